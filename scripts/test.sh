@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test: embedded Firebird databases in a
+# private folder, and a MariaDB server of its own on 127.0.0.1:13306.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-packages.sh
+
+WORK=$(mktemp -d); chmod 755 "$WORK"
+mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
+
+MY=$WORK/mysql
+MYPID=""
+cleanup() {
+  if [ -n "$MYPID" ]; then
+    mariadb-admin --socket="$MY/run/mysqld.sock" -uroot shutdown >/dev/null 2>&1 || kill "$MYPID" 2>/dev/null || true
+    wait "$MYPID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+if command -v mariadbd >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
+  mkdir -p "$MY/data" "$MY/run" "$MY/tmp"; chown -R mysql:mysql "$MY"
+  mariadb-install-db --no-defaults --user=mysql --datadir="$MY/data" --tmpdir="$MY/tmp" \
+    --auth-root-authentication-method=socket --skip-test-db >"$MY/install.log" 2>&1
+  mariadbd --no-defaults --user=mysql --datadir="$MY/data" --tmpdir="$MY/tmp" --socket="$MY/run/mysqld.sock" \
+    --pid-file="$MY/run/mysqld.pid" --bind-address=127.0.0.1 --port=13306 --skip-name-resolve \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+    --innodb-buffer-pool-size=64M --log-error="$MY/error.log" </dev/null >/dev/null 2>&1 &
+  MYPID=$!
+  for i in $(seq 100); do
+    mariadb-admin --socket="$MY/run/mysqld.sock" -uroot ping >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  MY_PW=$(head -c 12 /dev/urandom | base64 | tr -dc A-Za-z0-9)
+  mariadb --socket="$MY/run/mysqld.sock" -uroot -e "CREATE USER 'quorix'@'127.0.0.1' IDENTIFIED BY '$MY_PW';
+    GRANT ALL ON *.* TO 'quorix'@'127.0.0.1';"
+  export MYSQL_TEST_HOST=127.0.0.1 MYSQL_TEST_PORT=13306 MYSQL_TEST_USER=quorix MYSQL_TEST_PASSWORD=$MY_PW
+else
+  echo "MariaDB not started (needs root and mariadbd): its tests will be skipped" >&2
+fi
+
+export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build
+ctest --test-dir build --output-on-failure -j"$(nproc)"

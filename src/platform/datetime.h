@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace platform {
+
+// The original's date-time: days since 1899-12-30 as a double, the time of
+// day as the fraction; 0 means "no date".
+using TDateTime = double;
+
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
+TDateTime DateTimeFromQDate(const QDate& d);       // invalid date gives 0
+TDateTime DateTimeFromQDateTime(const QDateTime& dt);
+QDate QDateFromDateTime(TDateTime dt);             // 0 gives a null QDate
+QDateTime QDateTimeFromDateTime(TDateTime dt);
+TDateTime DateOf(TDateTime dt);                    // drops the time of day
+
+// "dd", "mm", "yyyy", "hh", "nn", "ss" as the original's FormatDateTime.
+QString FormatDateTime(const QString& mask, TDateTime dt);
+
+} // namespace platform

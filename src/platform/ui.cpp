@@ -1,0 +1,31 @@
+#include "ui.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// Used until the program or a test installs its own: prints and answers Ok.
+class ConsoleUI : public UserInterface {
+public:
+    Answer messageBox(const QString& text, const QString& caption, Icon, Buttons buttons) override {
+        std::fprintf(stderr, "[%s] %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    void showMessage(const QString& text) override { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    void openFolder(const QString&) override {}
+};
+
+UserInterface* g_ui = nullptr;
+
+} // namespace
+
+UserInterface& UI() {
+    static ConsoleUI console;
+    return g_ui ? *g_ui : console;
+}
+
+void SetUI(UserInterface* ui) { g_ui = ui; }
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+// Message boxes, confirmations, file choices and the shell's "open folder".
+// The program installs an implementation that shows Qt dialogs; tests
+// install one that records what was asked and answers from a script.
+class UserInterface {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Buttons { Ok, YesNo, OkCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~UserInterface() = default;
+
+    // A message box; returns the button pressed.
+    virtual Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) = 0;
+    // The plain message of the original (ShowMessage): the program's title as caption.
+    virtual void showMessage(const QString& text) = 0;
+    // An open-file dialog; returns the chosen file or an empty text on cancel.
+    virtual QString openFile(const QString& caption, const QString& initialFolder, const QString& filter) = 0;
+    // Opens a folder in the desktop's file manager.
+    virtual void openFolder(const QString& folder) = 0;
+    // Lets pending window messages run (long loops call it).
+    virtual void processEvents() {}
+};
+
+// The installed implementation (never null after the program or a test set it).
+UserInterface& UI();
+void SetUI(UserInterface* ui); // not owned
+
+// Shortcuts used across the program.
+inline void ShowMessage(const QString& text) { UI().showMessage(text); }
+inline void ProcessMessages() { UI().processEvents(); }
+
+} // namespace platform
