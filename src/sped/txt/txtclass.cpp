@@ -1,6 +1,66 @@
 #include "txtclass.h"
 
+#include "numberformat.h"
+#include "platform/strings.h"
+#include "platform/win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace sped {
+namespace {
+
+bool isNumericVariant(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<platform::Currency>();
+    }
+}
+
+bool isUnassigned(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+long double variantToReal(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<platform::Currency>())
+        return v.value<platform::Currency>().toLongDouble();
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        return static_cast<long double>(v.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return static_cast<long double>(v.toULongLong());
+    default:
+        break;
+    }
+    if (isNumericVariant(v))
+        return static_cast<long double>(v.toDouble());
+    bool ok = false;
+    QString text = platform::Trim(v.toString());
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double d = text.toDouble(&ok);
+    if (!ok)
+        throw platform::EConvertError(
+            QStringLiteral("Não foi possível converter o valor \"%1\" em número.").arg(v.toString()));
+    return static_cast<long double>(d);
+}
+
+} // namespace
 
 TTXTClass::TTXTClass() = default;
 TTXTClass::~TTXTClass() = default;
@@ -9,60 +69,196 @@ void TTXTClass::SetLinhasBuffer(int Value) {
     FLinhasBuffer = Value < 0 ? 0 : Value;
 }
 
-QString TTXTClass::LFill(const QString& Value, int, bool, QChar) const {
-    return FDelimitador + Value;
+QString TTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const {
+    if (Nulo && Value.isEmpty())
+        return FDelimitador;
+    QString v = Value;
+    if (FReplaceDelimitador && !FDelimitador.isEmpty())
+        v.remove(FDelimitador);
+    if (FTrimString)
+        v = platform::Trim(v);
+    if (Size > 0) {
+        if (v.size() > Size)
+            v.truncate(Size);
+        else if (v.size() < Size)
+            v.prepend(QString(Size - v.size(), Caracter));
+    }
+    return FDelimitador + v;
 }
-QString TTXTClass::LFill(long double, int, int, bool, QChar, const QString&) const {
-    return FDelimitador;
+
+QString TTXTClass::LFill(long double Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                         const QString& Mascara) const {
+    const QString mask = Mascara.isEmpty() ? FCurMascara : Mascara;
+    if (Nulo && Value == 0)
+        return FDelimitador;
+    if (!mask.isEmpty() && mask != QLatin1String("#"))
+        return FDelimitador + FormatMaskTenThousandths(ToTenThousandths(Value), mask);
+
+    QString digits = FormatDecimalPlain(Value, Decimal);
+    if (Decimal > 0)
+        digits.remove(QLatin1Char(','));
+    if (Nulo) {
+        bool ok = false;
+        const qint64 n = digits.toLongLong(&ok);
+        if (!ok)
+            throw platform::EConvertError(QStringLiteral("\"%1\" não é um número inteiro válido").arg(digits));
+        return LFillInt(n, Size, Nulo, Caracter);
+    }
+    return LFill(digits, Size, false, Caracter);
 }
-QString TTXTClass::LFill(platform::Currency, int, int, bool, QChar, const QString&) const {
-    return FDelimitador;
+
+QString TTXTClass::LFill(platform::Currency Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                         const QString& Mascara) const {
+    const QString mask = Mascara.isEmpty() ? FCurMascara : Mascara;
+    if (!mask.isEmpty() && mask != QLatin1String("#")) {
+        if (Nulo && Value.isZero())
+            return FDelimitador;
+        return FDelimitador + FormatMaskTenThousandths(Value.raw(), mask);
+    }
+    return LFill(Value.toLongDouble(), Size, Decimal, Nulo, Caracter, Mascara);
 }
-QString TTXTClass::LFillInt(std::int64_t Value, int, bool, QChar) const {
-    return FDelimitador + QString::number(Value);
+
+QString TTXTClass::LFillInt(std::int64_t Value, int Size, bool Nulo, QChar Caracter) const {
+    if (Nulo && Value == 0)
+        return FDelimitador;
+    return LFill(QString::number(Value), Size, false, Caracter);
 }
-QString TTXTClass::LFill(platform::TDateTime, const QString&, bool) const {
-    return FDelimitador;
+
+QString TTXTClass::LFill(platform::TDateTime Value, const QString& Mascara, bool Nulo) const {
+    if (Nulo && Value == 0)
+        return FDelimitador;
+    return FDelimitador + platform::FormatDateTime(Mascara, platform::DateOf(Value));
 }
-QString TTXTClass::LFill(const QDate&, const QString&, bool) const {
-    return FDelimitador;
+
+QString TTXTClass::LFill(const QDate& Value, const QString& Mascara, bool Nulo) const {
+    return LFill(platform::DateTimeFromQDate(Value), Mascara, Nulo);
 }
-QString TTXTClass::DFill(double, int, bool) const {
-    return FDelimitador;
+
+QString TTXTClass::DFill(double Value, int Decimal, bool Nulo) const {
+    if (Nulo && Value == 0)
+        return FDelimitador;
+    return FDelimitador + FormatDecimalPlain(static_cast<long double>(Value), Decimal);
 }
-QString TTXTClass::DFill(platform::Currency, int, bool) const {
-    return FDelimitador;
+
+QString TTXTClass::DFill(platform::Currency Value, int Decimal, bool Nulo) const {
+    if (Nulo && Value.isZero())
+        return FDelimitador;
+    return FDelimitador + FormatDecimalPlain(Value.toLongDouble(), Decimal);
 }
-QString TTXTClass::VDFill(const QVariant&, int) const {
-    return FDelimitador;
+
+QString TTXTClass::VDFill(const QVariant& Value, int Decimal) const {
+    if (isUnassigned(Value))
+        return FDelimitador;
+    return FDelimitador + FormatDecimalPlain(variantToReal(Value), Decimal);
 }
-QString TTXTClass::VDFill(const std::optional<double>&, int) const {
-    return FDelimitador;
+
+QString TTXTClass::VDFill(const std::optional<double>& Value, int Decimal) const {
+    return Value ? DFill(*Value, Decimal, false) : FDelimitador;
 }
-QString TTXTClass::VDFill(const std::optional<platform::Currency>&, int) const {
-    return FDelimitador;
+
+QString TTXTClass::VDFill(const std::optional<platform::Currency>& Value, int Decimal) const {
+    return Value ? DFill(*Value, Decimal, false) : FDelimitador;
 }
-QString TTXTClass::VLFill(const QVariant&, int, int, QChar, const QString&) const {
-    return FDelimitador;
+
+QString TTXTClass::VLFill(const QVariant& Value, int Size, int Decimal, QChar Caracter, const QString& Mascara) const {
+    if (isUnassigned(Value))
+        return FDelimitador;
+    if (!isNumericVariant(Value))
+        throw ETXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
+    if (Value.metaType() == QMetaType::fromType<platform::Currency>())
+        return LFill(Value.value<platform::Currency>(), Size, Decimal, false, Caracter, Mascara);
+    return LFill(variantToReal(Value), Size, Decimal, false, Caracter, Mascara);
 }
-QString TTXTClass::VLFill(const std::optional<double>&, int, int, QChar, const QString&) const {
-    return FDelimitador;
+
+QString TTXTClass::VLFill(const std::optional<double>& Value, int Size, int Decimal, QChar Caracter,
+                          const QString& Mascara) const {
+    return Value ? LFill(static_cast<long double>(*Value), Size, Decimal, false, Caracter, Mascara) : FDelimitador;
 }
-QString TTXTClass::VLFill(const std::optional<platform::Currency>&, int, int, QChar, const QString&) const {
-    return FDelimitador;
+
+QString TTXTClass::VLFill(const std::optional<platform::Currency>& Value, int Size, int Decimal, QChar Caracter,
+                          const QString& Mascara) const {
+    return Value ? LFill(*Value, Size, Decimal, false, Caracter, Mascara) : FDelimitador;
 }
-QString TTXTClass::RFill(const QString& Value, int, QChar) const {
-    return FDelimitador + Value;
+
+QString TTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const {
+    QString v = FTrimString ? platform::Trim(Value) : Value;
+    if (Size > 0) {
+        if (v.size() > Size)
+            v.truncate(Size);
+        else if (v.size() < Size)
+            v.append(QString(Size - v.size(), Caracter));
+    }
+    if (Caracter == QLatin1Char('?'))
+        v.replace(QLatin1Char(' '), QLatin1Char('?'));
+    return FDelimitador + v;
 }
 
 int TTXTClass::Add(const QString& Line, bool AddDelimiter) {
-    FConteudo.append(AddDelimiter ? Line + FDelimitador : Line);
-    return int(FConteudo.size()) - 1;
+    QString s = FTrimString ? platform::Trim(Line) : Line;
+    if (s.isEmpty())
+        return -1;
+    if (AddDelimiter)
+        s += FDelimitador;
+    FConteudo.append(s);
+    const int index = static_cast<int>(FConteudo.size()) - 1;
+    if (FLinhasBuffer > 0 && FConteudo.size() >= FLinhasBuffer)
+        WriteBuffer();
+    return index;
 }
-void TTXTClass::WriteBuffer() {}
-void TTXTClass::LoadFromFile() {}
+
+void TTXTClass::WriteBuffer() {
+    if (FNomeArquivo.isEmpty())
+        throw ETXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
+
+    QByteArray bytes;
+    for (const QString& line : std::as_const(FConteudo)) {
+        bytes += platform::toWin1252(line);
+        bytes += "\r\n";
+    }
+
+    const QFileInfo info(FNomeArquivo);
+    if (!info.absoluteDir().exists())
+        throw platform::EFileError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" não existe.")
+                .arg(FNomeArquivo, QDir::toNativeSeparators(info.absolutePath())));
+    QFile file(FNomeArquivo);
+    const bool existed = file.exists();
+    const QIODevice::OpenMode mode = existed ? (QIODevice::ReadWrite | QIODevice::Append) : QIODevice::WriteOnly;
+    if (!file.open(mode))
+        throw platform::EFileError(
+            QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação (sem permissão ou em uso).")
+                .arg(FNomeArquivo));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw platform::EFileError(
+            QStringLiteral("Falha ao gravar as linhas no arquivo \"%1\" (disco cheio ou sem permissão).")
+                .arg(FNomeArquivo));
+    file.close();
+
+    if (FLinhasBuffer > 0)
+        FConteudo.clear();
+}
+
+void TTXTClass::LoadFromFile() {
+    if (FNomeArquivo.isEmpty())
+        throw ETXTClassErro(QStringLiteral("\"Nome do Arquivo\" não especificado"));
+    QFile file(FNomeArquivo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::EFileError(
+            QStringLiteral("Não foi possível abrir o arquivo \"%1\" para leitura.").arg(FNomeArquivo));
+    const QString text = platform::fromWin1252(file.readAll());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    FConteudo = lines;
+}
+
 void TTXTClass::Reset() {
     FConteudo.clear();
+    if (!FNomeArquivo.isEmpty() && QFile::exists(FNomeArquivo))
+        QFile::remove(FNomeArquivo);
 }
 
 void TTXTClass::Check(bool Condicao, const QString& Msg) const {

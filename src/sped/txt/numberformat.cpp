@@ -1,0 +1,235 @@
+#include "numberformat.h"
+
+#include "platform/errors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace sped {
+namespace {
+
+[[noreturn]] void tooLarge() {
+    throw platform::EOverflow(QStringLiteral("Valor numérico fora do intervalo que o campo pode representar"));
+}
+
+// Adds one to the decimal digit string (may grow by one digit).
+void incrementDigits(std::string& digits) {
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[i] == '9') {
+        digits[i] = '0';
+        --i;
+    }
+    if (i < 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[i];
+}
+
+QString groupThousands(const QString& integerDigits) {
+    QString out;
+    const qsizetype n = integerDigits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += integerDigits[i];
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatDecimalPlain(long double value, int decimals) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e18L)
+        tooLarge();
+    const int d = decimals > 0 ? decimals : 0;
+    const bool negative = std::signbit(value);
+    // 18 significant digits, correctly rounded from the exact binary value.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
+    // buf: "D.DDDDDDDDDDDDDDDDDe+XX"
+    std::string mant;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mant += *p;
+    const int exp10 = std::atoi(p + 1); // value = 0.mant * 10^(exp10 + 1)
+    std::string digits;                 // integer digits followed by d decimals, unrounded
+    int intDigits = exp10 + 1;
+    if (mant.find_first_not_of('0') == std::string::npos)
+        intDigits = 1, mant = "0";
+    // Build the digit string of value * 10^d with a rounding digit.
+    const int keep = intDigits + d; // digits of mant before the rounding point
+    std::string kept;
+    char next = '0';
+    if (keep <= 0) {
+        kept = "0";
+        next = keep == 0 ? mant[0] : '0';
+    } else {
+        for (int i = 0; i < keep; ++i)
+            kept += i < static_cast<int>(mant.size()) ? mant[i] : '0';
+        next = keep < static_cast<int>(mant.size()) ? mant[keep] : '0';
+    }
+    if (next >= '5')
+        incrementDigits(kept);
+    // Split into integer and decimal parts.
+    while (static_cast<int>(kept.size()) < d + 1)
+        kept.insert(kept.begin(), '0');
+    std::string intPart = kept.substr(0, kept.size() - d);
+    const std::string decPart = kept.substr(kept.size() - d);
+    const auto firstNonZero = intPart.find_first_not_of('0');
+    intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
+    const bool zero = intPart == "0" && decPart.find_first_not_of('0') == std::string::npos;
+    digits = intPart;
+    if (d > 0)
+        digits += ',' + decPart;
+    QString out = QString::fromLatin1(digits.c_str());
+    if (negative && !zero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+std::int64_t ToTenThousandths(long double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15L)
+        tooLarge();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4Lf", value);
+    __int128 raw = 0;
+    bool negative = false;
+    for (const char* p = buf; *p; ++p) {
+        if (*p == '-')
+            negative = true;
+        else if (*p >= '0' && *p <= '9')
+            raw = raw * 10 + (*p - '0');
+    }
+    if (negative)
+        raw = -raw;
+    if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+        tooLarge();
+    return static_cast<std::int64_t>(raw);
+}
+
+QString FormatMaskTenThousandths(std::int64_t raw, const QString& maskText) {
+    QString mask = maskText;
+    const qsizetype section = mask.indexOf(QLatin1Char(';'));
+    if (section >= 0)
+        mask.truncate(section);
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    const QString intMask = point >= 0 ? mask.left(point) : mask;
+    const QString decMask = point >= 0 ? mask.mid(point + 1) : QString();
+
+    // Integer placeholders from the first "0" on are required digits.
+    int minInt = 0;
+    const qsizetype firstZero = intMask.indexOf(QLatin1Char('0'));
+    if (firstZero >= 0)
+        for (qsizetype i = firstZero; i < intMask.size(); ++i)
+            if (intMask[i] == QLatin1Char('0') || intMask[i] == QLatin1Char('#'))
+                ++minInt;
+    const bool thousands = intMask.contains(QLatin1Char(','));
+    // Decimal placeholders: all count, up to the last "0" they are required.
+    int maxDec = 0;
+    int minDec = 0;
+    for (QChar c : decMask) {
+        if (c == QLatin1Char('0'))
+            minDec = ++maxDec;
+        else if (c == QLatin1Char('#'))
+            ++maxDec;
+    }
+
+    // Round |raw| (four decimals) to maxDec decimals, ties to even.
+    const bool negative = raw < 0;
+    unsigned __int128 mag =
+        negative ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
+    unsigned __int128 scaled = mag;
+    if (maxDec < 4) {
+        unsigned __int128 unit = 1;
+        for (int i = 0; i < 4 - maxDec; ++i)
+            unit *= 10;
+        scaled = mag / unit;
+        const unsigned __int128 twice = (mag % unit) * 2;
+        if (twice > unit || (twice == unit && scaled % 2 != 0))
+            scaled += 1;
+    }
+    // Digits of scaled, then the decimals beyond the fourth as zeros.
+    std::string all;
+    {
+        unsigned __int128 v = scaled;
+        do {
+            all.insert(all.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+            v /= 10;
+        } while (v != 0);
+    }
+    const int haveDec = maxDec < 4 ? maxDec : 4;
+    while (static_cast<int>(all.size()) <= haveDec)
+        all.insert(all.begin(), '0');
+    std::string intDigits = all.substr(0, all.size() - haveDec);
+    std::string decDigits = all.substr(all.size() - haveDec);
+    decDigits.append(static_cast<size_t>(maxDec - haveDec), '0');
+    const bool zero =
+        intDigits.find_first_not_of('0') == std::string::npos && decDigits.find_first_not_of('0') == std::string::npos;
+    // Optional decimals drop their trailing zeros.
+    while (static_cast<int>(decDigits.size()) > minDec && !decDigits.empty() && decDigits.back() == '0')
+        decDigits.pop_back();
+    const auto nz = intDigits.find_first_not_of('0');
+    intDigits = nz == std::string::npos ? std::string() : intDigits.substr(nz);
+    while (static_cast<int>(intDigits.size()) < minInt)
+        intDigits.insert(intDigits.begin(), '0');
+    QString intText = QString::fromLatin1(intDigits.c_str());
+    if (thousands)
+        intText = groupThousands(intText);
+
+    // Walk the mask: the integer part goes where the first placeholder is, the
+    // decimals at the point; other characters are copied.
+    QString out;
+    bool intDone = false;
+    bool inQuote = false;
+    QChar quote;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (inQuote) {
+            if (c == quote)
+                inQuote = false;
+            else
+                out += c;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            inQuote = true;
+            quote = c;
+            continue;
+        }
+        const bool placeholder = c == QLatin1Char('0') || c == QLatin1Char('#');
+        if (i < point || point < 0) {
+            if (placeholder || c == QLatin1Char(',')) {
+                if (!intDone) {
+                    if (negative && !zero)
+                        out += QLatin1Char('-');
+                    out += intText;
+                    intDone = true;
+                }
+                continue;
+            }
+            out += c;
+        } else if (i == point) {
+            if (!intDone) {
+                if (negative && !zero)
+                    out += QLatin1Char('-');
+                out += intText;
+                intDone = true;
+            }
+            if (!decDigits.empty())
+                out += QLatin1Char(',') + QString::fromLatin1(decDigits.c_str());
+        } else if (!placeholder) {
+            out += c;
+        }
+    }
+    if (!intDone) {
+        if (negative && !zero)
+            out += QLatin1Char('-');
+        out += intText;
+    }
+    return out;
+}
+
+} // namespace sped

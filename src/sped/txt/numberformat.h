@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace sped {
+
+// Number texts of the SPED fields, always in the comma form (decimal
+// separator ",", thousands separator ".", "-" in front of negatives).
+
+// The value with exactly `decimals` decimals (none when decimals <= 0) and at
+// least one integer digit. The value is first reduced to 18 significant
+// digits (nearest, ties to even, on its exact binary value), then rounded to
+// `decimals` places with an exact half going away from zero. A result of zero
+// carries no sign. Raises platform::EOverflow for values of 10^18 or more and
+// for infinities and NaN.
+QString FormatDecimalPlain(long double value, int decimals);
+
+// The value rounded to four decimals (nearest, ties to even, on its exact
+// binary value) as a count of ten-thousandths. Raises platform::EOverflow
+// beyond the 64-bit range.
+std::int64_t ToTenThousandths(long double value);
+
+// A count of ten-thousandths formatted with a mask of "0" (digit always),
+// "#" (digit when significant), "." (decimal separator) and "," (thousands
+// grouping); other characters are copied. Rounding to the mask's decimals is to
+// the nearest with an exact half going to the even neighbour; decimals beyond
+// the fourth are "0". Only the first ";" section of the mask is used.
+QString FormatMaskTenThousandths(std::int64_t raw, const QString& mask);
+
+} // namespace sped
