@@ -1,0 +1,537 @@
+#include "nfe/leitor.h"
+
+#include "nfe/xml_helpers.h"
+#include "platform/errors.h"
+#include "platform/strings.h"
+#include "platform/win1252.h"
+
+#include <QDate>
+#include <QFile>
+#include <cmath>
+#include <limits>
+
+namespace nfe {
+
+using platform::EArgumentOutOfRange;
+using platform::EConvertError;
+using platform::TDateTime;
+using platform::Trim;
+
+namespace {
+
+QString maiusculasAscii(const QString& s) {
+    QString r = s;
+    for (QChar& c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return r;
+}
+
+inline char16_t maiuscula(char16_t c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char16_t>(c - 32) : c;
+}
+
+// First 0-based position of `agulha` (ASCII upper case, starting with '<')
+// in `texto`, ASCII letters compared without case; -1 when absent.
+qsizetype indexOfSemCaixa(QStringView texto, QStringView agulha) {
+    const qsizetype n = agulha.size();
+    if (n == 0 || n > texto.size())
+        return -1;
+    const QChar primeiro = agulha.front();
+    const qsizetype ultimo = texto.size() - n;
+    for (qsizetype p = texto.indexOf(primeiro); p >= 0 && p <= ultimo; p = texto.indexOf(primeiro, p + 1)) {
+        qsizetype k = 1;
+        while (k < n && maiuscula(texto[p + k].unicode()) == agulha[k].unicode())
+            ++k;
+        if (k == n)
+            return p;
+    }
+    return -1;
+}
+
+// 1-based position as the scanner counts, 0 when absent.
+inline qsizetype pos1(QStringView texto, QStringView agulha) {
+    return texto.indexOf(agulha) + 1;
+}
+
+[[noreturn]] void erroIndiceNivel(int indice) {
+    throw EArgumentOutOfRange(QStringLiteral("Índice de nível fora dos limites (%1)").arg(indice));
+}
+
+// Decimal text with "." or "," as separator; the last separator is the
+// decimal one. Returns false for an empty or invalid text.
+bool lerDecimal(const QString& conteudo, double& valor) {
+    const QString s = Trim(conteudo);
+    if (s.isEmpty())
+        return false;
+    const qsizetype ultimo = std::max(s.lastIndexOf(QLatin1Char('.')), s.lastIndexOf(QLatin1Char(',')));
+    QString n;
+    n.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (i == ultimo)
+                n.append(QLatin1Char('.'));
+        } else {
+            n.append(c);
+        }
+    }
+    // [+-] digits [. digits] [e [+-] digits], with digits on one side of the point
+    qsizetype i = 0;
+    const qsizetype t = n.size();
+    auto digito = [&](qsizetype k) { return k < t && n.at(k).unicode() >= '0' && n.at(k).unicode() <= '9'; };
+    if (i < t && (n.at(i) == QLatin1Char('+') || n.at(i) == QLatin1Char('-')))
+        ++i;
+    qsizetype digitos = 0;
+    while (digito(i)) {
+        ++i;
+        ++digitos;
+    }
+    if (i < t && n.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (digito(i)) {
+            ++i;
+            ++digitos;
+        }
+    }
+    if (digitos == 0)
+        return false;
+    if (i < t && (n.at(i) == QLatin1Char('e') || n.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < t && (n.at(i) == QLatin1Char('+') || n.at(i) == QLatin1Char('-')))
+            ++i;
+        if (!digito(i))
+            return false;
+        while (digito(i))
+            ++i;
+    }
+    if (i != t)
+        return false;
+    bool ok = false;
+    valor = n.toDouble(&ok);
+    return ok && std::isfinite(valor);
+}
+
+// A date or time part cut at a fixed 1-based position.
+int parte(const QString& texto, int inicio, int tamanho) {
+    const QString p = texto.mid(inicio - 1, tamanho);
+    const std::int32_t v = StrToInt(p);
+    if (v < 0 || v > 65535)
+        throw EArgumentOutOfRange(QStringLiteral("Valor fora do intervalo: %1").arg(v));
+    return v;
+}
+
+int parteOpcional(const QString& texto, int inicio, int tamanho) {
+    try {
+        return parte(texto, inicio, tamanho);
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
+TDateTime data(const QString& texto, int ano, int mes, int dia) {
+    if (ano < 1 || ano > 9999 || !QDate(ano, mes, dia).isValid())
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(texto));
+    return platform::EncodeDate(ano, mes, dia);
+}
+
+double hora(const QString& texto, int h, int m, int s) {
+    if (h > 23 || m > 59 || s > 59)
+        throw EConvertError(QStringLiteral("'%1' não é uma hora válida").arg(texto));
+    return ((h * 60.0 + m) * 60.0 + s) / 86400.0;
+}
+
+TDateTime dataHora(const QString& texto, int ano, int mes, int dia, int h, int m, int s) {
+    const TDateTime d = data(texto, ano, mes, dia);
+    const double t = hora(texto, h, m, s);
+    return d >= 0 ? d + t : d - t;
+}
+
+TDateTime lerDataHora(const QString& c) {
+    if (c.contains(QLatin1Char('/'))) {
+        const int dia = parte(c, 1, 2), mes = parte(c, 4, 2), ano = parte(c, 7, 4);
+        if (c.size() < 11)
+            throw EArgumentOutOfRange(QStringLiteral("Índice de texto fora dos limites (11) em '%1'").arg(c));
+        const QChar separador = c.at(10);
+        if (separador == QLatin1Char('T') || separador == QLatin1Char(' '))
+            return dataHora(c, ano, mes, dia, parte(c, 12, 2), parte(c, 15, 2), parteOpcional(c, 18, 2));
+        return dataHora(c, ano, mes, dia, parte(c, 11, 2), parte(c, 14, 2), parteOpcional(c, 17, 2));
+    }
+    const int ano = parte(c, 1, 4), mes = parte(c, 6, 2), dia = parte(c, 9, 2);
+    return dataHora(c, ano, mes, dia, parte(c, 12, 2), parte(c, 15, 2), parteOpcional(c, 18, 2));
+}
+
+TValorCampo converter(TpcnTipoCampo tipo, const QString& tag, const QString& c) {
+    switch (tipo) {
+    case tcStr:
+        return TValorCampo::Texto(ReverterFiltroTextoXML(c));
+    case tcEsp:
+        return TValorCampo::Texto(c);
+    case tcInt:
+    case tcInt64: {
+        const QString digitos = platform::OnlyNumber(c);
+        bool ok = false;
+        if (tipo == tcInt) {
+            const int v = digitos.toInt(&ok);
+            return TValorCampo::Inteiro(ok ? v : 0);
+        }
+        const qlonglong v = digitos.toLongLong(&ok);
+        return TValorCampo::Inteiro64(ok ? v : 0);
+    }
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10: {
+        double v = 0;
+        if (!lerDecimal(c, v))
+            v = 0;
+        return TValorCampo::Real(v);
+    }
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+    case tcDe1:
+        throw platform::Exception(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, c));
+    default:
+        break;
+    }
+    if (c.isEmpty())
+        return TValorCampo::DataHora(0);
+    switch (tipo) {
+    case tcDat:
+        return TValorCampo::DataHora(data(c, parte(c, 1, 4), parte(c, 6, 2), parte(c, 9, 2)));
+    case tcDatHor:
+        return TValorCampo::DataHora(lerDataHora(c));
+    case tcHor:
+        return TValorCampo::DataHora(hora(c, parte(c, 1, 2), parte(c, 4, 2), parte(c, 7, 2)));
+    case tcDatCFe:
+        return TValorCampo::DataHora(data(c, parte(c, 1, 4), parte(c, 5, 2), parte(c, 7, 2)));
+    case tcHorCFe:
+        return TValorCampo::DataHora(hora(c, parte(c, 1, 2), parte(c, 3, 2), parte(c, 5, 2)));
+    case tcDatVcto:
+        return TValorCampo::DataHora(data(c, parte(c, 7, 4), parte(c, 4, 2), parte(c, 1, 2)));
+    case tcDatHorCFe:
+        return TValorCampo::DataHora(dataHora(c, parte(c, 1, 4), parte(c, 5, 2), parte(c, 7, 2), parte(c, 9, 2),
+                                              parte(c, 11, 2), parte(c, 13, 2)));
+    case tcDatBol:
+        return TValorCampo::DataHora(data(c, parte(c, 5, 4), parte(c, 3, 2), parte(c, 1, 2)));
+    default:
+        return TValorCampo::Texto(c);
+    }
+}
+
+} // namespace
+
+// ---- TValorCampo ------------------------------------------------------------
+
+TValorCampo TValorCampo::Texto(QString texto) {
+    TValorCampo v;
+    v.m_tipo = Tipo::Texto;
+    v.m_texto = std::move(texto);
+    return v;
+}
+
+TValorCampo TValorCampo::Inteiro(std::int32_t valor) {
+    TValorCampo v;
+    v.m_tipo = Tipo::Inteiro;
+    v.m_inteiro = valor;
+    return v;
+}
+
+TValorCampo TValorCampo::Inteiro64(std::int64_t valor) {
+    TValorCampo v;
+    v.m_tipo = Tipo::Inteiro64;
+    v.m_inteiro = valor;
+    return v;
+}
+
+TValorCampo TValorCampo::Real(double valor) {
+    TValorCampo v;
+    v.m_tipo = Tipo::Real;
+    v.m_real = valor;
+    return v;
+}
+
+TValorCampo TValorCampo::DataHora(platform::TDateTime valor) {
+    TValorCampo v;
+    v.m_tipo = Tipo::DataHora;
+    v.m_real = valor;
+    return v;
+}
+
+QString TValorCampo::AsString() const {
+    switch (m_tipo) {
+    case Tipo::Texto:
+        return m_texto;
+    case Tipo::Inteiro:
+    case Tipo::Inteiro64:
+        return QString::number(m_inteiro);
+    case Tipo::Real:
+        return QString::number(m_real, 'g', QLocale::FloatingPointShortest);
+    case Tipo::DataHora:
+        return m_real == 0 ? QString() : platform::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), m_real);
+    }
+    return {};
+}
+
+std::int32_t TValorCampo::AsInteger() const {
+    const std::int64_t v = AsInt64();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        throw platform::EOverflow(QStringLiteral("Valor inteiro fora do intervalo: %1").arg(v));
+    return static_cast<std::int32_t>(v);
+}
+
+std::int64_t TValorCampo::AsInt64() const {
+    switch (m_tipo) {
+    case Tipo::Texto: {
+        const QString s = Trim(m_texto);
+        bool ok = false;
+        const qlonglong v = s.toLongLong(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(m_texto));
+        return v;
+    }
+    case Tipo::Inteiro:
+    case Tipo::Inteiro64:
+        return m_inteiro;
+    case Tipo::Real:
+    case Tipo::DataHora:
+        if (!(std::fabs(m_real) < 9.2e18))
+            throw platform::EOverflow(QStringLiteral("Valor fora do intervalo: %1").arg(m_real));
+        return static_cast<std::int64_t>(std::nearbyint(m_real));
+    }
+    return 0;
+}
+
+double TValorCampo::AsFloat() const {
+    switch (m_tipo) {
+    case Tipo::Texto: {
+        double v = 0;
+        if (!lerDecimal(m_texto, v))
+            throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(m_texto));
+        return v;
+    }
+    case Tipo::Inteiro:
+    case Tipo::Inteiro64:
+        return static_cast<double>(m_inteiro);
+    case Tipo::Real:
+    case Tipo::DataHora:
+        return m_real;
+    }
+    return 0;
+}
+
+platform::Currency TValorCampo::AsCurrency() const {
+    if (m_tipo == Tipo::Inteiro || m_tipo == Tipo::Inteiro64)
+        return platform::Currency::fromInt(m_inteiro);
+    return platform::Currency::fromDouble(AsFloat());
+}
+
+platform::TDateTime TValorCampo::AsDateTime() const {
+    return AsFloat();
+}
+
+std::int32_t StrToInt(const QString& texto) {
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i).unicode() <= 32)
+        ++i;
+    bool ok = false;
+    const QString resto = texto.mid(i);
+    int v = 0;
+    if (!resto.isEmpty() && resto.at(0).unicode() > 32 && resto.back().unicode() > 32)
+        v = resto.toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return v;
+}
+
+// ---- TLeitor ----------------------------------------------------------------
+
+bool TLeitor::CarregarArquivo(const QString& CaminhoArquivo) {
+    QFile arquivo(CaminhoArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw platform::EFileError(
+            QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(CaminhoArquivo, arquivo.errorString()));
+    const QString texto = platform::fromWin1252(arquivo.readAll());
+    QString saida;
+    saida.reserve(texto.size() + texto.size() / 20);
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    while (inicio < n) {
+        qsizetype fim = inicio;
+        while (fim < n && texto.at(fim) != QLatin1Char('\r') && texto.at(fim) != QLatin1Char('\n'))
+            ++fim;
+        saida += QStringView(texto).mid(inicio, fim - inicio);
+        saida += QLatin1String("\r\n");
+        if (fim < n && texto.at(fim) == QLatin1Char('\r') && fim + 1 < n && texto.at(fim + 1) == QLatin1Char('\n'))
+            ++fim;
+        inicio = fim + 1;
+    }
+    Arquivo = saida;
+    return true;
+}
+
+bool TLeitor::CarregarArquivo(QIODevice& AStream) {
+    Arquivo = platform::fromWin1252(AStream.readAll());
+    return true;
+}
+
+QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, int item) {
+    if (nivel < 1 || nivel - 1 >= kNiveis)
+        erroIndiceNivel(nivel - 1);
+    m_niveis[0] = Arquivo;
+    const QString inicio = Trim(TagInicio);
+    QString fim = Trim(TagFim);
+    if (fim.isEmpty())
+        fim = inicio;
+    Grupo.clear();
+
+    const qsizetype L = fim.size();
+    const QString fecha = QLatin1String("</") + fim + QLatin1Char('>');
+    const QString fechaPrefixo = QLatin1String("</") + fim + QLatin1Char(':');
+    auto posFecha = [&](QStringView t) {
+        const qsizetype p = pos1(t, fecha);
+        return p > 0 ? p : pos1(t, fechaPrefixo);
+    };
+
+    QStringView texto(m_niveis[nivel - 1]);
+    // Occurrence `item`: skip item - 1 closing tags.
+    for (int k = 1; k < item && !texto.isEmpty(); ++k) {
+        const qsizetype corte = pos1(texto, fecha) + L + 3; // 1-based start of what follows
+        texto = corte - 1 < texto.size() ? texto.mid(corte - 1) : QStringView();
+    }
+    const QStringView cortado = texto.left(std::min<qsizetype>(posFecha(texto) + L + 3, texto.size()));
+
+    qsizetype abre = cortado.indexOf(QString(QLatin1Char('<') + inicio + QLatin1Char('>')));
+    if (abre < 0)
+        abre = cortado.indexOf(QString(QLatin1Char('<') + inicio + QLatin1Char(' ')));
+    if (abre < 0)
+        abre = cortado.indexOf(QString(QLatin1Char('<') + inicio + QLatin1Char(':')));
+    if (abre < 0)
+        return {};
+
+    const QStringView resto = cortado.mid(abre);
+    const qsizetype c = posFecha(resto);
+    const QString grupo = platform::TrimRight(resto.left(std::min<qsizetype>(c + L + 2, resto.size())).toString());
+    if (nivel >= kNiveis)
+        erroIndiceNivel(nivel);
+    m_niveis[nivel] = grupo;
+    Grupo = grupo;
+    return grupo;
+}
+
+TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada) {
+    const QString T = maiusculasAscii(Trim(TAG));
+    const QString abre = QLatin1Char('<') + T + QLatin1Char('>');
+    const QString fecha = QLatin1String("</") + T + QLatin1Char('>');
+    const QStringView grupo(Grupo);
+
+    const qsizetype i = indexOfSemCaixa(grupo, abre) + 1; // 1-based, 0 when absent
+    const QString parada = maiusculasAscii(Trim(TAGparada));
+    qsizetype s;
+    if (!parada.isEmpty()) {
+        s = indexOfSemCaixa(grupo, QString(QLatin1Char('<') + parada + QLatin1Char('>'))) + 1;
+        if (s == 0)
+            s = i;
+    } else {
+        s = indexOfSemCaixa(grupo, fecha) + 1;
+    }
+
+    QString conteudo;
+    if (s >= i) {
+        qsizetype comeco = -1; // 0-based start of the content
+        if (i > 0)
+            comeco = i - 1 + abre.size();
+        else if (s > 0)
+            comeco = grupo.left(s).lastIndexOf(QLatin1Char('>')) + 1;
+        if (comeco >= 0) {
+            const qsizetype termino = indexOfSemCaixa(grupo, fecha);
+            if (termino >= comeco)
+                conteudo = Trim(grupo.mid(comeco, termino - comeco).toString());
+        }
+    }
+    return converter(Tipo, T, conteudo);
+}
+
+QString TLeitor::rCampoCNPJCPF(const QString& TAGparada) {
+    const QString cnpj = rCampo(tcStr, QStringLiteral("CNPJ"), TAGparada).AsString();
+    if (!Trim(cnpj).isEmpty())
+        return cnpj;
+    return rCampo(tcStr, QStringLiteral("CPF"), TAGparada).AsString();
+}
+
+QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
+    const QString atributo = Trim(Atributo);
+    const QString tag = Trim(Tag);
+    if (atributo.isEmpty())
+        return {};
+    const bool comIgual = atributo.endsWith(QLatin1Char('='));
+    const QString comIgualTexto = atributo + QLatin1Char('=');
+    const QString comBranco = atributo + QLatin1Char(' ');
+    auto posAtributo = [&](qsizetype de) {
+        if (comIgual)
+            return Grupo.indexOf(atributo, de);
+        const qsizetype p = Grupo.indexOf(comIgualTexto, de);
+        return p >= 0 ? p : Grupo.indexOf(comBranco, de);
+    };
+    qsizetype p = posAtributo(0);
+    if (!tag.isEmpty()) {
+        const qsizetype t = Grupo.indexOf(tag);
+        if (t >= 0 && t > p)
+            p = posAtributo(t);
+    }
+    if (p < 0)
+        return {};
+    const QString resto = Trim(Grupo.mid(p + atributo.size()));
+    const qsizetype aspas = resto.indexOf(QLatin1Char('"'));
+    const qsizetype apostrofo = resto.indexOf(QLatin1Char('\''));
+    qsizetype q;
+    if (aspas < 0)
+        q = apostrofo;
+    else if (apostrofo < 0)
+        q = aspas;
+    else
+        q = std::min(aspas, apostrofo);
+    if (q < 0)
+        return {};
+    const QChar cotacao = resto.at(q);
+    qsizetype comeco = q + 1;
+    while (comeco < resto.size() && resto.at(comeco).unicode() <= 32)
+        ++comeco;
+    const qsizetype termino = resto.indexOf(cotacao, comeco);
+    if (termino <= comeco)
+        return {};
+    return ReverterFiltroTextoXML(resto.mid(comeco, termino - comeco));
+}
+
+int TLeitor::PosLast(const QString& SubStr, const QString& S) {
+    if (SubStr.isEmpty())
+        return 0;
+    return static_cast<int>(S.lastIndexOf(SubStr) + 1);
+}
+
+void TLeitor::GroupStore() {
+    m_pilha.append(Grupo);
+}
+
+void TLeitor::GroupRestore(bool ARemoveLast) {
+    if (m_pilha.isEmpty()) {
+        Grupo = Arquivo;
+        return;
+    }
+    Grupo = m_pilha.last();
+    if (ARemoveLast)
+        m_pilha.removeLast();
+}
+
+const QString& TLeitor::Nivel(int n) const {
+    if (n < 0 || n >= kNiveis)
+        erroIndiceNivel(n);
+    return m_niveis[static_cast<std::size_t>(n)];
+}
+
+} // namespace nfe

@@ -1,0 +1,126 @@
+#pragma once
+
+// Tag scanner of the NF-e reader. It keeps the document as one text, cuts
+// groups out of it by searching their start and end tags level by level, and
+// reads the fields of the current group by searching <TAG> and </TAG>.
+// Absent groups, fields and attributes read as empty.
+
+#include "platform/currency.h"
+#include "platform/datetime.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace nfe {
+
+enum TpcnTipoCampo : std::uint8_t {
+    tcStr,
+    tcInt,
+    tcDat,
+    tcDatHor,
+    tcEsp,
+    tcDe2,
+    tcDe3,
+    tcDe4,
+    tcDe5,
+    tcDe6,
+    tcDe7,
+    tcDe8,
+    tcDe10,
+    tcHor,
+    tcDatCFe,
+    tcHorCFe,
+    tcDatVcto,
+    tcDatHorCFe,
+    tcBoolStr,
+    tcStrOrig,
+    tcNumStr,
+    tcInt64,
+    tcDe1,
+    tcDatBol
+};
+
+// A field value of the kind its field type gives, with the conversions into
+// the document's field types.
+class TValorCampo {
+public:
+    enum class Tipo : std::uint8_t { Texto, Inteiro, Inteiro64, Real, DataHora };
+
+    static TValorCampo Texto(QString texto);
+    static TValorCampo Inteiro(std::int32_t valor);
+    static TValorCampo Inteiro64(std::int64_t valor);
+    static TValorCampo Real(double valor);
+    static TValorCampo DataHora(platform::TDateTime valor);
+
+    Tipo tipo() const { return m_tipo; }
+
+    // Integers as their decimal digits, numbers as their shortest decimal
+    // text (1.0 gives "1").
+    QString AsString() const;
+    // A text that is empty or no integer raises EConvertError.
+    std::int32_t AsInteger() const;
+    std::int64_t AsInt64() const;
+    double AsFloat() const;
+    // Rounded to the nearest ten-thousandth, ties to even.
+    platform::Currency AsCurrency() const;
+    platform::TDateTime AsDateTime() const;
+
+private:
+    Tipo m_tipo = Tipo::Texto;
+    QString m_texto;
+    std::int64_t m_inteiro = 0;
+    double m_real = 0;
+};
+
+// Text to a 32-bit integer (blanks, a sign and digits); an empty text or
+// one that is no such integer raises EConvertError.
+std::int32_t StrToInt(const QString& texto);
+
+class TLeitor {
+public:
+    static constexpr int kNiveis = 11;
+
+    TLeitor() = default;
+    virtual ~TLeitor() = default;
+
+    // Arquivo becomes the lines of the file (Windows-1252), each followed by
+    // CR LF. File errors raise EFileError.
+    bool CarregarArquivo(const QString& CaminhoArquivo);
+    bool CarregarArquivo(QIODevice& AStream);
+
+    // The group of level `nivel` (1 to 10) found in level nivel - 1: the
+    // first one whose start tag precedes the first closing tag of TagFim,
+    // occurrence `item` counted by closing tags. Empty when not found; then
+    // Grupo is cleared and the level keeps its older text.
+    QString rExtrai(int nivel, const QString& TagInicio, QString TagFim = QString(), int item = 1);
+
+    // One field of Grupo (tags compared without case), converted by Tipo.
+    TValorCampo rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
+
+    // The field CNPJ, or CPF when that is blank.
+    QString rCampoCNPJCPF(const QString& TAGparada = QString());
+
+    // The value of an attribute in Grupo; with Tag, searched from Tag on when
+    // Tag stands after the first hit.
+    QString rAtributo(const QString& Atributo, const QString& Tag = QString());
+
+    // Last 1-based position of SubStr in S, 0 when absent.
+    static int PosLast(const QString& SubStr, const QString& S);
+
+    void GroupStore();
+    void GroupRestore(bool ARemoveLast = true);
+
+    const QString& Nivel(int n) const;
+
+    QString Arquivo;
+    QString Grupo;
+
+private:
+    std::array<QString, kNiveis> m_niveis;
+    QStringList m_pilha;
+};
+
+} // namespace nfe

@@ -1,0 +1,51 @@
+#pragma once
+
+// Text helpers that prepare NF-e XML for the tag scanner: UTF-8 detection,
+// the XML declaration, the moves between wide text and byte forms, and the
+// decoding of character entities. Plain substring work, no XML parser.
+//
+// "UTF-8 form held one byte per character": the UTF-8 bytes of a text, each
+// byte widened through the Windows-1252 table, so narrowing gives the bytes
+// back exactly.
+
+#include <QByteArray>
+#include <QString>
+
+namespace nfe {
+
+// <?xml version="1.0" encoding="UTF-8"?>
+extern const QString CUTF8DeclaracaoXML;
+
+// True when "utf-8" follows "encoding" within the first 50 characters.
+bool XmlEhUTF8(const QString& AXML);
+
+// The text unchanged when it declares UTF-8; otherwise the UTF-8 declaration
+// followed by the text in UTF-8 form held one byte per character.
+QString ConverteXMLtoUTF8(const QString& AXML);
+
+// From the first "<?" through the first "?>" after it; empty when missing.
+QString ObtemDeclaracaoXML(const QString& AXML);
+
+// Removes the text's declaration: every copy when aTodas, else the first.
+QString RemoverDeclaracaoXML(const QString& AXML, bool aTodas = false);
+
+// Puts ADeclaracao in front when it is a declaration and the text has none.
+QString InserirDeclaracaoXMLSeNecessario(const QString& AXML, const QString& ADeclaracao = CUTF8DeclaracaoXML);
+
+// A text that declares UTF-8 decoded (invalid sequences become U+FFFD) and
+// without the first copy of its declaration; any other text unchanged.
+QString ConverteXMLtoNativeString(const QString& AXML);
+
+// Decode true: bytes decoded as UTF-8 (IsUTF8) or widened from Windows-1252,
+// then the character entities replaced in their fixed order. Decode false:
+// widened, then & < > " ' escaped.
+QString ParseText(const QByteArray& Texto, bool Decode = true, bool IsUTF8 = true);
+
+// One field value: CDATA markers removed, or the basic entities and the
+// "&#x" escapes decoded; trimmed.
+QString ReverterFiltroTextoXML(const QString& ATexto);
+
+// 1-based position of SubStr in S at or after Offset; 0 when absent.
+int RetornarPosEx(const QString& SubStr, const QString& S, unsigned Offset = 1);
+
+} // namespace nfe

@@ -1,0 +1,203 @@
+#include "nfe/leitor.h"
+#include "platform/errors.h"
+#include "testsupport.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace nfe;
+using platform::EncodeDate;
+using platform::EncodeDateTime;
+
+namespace {
+TLeitor comGrupo(const QString& grupo) {
+    TLeitor l;
+    l.Arquivo = grupo;
+    l.Grupo = grupo;
+    return l;
+}
+} // namespace
+
+TEST(Leitor, ExtraiNiveisEOcorrencias) {
+    TLeitor l;
+    l.Arquivo = "<NFe><ide><NFref><refNFe>1</refNFe></NFref><NFref><refNFe>2</refNFe></NFref></ide>"
+                "<emit xmlns:x='u'><xNome>A</xNome></emit></NFe>";
+    EXPECT_EQ(l.rExtrai(1, "ide"), "<ide><NFref><refNFe>1</refNFe></NFref><NFref><refNFe>2</refNFe></NFref></ide>");
+    EXPECT_EQ(l.rExtrai(2, "NFref", "", 2), "<NFref><refNFe>2</refNFe></NFref>");
+    EXPECT_EQ(l.rCampo(tcStr, "refNFe").AsString(), "2");
+    EXPECT_EQ(l.rExtrai(2, "NFref", "", 3), "");
+    EXPECT_EQ(l.Grupo, "");
+    EXPECT_EQ(l.Nivel(2), "<NFref><refNFe>2</refNFe></NFref>"); // a failed extract keeps the level
+    EXPECT_EQ(l.rExtrai(1, " emit "), "<emit xmlns:x='u'><xNome>A</xNome></emit>");
+    EXPECT_EQ(l.rCampo(tcStr, "xNome").AsString(), "A");
+    EXPECT_EQ(l.rExtrai(1, "dest"), "");
+    EXPECT_EQ(l.rCampo(tcStr, "xNome").AsString(), "");
+    EXPECT_EQ(l.rCampo(tcInt, "cMun").AsInteger(), 0);
+}
+
+TEST(Leitor, GrupoAntesDoPrimeiroFechamento) {
+    TLeitor l;
+    // The group whose start precedes the first closing tag of TagFim.
+    l.Arquivo = "<det nItem=\"2\"><a>2</a></det><det nItem=\"1\"><a>1</a></det>";
+    EXPECT_EQ(l.rExtrai(1, "det nItem=\"1\"", "det"), "");
+    EXPECT_EQ(l.rExtrai(1, "det nItem=\"2\"", "det"), "<det nItem=\"2\"><a>2</a></det>");
+    // Without a closing tag only the first L + 3 characters are searched.
+    l.Arquivo = "<ab>xyz";
+    EXPECT_EQ(l.rExtrai(1, "ab"), "<ab>");
+    l.Arquivo = "  <ab>xyz";
+    EXPECT_EQ(l.rExtrai(1, "ab"), "");
+    EXPECT_THROW(l.rExtrai(0, "ab"), platform::EArgumentOutOfRange);
+    l.Arquivo = "<ab></ab>";
+    EXPECT_EQ(l.rExtrai(11, "ab"), ""); // level 10 is still empty
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(l.rExtrai(n, "ab"), "<ab></ab>");
+    EXPECT_THROW(l.rExtrai(11, "ab"), platform::EArgumentOutOfRange);
+}
+
+TEST(Leitor, CampoSemCaixaEFormas) {
+    TLeitor l = comGrupo("<emit><xNome>A &amp; B</xNome><vICMSST>5</vICMSST><infCpl/>"
+                         "<obs a='1'>x</obs><e> <![CDATA[c&amp;d]]> </e></emit>");
+    EXPECT_EQ(l.rCampo(tcStr, "xNome").AsString(), "A & B");
+    EXPECT_EQ(l.rCampo(tcEsp, "xNome").AsString(), "A &amp; B");
+    EXPECT_EQ(l.rCampo(tcStr, " xnome ").AsString(), "A & B");
+    EXPECT_EQ(l.rCampo(tcDe2, "vICMS").AsFloat(), 0);
+    EXPECT_EQ(l.rCampo(tcDe2, "vICMSST").AsFloat(), 5);
+    EXPECT_EQ(l.rCampo(tcStr, "infCpl").AsString(), "");
+    EXPECT_EQ(l.rCampo(tcStr, "obs").AsString(), "x");
+    EXPECT_EQ(l.rCampo(tcStr, "e").AsString(), "c&amp;d");
+    TLeitor det = comGrupo("<det nItem='1'>x</det>");
+    EXPECT_EQ(det.rCampo(tcStr, "det").AsString(), "x");
+    TLeitor invertido = comGrupo("<a></b>1</b><b>2</a>");
+    EXPECT_EQ(invertido.rCampo(tcStr, "b").AsString(), "");
+    TLeitor parada = comGrupo("<a>1</a><b>2</b>");
+    EXPECT_EQ(parada.rCampo(tcStr, "b", "a").AsString(), "");
+    EXPECT_EQ(parada.rCampo(tcStr, "a", "b").AsString(), "1");
+}
+
+TEST(Leitor, ConversoesNumericas) {
+    struct Caso {
+        TpcnTipoCampo tipo;
+        QString conteudo;
+        double esperado;
+    } casos[] = {
+        {tcInt, "00123", 123},
+        {tcInt, "", 0},
+        {tcInt, "12345678901", 0},
+        {tcInt, "-5", 5},
+        {tcInt, "1.5", 15},
+        {tcInt64, "12345678901", 12345678901.0},
+        {tcDe2, "10,5", 10.5},
+        {tcDe2, "10.5", 10.5},
+        {tcDe2, "abc", 0},
+        {tcDe2, "", 0},
+        {tcDe4, "1.234,56", 1234.56},
+        {tcDe10, " 10.1234567891 ", 10.1234567891},
+        {tcDe2, "-3.25", -3.25},
+        {tcDe2, "1 2", 0},
+    };
+    for (const auto& c : casos) {
+        TLeitor l = comGrupo("<v>" + c.conteudo + "</v>");
+        EXPECT_DOUBLE_EQ(l.rCampo(c.tipo, "v").AsFloat(), c.esperado) << c.conteudo.toStdString();
+    }
+    TLeitor l = comGrupo("<v>1.23455</v><w>18,00</w>");
+    EXPECT_EQ(l.rCampo(tcDe4, "v").AsCurrency(), platform::Currency::fromRaw(12346));
+    EXPECT_EQ(l.rCampo(tcDe2, "w").AsCurrency(), platform::Currency::fromInt(18));
+    EXPECT_EQ(l.rCampo(tcDe2, "w").AsString(), "18");
+    EXPECT_EQ(l.rCampo(tcInt, "w").AsString(), "1800");
+}
+
+TEST(Leitor, ConversoesDeData) {
+    struct Caso {
+        TpcnTipoCampo tipo;
+        QString conteudo;
+        double esperado;
+    } casos[] = {
+        {tcDat, "2026-11-05", EncodeDate(2026, 11, 5)},
+        {tcDatHor, "2023-05-10T14:30:00-03:00", EncodeDateTime(2023, 5, 10, 14, 30, 0)},
+        {tcDatHor, "10/05/2023 14:30:00", EncodeDateTime(2023, 5, 10, 14, 30, 0)},
+        {tcDatHor, "10/05/202314:30:00", EncodeDateTime(2023, 5, 10, 14, 30, 0)},
+        {tcDatHor, "2023-05-10T14:30", EncodeDateTime(2023, 5, 10, 14, 30, 0)},
+        {tcHor, "08:15:30", EncodeDateTime(1899, 12, 30, 8, 15, 30)},
+        {tcDatCFe, "20261105", EncodeDate(2026, 11, 5)},
+        {tcHorCFe, "081530", EncodeDateTime(1899, 12, 30, 8, 15, 30)},
+        {tcDatVcto, "05/11/2026", EncodeDate(2026, 11, 5)},
+        {tcDatHorCFe, "20261105081530", EncodeDateTime(2026, 11, 5, 8, 15, 30)},
+        {tcDatBol, "05112026", EncodeDate(2026, 11, 5)},
+        {tcDat, "", 0},
+    };
+    for (const auto& c : casos) {
+        TLeitor l = comGrupo("<d>" + c.conteudo + "</d>");
+        EXPECT_NEAR(l.rCampo(c.tipo, "d").AsDateTime(), c.esperado, 1e-9) << c.conteudo.toStdString();
+    }
+    struct Falha {
+        TpcnTipoCampo tipo;
+        QString conteudo;
+    } falhas[] = {{tcDatHor, "2023-05-10"}, {tcDat, "2023-13-01"},    {tcDat, "20x3-01-01"},
+                  {tcHor, "25:00:00"},      {tcDatHor, "10/05/2023"}, {tcDat, "2023-02-30"}};
+    for (const auto& f : falhas) {
+        TLeitor l = comGrupo("<d>" + f.conteudo + "</d>");
+        EXPECT_THROW(l.rCampo(f.tipo, "d"), platform::Exception) << f.conteudo.toStdString();
+    }
+}
+
+TEST(Leitor, TiposNaoSuportados) {
+    for (TpcnTipoCampo t : {tcBoolStr, tcStrOrig, tcNumStr, tcDe1}) {
+        TLeitor l = comGrupo("<x>1</x>");
+        try {
+            l.rCampo(t, "x");
+            FAIL() << "sem erro";
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.message(), "Tag <X> com conteúdo inválido. 1");
+        }
+    }
+}
+
+TEST(Leitor, AtributosECnpjCpf) {
+    TLeitor l = comGrupo("<infNFe versao='4.00' Id='NFe123'>");
+    EXPECT_EQ(l.rAtributo("Id=", "infNFe"), "NFe123");
+    TLeitor p = comGrupo("<nfeProc versao='1.00'><NFe><infNFe versao='4.00' Id='NFe123'>");
+    EXPECT_EQ(p.rAtributo("versao=", "infNFe"), "4.00");
+    EXPECT_EQ(p.rAtributo("versao"), "1.00");
+    EXPECT_EQ(p.rAtributo(" "), "");
+    EXPECT_EQ(p.rAtributo("xCampo"), "");
+    TLeitor q = comGrupo("<obsCont xCampo=\" Lote &amp; 1\"><xTexto>12</xTexto></obsCont>");
+    EXPECT_EQ(q.rAtributo("xCampo"), "Lote & 1");
+    TLeitor cpf = comGrupo("<dest><CPF>123</CPF></dest>");
+    EXPECT_EQ(cpf.rCampoCNPJCPF(), "123");
+    TLeitor cnpj = comGrupo("<dest><CNPJ>456</CNPJ><CPF>123</CPF></dest>");
+    EXPECT_EQ(cnpj.rCampoCNPJCPF(), "456");
+}
+
+TEST(Leitor, PilhaDeGruposECarga) {
+    TLeitor l;
+    l.Arquivo = "tudo";
+    l.GroupRestore(true);
+    EXPECT_EQ(l.Grupo, "tudo");
+    l.Grupo = "g1";
+    l.GroupStore();
+    l.Grupo = "g2";
+    l.GroupRestore(false);
+    EXPECT_EQ(l.Grupo, "g1");
+    l.Grupo = "g3";
+    l.GroupRestore(true);
+    EXPECT_EQ(l.Grupo, "g1");
+    l.GroupRestore(true);
+    EXPECT_EQ(l.Grupo, "tudo");
+    EXPECT_EQ(TLeitor::PosLast("ab", "abxab"), 4);
+    EXPECT_EQ(TLeitor::PosLast("q", "abxab"), 0);
+
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<a>\xE7</a>\n<b/>\r\n<c/>");
+    f.close();
+    EXPECT_TRUE(l.CarregarArquivo(f.fileName()));
+    EXPECT_EQ(l.Arquivo, u"<a>ç</a>\r\n<b/>\r\n<c/>\r\n"_qs);
+    EXPECT_THROW(l.CarregarArquivo(dir.filePath("nada.xml")), platform::EFileError);
+    QBuffer buf;
+    buf.setData("<x/>\n");
+    buf.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(l.CarregarArquivo(buf));
+    EXPECT_EQ(l.Arquivo, "<x/>\n");
+}
