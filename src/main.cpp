@@ -1,6 +1,5 @@
-#include <QApplication>
+#include "app/inicializacao.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return 0;
+    return app::ExecutaPrograma(argc, argv);
 }

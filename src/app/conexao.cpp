@@ -1,0 +1,170 @@
+#include "conexao.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace app {
+namespace {
+
+QString errorText(const QSqlError& e) {
+    QString t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("Erro no banco de dados") : t;
+}
+
+} // namespace
+
+TConexao::TConexao(QString connectionName) : m_name(std::move(connectionName)) {}
+
+TConexao::~TConexao() {
+    Close();
+}
+
+void TConexao::ClearParams() {
+    m_params.clear();
+}
+
+void TConexao::SetParam(const QString& name, const QString& value) {
+    for (auto& p : m_params) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.emplace_back(name, value);
+}
+
+QString TConexao::Param(const QString& name) const {
+    for (const auto& p : m_params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+void TConexao::Open() {
+    Close();
+    const QString driver = Param(QStringLiteral("DriverID"));
+    QSqlDatabase db;
+    if (driver.compare(QLatin1String("FB"), Qt::CaseInsensitive) == 0) {
+        const QString file = Param(QStringLiteral("Database"));
+        if (file.trimmed().isEmpty())
+            throw EDatabaseError(QStringLiteral("Banco de dados Firebird não informado"));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+        m_added = true;
+        const QString server = Param(QStringLiteral("Server")).trimmed();
+        const QString port = Param(QStringLiteral("Port")).trimmed();
+        QString name = file;
+        if (!server.isEmpty())
+            name = server + (port.isEmpty() ? QString() : QLatin1Char('/') + port) + QLatin1Char(':') + file;
+        db.setDatabaseName(name);
+    } else if (driver.compare(QLatin1String("MySQL"), Qt::CaseInsensitive) == 0) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+        m_added = true;
+        db.setHostName(Param(QStringLiteral("Server")));
+        const QString port = Param(QStringLiteral("Port")).trimmed();
+        if (!port.isEmpty()) {
+            bool ok = false;
+            const int p = port.toInt(&ok);
+            if (!ok)
+                throw EDatabaseError(QStringLiteral("Porta inválida: \"%1\"").arg(port));
+            db.setPort(p);
+        }
+        db.setDatabaseName(Param(QStringLiteral("Database")));
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    } else {
+        throw EDatabaseError(QStringLiteral("Driver de banco de dados desconhecido: \"%1\"").arg(driver));
+    }
+    db.setUserName(Param(QStringLiteral("User_Name")));
+    db.setPassword(Param(QStringLiteral("Password")));
+    if (!db.open()) {
+        const QString msg = errorText(db.lastError());
+        db = QSqlDatabase();
+        Close();
+        throw EDatabaseError(msg);
+    }
+}
+
+void TConexao::Close() {
+    if (!m_added)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_added = false;
+}
+
+bool TConexao::Connected() const {
+    return m_added && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase TConexao::database() const {
+    if (!m_added)
+        return QSqlDatabase();
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool TConexao::isFirebird() const {
+    return Connected() && database().driverName() == QLatin1String("QIBASE");
+}
+
+void TConexao::Prepare(QSqlQuery& q, const QString& sql) {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
+    q = QSqlQuery(database());
+    if (!q.prepare(sql))
+        throw EDatabaseError(errorText(q.lastError()));
+}
+
+int TConexao::ExecSQL(const QString& sql, const QVariantList& values) {
+    QSqlQuery q;
+    Prepare(q, sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    ExecOrThrow(q);
+    return q.numRowsAffected();
+}
+
+QVariant TConexao::ExecSQLScalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery q;
+    Prepare(q, sql);
+    q.setForwardOnly(true);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    ExecOrThrow(q);
+    if (!q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+QSqlQuery TConexao::OpenQuery(const QString& sql, const QVariantMap& params) {
+    QSqlQuery q;
+    Prepare(q, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    ExecOrThrow(q);
+    return q;
+}
+
+void TConexao::Commit() {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
+    // Statements run outside an explicit transaction, and both drivers
+    // commit each of them on its own: nothing is left to commit here.
+}
+
+void ExecOrThrow(QSqlQuery& q) {
+    if (!q.exec())
+        throw EDatabaseError(errorText(q.lastError()));
+}
+
+QString TextoDoCampo(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+} // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// A failure reported by the database or its driver; carries the driver's text.
+class EDatabaseError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+// The data module's database connection: set up by named parameters
+// ("DriverID", "Server", "Database", "User_Name", "Password", "Port",
+// "Protocol", ...), opened, closed and reconfigured at run time, and the
+// statements every part of the program runs on it.
+//
+// "DriverID" "FB" opens Firebird through QIBASE: "Server" (and "Port") when a
+// server is named, the database file alone for the embedded engine. "MySQL"
+// opens MySQL/MariaDB through QMYSQL. Every statement binds its values.
+class TConexao {
+public:
+    explicit TConexao(QString connectionName);
+    ~TConexao();
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    // Parameters, kept in the order they were set; names ignore letter case.
+    void ClearParams();
+    void SetParam(const QString& name, const QString& value);
+    QString Param(const QString& name) const;
+    const std::vector<std::pair<QString, QString>>& Params() const { return m_params; }
+
+    // Opens with the parameters; throws EDatabaseError with the driver's text.
+    void Open();
+    void Close();
+    bool Connected() const;
+    QString connectionName() const { return m_name; }
+    QSqlDatabase database() const; // invalid while closed
+
+    // True when the open connection is Firebird (QIBASE).
+    bool isFirebird() const;
+
+    // Runs an insert, update, delete or DDL statement with values bound in
+    // the order in which its parameters appear; returns the rows affected.
+    int ExecSQL(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row, or an invalid QVariant without rows.
+    QVariant ExecSQLScalar(const QString& sql, const QVariantList& values = {});
+    // Prepares and runs a query with named parameters (":NAME" -> value);
+    // the result is positioned before the first row.
+    QSqlQuery OpenQuery(const QString& sql, const QVariantMap& params = {});
+    void Commit();
+
+    // Prepares `q` on this connection; throws on a preparation error.
+    void Prepare(QSqlQuery& q, const QString& sql);
+
+private:
+    QString m_name;
+    std::vector<std::pair<QString, QString>> m_params;
+    bool m_added = false;
+};
+
+// Runs a prepared query, throwing EDatabaseError with the driver's text.
+void ExecOrThrow(QSqlQuery& q);
+
+// The text of a column value: text blobs come back from Firebird as UTF-8
+// bytes, from MySQL as text.
+QString TextoDoCampo(const QVariant& value);
+
+} // namespace app

@@ -1,0 +1,262 @@
+#include "datamodule.h"
+
+#include "platform/errors.h"
+#include "platform/strings.h"
+#include "platform/ui.h"
+
+#include <QSqlRecord>
+
+namespace app {
+
+TDM* DM = nullptr;
+
+namespace {
+
+QString texto(const QSqlQuery& q, bool temLinha, const char* campo) {
+    if (!temLinha)
+        return QString();
+    const int i = q.record().indexOf(QLatin1String(campo));
+    return i < 0 ? QString() : TextoDoCampo(q.value(i));
+}
+
+int inteiro(const QSqlQuery& q, bool temLinha, const char* campo) {
+    if (!temLinha)
+        return 0;
+    const int i = q.record().indexOf(QLatin1String(campo));
+    return i < 0 ? 0 : q.value(i).toInt();
+}
+
+QString digitos(const QString& s) {
+    return platform::OnlyNumber(s);
+}
+
+} // namespace
+
+TDM::TDM(const TConfiguracao& config) : Config(config), conecta(QStringLiteral("conecta")) {
+    conecta.SetParam(QStringLiteral("Database"), Config.BancoPadrao);
+    conecta.SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    conecta.SetParam(QStringLiteral("Password"), Config.SenhaAdministrador);
+    conecta.SetParam(QStringLiteral("Port"), QStringLiteral("3050"));
+    conecta.SetParam(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+    conecta.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    conecta.Open();
+}
+
+TDM::~TDM() {
+    Desconecta();
+    if (DM == this)
+        DM = nullptr;
+}
+
+void TDM::Desconecta() {
+    Qry1 = QSqlQuery();
+    conecta.Close();
+}
+
+void TDM::LimpaDadosLoja() {
+    for (QString* s : {&NOME_RAZAO_SOCIAL_COMPLETO,
+                       &NOME_FANTASIA_COMPLENTO,
+                       &CNPJ_COMPLETO,
+                       &UF_COMPLETO,
+                       &ENDERECO_COMPLETO,
+                       &BAIRRO_COMPLETO,
+                       &CEP_COMPLETO,
+                       &NUMERO_COMPLETO,
+                       &CIDADE_COMPLETO,
+                       &COD_MUNICIPIO_COMPLETO,
+                       &FONE_COMPLETO,
+                       &EMAIL_COMPLETO,
+                       &INSC_ESTADUAL_COMPLETO,
+                       &CNPJ_SEPARADO_CONTABIL_COMPLETO,
+                       &RAZAO_SOCIAL_CONTABIL_COMPLETO,
+                       &CNPJ_CONTABIL_COMPLETO,
+                       &CRC_CONTABIL_COMPLETO,
+                       &EMAIL_CONTABIL_COMPLETO,
+                       &ENDERECO_CONTABIL_COMPLETO,
+                       &BAIRRO_CONTABIL_COMPLETO,
+                       &CEP_CONTABIL_COMPLETO,
+                       &NUMERO_CONTABIL_COMPLETO,
+                       &FONE_CONTABIL_COMPLETO,
+                       &CIDADE_CONTABIL_COMPLETO,
+                       &UF_CONTABIL_COMPLETO,
+                       &COD_MUNICIPIO_CONTABIL_COMPLETO,
+                       &NOME_CONTA_CONTABIL_COMPLETO,
+                       &CODCONTA_CONTABIL_COMPLETO,
+                       &CODIGO_NATUREZA_RECEITA_REGISTRO_M410,
+                       &CODIGO_NATUREZA_RECEITA_REGISTRO_M810,
+                       &CODIGO_RECEITA_REGISTRO_M605,
+                       &CODIGO_RECEITA_REGISTRO_M205,
+                       &CODIGO_RECEITA_REGISTRO_E116})
+        s->clear();
+    for (int* n : {&TRIBUTACAO_COMPLETO, &TIPO_CONA_CONTABIL_COMPLETO, &TIPO_PERFIL_SPED_COMPLETO,
+                   &REGISTRO_1601_SPED_COMPLETO, &TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO})
+        *n = 0;
+}
+
+void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
+    LimpaDadosLoja();
+    QSqlQuery empresa = conecta.OpenQuery(QStringLiteral("SELECT * FROM sped_empresa where CodLoja =:COD_LOJA"),
+                                          {{QStringLiteral("COD_LOJA"), COD_LOJA}});
+    // The back office knows a store by "00" followed by its number.
+    const QString cdLoja = QStringLiteral("00") + QString::number(COD_LOJA);
+    QSqlQuery loja = conecta.OpenQuery(
+        QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja  left join bairro on "
+                       "bairro.codbai = loja.codbai  left join cidade on cidade.codcid = loja.codcid  where CdLoja "
+                       "=:COD_LOJA and STATUS='A'   "),
+        {{QStringLiteral("COD_LOJA"), cdLoja}});
+    Qry1 = QSqlQuery();
+    conecta.Prepare(Qry1, QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja    "
+                                         "left join bairro on bairro.codbai = loja.cont_codbai    left join cidade on "
+                                         "cidade.codcid = loja.cont_codcid    where CdLoja =:COD_LOJA "));
+    Qry1.bindValue(QStringLiteral(":COD_LOJA"), cdLoja);
+    ExecOrThrow(Qry1);
+
+    const bool l = loja.next();
+    NOME_RAZAO_SOCIAL_COMPLETO = texto(loja, l, "Razao");
+    NOME_FANTASIA_COMPLENTO = texto(loja, l, "Fantasia");
+    CNPJ_COMPLETO = digitos(texto(loja, l, "CGC"));
+    UF_COMPLETO = texto(loja, l, "Estado");
+    ENDERECO_COMPLETO = texto(loja, l, "Endereco");
+    BAIRRO_COMPLETO = texto(loja, l, "bairro");
+    CEP_COMPLETO = texto(loja, l, "CEP");
+    NUMERO_COMPLETO = texto(loja, l, "Numero");
+    CIDADE_COMPLETO = texto(loja, l, "cidade");
+    COD_MUNICIPIO_COMPLETO = texto(loja, l, "codnfe");
+    FONE_COMPLETO = texto(loja, l, "Telefone");
+    EMAIL_COMPLETO = texto(loja, l, "Email");
+    INSC_ESTADUAL_COMPLETO = texto(loja, l, "InscEst");
+
+    const bool c = Qry1.next();
+    CNPJ_SEPARADO_CONTABIL_COMPLETO = digitos(texto(Qry1, c, "cont_cnpj"));
+    RAZAO_SOCIAL_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_nome");
+    CNPJ_CONTABIL_COMPLETO = digitos(texto(Qry1, c, "Cont_CPF"));
+    CRC_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_CRC");
+    EMAIL_CONTABIL_COMPLETO = texto(Qry1, c, "cont_email");
+    ENDERECO_CONTABIL_COMPLETO = texto(Qry1, c, "cont_endereco");
+    BAIRRO_CONTABIL_COMPLETO = texto(Qry1, c, "bairro");
+    CEP_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_cep");
+    NUMERO_CONTABIL_COMPLETO = texto(Qry1, c, "cont_numero");
+    FONE_CONTABIL_COMPLETO = texto(Qry1, c, "cont_fone");
+    CIDADE_CONTABIL_COMPLETO = texto(Qry1, c, "cidade");
+    UF_CONTABIL_COMPLETO = texto(Qry1, c, "cont_UF");
+    COD_MUNICIPIO_CONTABIL_COMPLETO = texto(Qry1, c, "codnfe");
+
+    const bool e = empresa.next();
+    TRIBUTACAO_COMPLETO = inteiro(empresa, e, "Tributacao");
+    TIPO_CONA_CONTABIL_COMPLETO = inteiro(empresa, e, "TipoConta_Contabil");
+    NOME_CONTA_CONTABIL_COMPLETO = texto(empresa, e, "Nome_Conta_Contabil");
+    CODCONTA_CONTABIL_COMPLETO = texto(empresa, e, "CodConta_Contabil");
+    TIPO_PERFIL_SPED_COMPLETO = inteiro(empresa, e, "TipoPerfil_SPED");
+    REGISTRO_1601_SPED_COMPLETO = inteiro(empresa, e, "Gerar_Registro_1601_SPED");
+    TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = inteiro(empresa, e, "TIPO_COMPETENCIA_EFD_CONTRIB");
+    CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M410");
+    CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M810");
+    CODIGO_RECEITA_REGISTRO_M605 = texto(empresa, e, "Codigo_Receita_Registro_M605");
+    CODIGO_RECEITA_REGISTRO_M205 = texto(empresa, e, "Codigo_Receita_Registro_M205");
+    CODIGO_RECEITA_REGISTRO_E116 = texto(empresa, e, "Codigo_Receita_Registro_E116");
+
+    AtualizadadosEmpresa();
+    Qry1 = QSqlQuery();
+}
+
+void TDM::AtualizadadosEmpresa() {
+    using platform::Trim;
+    QVariant codMunContabil(QMetaType::fromType<int>()); // an empty text stores no value
+    if (!COD_MUNICIPIO_CONTABIL_COMPLETO.isEmpty()) {
+        bool ok = false;
+        const int n = Trim(COD_MUNICIPIO_CONTABIL_COMPLETO).toInt(&ok);
+        if (!ok)
+            throw platform::EConvertError(
+                QStringLiteral("'%1' não é um valor inteiro válido").arg(COD_MUNICIPIO_CONTABIL_COMPLETO));
+        codMunContabil = n;
+    }
+
+    const QVariant existente = conecta.ExecSQLScalar(
+        QStringLiteral("SELECT CODLOJA FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"), {LOJAQUORIX});
+
+    // The company and accountant columns; the settings columns are the
+    // company register's and stay as they are.
+    const QStringList colunas = {
+        QStringLiteral("CODLOJA"),
+        QStringLiteral("LOJAQUORIX"),
+        QStringLiteral("NOMERAZAOSOCIAL"),
+        QStringLiteral("NOMEFANTASIA"),
+        QStringLiteral("ENDERECO"),
+        QStringLiteral("BAIRRO"),
+        QStringLiteral("CEP"),
+        QStringLiteral("NUMERO"),
+        QStringLiteral("CIDADE"),
+        QStringLiteral("UF"),
+        QStringLiteral("CNPJ"),
+        QStringLiteral("INSCESTADUAL"),
+        QStringLiteral("FONELOJA"),
+        QStringLiteral("CODMUNICIPIO"),
+        QStringLiteral("RAZAOSOCIALCONTABIL"),
+        QStringLiteral("CPF_CNPJ_CONTABIL"),
+        QStringLiteral("CNPJ_CONTABIL"),
+        QStringLiteral("CRC_CONTABIL"),
+        QStringLiteral("EMAIL_CONTABIL"),
+        QStringLiteral("ENDERECO_CONTABIL"),
+        QStringLiteral("BAIRRO_CONTABIL"),
+        QStringLiteral("CEP_CONTABIL"),
+        QStringLiteral("NUMERO_CONTABIL"),
+        QStringLiteral("FONE_CONTABIL"),
+        QStringLiteral("CIDADE_CONTABIL"),
+        QStringLiteral("UF_CONTABIL"),
+        QStringLiteral("CODMUNICIPIO_CONTABIL"),
+    };
+    const QVariantList valores = {
+        COD_LOJA,
+        LOJAQUORIX,
+        Trim(NOME_RAZAO_SOCIAL_COMPLETO),
+        Trim(NOME_FANTASIA_COMPLENTO),
+        Trim(ENDERECO_COMPLETO),
+        Trim(BAIRRO_COMPLETO),
+        Trim(CEP_COMPLETO),
+        Trim(NUMERO_COMPLETO),
+        Trim(CIDADE_COMPLETO),
+        Trim(UF_COMPLETO),
+        Trim(CNPJ_COMPLETO),
+        Trim(INSC_ESTADUAL_COMPLETO),
+        Trim(FONE_COMPLETO),
+        COD_MUNICIPIO_COMPLETO,
+        Trim(RAZAO_SOCIAL_CONTABIL_COMPLETO),
+        Trim(CNPJ_CONTABIL_COMPLETO),
+        Trim(CNPJ_SEPARADO_CONTABIL_COMPLETO),
+        Trim(CRC_CONTABIL_COMPLETO),
+        Trim(EMAIL_CONTABIL_COMPLETO),
+        Trim(ENDERECO_CONTABIL_COMPLETO),
+        Trim(BAIRRO_CONTABIL_COMPLETO),
+        Trim(CEP_CONTABIL_COMPLETO),
+        Trim(NUMERO_CONTABIL_COMPLETO),
+        Trim(FONE_CONTABIL_COMPLETO),
+        Trim(CIDADE_CONTABIL_COMPLETO),
+        Trim(UF_CONTABIL_COMPLETO),
+        codMunContabil,
+    };
+
+    QString sql;
+    QVariantList binds = valores;
+    if (existente.isValid()) {
+        QStringList sets;
+        for (const QString& c : colunas)
+            sets << c + QStringLiteral(" = :") + c;
+        sql = QStringLiteral("UPDATE sped_empresa SET ") + sets.join(QStringLiteral(", ")) +
+              QStringLiteral(" WHERE LOJAQUORIX = :CHAVE");
+        binds << LOJAQUORIX;
+    } else {
+        QStringList params;
+        for (const QString& c : colunas)
+            params << QLatin1Char(':') + c;
+        sql = QStringLiteral("INSERT INTO sped_empresa (") + colunas.join(QStringLiteral(", ")) +
+              QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    conecta.ExecSQL(sql, binds);
+    conecta.Commit();
+
+    if (Trim(RAZAO_SOCIAL_CONTABIL_COMPLETO).isEmpty())
+        platform::ShowMessage(
+            QStringLiteral("Atenção...você precisa informar os dados do contador no Quorix Retaguarda"));
+}
+
+} // namespace app

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "conexao.h"
+#include "configuracao.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+namespace app {
+
+// The data module: one instance for the whole run (global `DM`). Owns the
+// database connection `conecta`, the scratch query `Qry1`, the program's
+// settings and the Current store with its company, accountant and SPED
+// settings fields.
+class TDM {
+public:
+    // Opens `conecta` on the back-office's default database with the stored
+    // parameters; throws EDatabaseError when that fails.
+    explicit TDM(const TConfiguracao& config);
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    TConfiguracao Config;
+    TConexao conecta;
+    // Shared scratch query: each user prepares it anew on `conecta`
+    // (conecta.Prepare(DM->Qry1, sql)), binds, runs, walks and clears it.
+    QSqlQuery Qry1;
+
+    // Closes `conecta` (the scratch query first) so it can be set up anew.
+    void Desconecta();
+
+    // Loads every field below for COD_LOJA, then AtualizadadosEmpresa.
+    void BUSCAR_DADOS_LOJA_COMPLETO();
+    // Writes the company and accountant data into the store's sped_empresa
+    // row (found by LOJAQUORIX, appended when missing), leaving the settings
+    // columns untouched; shows the accountant warning when the name is empty.
+    void AtualizadadosEmpresa();
+    void LimpaDadosLoja();
+
+    // Current store
+    int COD_LOJA = 0;
+    QString LOJAQUORIX;
+
+    // Company (back-office table loja and its bairro/cidade)
+    QString NOME_RAZAO_SOCIAL_COMPLETO;
+    QString NOME_FANTASIA_COMPLENTO;
+    QString CNPJ_COMPLETO;
+    QString UF_COMPLETO;
+    QString ENDERECO_COMPLETO;
+    QString BAIRRO_COMPLETO;
+    QString CEP_COMPLETO;
+    QString NUMERO_COMPLETO;
+    QString CIDADE_COMPLETO;
+    QString COD_MUNICIPIO_COMPLETO;
+    QString FONE_COMPLETO;
+    QString EMAIL_COMPLETO;
+    QString INSC_ESTADUAL_COMPLETO;
+
+    // Accountant and accounting office
+    QString CNPJ_SEPARADO_CONTABIL_COMPLETO;
+    QString RAZAO_SOCIAL_CONTABIL_COMPLETO;
+    QString CNPJ_CONTABIL_COMPLETO;
+    QString CRC_CONTABIL_COMPLETO;
+    QString EMAIL_CONTABIL_COMPLETO;
+    QString ENDERECO_CONTABIL_COMPLETO;
+    QString BAIRRO_CONTABIL_COMPLETO;
+    QString CEP_CONTABIL_COMPLETO;
+    QString NUMERO_CONTABIL_COMPLETO;
+    QString FONE_CONTABIL_COMPLETO;
+    QString CIDADE_CONTABIL_COMPLETO;
+    QString UF_CONTABIL_COMPLETO;
+    QString COD_MUNICIPIO_CONTABIL_COMPLETO;
+
+    // SPED settings (sped_empresa)
+    int TRIBUTACAO_COMPLETO = 0;
+    int TIPO_CONA_CONTABIL_COMPLETO = 0;
+    QString NOME_CONTA_CONTABIL_COMPLETO;
+    QString CODCONTA_CONTABIL_COMPLETO;
+    int TIPO_PERFIL_SPED_COMPLETO = 0;
+    int REGISTRO_1601_SPED_COMPLETO = 0;
+    int TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = 0;
+    QString CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
+    QString CODIGO_NATUREZA_RECEITA_REGISTRO_M810;
+    QString CODIGO_RECEITA_REGISTRO_M605;
+    QString CODIGO_RECEITA_REGISTRO_M205;
+    QString CODIGO_RECEITA_REGISTRO_E116;
+
+    // NFS-e settings held for the NFS-e component; nothing assigns them.
+    QString sPROVEDOR;
+};
+
+// The data module of the run; set by the start-up (and by tests).
+extern TDM* DM;
+
+} // namespace app

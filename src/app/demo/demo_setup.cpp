@@ -1,0 +1,135 @@
+// Creates the demo back-office database (embedded Firebird) with one store
+// and its accountant, the back-office INI file that names it, and the
+// program's settings file "quorix_sped.ini" beside the program.
+//
+//   quorix_demo_setup <demo folder> <program folder>
+//
+// An existing demo database is kept; existing secrets in the settings file
+// are kept too.
+#include "app/configuracao.h"
+#include "app/dbscripts.h"
+#include "platform/inifile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+QString aleatorio(const QString& alfabeto, int tamanho) {
+    QString s;
+    for (int i = 0; i < tamanho; ++i)
+        s += alfabeto.at(QRandomGenerator::system()->bounded(static_cast<int>(alfabeto.size())));
+    return s;
+}
+
+void exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+void preencheDemo(QSqlDatabase db) {
+    exec(db, QStringLiteral("INSERT INTO bairro (codbai, bairro) VALUES (:A, :B)"), {1, QStringLiteral("Centro")});
+    exec(db, QStringLiteral("INSERT INTO bairro (codbai, bairro) VALUES (:A, :B)"),
+         {2, QStringLiteral("Setor Anhanguera")});
+    exec(db, QStringLiteral("INSERT INTO cidade (codcid, cidade, codnfe) VALUES (:A, :B, :C)"),
+         {1, QStringLiteral("Araguaína"), QStringLiteral("1702109")});
+    exec(db,
+         QStringLiteral("INSERT INTO loja (CdLoja, Razao, Fantasia, CGC, InscEst, Endereco, Numero, CEP, Estado, "
+                        "Telefone, Email, STATUS, codbai, codcid, Cont_nome, cont_cnpj, Cont_CPF, Cont_CRC, "
+                        "cont_email, cont_endereco, cont_numero, Cont_cep, cont_fone, cont_UF, cont_codbai, "
+                        "cont_codcid) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, "
+                        ":P14, :P15, :P16, :P17, :P18, :P19, :P20, :P21, :P22, :P23, :P24, :P25, :P26)"),
+         {QStringLiteral("001"),
+          QStringLiteral("Comércio de Alimentos Demonstração Ltda"),
+          QStringLiteral("Mercado Demonstração"),
+          QStringLiteral("11.222.333/0001-81"),
+          QStringLiteral("294567890"),
+          QStringLiteral("Avenida Cônego João Lima"),
+          QStringLiteral("1200"),
+          QStringLiteral("77803-010"),
+          QStringLiteral("TO"),
+          QStringLiteral("(63) 3411-0000"),
+          QStringLiteral("contato@mercado-demo.com.br"),
+          QStringLiteral("A"),
+          1,
+          1,
+          QStringLiteral("Maria José da Conceição"),
+          QStringLiteral("11.444.777/0001-61"),
+          QStringLiteral("123.456.789-09"),
+          QStringLiteral("TO-012345/O-1"),
+          QStringLiteral("contabilidade@escritorio-demo.com.br"),
+          QStringLiteral("Rua das Mangueiras"),
+          QStringLiteral("45"),
+          QStringLiteral("77804-020"),
+          QStringLiteral("(63) 3412-0000"),
+          QStringLiteral("TO"),
+          2,
+          1});
+}
+
+void criaBanco(const QString& arquivo, const QString& senha) {
+    app::CriaBancoFirebird(arquivo, QStringLiteral("SYSDBA"), senha);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
+        db.setDatabaseName(arquivo);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(senha);
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        app::ExecutaScript(db, app::ScriptCriacao(app::Motor::Firebird));
+        preencheDemo(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication a(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "uso: quorix_demo_setup <pasta da demonstração> <pasta do programa>\n");
+        return 2;
+    }
+    try {
+        const QString pastaDemo = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+        const QString pastaPrograma = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+        QDir().mkpath(pastaDemo);
+        const QString configuracao = pastaPrograma + QStringLiteral("/quorix_sped.ini");
+
+        app::TConfiguracao c = app::TConfiguracao::Carrega(configuracao);
+        if (c.SenhaAdministrador.isEmpty())
+            c.SenhaAdministrador = aleatorio(QStringLiteral("abcdefghijkmnpqrstuvwxyz23456789"), 16);
+        if (c.ChaveSenha.isEmpty())
+            c.ChaveSenha = aleatorio(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "), 94);
+        c.BancoPadrao = pastaDemo + QStringLiteral("/ESTOQUE.FDB");
+        c.IniRetaguarda = pastaDemo + QStringLiteral("/QuorixWeb.ini");
+
+        if (!QFile::exists(c.BancoPadrao)) {
+            criaBanco(c.BancoPadrao, c.SenhaAdministrador);
+            std::printf("Banco de demonstração criado: %s\n", qPrintable(c.BancoPadrao));
+        }
+        platform::IniFile web(c.IniRetaguarda);
+        web.WriteString(QStringLiteral("Web"), QStringLiteral("Servidor"), QString());
+        web.WriteString(QStringLiteral("Web"), QStringLiteral("dataBase"), c.BancoPadrao);
+        web.WriteString(QStringLiteral("Web"), QStringLiteral("Porta"), QString());
+        web.WriteString(QStringLiteral("Web"), QStringLiteral("protocolo"), QStringLiteral("TCPIP"));
+        c.Grava(configuracao);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Falha na preparação da demonstração: %s\n", e.what());
+        return 1;
+    }
+}

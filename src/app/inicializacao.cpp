@@ -1,0 +1,52 @@
+#include "inicializacao.h"
+
+#include "aplicacao.h"
+#include "datamodule.h"
+#include "qtui.h"
+#include "tf_importainventario.h"
+#include "tf_sped_fsical.h"
+#include "tf_sped_pis_cofins.h"
+
+#include <memory>
+
+namespace app {
+
+bool CriaProgramaEJanelas(const TConfiguracao& config) {
+    try {
+        DM = new TDM(config);
+    } catch (const std::exception& e) {
+        MostraExcecao(e);
+        return false;
+    }
+    F_sped_fsical = new TF_sped_fsical;
+    F_sped_pis_cofins = new TF_sped_pis_cofins;
+    F_ImportaInventario = new TF_ImportaInventario;
+    return true;
+}
+
+void LiberaProgramaEJanelas() {
+    delete F_ImportaInventario;
+    F_ImportaInventario = nullptr;
+    delete F_sped_pis_cofins;
+    F_sped_pis_cofins = nullptr;
+    delete F_sped_fsical;
+    F_sped_fsical = nullptr;
+    delete DM;
+    DM = nullptr;
+}
+
+int ExecutaPrograma(int argc, char** argv) {
+    TQuorixApplication a(argc, argv);
+    TQtUserInterface ui;
+    platform::SetUI(&ui);
+    int rc = 1;
+    if (CriaProgramaEJanelas(TConfiguracao::Carrega())) {
+        F_sped_fsical->show();
+        rc = a.exec();
+    }
+    LiberaProgramaEJanelas();
+    platform::SetUI(nullptr);
+    return rc;
+}
+
+} // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "configuracao.h"
+
+namespace app {
+
+// Start-up: the data module (its stored connection opens at once), then the
+// main window, the hidden EFD-Contribuições window and the inventory window.
+// When the data module cannot connect, its message is shown, nothing else
+// is created and the result is false.
+bool CriaProgramaEJanelas(const TConfiguracao& config);
+// Frees the windows and the data module created by the start-up.
+void LiberaProgramaEJanelas();
+
+// The program's entry: installs the Qt dialogs, reads "quorix_sped.ini",
+// starts up, shows the main window and runs the message loop until it
+// closes. Returns the process's exit code.
+int ExecutaPrograma(int argc, char** argv);
+
+} // namespace app

@@ -1,0 +1,66 @@
+#include "tf_sped_pis_cofins.h"
+
+#include "aplicacao.h"
+#include "datamodule.h"
+#include "periodo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+
+namespace app {
+
+TF_sped_pis_cofins* F_sped_pis_cofins = nullptr;
+
+TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("F_sped_pis_cofins"));
+    setWindowTitle(QStringLiteral("Geração de SPED PIS/COFINS"));
+    auto* form = new QFormLayout(this);
+    LB_EMPRESA = new QLabel(this);
+    LB_CNPJ = new QLabel(this);
+    form->addRow(LB_EMPRESA);
+    form->addRow(LB_CNPJ);
+
+    CB_Versao_Leiaute = new QComboBox(this);
+    CB_Versao_Leiaute->addItems(
+        {QStringLiteral("002 - A partir de 01/01/2016"), QStringLiteral("003 - A partir de 01/01/2017"),
+         QStringLiteral("004 - A partir de 01/01/2018"), QStringLiteral("005 - A partir de 01/01/2019"),
+         QStringLiteral("006 - A partir de 01/01/2023")});
+    CB_Finalidade = new QComboBox(this);
+    CB_Finalidade->addItems({QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"),
+                             QStringLiteral("1 - Arquivo Sped Pis e Cofins Substituto")});
+    DE_Inicio = new QDateEdit(this);
+    DE_Final = new QDateEdit(this);
+    for (QDateEdit* d : {DE_Inicio, DE_Final}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    txt_tipo_regime = new QComboBox(this);
+    txt_tipo_regime->addItems({QStringLiteral("Regime de Caixa"), QStringLiteral("Escrituração Consolidada"),
+                               QStringLiteral("Escrituração Detalhada"), QStringLiteral("Escrituração Não Informado")});
+    form->addRow(QStringLiteral("Versão do Layout:"), CB_Versao_Leiaute);
+    form->addRow(QStringLiteral("Finalidade do Arquivo:"), CB_Finalidade);
+    form->addRow(QStringLiteral("Periodo de:"), DE_Inicio);
+    form->addRow(QStringLiteral("á"), DE_Final);
+    form->addRow(QStringLiteral("Regime de Competência:"), txt_tipo_regime);
+
+    try {
+        FormCreate();
+    } catch (const std::exception& e) {
+        MostraExcecao(e);
+    }
+}
+
+void TF_sped_pis_cofins::FormCreate() {
+    const auto [inicio, fim] = MesAnterior(QDate::currentDate());
+    DE_Inicio->setDate(inicio);
+    DE_Final->setDate(fim);
+    LB_EMPRESA->setText(QStringLiteral("EMPRESA: ") + (DM ? DM->NOME_FANTASIA_COMPLENTO : QString()));
+    LB_CNPJ->setText(QStringLiteral("CNPJ: ") + (DM ? DM->CNPJ_COMPLETO : QString()));
+    const bool lucroReal = DM && DM->TRIBUTACAO_COMPLETO == 1;
+    txt_tipo_regime->setCurrentText(lucroReal ? QStringLiteral("Escrituração Detalhada")
+                                              : QStringLiteral("Escrituração Consolidada"));
+}
+
+} // namespace app
