@@ -156,3 +156,18 @@ TEST(TSPED, LimpaRegistrosOrder) {
     EXPECT_EQ(b.DT_INI(), 0);
     EXPECT_FALSE(b.Gravado());
 }
+
+TEST(TTXTClass, StateAfterCreation) {
+    TTXTClass t;
+    EXPECT_EQ(t.LinhasBuffer(), 0);
+    EXPECT_TRUE(t.NomeArquivo().isEmpty());
+    EXPECT_TRUE(t.Delimitador().isEmpty());
+    EXPECT_TRUE(t.CurMascara().isEmpty());
+    EXPECT_FALSE(t.TrimString());
+    EXPECT_FALSE(t.ReplaceDelimitador());
+    EXPECT_FALSE(bool(t.OnError()));
+    EXPECT_TRUE(t.Conteudo().isEmpty());
+    t.SetLinhasBuffer(-3);
+    EXPECT_EQ(t.LinhasBuffer(), 0);
+    EXPECT_EQ(t.LFill("x"), "x"); // no delimiter until one is set
+}

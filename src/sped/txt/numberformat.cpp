@@ -55,7 +55,6 @@ QString FormatDecimalPlain(long double value, int decimals) {
         if (*p >= '0' && *p <= '9')
             mant += *p;
     const int exp10 = std::atoi(p + 1); // value = 0.mant * 10^(exp10 + 1)
-    std::string digits;                 // integer digits followed by d decimals, unrounded
     int intDigits = exp10 + 1;
     if (mant.find_first_not_of('0') == std::string::npos)
         intDigits = 1, mant = "0";
@@ -81,7 +80,7 @@ QString FormatDecimalPlain(long double value, int decimals) {
     const auto firstNonZero = intPart.find_first_not_of('0');
     intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
     const bool zero = intPart == "0" && decPart.find_first_not_of('0') == std::string::npos;
-    digits = intPart;
+    std::string digits = intPart;
     if (d > 0)
         digits += ',' + decPart;
     QString out = QString::fromLatin1(digits.c_str());
