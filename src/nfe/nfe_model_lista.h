@@ -20,6 +20,9 @@ public:
     }
     ~TNFeCollection() override = default;
 
+    // The item at a zero-based index (the same check as Items).
+    T* GetItem(int index) const { return this->Items(index); }
+
     void Assign(const TNFeCollection& source) {
         if (&source == this)
             return;

@@ -100,6 +100,7 @@ TEST(NFeModel, IndiceForaDaLista) {
     for (int indice : {-1, 2}) {
         EXPECT_THROW(nfe.Det.Items(indice), platform::EArgumentOutOfRange) << indice;
         EXPECT_THROW(nfe.Det.SetItem(indice, std::make_unique<TDetCollectionItem>()), platform::EArgumentOutOfRange);
+        EXPECT_THROW(nfe.Det.GetItem(indice), platform::EArgumentOutOfRange);
         EXPECT_THROW(nfe.pag.Items(indice - 2), platform::EArgumentOutOfRange);
     }
     EXPECT_EQ(nfe.Det.Count(), 2);
