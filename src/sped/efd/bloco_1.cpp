@@ -1,0 +1,93 @@
+#include "bloco_1.h"
+
+namespace efd {
+
+TBloco_1::TBloco_1() {
+    CriaRegistros();
+}
+
+TBloco_1::~TBloco_1() {
+    LiberaRegistros();
+}
+
+void TBloco_1::ZeraContadores() {
+    for (int* c : {&Registro1010Count, &Registro1100Count, &Registro1105Count, &Registro1110Count, &Registro1200Count,
+                   &Registro1210Count, &Registro1250Count, &Registro1255Count, &Registro1300Count, &Registro1310Count,
+                   &Registro1320Count, &Registro1350Count, &Registro1360Count, &Registro1370Count, &Registro1390Count,
+                   &Registro1391Count, &Registro1400Count, &Registro1500Count, &Registro1510Count, &Registro1600Count,
+                   &Registro1601Count, &Registro1700Count, &Registro1710Count, &Registro1800Count, &Registro1900Count,
+                   &Registro1910Count, &Registro1920Count, &Registro1921Count, &Registro1922Count, &Registro1923Count,
+                   &Registro1925Count, &Registro1926Count, &Registro1960Count, &Registro1970Count, &Registro1975Count,
+                   &Registro1980Count})
+        *c = 0;
+}
+
+void TBloco_1::CriaRegistros() {
+    FRegistro1001 = std::make_unique<TRegistro1001>();
+    FRegistro1990 = std::make_unique<TRegistro1990>();
+    ZeraContadores();
+}
+
+void TBloco_1::LiberaRegistros() {
+    FRegistro1001.reset();
+    FRegistro1990.reset();
+}
+
+void TBloco_1::LimpaRegistros() {
+    LiberaRegistros();
+    Conteudo().clear();
+    CriaRegistros();
+}
+
+void TBloco_1::RegistrosBloco9(TEntradasBloco9& AEntradas) const {
+    EntradaSeHouver(AEntradas, "1010", Registro1010Count);
+    EntradaSeHouver(AEntradas, "1100", Registro1100Count);
+    EntradaSeHouver(AEntradas, "1105", Registro1105Count);
+    EntradaSeHouver(AEntradas, "1110", Registro1110Count);
+    EntradaSeHouver(AEntradas, "1200", Registro1200Count);
+    EntradaSeHouver(AEntradas, "1210", Registro1210Count);
+    EntradaSeHouver(AEntradas, "1250", Registro1250Count);
+    EntradaSeHouver(AEntradas, "1255", Registro1255Count);
+    EntradaSeHouver(AEntradas, "1300", Registro1300Count);
+    EntradaSeHouver(AEntradas, "1310", Registro1310Count);
+    EntradaSeHouver(AEntradas, "1320", Registro1320Count);
+    EntradaSeHouver(AEntradas, "1350", Registro1350Count);
+    EntradaSeHouver(AEntradas, "1360", Registro1360Count);
+    EntradaSeHouver(AEntradas, "1370", Registro1370Count);
+    EntradaSeHouver(AEntradas, "1390", Registro1390Count);
+    EntradaSeHouver(AEntradas, "1391", Registro1391Count);
+    EntradaSeHouver(AEntradas, "1400", Registro1400Count);
+    EntradaSeHouver(AEntradas, "1500", Registro1500Count);
+    EntradaSeHouver(AEntradas, "1510", Registro1510Count);
+    EntradaSeHouver(AEntradas, "1600", Registro1600Count);
+    EntradaSeHouver(AEntradas, "1601", Registro1601Count);
+    EntradaSeHouver(AEntradas, "1700", Registro1700Count);
+    EntradaSeHouver(AEntradas, "1710", Registro1710Count);
+    EntradaSeHouver(AEntradas, "1800", Registro1800Count);
+    EntradaSeHouver(AEntradas, "1900", Registro1900Count);
+    EntradaSeHouver(AEntradas, "1910", Registro1910Count);
+    EntradaSeHouver(AEntradas, "1920", Registro1920Count);
+    EntradaSeHouver(AEntradas, "1921", Registro1921Count);
+    EntradaSeHouver(AEntradas, "1922", Registro1922Count);
+    EntradaSeHouver(AEntradas, "1923", Registro1923Count);
+    EntradaSeHouver(AEntradas, "1925", Registro1925Count);
+    EntradaSeHouver(AEntradas, "1926", Registro1926Count);
+    EntradaSeHouver(AEntradas, "1960", Registro1960Count);
+    EntradaSeHouver(AEntradas, "1970", Registro1970Count);
+    EntradaSeHouver(AEntradas, "1975", Registro1975Count);
+    EntradaSeHouver(AEntradas, "1980", Registro1980Count);
+}
+
+void TBloco_1::WriteRegistro1001() {
+    TRegistro1001* r = FRegistro1001.get();
+    if (!r)
+        return;
+    AddLinha(Reg("1001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+}
+
+void TBloco_1::WriteRegistro1990() {
+    if (FRegistro1990)
+        AddEncerramento("1990");
+}
+
+} // namespace efd
