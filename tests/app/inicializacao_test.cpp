@@ -1,0 +1,151 @@
+#include "apptest.h"
+
+#include "app/aplicacao.h"
+#include "app/conexaoretaguarda.h"
+#include "app/inicializacao.h"
+#include "app/tf_config_db.h"
+#include "app/tf_importainventario.h"
+#include "app/tf_sped_fsical.h"
+#include "app/tf_sped_pis_cofins.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace app;
+
+class InicializacaoTest : public apptest::BancoFixture {
+protected:
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        SetAcaoEncerra({});
+        apptest::BancoFixture::TearDown();
+    }
+    void iniRetaguarda(const QString& banco) {
+        apptest::escreve(
+            config.IniRetaguarda,
+            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco + QStringLiteral("\r\nPorta=\r\n")).toUtf8());
+    }
+};
+
+TEST_F(InicializacaoTest, BancoDaRetaguardaAcessivelAbreAJanelaPrincipal) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    iniRetaguarda(banco->path());
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    ASSERT_NE(F_sped_fsical, nullptr);
+    EXPECT_TRUE(testsupport::ScriptedUI::current().texts().isEmpty())
+        << testsupport::ScriptedUI::current().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(F_sped_fsical->windowTitle(), QStringLiteral("Geração de SPED Fiscal - Versão: 1.0.0.0"));
+    EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("001 - Loja Um"));
+    EXPECT_EQ(F_sped_fsical->LB_EMPRESA->text(), QStringLiteral("EMPRESA: 1 - CNPJ: 11222333000181"));
+    EXPECT_EQ(F_sped_fsical->LB_CNPJ->text(), QStringLiteral("CNPJ: 11222333000181"));
+    EXPECT_EQ(F_sped_fsical->DE_Inicio->date().day(), 1);
+    EXPECT_EQ(F_sped_fsical->DE_Final->date().addDays(1).day(), 1);
+    EXPECT_EQ(F_sped_fsical->De_InicioPis->date(), F_sped_fsical->DE_Inicio->date());
+    EXPECT_EQ(F_sped_fsical->cCaminhoXml, pasta.path());
+    EXPECT_EQ(DM->conecta.Param(QStringLiteral("Database")), banco->path());
+    ASSERT_NE(F_sped_pis_cofins, nullptr);
+    EXPECT_FALSE(F_sped_pis_cofins->isVisible());
+    EXPECT_EQ(F_sped_pis_cofins->LB_EMPRESA->text(), QStringLiteral("EMPRESA: Fantasia 001"));
+    EXPECT_EQ(F_sped_pis_cofins->txt_tipo_regime->currentText(), QStringLiteral("Escrituração Consolidada"));
+    ASSERT_NE(F_ImportaInventario, nullptr);
+    EXPECT_FALSE(F_ImportaInventario->isVisible());
+    F_sped_fsical->show();
+    EXPECT_TRUE(F_sped_fsical->isVisible());
+}
+
+TEST_F(InicializacaoTest, LojaFixadaEPastaDasNFe) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    criaLoja(QStringLiteral("002"), QStringLiteral("Loja Dois"));
+    banco->exec(QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, TRIBUTACAO) VALUES (2, '002', 1)"));
+    iniRetaguarda(banco->path());
+    apptest::escreve(pasta.filePath(QStringLiteral("lojaatual.txt")), "[Loja]\r\natual=002\r\n");
+    QDir(pasta.path()).mkpath(QStringLiteral("dados/nf-e"));
+    apptest::escreve(pasta.filePath(QStringLiteral("dados/nf-e/Nfe-000.ini")),
+                     "[Geral]\r\nPathSalvar=/xml/entrada\r\n");
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("002 - Loja Dois"));
+    EXPECT_EQ(DM->COD_LOJA, 2);
+    EXPECT_EQ(F_sped_fsical->cCaminhoXml, QStringLiteral("/xml/entrada"));
+    EXPECT_EQ(F_sped_pis_cofins->txt_tipo_regime->currentText(), QStringLiteral("Escrituração Detalhada"));
+    // Picking the other store snaps back to the pinned one.
+    F_sped_fsical->CbEmpresa->setCurrentText(QStringLiteral("001 - Loja Um"));
+    EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("002 - Loja Dois"));
+    EXPECT_EQ(DM->LOJAQUORIX, QStringLiteral("002"));
+}
+
+TEST_F(InicializacaoTest, BancoDaRetaguardaInacessivelAvisaEAbreODialogo) {
+    // No back-office INI file: its keys read as empty.
+    std::vector<int> codigos;
+    SetAcaoEncerra([&](int c) { codigos.push_back(c); });
+    bool dialogoAberto = false;
+    QTimer::singleShot(0, [&] {
+        dialogoAberto = F_config_db != nullptr && F_config_db->isVisible();
+        if (F_config_db)
+            F_config_db->btn_fechar->click();
+    });
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    EXPECT_TRUE(dialogoAberto);
+    EXPECT_EQ(F_config_db, nullptr);
+    EXPECT_EQ(codigos, std::vector<int>{0});
+    const auto& ui = testsupport::ScriptedUI::current();
+    ASSERT_GE(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, MensagemFalhaRetaguarda());
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("QUORIX SPED"));
+    EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::Ok);
+    // Without a connection the store list fails and the main window still exists.
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(F_sped_fsical, nullptr);
+    EXPECT_EQ(F_sped_fsical->windowTitle(), QStringLiteral("Geração de SPED Fiscal - Versão: 1.0.0.0"));
+}
+
+TEST_F(InicializacaoTest, DialogoConectaAoMySqlEAJanelaPrincipalUsaEsseBanco) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb my;
+    my.exec(
+        QStringLiteral("INSERT INTO loja (CdLoja, Razao, STATUS, Cont_nome) VALUES ('001', 'Loja MySQL', 'A', 'C')"));
+    iniRetaguarda(pasta.filePath(QStringLiteral("nao-existe.fdb")));
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(F_config_db, nullptr);
+        F_config_db->EditServidorLocal->setText(my.host());
+        F_config_db->EditUsuarioLocal->setText(my.user());
+        F_config_db->EditSenhaLocal->setText(my.password());
+        F_config_db->EditPortaLocal->setText(QString::number(my.port()));
+        F_config_db->EditBancoLocal->setText(my.databaseName());
+        F_config_db->btn_gravar->click();
+    });
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    EXPECT_EQ(testsupport::ScriptedUI::current().texts(), QStringList{MensagemFalhaRetaguarda()});
+    EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("001 - Loja MySQL"));
+    EXPECT_EQ(my.scalar(QStringLiteral("SELECT NOMERAZAOSOCIAL FROM sped_empresa WHERE CODLOJA = 1")).toString(),
+              QStringLiteral("Loja MySQL"));
+    LiberaProgramaEJanelas();
+}
+
+TEST_F(InicializacaoTest, BancoPadraoAusenteEncerraAntesDeQualquerJanela) {
+    iniRetaguarda(banco->path()); // whatever the back-office INI file says
+    config.BancoPadrao = pasta.filePath(QStringLiteral("nao-existe.fdb"));
+    EXPECT_FALSE(CriaProgramaEJanelas(config));
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_EQ(F_sped_fsical, nullptr);
+    const auto& ui = testsupport::ScriptedUI::current();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+}
+
+TEST_F(InicializacaoTest, ErroNaCriacaoMostraMensagemEAJanelaAbre) {
+    iniRetaguarda(banco->path());
+    banco->exec(QStringLiteral("DROP TABLE loja"));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    const auto& ui = testsupport::ScriptedUI::current();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("QUORIX SPED"));
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("LOJA"), Qt::CaseInsensitive))
+        << ui.messages[0].text.toStdString();
+    ASSERT_NE(F_sped_fsical, nullptr);
+}
