@@ -9,6 +9,11 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <cstdlib>
+#endif
+
 namespace app {
 
 bool CriaProgramaEJanelas(const TConfiguracao& config) {
@@ -35,12 +40,29 @@ void LiberaProgramaEJanelas() {
     DM = nullptr;
 }
 
+namespace {
+
+// Ctrl+C or a termination request ends the program, also while the
+// database engine holds its own signal handlers.
+void instalaSinaisDeTermino() {
+#ifdef Q_OS_UNIX
+    struct sigaction sa {};
+    sa.sa_handler = [](int sinal) { std::_Exit(128 + sinal); };
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+#endif
+}
+
+} // namespace
+
 int ExecutaPrograma(int argc, char** argv) {
     TQuorixApplication a(argc, argv);
     TQtUserInterface ui;
     platform::SetUI(&ui);
     int rc = 1;
     if (CriaProgramaEJanelas(TConfiguracao::Carrega())) {
+        instalaSinaisDeTermino();
         F_sped_fsical->show();
         rc = a.exec();
     }
