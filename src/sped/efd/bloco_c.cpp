@@ -140,6 +140,9 @@ void TBloco_C::WriteRegistroC001() {
     // Block C may be written in several passes: the C001 line goes with the first.
     if (QtdLinhas() == 0)
         AddLinha(Reg("C001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+    // Without data nothing below C001 is written, whatever was built.
+    if (r->IND_MOV == TIndMov::imComDados)
+        WriteRegistroC100(r);
 }
 
 void TBloco_C::WriteRegistroC990() {

@@ -5,6 +5,7 @@
 // Still to come in this block: C100 to C897 with their builders and writers (the counters and the block 9 order are in
 // place). Register classes are declared with "class" (eventos.h forward-declares TRegistroC100 for the C100 veto hook).
 
+#include "bloco_c_registros.h"
 #include "eventos.h"
 #include "registros.h"
 
@@ -17,7 +18,12 @@ class TSPEDFiscal;
 class TRegistroC001 : public TOpenBlocos {
 public:
     TRegistroC001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroC100List RegistroC100;
 };
+
+// Freight and payment codes of C100 by the first day of the period.
+QString IndFrtText(TIndFrt AValue, platform::TDateTime ADtIni);
+QString IndPgtoText(TIndPgto AValue, platform::TDateTime ADtIni);
 
 class TRegistroC990 {
 public:
@@ -38,6 +44,41 @@ public:
 
     // Builders.
     TRegistroC001* RegistroC001New() { return RegistroC001(); }
+    // The last item of each level on the path is the parent.
+    TRegistroC100* RegistroC100New();
+    TRegistroC101* RegistroC101New();
+    TRegistroC105* RegistroC105New();
+    TRegistroC110* RegistroC110New();
+    TRegistroC111* RegistroC111New();
+    TRegistroC112* RegistroC112New();
+    TRegistroC113* RegistroC113New();
+    TRegistroC114* RegistroC114New();
+    TRegistroC115* RegistroC115New();
+    TRegistroC116* RegistroC116New();
+    TRegistroC120* RegistroC120New();
+    TRegistroC130* RegistroC130New();
+    TRegistroC140* RegistroC140New();
+    TRegistroC141* RegistroC141New();
+    TRegistroC160* RegistroC160New();
+    TRegistroC165* RegistroC165New();
+    TRegistroC170* RegistroC170New();
+    TRegistroC171* RegistroC171New();
+    TRegistroC172* RegistroC172New();
+    TRegistroC173* RegistroC173New();
+    TRegistroC174* RegistroC174New();
+    TRegistroC175* RegistroC175New();
+    TRegistroC176* RegistroC176New();
+    TRegistroC177* RegistroC177New();
+    TRegistroC178* RegistroC178New();
+    TRegistroC179* RegistroC179New();
+    TRegistroC180* RegistroC180New();
+    TRegistroC181* RegistroC181New();
+    TRegistroC185* RegistroC185New();
+    TRegistroC186* RegistroC186New();
+    TRegistroC190* RegistroC190New();
+    TRegistroC191* RegistroC191New();
+    TRegistroC195* RegistroC195New();
+    TRegistroC197* RegistroC197New();
 
     // Writers called by the component.
     void WriteRegistroC001();
@@ -137,6 +178,44 @@ protected:
 
 private:
     void ZeraContadores();
+    TRegistroC100* UltimoC100() const;
+    TRegistroC110* UltimoC110() const;
+    TRegistroC170* UltimoC170() const;
+
+    void WriteRegistroC100(TRegistroC001* RegC001);
+    void WriteRegistroC101(TRegistroC100* RegC100);
+    void WriteRegistroC105(TRegistroC100* RegC100);
+    void WriteRegistroC110(TRegistroC100* RegC100);
+    void WriteRegistroC111(TRegistroC110* RegC110);
+    void WriteRegistroC112(TRegistroC110* RegC110);
+    void WriteRegistroC113(TRegistroC110* RegC110);
+    void WriteRegistroC114(TRegistroC110* RegC110);
+    void WriteRegistroC115(TRegistroC110* RegC110);
+    void WriteRegistroC116(TRegistroC110* RegC110);
+    void WriteRegistroC120(TRegistroC100* RegC100);
+    void WriteRegistroC130(TRegistroC100* RegC100);
+    void WriteRegistroC140(TRegistroC100* RegC100);
+    void WriteRegistroC141(TRegistroC140* RegC140);
+    void WriteRegistroC160(TRegistroC100* RegC100);
+    void WriteRegistroC165(TRegistroC100* RegC100);
+    void WriteRegistroC170(TRegistroC100* RegC100);
+    void WriteRegistroC171(TRegistroC170* RegC170);
+    void WriteRegistroC172(TRegistroC170* RegC170);
+    void WriteRegistroC173(TRegistroC170* RegC170);
+    void WriteRegistroC174(TRegistroC170* RegC170);
+    void WriteRegistroC175(TRegistroC170* RegC170);
+    void WriteRegistroC176(TRegistroC170* RegC170);
+    void WriteRegistroC177(TRegistroC170* RegC170);
+    void WriteRegistroC178(TRegistroC170* RegC170);
+    void WriteRegistroC179(TRegistroC170* RegC170);
+    void WriteRegistroC180(TRegistroC100* RegC100, TRegistroC170* RegC170);
+    void WriteRegistroC181(TRegistroC100* RegC100, TRegistroC170* RegC170);
+    void WriteRegistroC185(TRegistroC100* RegC100);
+    void WriteRegistroC186(TRegistroC100* RegC100);
+    void WriteRegistroC190(TRegistroC100* RegC100);
+    void WriteRegistroC191(TRegistroC190* RegC190);
+    void WriteRegistroC195(TRegistroC100* RegC100);
+    void WriteRegistroC197(TRegistroC195* RegC195);
 
     TSPEDFiscal* FOwner = nullptr;
     std::unique_ptr<TRegistroC001> FRegistroC001;
