@@ -58,9 +58,9 @@ inline qsizetype pos1(QStringView texto, QStringView agulha) {
     throw EArgumentOutOfRange(QStringLiteral("Índice de nível fora dos limites (%1)").arg(indice));
 }
 
-// Decimal text with "." or "," as separator; the last separator is the
-// decimal one. Returns false for an empty or invalid text.
-bool lerDecimal(const QString& conteudo, double& valor) {
+} // namespace
+
+bool LerDecimal(const QString& conteudo, double& valor) {
     const QString s = Trim(conteudo);
     if (s.isEmpty())
         return false;
@@ -111,6 +111,8 @@ bool lerDecimal(const QString& conteudo, double& valor) {
     valor = n.toDouble(&ok);
     return ok && std::isfinite(valor);
 }
+
+namespace {
 
 // A date or time part cut at a fixed 1-based position.
 int parte(const QString& texto, int inicio, int tamanho) {
@@ -187,7 +189,7 @@ TValorCampo converter(TpcnTipoCampo tipo, const QString& tag, const QString& c) 
     case tcDe8:
     case tcDe10: {
         double v = 0;
-        if (!lerDecimal(c, v))
+        if (!LerDecimal(c, v))
             v = 0;
         return TValorCampo::Real(v);
     }
@@ -311,7 +313,7 @@ double TValorCampo::AsFloat() const {
     switch (m_tipo) {
     case Tipo::Texto: {
         double v = 0;
-        if (!lerDecimal(m_texto, v))
+        if (!LerDecimal(m_texto, v))
             throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(m_texto));
         return v;
     }

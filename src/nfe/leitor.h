@@ -79,6 +79,10 @@ private:
 // one that is no such integer raises EConvertError.
 std::int32_t StrToInt(const QString& texto);
 
+// Decimal text as the decimal field types read it: trimmed, "." and ","
+// both separators, all but the last one dropped. False when empty or invalid.
+bool LerDecimal(const QString& texto, double& valor);
+
 class TLeitor {
 public:
     static constexpr int kNiveis = 11;

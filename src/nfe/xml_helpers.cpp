@@ -7,8 +7,6 @@
 
 namespace nfe {
 
-const QString CUTF8DeclaracaoXML = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
 namespace {
 
 struct Entidade {

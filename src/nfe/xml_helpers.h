@@ -13,8 +13,9 @@
 
 namespace nfe {
 
-// <?xml version="1.0" encoding="UTF-8"?>
-extern const QString CUTF8DeclaracaoXML;
+// <?xml version="1.0" encoding="UTF-8"?> (inline, so that it is ready before
+// any namespace-scope object that is initialised from it)
+inline const QString CUTF8DeclaracaoXML = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // True when "utf-8" follows "encoding" within the first 50 characters.
 bool XmlEhUTF8(const QString& AXML);

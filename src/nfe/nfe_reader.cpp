@@ -1,0 +1,127 @@
+#include "nfe/nfe_reader.h"
+
+#include "platform/errors.h"
+#include "platform/strings.h"
+#include "platform/win1252.h"
+
+namespace nfe {
+
+TNFeR::TNFeR(TNFe* AOwner) : NFe(AOwner) {}
+
+QString TNFeR::str(const char* tag) {
+    return Leitor.rCampo(tcStr, QLatin1String(tag)).AsString();
+}
+QString TNFeR::esp(const char* tag) {
+    return Leitor.rCampo(tcEsp, QLatin1String(tag)).AsString();
+}
+int TNFeR::inteiro(const char* tag) {
+    return Leitor.rCampo(tcInt, QLatin1String(tag)).AsInteger();
+}
+Currency TNFeR::dec(const char* tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampo(tipo, QLatin1String(tag)).AsCurrency();
+}
+double TNFeR::real(const char* tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampo(tipo, QLatin1String(tag)).AsFloat();
+}
+TDateTime TNFeR::data(const char* tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampo(tipo, QLatin1String(tag)).AsDateTime();
+}
+
+bool TNFeR::LerXml() {
+    Leitor.Grupo = Leitor.Arquivo;
+    m_aspas = Leitor.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
+
+    NFe->infNFe.ID = Leitor.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe"));
+    if (platform::OnlyNumber(NFe->infNFe.ID).isEmpty())
+        throw platform::Exception(QStringLiteral("Não encontrei o atributo: Id"));
+    double versao = -1;
+    if (!LerDecimal(Leitor.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")), versao))
+        versao = -1;
+    if (versao == -1)
+        throw platform::Exception(QStringLiteral("Não encontrei o atributo: versao"));
+    NFe->infNFe.Versao = versao;
+    const double v = NFe->infNFe.GetVersao();
+
+    lerIdentificacao(v);
+    lerEmitente();
+    lerDestinatario(v);
+    lerLocais();
+    lerItens(v);
+    lerTotais(v);
+    lerTransporte();
+    lerCobranca();
+    lerPagamento(v);
+    lerGruposFinais();
+    return true;
+}
+
+// The items are cut from the stretch between the first "<det nItem=" and the
+// first "<total", one "<det nItem=...</det>" after the other, and each one is
+// read on its own text. The stretch is walked with an offset; the text left
+// between items is kept aside and only joined back when it could take part
+// in a search (it holds a '<'), so a document reads in time proportional to
+// its size.
+void TNFeR::lerItens(double versao) {
+    const QString inteiro = Leitor.Arquivo;
+    const qsizetype inicio = inteiro.indexOf(QLatin1String("<det nItem="));
+    const qsizetype total = inteiro.indexOf(QLatin1String("<total"));
+    QString itens;
+    if (total >= 0 && inicio >= 0 && inicio < total) {
+        itens = inteiro.mid(inicio, total - inicio);
+        itens.remove(QLatin1String("\r\n"));
+    }
+    NFe->Det.Clear();
+
+    const QLatin1String abre("<det nItem=");
+    const QLatin1String fecha("</det>");
+    QString sobra; // text before the items already read, kept aside
+    qsizetype pos = 0;
+    auto proximo = [&](qsizetype& de, qsizetype& ate) {
+        if (sobra.contains(QLatin1Char('<'))) {
+            itens = sobra + itens.mid(pos);
+            sobra.clear();
+            pos = 0;
+        }
+        de = itens.indexOf(abre, pos);
+        const qsizetype f = itens.indexOf(fecha, pos);
+        if (de < 0 || f < 0 || f < de)
+            return false;
+        ate = f + fecha.size();
+        return true;
+    };
+
+    qsizetype de = 0, ate = 0;
+    bool ha = proximo(de, ate);
+    while (ha) {
+        const QString atual = itens.mid(de, ate - de);
+        Leitor.Arquivo = QStringLiteral("Item ") + atual;
+
+        const qsizetype n = atual.indexOf(QLatin1String("nItem=")) + 6 + 1;
+        const qsizetype fimNumero = atual.indexOf(m_aspas, n);
+        const QString numero = fimNumero < 0 ? atual.mid(n) : atual.mid(n, fimNumero - n);
+        const int nItem = StrToInt(numero);
+
+        sobra += QStringView(itens).mid(pos, de - pos);
+        pos = ate;
+        ha = proximo(de, ate);
+
+        // The item's group is searched by its number as written ("01" too).
+        const QString grupo =
+            Leitor.rExtrai(1, QStringLiteral("det nItem=") + m_aspas + numero + m_aspas, QStringLiteral("det"));
+        TDetCollectionItem* item = NFe->Det.New();
+        item->Prod.nItem = nItem;
+        if (!grupo.isEmpty())
+            lerItem(*item, versao);
+    }
+    Leitor.Arquivo = inteiro;
+}
+
+// ---- TNFe::SetXMLString -------------------------------------------------------
+
+void TNFe::SetXMLString(const QByteArray& value) {
+    TNFeR leitor(this);
+    leitor.Leitor.Arquivo = platform::fromWin1252(value);
+    leitor.LerXml();
+}
+
+} // namespace nfe

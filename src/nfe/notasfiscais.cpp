@@ -1,0 +1,180 @@
+#include "nfe/notasfiscais.h"
+
+#include "nfe/nfe_conversao.h"
+#include "nfe/xml_helpers.h"
+#include "platform/errors.h"
+#include "platform/win1252.h"
+
+#include <QFile>
+
+namespace nfe {
+
+namespace {
+
+const QByteArray kBOM("\xEF\xBB\xBF");
+const QLatin1String kNamespace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+
+QByteArray semBOM(const QByteArray& dados) {
+    return dados.startsWith(kBOM) ? dados.mid(kBOM.size()) : dados;
+}
+
+// The decoded text of a UTF-8 text without its declaration and without any
+// later copy of a UTF-8 declaration (several documents, each behind its own
+// declaration), nor the byte-order marks in front of them.
+QString decodificarUTF8(const QByteArray& dados) {
+    QString texto = RemoverDeclaracaoXML(QString::fromUtf8(dados), false);
+    QString saida;
+    saida.reserve(texto.size());
+    qsizetype de = 0;
+    for (qsizetype p = texto.indexOf(QLatin1String("<?xml")); p >= 0; p = texto.indexOf(QLatin1String("<?xml"), de)) {
+        const qsizetype q = texto.indexOf(QLatin1String("?>"), p + 2);
+        if (q < 0)
+            break;
+        const QString declaracao = texto.mid(p, q + 2 - p);
+        if (XmlEhUTF8(declaracao)) {
+            qsizetype ate = p;
+            while (ate > de && texto.at(ate - 1) == QChar(0xFEFF))
+                --ate;
+            saida += QStringView(texto).mid(de, ate - de);
+        } else {
+            saida += QStringView(texto).mid(de, q + 2 - de);
+        }
+        de = q + 2;
+    }
+    saida += QStringView(texto).mid(de);
+    qsizetype inicio = 0;
+    while (inicio < saida.size() && saida.at(inicio) == QChar(0xFEFF))
+        ++inicio;
+    return inicio > 0 ? saida.mid(inicio) : saida;
+}
+
+// Next position of a closing tag at or after an offset, remembered so that a
+// text of many documents is searched once.
+struct ProximaTag {
+    QLatin1String tag;
+    qsizetype pos = -2; // -2 not searched yet, -1 none any more
+    qsizetype em(const QString& texto, qsizetype de) {
+        if (pos != -1 && pos < de)
+            pos = texto.indexOf(tag, de);
+        return pos;
+    }
+};
+
+void recusarGeracao(bool AGerarNFe) {
+    if (AGerarNFe)
+        throw platform::Exception(QStringLiteral("A geração do XML da NF-e não está disponível neste sistema."));
+}
+
+} // namespace
+
+// ---- NotaFiscal ---------------------------------------------------------------
+
+NotaFiscal::NotaFiscal(const TConfiguracoesNFe& c) {
+    NFe.Ide.modelo = ModeloDFToStr(c.ModeloDF).toInt();
+    NFe.infNFe.Versao = VersaoDFToDbl(c.VersaoDF);
+    NFe.Ide.tpNF = TpcnTipoNFe::tnSaida;
+    NFe.Ide.indPag = TpcnIndicadorPagamento::ipVista;
+    NFe.Ide.verProc = QStringLiteral("NFeComponente");
+    NFe.Ide.tpAmb = c.Ambiente;
+    NFe.Ide.tpEmis = c.FormaEmissao;
+    NFe.Ide.tpImp = c.TipoDANFE;
+    NFe.Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
+    NFe.Emit.EnderEmit.cPais = 1058;
+    NFe.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
+    NFe.Dest.EnderDest.xPais = QStringLiteral("BRASIL");
+    NFe.Dest.EnderDest.cPais = 1058;
+}
+
+void NotaFiscal::SetXMLOriginal(const QString& AXML) {
+    XMLOriginal = platform::toWin1252(ConverteXMLtoUTF8(AXML));
+    const bool assinado = QLatin1String(XMLOriginal.constData(), XMLOriginal.size())
+                              .contains(QLatin1String("<signature"), Qt::CaseInsensitive);
+    XMLAssinado = assinado ? XMLOriginal : QByteArray();
+}
+
+bool NotaFiscal::LerXML(const QString& AXML) {
+    SetXMLOriginal(AXML);
+    const bool utf8 = XmlEhUTF8(AXML);
+    QString texto = ParseText(platform::toWin1252(AXML), true, utf8);
+    if (utf8)
+        texto = platform::narrowToWin1252(texto); // the reader sees only Windows-1252 characters
+    if (texto.contains(kNamespace))
+        texto.remove(kNamespace);
+    Leitor.Leitor.Arquivo = texto;
+    return Leitor.LerXml();
+}
+
+// ---- TNotasFiscais ------------------------------------------------------------
+
+TNotasFiscais::TNotasFiscais(TNFeComponente* AOwner) : m_componente(AOwner) {
+    if (AOwner == nullptr)
+        throw platform::Exception(QStringLiteral("AOwner deve ser do tipo TNFeComponente"));
+}
+
+NotaFiscal* TNotasFiscais::Add() {
+    m_itens.push_back(std::make_unique<NotaFiscal>(m_componente->Configuracoes));
+    return m_itens.back().get();
+}
+
+NotaFiscal* TNotasFiscais::GetItem(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw platform::EArgumentOutOfRange(
+            QStringLiteral("Índice fora dos limites da lista (%1, itens %2)").arg(Index).arg(Count()));
+    return m_itens[static_cast<std::size_t>(Index)].get();
+}
+
+bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) {
+    recusarGeracao(AGerarNFe);
+    QFile arquivo(CaminhoArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw platform::EFileError(
+            QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(CaminhoArquivo, arquivo.errorString()));
+    QByteArray dados = semBOM(arquivo.readAll());
+    // A file without a declaration is taken to be UTF-8.
+    const qsizetype p = dados.indexOf("<?");
+    if (p < 0 || dados.indexOf("?>", p + 2) < 0)
+        dados.prepend(platform::toWin1252(CUTF8DeclaracaoXML));
+    const int antes = Count();
+    const bool resultado = LoadFromString(dados, false);
+    if (resultado)
+        for (int i = antes; i < Count(); ++i)
+            m_itens[static_cast<std::size_t>(i)]->NomeArq = CaminhoArquivo;
+    return resultado;
+}
+
+bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe) {
+    recusarGeracao(AGerarNFe);
+    const QByteArray dados = semBOM(AXMLString);
+    QString texto = platform::fromWin1252(dados);
+    // Decoded but not narrowed: the stored XML keeps every character; only
+    // the reader's text is narrowed to Windows-1252.
+    if (XmlEhUTF8(texto))
+        texto = decodificarUTF8(dados);
+
+    ProximaTag nfe{QLatin1String("</NFe>")};
+    ProximaTag nfeProc{QLatin1String("</nfeProc>")};
+    ProximaTag procNFe{QLatin1String("</procNFe>")};
+    qsizetype de = 0;
+    while (de < texto.size() && nfe.em(texto, de) >= 0) {
+        qsizetype fim;
+        if (const qsizetype a = nfeProc.em(texto, de); a >= 0)
+            fim = a + nfeProc.tag.size();
+        else if (const qsizetype b = procNFe.em(texto, de); b >= 0)
+            fim = b + procNFe.tag.size();
+        else
+            fim = nfe.pos + nfe.tag.size();
+        const QString documento = texto.mid(de, fim - de);
+        de = fim;
+        while (de < texto.size() && texto.at(de).unicode() <= 32)
+            ++de;
+        Add()->LerXML(documento);
+    }
+    return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe) {
+    recusarGeracao(AGerarNFe);
+    return LoadFromString(AStream.readAll(), false);
+}
+
+} // namespace nfe

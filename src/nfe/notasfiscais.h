@@ -1,0 +1,95 @@
+#pragma once
+
+// The NF-e document list of the NF-e component: loading from files or texts,
+// cutting a text into its documents, and one entry (NotaFiscal) per document
+// with its reader and its XML.
+
+#include "nfe/nfe_model.h"
+#include "nfe/nfe_reader.h"
+#include "nfe/nfe_tipos.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace nfe {
+
+// What a new document takes from the component's set-up.
+struct TConfiguracoesNFe {
+    TpcnModeloDF ModeloDF = TpcnModeloDF::moNFe;
+    TpcnVersaoDF VersaoDF = TpcnVersaoDF::ve400;
+    TpcnTipoAmbiente Ambiente = TpcnTipoAmbiente::taHomologacao;
+    TpcnTipoEmissao FormaEmissao = TpcnTipoEmissao::teNormal;
+    // Print kind of the linked document-printing component.
+    TpcnTipoImpressao TipoDANFE = TpcnTipoImpressao::tiRetrato;
+};
+
+class TNFeComponente;
+
+class NotaFiscal {
+public:
+    explicit NotaFiscal(const TConfiguracoesNFe& configuracoes);
+    virtual ~NotaFiscal() = default;
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+    // Reads one document's text (wide text as cut from the loaded text):
+    // keeps it as XMLOriginal, decodes its entities, removes the NF-e
+    // namespace and runs the reader. True; failures raise.
+    bool LerXML(const QString& AXML);
+    void SetXML(const QString& AXML) { LerXML(AXML); }
+    // The UTF-8 declaration followed by the text's UTF-8 form (unchanged when
+    // it declares UTF-8 already); nothing is read.
+    void SetXMLOriginal(const QString& AXML);
+
+    TNFe NFe;
+    TNFeR Leitor{&NFe};
+    // Bytes: the UTF-8 declaration and the document in UTF-8.
+    QByteArray XMLOriginal;
+    // XMLOriginal when it holds a signature, else empty.
+    QByteArray XMLAssinado;
+    QString NomeArq;
+};
+
+class TNotasFiscais {
+public:
+    // AOwner must be the NF-e component ("AOwner deve ser do tipo
+    // TNFeComponente" otherwise).
+    explicit TNotasFiscais(TNFeComponente* AOwner);
+
+    NotaFiscal* Add();
+    // Index outside the list raises EArgumentOutOfRange.
+    NotaFiscal* GetItem(int Index) const;
+    NotaFiscal* Items(int Index) const { return GetItem(Index); }
+    NotaFiscal* operator[](int Index) const { return GetItem(Index); }
+    int Count() const { return static_cast<int>(m_itens.size()); }
+    void Clear() { m_itens.clear(); }
+
+    // Each true when the list holds an entry afterwards. A text without
+    // "</NFe>" adds nothing; reader failures raise and keep what was added.
+    // The XML of a document is never generated anew: AGerarNFe true raises.
+    bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
+    bool LoadFromString(const QByteArray& AXMLString, bool AGerarNFe = false);
+    bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
+
+    TNFeComponente* NFeComponente() const { return m_componente; }
+
+private:
+    TNFeComponente* m_componente;
+    std::vector<std::unique_ptr<NotaFiscal>> m_itens;
+};
+
+// The NF-e component: its set-up and its document list.
+class TNFeComponente {
+public:
+    TNFeComponente() : NotasFiscais(this) {}
+    TNFeComponente(const TNFeComponente&) = delete;
+    TNFeComponente& operator=(const TNFeComponente&) = delete;
+
+    TConfiguracoesNFe Configuracoes;
+    TNotasFiscais NotasFiscais;
+};
+
+} // namespace nfe
