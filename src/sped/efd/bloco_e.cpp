@@ -68,6 +68,10 @@ void TBloco_E::WriteRegistroE001() {
     if (!r)
         return;
     AddLinha(Reg("E001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+    if (r->IND_MOV != TIndMov::imComDados)
+        return;
+    WriteRegistroE100(r);
+    WriteRegistroE200(r);
 }
 
 void TBloco_E::WriteRegistroE990() {

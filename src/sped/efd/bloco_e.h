@@ -2,8 +2,10 @@
 
 // Block E: ICMS and IPI assessments.
 //
-// Still to come in this block: E100 to E531 with their builders and writers (E100 and E110 always reach block 9).
+// The ICMS assessment (E100 to E116) and the substitution by state (E200 to
+// E250) are in bloco_e_registros.h; E300 to E531 are still to come.
 
+#include "bloco_e_registros.h"
 #include "eventos.h"
 #include "registros.h"
 
@@ -14,6 +16,8 @@ namespace efd {
 class TRegistroE001 : public TOpenBlocos {
 public:
     TRegistroE001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroE100List RegistroE100;
+    TRegistroE200List RegistroE200;
 };
 
 class TRegistroE990 {
@@ -35,6 +39,19 @@ public:
 
     // Builders.
     TRegistroE001* RegistroE001New() { return RegistroE001(); }
+    TRegistroE100* RegistroE100New();
+    TRegistroE110* RegistroE110New(); // the E110 of the last E100; creates nothing
+    TRegistroE111* RegistroE111New();
+    TRegistroE112* RegistroE112New();
+    TRegistroE113* RegistroE113New();
+    TRegistroE115* RegistroE115New();
+    TRegistroE116* RegistroE116New();
+    TRegistroE200* RegistroE200New();
+    TRegistroE210* RegistroE210New();
+    TRegistroE220* RegistroE220New();
+    TRegistroE230* RegistroE230New();
+    TRegistroE240* RegistroE240New();
+    TRegistroE250* RegistroE250New();
 
     // Writers called by the component.
     void WriteRegistroE001();
@@ -77,6 +94,19 @@ protected:
 
 private:
     void ZeraContadores();
+    void WriteRegistroE100(TRegistroE001* RegE001);
+    void WriteRegistroE110(TRegistroE100* RegE100);
+    void WriteRegistroE111(TRegistroE110* RegE110);
+    void WriteRegistroE112(TRegistroE111* RegE111);
+    void WriteRegistroE113(TRegistroE111* RegE111);
+    void WriteRegistroE115(TRegistroE110* RegE110);
+    void WriteRegistroE116(TRegistroE110* RegE110);
+    void WriteRegistroE200(TRegistroE001* RegE001);
+    void WriteRegistroE210(TRegistroE200* RegE200);
+    void WriteRegistroE220(TRegistroE210* RegE210);
+    void WriteRegistroE230(TRegistroE220* RegE220);
+    void WriteRegistroE240(TRegistroE220* RegE220);
+    void WriteRegistroE250(TRegistroE210* RegE210);
 
     std::unique_ptr<TRegistroE001> FRegistroE001;
     std::unique_ptr<TRegistroE990> FRegistroE990;
