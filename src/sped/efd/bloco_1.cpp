@@ -83,6 +83,51 @@ void TBloco_1::WriteRegistro1001() {
     if (!r)
         return;
     AddLinha(Reg("1001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+    if (r->IND_MOV != TIndMov::imComDados)
+        return;
+    WriteRegistro1010(r);
+    WriteRegistro1600(r);
+    WriteRegistro1601(r);
+}
+
+void TBloco_1::WriteRegistro1010(TRegistro1001* Reg1001) {
+    for (auto& r : Reg1001->Registro1010) {
+        QString linha = Reg("1010") + LFill(r->IND_EXP) + // IND_EXP
+                        LFill(r->IND_CCRF) +              // IND_CCRF
+                        LFill(r->IND_COMB) +              // IND_COMB
+                        LFill(r->IND_USINA) +             // IND_USINA
+                        LFill(r->IND_VA) +                // IND_VA
+                        LFill(r->IND_EE) +                // IND_EE
+                        LFill(r->IND_CART) +              // IND_CART
+                        LFill(r->IND_FORM) +              // IND_FORM
+                        LFill(r->IND_AER);                // IND_AER
+        if (DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao112))
+            linha += LFill(r->IND_GIAF1) + // IND_GIAF1 (from layout 013)
+                     LFill(r->IND_GIAF3) + // IND_GIAF3 (from layout 013)
+                     LFill(r->IND_GIAF4);  // IND_GIAF4 (from layout 013)
+        if (DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao113))
+            linha += LFill(r->IND_REST_RESSARC_COMPL_ICMS); // IND_REST_RESSARC_COMPL_ICMS (from layout 014)
+        AddLinha(linha);
+    }
+    Soma(Registro1010Count, Reg1001->Registro1010.Count());
+}
+
+void TBloco_1::WriteRegistro1600(TRegistro1001* Reg1001) {
+    for (auto& r : Reg1001->Registro1600)
+        AddLinha(Reg("1600") + LFill(r->COD_PART) + // COD_PART
+                 LFill(r->TOT_CREDITO) +            // TOT_CREDITO
+                 LFill(r->TOT_DEBITO));             // TOT_DEBITO
+    Soma(Registro1600Count, Reg1001->Registro1600.Count());
+}
+
+void TBloco_1::WriteRegistro1601(TRegistro1001* Reg1001) {
+    for (auto& r : Reg1001->Registro1601)
+        AddLinha(Reg("1601") + LFill(r->COD_PART_IP) + // COD_PART_IP
+                 LFill(r->COD_PART_IT) +               // COD_PART_IT
+                 LFill(r->TOT_VS) +                    // TOT_VS
+                 LFill(r->TOT_ISS) +                   // TOT_ISS
+                 LFill(r->TOT_OUTROS));                // TOT_OUTROS
+    Soma(Registro1601Count, Reg1001->Registro1601.Count());
 }
 
 void TBloco_1::WriteRegistro1990() {

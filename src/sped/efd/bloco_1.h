@@ -1,18 +1,57 @@
 #pragma once
 
 // Block 1: other information of the period.
-//
-// Still to come in this block: 1010, 1600 and 1601 with their builders and writers.
 
 #include "registros.h"
+
+#include "platform/currency.h"
 
 #include <memory>
 
 namespace efd {
 
+class TRegistro1010 {
+public:
+    QString IND_EXP;
+    QString IND_CCRF;
+    QString IND_COMB;
+    QString IND_USINA;
+    QString IND_VA;
+    QString IND_EE;
+    QString IND_CART;
+    QString IND_FORM;
+    QString IND_AER;
+    QString IND_GIAF1;
+    QString IND_GIAF3;
+    QString IND_GIAF4;
+    QString IND_REST_RESSARC_COMPL_ICMS;
+};
+using TRegistro1010List = TRegistroList<TRegistro1010>;
+
+class TRegistro1600 {
+public:
+    QString COD_PART;
+    platform::Currency TOT_CREDITO;
+    platform::Currency TOT_DEBITO;
+};
+using TRegistro1600List = TRegistroList<TRegistro1600>;
+
+class TRegistro1601 {
+public:
+    QString COD_PART_IP;
+    QString COD_PART_IT;
+    platform::Currency TOT_VS;
+    platform::Currency TOT_ISS;
+    platform::Currency TOT_OUTROS;
+};
+using TRegistro1601List = TRegistroList<TRegistro1601>;
+
 class TRegistro1001 : public TOpenBlocos {
 public:
     TRegistro1001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistro1010List Registro1010;
+    TRegistro1600List Registro1600;
+    TRegistro1601List Registro1601;
 };
 
 class TRegistro1990 {
@@ -34,6 +73,9 @@ public:
 
     // Builders.
     TRegistro1001* Registro1001New() { return Registro1001(); }
+    TRegistro1010* Registro1010New() { return Registro1001()->Registro1010.New(); }
+    TRegistro1600* Registro1600New() { return Registro1001()->Registro1600.New(); }
+    TRegistro1601* Registro1601New() { return Registro1001()->Registro1601.New(); }
 
     // Writers called by the component.
     void WriteRegistro1001();
@@ -85,6 +127,9 @@ protected:
 
 private:
     void ZeraContadores();
+    void WriteRegistro1010(TRegistro1001* Reg1001);
+    void WriteRegistro1600(TRegistro1001* Reg1001);
+    void WriteRegistro1601(TRegistro1001* Reg1001);
 
     std::unique_ptr<TRegistro1001> FRegistro1001;
     std::unique_ptr<TRegistro1990> FRegistro1990;

@@ -1,5 +1,7 @@
 #include "bloco_b.h"
 
+#include "bloco_0.h"
+
 namespace efd {
 
 TBloco_B::TBloco_B() {
@@ -52,7 +54,12 @@ void TBloco_B::WriteRegistroB001() {
     TRegistroB001* r = FRegistroB001.get();
     if (!r)
         return;
-    AddLinha(Reg("B001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+    // Only a store of the Federal District declares its ISS here; for any
+    // other state the opener says "no data", and says so on its own line too.
+    if (Bloco_0()->Registro0000()->UF != QLatin1String("DF"))
+        r->IND_MOV = TIndMov::imSemDados;
+    if (QtdLinhas() == 0)
+        AddLinha(Reg("B001") + LFill(Ord(r->IND_MOV))); // IND_MOV
 }
 
 void TBloco_B::WriteRegistroB990() {

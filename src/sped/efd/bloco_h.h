@@ -1,18 +1,74 @@
 #pragma once
 
 // Block H: inventory.
-//
-// Still to come in this block: H005 to H030 with their builders and writers.
 
 #include "registros.h"
+
+#include "platform/currency.h"
+#include "platform/datetime.h"
 
 #include <memory>
 
 namespace efd {
 
+class TRegistroH011 {
+public:
+    QString CNPJ;
+};
+using TRegistroH011List = TRegistroList<TRegistroH011>;
+
+class TRegistroH020 {
+public:
+    QString CST_ICMS;
+    platform::Currency BC_ICMS;
+    platform::Currency VL_ICMS;
+};
+using TRegistroH020List = TRegistroList<TRegistroH020>;
+
+class TRegistroH030 {
+public:
+    double VL_ICMS_OP = 0;
+    double VL_BC_ICMS_ST = 0;
+    double VL_ICMS_ST = 0;
+    double VL_FCP = 0;
+};
+using TRegistroH030List = TRegistroList<TRegistroH030>;
+
+class TRegistroH010 {
+public:
+    QString COD_ITEM;
+    QString UNID;
+    double QTD = 0;
+    double VL_UNIT = 0;
+    platform::Currency VL_ITEM;
+    TIndProp IND_PROP = TIndProp::piInformante;
+    QString COD_PART;
+    QString TXT_COMPL;
+    QString COD_CTA;
+    double VL_ITEM_IR = 0;
+    TRegistroH011List RegistroH011;
+    TRegistroH020List RegistroH020;
+    TRegistroH030List RegistroH030;
+};
+class TRegistroH010List : public TRegistroList<TRegistroH010> {
+public:
+    // Whether an H010 of the list has exactly this item code.
+    bool LocalizaRegistro(const QString& ACOD_ITEM) const;
+};
+
+class TRegistroH005 {
+public:
+    platform::TDateTime DT_INV = 0;
+    platform::Currency VL_INV;
+    TMotInv MOT_INV = TMotInv::miFinalPeriodo;
+    TRegistroH010List RegistroH010;
+};
+using TRegistroH005List = TRegistroList<TRegistroH005>;
+
 class TRegistroH001 : public TOpenBlocos {
 public:
     TRegistroH001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroH005List RegistroH005;
 };
 
 class TRegistroH990 {
@@ -34,6 +90,11 @@ public:
 
     // Builders.
     TRegistroH001* RegistroH001New() { return RegistroH001(); }
+    TRegistroH005* RegistroH005New();
+    TRegistroH010* RegistroH010New();
+    TRegistroH011* RegistroH011New();
+    TRegistroH020* RegistroH020New();
+    TRegistroH030* RegistroH030New();
 
     // Writers called by the component.
     void WriteRegistroH001();
@@ -54,6 +115,12 @@ protected:
 
 private:
     void ZeraContadores();
+    TRegistroH010* UltimoH010(const char* AFilho) const;
+    void WriteRegistroH005(TRegistroH001* RegH001);
+    void WriteRegistroH010(TRegistroH005* RegH005);
+    void WriteRegistroH011(TRegistroH010* RegH010);
+    void WriteRegistroH020(TRegistroH010* RegH010);
+    void WriteRegistroH030(TRegistroH010* RegH010);
 
     std::unique_ptr<TRegistroH001> FRegistroH001;
     std::unique_ptr<TRegistroH990> FRegistroH990;
