@@ -1,0 +1,107 @@
+#include "tabelaimportada.h"
+
+#include "platform/errors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace icms_ipi {
+
+namespace {
+
+[[noreturn]] void falha(const QSqlQuery& q) {
+    throw platform::Exception(q.lastError().text());
+}
+
+void prepara(QSqlQuery& q, const QString& sql) {
+    if (!q.prepare(sql))
+        falha(q);
+}
+
+void executa(QSqlQuery& q) {
+    if (!q.exec())
+        falha(q);
+}
+
+// A null text would be stored as NULL and never match the lookup again.
+QString texto(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+TTabelaImportada::TTabelaImportada(QSqlDatabase conexao) : m_db(std::move(conexao)) {}
+
+bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModelo) const {
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
+                                 "CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND Loja = :LOJA");
+    if (comModelo)
+        sql += QStringLiteral(" AND Modelo = :MODELO");
+    prepara(q, sql);
+    q.bindValue(QStringLiteral(":NUMERO"), QString::number(doc.Numero));
+    q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
+    q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
+    q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
+    if (comModelo)
+        q.bindValue(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
+    executa(q);
+    while (q.next()) {
+        if (ChaveDoXml(TextoDaColuna(q.value(0))) == doc.Chave)
+            return true;
+    }
+    return false;
+}
+
+void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
+    QSqlQuery q(m_db);
+    prepara(q, QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
+                              "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (:ORIGEM, :MODELO, :NUMERO, "
+                              ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
+    q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
+    q.bindValue(QStringLiteral(":MODELO"), doc.Modelo);
+    q.bindValue(QStringLiteral(":NUMERO"), doc.Numero);
+    q.bindValue(QStringLiteral(":DATA_EMISSAO"), doc.Data_Emissao);
+    q.bindValue(QStringLiteral(":VALOR"), doc.Valor);
+    q.bindValue(QStringLiteral(":SITUACAO"), doc.Situacao);
+    q.bindValue(QStringLiteral(":XML"), texto(doc.XML));
+    q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
+    q.bindValue(QStringLiteral(":RAZAO_SOCIAL"), texto(doc.Razao_Social));
+    q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
+    executa(q);
+}
+
+void TTabelaImportada::LimpaTudo() const {
+    QSqlQuery q(m_db);
+    prepara(q, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+    executa(q);
+}
+
+QString ChaveDoXml(const QString& xml) {
+    const qsizetype inicio = xml.indexOf(QLatin1String("<infNFe"));
+    if (inicio < 0)
+        return {};
+    const qsizetype fim = xml.indexOf(QLatin1Char('>'), inicio);
+    const QStringView tag = QStringView(xml).mid(inicio, fim < 0 ? -1 : fim - inicio);
+    qsizetype id = tag.indexOf(QLatin1String("Id="));
+    while (id > 0 && !tag.at(id - 1).isSpace())
+        id = tag.indexOf(QLatin1String("Id="), id + 1);
+    if (id <= 0 || id + 4 >= tag.size())
+        return {};
+    --id; // position of the blank before the attribute
+    const QChar aspa = tag.at(id + 4);
+    const qsizetype fimValor = tag.indexOf(aspa, id + 5);
+    if (fimValor < 0)
+        return {};
+    return tag.mid(id + 5, fimValor - id - 5).mid(3).toString();
+}
+
+QString TextoDaColuna(const QVariant& valor) {
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
+}
+
+} // namespace icms_ipi

@@ -1,0 +1,291 @@
+// The NF-e/NFC-e folder imports against a real embedded Firebird database and
+// real files in a temporary folder.
+
+#include "nfeteste.h"
+
+#include "generation/icms_ipi/importacaonfe.h"
+#include "nfe/notasfiscais.h"
+#include "support/scriptedui.h"
+#include "support/testdb.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace icms_ipi;
+using namespace nfeteste;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QString kInicioEntrada = QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada");
+const QString kInicioSaida = QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de saída");
+const QString kInicioPis = QStringLiteral("- Processo iniciado...Sped PIS/COFINS Importação XML de saída");
+const QString kFimEntrada = QStringLiteral("Processo concluido...XMLs entrada importado com sucesso");
+const QString kFimSaida = QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
+const QString kErros = QStringLiteral("-Processo concluido com erros");
+
+// One file of a case folder: a document, or raw text when `bruto` is set.
+struct Arquivo {
+    QString nome;
+    Documento doc;
+    QByteArray bruto;
+};
+
+struct Caso {
+    const char* nome;
+    TTipoImportacao tipo;
+    std::vector<Arquivo> arquivos;
+    std::vector<int> lojas;         // one run per store number
+    TResultadoImportacao resultado; // of the last run
+    QStringList linhas;             // log of the last run, without date and time
+    QStringList mensagens;          // message boxes of the last run
+    QStringList linhasGravadas;     // Origem|Modelo|Numero|Situacao|CNPJ_CPF|Loja in insertion order
+    bool cancela = false;
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+Documento doc(int nNF, QString emitente = kFornecedorA, QString dest = kLoja) {
+    Documento d;
+    d.nNF = nNF;
+    d.emitente = std::move(emitente);
+    d.dest = std::move(dest);
+    return d;
+}
+
+Documento com(Documento d, int mod, int serie, int cStat, int tpNF = 1) {
+    d.mod = mod;
+    d.serie = serie;
+    d.cStat = cStat;
+    d.tpNF = tpNF;
+    return d;
+}
+
+Documento saida(int nNF, QString dest = kCliente) {
+    return doc(nNF, kLoja, std::move(dest));
+}
+
+QString linha(const QString& origem, int mod, int numero, const QString& situacao, const QString& cnpj, int loja = 1) {
+    return QStringList{origem, QString::number(mod), QString::number(numero), situacao, cnpj, QString::number(loja)}
+        .join(QLatin1Char('|'));
+}
+
+QString E(const QString& t) {
+    return QStringLiteral(": ") + t;
+}
+
+std::vector<Caso> casos() {
+    const QString aut = QStringLiteral("AUTORIZADA");
+    const QString ent = QStringLiteral("Entrada");
+    const QString sai = QStringLiteral("Saida");
+    const QString semCpf;
+    const Documento cancelada = com(doc(3), 55, 1, 101);
+    return {
+        {"pasta_importada_duas_vezes",
+         TTipoImportacao::Entrada,
+         {{"a.xml", doc(1), {}}, {"b.xml", doc(2), {}}},
+         {1, 1},
+         TResultadoImportacao::Sucesso,
+         {kInicioEntrada, E(kFimEntrada)},
+         {kFimEntrada},
+         {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
+        {"mesmo_numero_dois_fornecedores_e_duas_lojas",
+         TTipoImportacao::Entrada,
+         {{"a.xml", doc(7), {}}, {"b.xml", doc(7, kFornecedorB), {}}},
+         {1, 2},
+         TResultadoImportacao::Sucesso,
+         {kInicioEntrada, E(kFimEntrada)},
+         {kFimEntrada},
+         {linha(ent, 55, 7, aut, kFornecedorA), linha(ent, 55, 7, aut, kFornecedorB),
+          linha(ent, 55, 7, aut, kFornecedorA, 2), linha(ent, 55, 7, aut, kFornecedorB, 2)}},
+        {"mesmo_fornecedor_duas_series",
+         TTipoImportacao::Entrada,
+         {{"a.xml", com(doc(5), 55, 1, 100), {}}, {"b.xml", com(doc(5), 55, 2, 100), {}}},
+         {1, 1},
+         TResultadoImportacao::Sucesso,
+         {kInicioEntrada, E(kFimEntrada)},
+         {kFimEntrada},
+         {linha(ent, 55, 5, aut, kFornecedorA), linha(ent, 55, 5, aut, kFornecedorA)}},
+        {"entrada_cstat_150_e_101",
+         TTipoImportacao::Entrada,
+         {{"a.xml", com(doc(1), 55, 1, 150), {}}, {"b.xml", cancelada, {}}},
+         {1},
+         TResultadoImportacao::Sucesso,
+         {kInicioEntrada, E(kFimEntrada)},
+         {kFimEntrada},
+         {linha(ent, 55, 1, aut, kFornecedorA)}},
+        {"entrada_emitida_pela_loja_para_si",
+         TTipoImportacao::Entrada,
+         {{"a.xml", doc(9, kLoja, kLoja), {}}},
+         {1},
+         TResultadoImportacao::Sucesso,
+         {kInicioEntrada, E(kFimEntrada)},
+         {kFimEntrada},
+         {linha(ent, 55, 9, aut, kLoja)}},
+        {"saida_na_entrada_terceiro_recusado",
+         TTipoImportacao::Entrada,
+         {{"01.xml", doc(1), {}}, {"02.XML", doc(2), {}}, {"03.xml", saida(3), {}}, {"04.xml", doc(4), {}}},
+         {1},
+         TResultadoImportacao::Recusada,
+         {kInicioEntrada,
+          E(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") + chave(saida(3))),
+          kErros},
+         {},
+         {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
+        {"entrada_sem_protocolo",
+         TTipoImportacao::Entrada,
+         {{"a.xml", com(doc(1), 55, 1, 0), {}}},
+         {1},
+         TResultadoImportacao::Recusada,
+         {kInicioEntrada,
+          E(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + chave(com(doc(1), 55, 1, 0))),
+          kErros},
+         {},
+         {}},
+        {"saida_modelos_55_e_65_mesmo_numero",
+         TTipoImportacao::Saida,
+         {{"a.xml", saida(4), {}},
+          {"b.xml", com(saida(4), 65, 1, 100), {}},
+          {"c.xml", com(saida(5), 55, 1, 101), {}},
+          {"d.xml", com(saida(6), 55, 1, 110), {}}},
+         {1, 1},
+         TResultadoImportacao::Sucesso,
+         {kInicioSaida, E(kFimSaida)},
+         {kFimSaida},
+         {linha(sai, 55, 4, aut, kCliente), linha(sai, 65, 4, aut, kCliente),
+          linha(sai, 55, 5, QStringLiteral("CANCELADA"), kCliente),
+          linha(sai, 55, 6, QStringLiteral("DENEGADA"), kCliente)}},
+        {"nfce_de_dois_caixas_sem_cpf",
+         TTipoImportacao::Saida,
+         {{"a.xml", com(saida(8, semCpf), 65, 1, 100), {}}, {"b.xml", com(saida(8, semCpf), 65, 2, 100), {}}},
+         {1, 1},
+         TResultadoImportacao::Sucesso,
+         {kInicioSaida, E(kFimSaida)},
+         {kFimSaida},
+         {linha(sai, 65, 8, aut, semCpf), linha(sai, 65, 8, aut, semCpf)}},
+        {"saida_tpnf_entrada_e_para_si",
+         TTipoImportacao::Saida,
+         {{"a.xml", com(saida(10), 55, 1, 100, 0), {}}, {"b.xml", saida(11, kLoja), {}}},
+         {1},
+         TResultadoImportacao::Sucesso,
+         {kInicioSaida, E(kFimSaida)},
+         {kFimSaida},
+         {linha(ent, 55, 10, aut, kCliente), linha(ent, 55, 11, aut, kLoja)}},
+        {"entrada_na_saida_recusada",
+         TTipoImportacao::Saida,
+         {{"a.xml", doc(12), {}}},
+         {1},
+         TResultadoImportacao::Recusada,
+         {kInicioSaida,
+          E(QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ") + chave(doc(12))),
+          kErros},
+         {},
+         {}},
+        {"saida_pis_sem_protocolo",
+         TTipoImportacao::SaidaPis,
+         {{"a.xml", saida(13), {}}, {"b.xml", com(saida(14), 65, 1, 0), {}}},
+         {1},
+         TResultadoImportacao::Recusada,
+         {kInicioPis,
+          QStringLiteral("- Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") +
+              chave(com(saida(14), 65, 1, 0)),
+          kErros},
+         {},
+         {linha(sai, 55, 13, aut, kCliente)}},
+        {"saida_pis_sucesso",
+         TTipoImportacao::SaidaPis,
+         {{"a.xml", saida(15), {}}},
+         {1},
+         TResultadoImportacao::Sucesso,
+         {kInicioPis, QStringLiteral("- ") + kFimSaida},
+         {kFimSaida},
+         {linha(sai, 55, 15, aut, kCliente)}},
+        {"pasta_sem_xml",
+         TTipoImportacao::Entrada,
+         {{"leia.txt", {}, "nada"}},
+         {1},
+         TResultadoImportacao::Sucesso,
+         {kInicioEntrada, E(kFimEntrada)},
+         {kFimEntrada},
+         {}},
+        {"arquivo_sem_nfe",
+         TTipoImportacao::Entrada,
+         {{"a.xml", doc(1), {}}, {"b.xml", {}, "<?xml version=\"1.0\"?><CompNfse><Nfse/></CompNfse>"}},
+         {1},
+         TResultadoImportacao::Falha,
+         {kInicioEntrada, E(QStringLiteral("Erro na leitura do arquivo b.xml: o arquivo não contém NF-e")), kErros},
+         {},
+         {linha(ent, 55, 1, aut, kFornecedorA)}},
+        {"nfe_sem_id",
+         TTipoImportacao::Saida,
+         {{"a.xml", saida(1), {}},
+          {"b.xml", {}, "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe></nfeProc>"}},
+         {1},
+         TResultadoImportacao::Falha,
+         {kInicioSaida, E(QStringLiteral("Erro na leitura do arquivo b.xml: Não encontrei o atributo: Id")), kErros},
+         {},
+         {linha(sai, 55, 1, aut, kCliente)}},
+        {"dialogo_cancelado",
+         TTipoImportacao::Entrada,
+         {{"a.xml", doc(1), {}}},
+         {1},
+         TResultadoImportacao::Cancelada,
+         {kInicioEntrada},
+         {},
+         {},
+         true},
+    };
+}
+
+class Importacao : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override { ScriptedUI::current().reset(); }
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+};
+
+QStringList linhasGravadas(const testsupport::FirebirdTestDb& banco) {
+    QStringList r;
+    QSqlQuery q(banco.db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT Origem, Modelo, Numero, Situacao, CNPJ_CPF, Loja FROM "
+                                      "sped_nfe_nfce_nfse_importada ORDER BY ID")));
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < 6; ++i)
+            campos << q.value(i).toString();
+        r << campos.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+TEST_P(Importacao, GravaRegistraEMostra) {
+    const Caso& c = GetParam();
+    for (const Arquivo& a : c.arquivos)
+        grava(pasta.filePath(a.nome), a.bruto.isEmpty() ? modelos.monta(a.doc) : a.bruto);
+    ScriptedUI& ui = ScriptedUI::current();
+    LogMemoria log;
+    TImportacaoNFe importacao(banco.db(), log);
+    TResultadoImportacao resultado{};
+    for (int loja : c.lojas) {
+        ui.messages.clear();
+        if (!c.cancela)
+            ui.files.push_back(pasta.filePath(c.arquivos.front().nome));
+        resultado = importacao.Executa(c.tipo, {loja, kLoja}, QStringLiteral("/pasta/inicial"));
+    }
+    EXPECT_EQ(resultado, c.resultado);
+    EXPECT_EQ(log.textos(), c.linhas);
+    EXPECT_EQ(ui.texts(), c.mensagens);
+    EXPECT_EQ(linhasGravadas(banco), c.linhasGravadas);
+    EXPECT_FALSE(log.gaugeVisivel);
+    EXPECT_EQ(log.abaMensagens, c.linhas.contains(kErros));
+    EXPECT_EQ(ui.fileDialogFolders.back(), QStringLiteral("/pasta/inicial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastas, Importacao, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+} // namespace

@@ -1,0 +1,129 @@
+#pragma once
+
+// Small NF-e/NFC-e documents for the import tests and the benchmark, built
+// from the fixture templates in fixtures/.
+
+#include "generation/icms_ipi/logimportacao.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace nfeteste {
+
+inline const QString kLoja = QStringLiteral("11222333000181"); // the demo store
+inline const QString kFornecedorA = QStringLiteral("33000167000101");
+inline const QString kFornecedorB = QStringLiteral("60746948000112");
+inline const QString kCliente = QStringLiteral("07526557000100");
+
+struct Documento {
+    int mod = 55;
+    int serie = 1;
+    int nNF = 1;
+    QString emitente = kFornecedorA;
+    QString dest = kLoja; // 14 digits CNPJ, 11 CPF, empty: no recipient
+    int tpNF = 1;         // 0 entry, 1 exit
+    int cStat = 100;      // 0: no protocol
+    QString vNF = QStringLiteral("10.00");
+};
+
+inline QByteArray leFixture(const QString& pastaFixtures, const char* nome) {
+    QFile f(pastaFixtures + QLatin1Char('/') + QLatin1String(nome));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fixture ausente: " + f.fileName().toStdString());
+    return f.readAll().trimmed();
+}
+
+inline QString chave(const Documento& d) {
+    return QStringLiteral("172401") + d.emitente.rightJustified(14, QLatin1Char('0')) +
+           QString::number(d.mod).rightJustified(2, QLatin1Char('0')) +
+           QString::number(d.serie).rightJustified(3, QLatin1Char('0')) +
+           QString::number(d.nNF).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1") +
+           QString::number(d.nNF % 100000000).rightJustified(8, QLatin1Char('0')) + QStringLiteral("0");
+}
+
+inline QString nomeDe(const QString& cnpj) {
+    return QStringLiteral("Empresa ") + cnpj.left(4) + QStringLiteral(" Ltda");
+}
+
+class Modelos {
+public:
+    explicit Modelos(const QString& pastaFixtures)
+        : m_nfe(leFixture(pastaFixtures, "nfe_modelo.xml")), m_dest(leFixture(pastaFixtures, "dest.xml")),
+          m_prot(leFixture(pastaFixtures, "prot.xml")) {}
+
+    QByteArray monta(const Documento& d) const {
+        const QByteArray ch = chave(d).toLatin1();
+        QByteArray dest;
+        if (!d.dest.isEmpty()) {
+            dest = m_dest;
+            dest.replace("{XDEST}", nomeDe(d.dest).toLatin1());
+            if (d.dest.size() == 11)
+                dest.replace("<CNPJ>{DEST}</CNPJ>", "<CPF>" + d.dest.toLatin1() + "</CPF>");
+            dest.replace("{DEST}", d.dest.toLatin1());
+        }
+        QByteArray prot;
+        if (d.cStat != 0) {
+            prot = m_prot;
+            prot.replace("{CHAVE}", ch).replace("{CSTAT}", QByteArray::number(d.cStat));
+        }
+        QByteArray x = m_nfe;
+        x.replace("{DEST}", dest).replace("{PROT}", prot).replace("{CHAVE}", ch);
+        x.replace("{CNF}", ch.mid(35, 8)).replace("{CDV}", ch.right(1));
+        x.replace("{MOD}", QByteArray::number(d.mod)).replace("{SERIE}", QByteArray::number(d.serie));
+        x.replace("{NNF}", QByteArray::number(d.nNF)).replace("{TPNF}", QByteArray::number(d.tpNF));
+        x.replace("{EMIT}", d.emitente.toLatin1()).replace("{XEMIT}", nomeDe(d.emitente).toLatin1());
+        x.replace("{VUN}", d.vNF.toLatin1()).replace("{VNF}", d.vNF.toLatin1());
+        return x;
+    }
+
+private:
+    QByteArray m_nfe, m_dest, m_prot;
+};
+
+inline void grava(const QString& caminho, const QByteArray& dados) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
+        throw std::runtime_error("não gravou " + caminho.toStdString());
+}
+
+// The log and gauge of a window, kept in memory.
+class LogMemoria : public icms_ipi::TLogImportacao {
+public:
+    void LimpaLog() override { linhas.clear(); }
+    void AdicionaLinha(const QString& linha) override { linhas << linha; }
+    int LinhasLog() const override { return static_cast<int>(linhas.size()); }
+    void MostraAbaMensagens() override { abaMensagens = true; }
+    void MostraProgresso(int maximo) override {
+        gaugeVisivel = true;
+        gaugeMaximo = maximo;
+        gaugePosicao = 0;
+    }
+    void AvancaProgresso() override { ++gaugePosicao; }
+    void EscondeProgresso() override { gaugeVisivel = false; }
+    void ProcessaEventos() override { ++eventos; }
+
+    // The lines without their date and time.
+    QStringList textos() const {
+        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        QStringList r;
+        for (const QString& l : linhas)
+            r << l.mid(n);
+        return r;
+    }
+
+    QStringList linhas;
+    bool abaMensagens = false;
+    bool gaugeVisivel = false;
+    int gaugeMaximo = -1;
+    int gaugePosicao = 0;
+    int eventos = 0;
+};
+
+} // namespace nfeteste
