@@ -76,8 +76,9 @@ TEST(BlocksComplementos, LayoutAndDateGates) {
         BlocoC b(caso.ver, caso.ano, caso.mes, QString::fromLatin1(caso.uf));
         caso.monta(*b.c);
         EXPECT_EQ(b.Campos(caso.reg), caso.campos);
-        if (QLatin1String(caso.reg) == QLatin1String("C177"))
+        if (QLatin1String(caso.reg) == QLatin1String("C177")) {
             EXPECT_EQ(b.c->RegistroC177Count, caso.campos < 0 ? 0 : 1); // counted only when written
+        }
     }
 }
 
