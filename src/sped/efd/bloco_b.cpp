@@ -56,7 +56,8 @@ void TBloco_B::WriteRegistroB001() {
         return;
     // Only a store of the Federal District declares its ISS here; for any
     // other state the opener says "no data", and says so on its own line too.
-    if (Bloco_0()->Registro0000()->UF != QLatin1String("DF"))
+    const bool df = Bloco_0() && Bloco_0()->Registro0000() && Bloco_0()->Registro0000()->UF == QLatin1String("DF");
+    if (!df)
         r->IND_MOV = TIndMov::imSemDados;
     if (QtdLinhas() == 0)
         AddLinha(Reg("B001") + LFill(Ord(r->IND_MOV))); // IND_MOV
