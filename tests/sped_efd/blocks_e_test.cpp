@@ -131,3 +131,54 @@ TEST(BlocksE, BuildersWithoutParent) {
     b.e.RegistroE100New();
     EXPECT_EQ(b.e.RegistroE110New(), b.e.RegistroE110New());
 }
+
+TEST(BlocksE, DocumentKeyByLayoutAndDate) {
+    // E113 moves CHV_NFE: seventh under layout 003, absent before 2017 and
+    // last from 2017 under the others; E240 has it from layout 005.
+    struct Caso {
+        TVersaoLeiauteSPEDFiscal ver;
+        int ano, mes;
+        QStringList e113, e240;
+    };
+    using enum TVersaoLeiauteSPEDFiscal;
+    const Caso casos[] = {
+        {vlVersao102,
+         2010,
+         5,
+         {"E113", "F1", "55", "1", "", "9", "", "K", "P1", "0,00"},
+         {"E240", "F1", "55", "1", "", "9", "", "P1", "0,00"}},
+        {vlVersao115,
+         2016,
+         12,
+         {"E113", "F1", "55", "1", "", "9", "", "P1", "0,00"},
+         {"E240", "F1", "55", "1", "", "9", "", "P1", "0,00", "K"}},
+        {vlVersao115,
+         2017,
+         1,
+         {"E113", "F1", "55", "1", "", "9", "", "P1", "0,00", "K"},
+         {"E240", "F1", "55", "1", "", "9", "", "P1", "0,00", "K"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(Ord(caso.ver));
+        blockstest::Componente comp(caso.ver, caso.ano, caso.mes);
+        TBloco_E& e = *comp.sped.Bloco_E();
+        e.RegistroE001New()->IND_MOV = TIndMov::imComDados;
+        e.RegistroE100New();
+        e.RegistroE111New();
+        TRegistroE113* d = e.RegistroE113New();
+        e.RegistroE200New();
+        e.RegistroE210New();
+        e.RegistroE220New();
+        TRegistroE240* s = e.RegistroE240New();
+        d->COD_PART = s->COD_PART = QStringLiteral("F1");
+        d->COD_MOD = s->COD_MOD = QStringLiteral("55");
+        d->SER = s->SER = QStringLiteral("1");
+        d->NUM_DOC = s->NUM_DOC = QStringLiteral("9");
+        d->CHV_NFE = s->CHV_NFE = QStringLiteral("K");
+        d->COD_ITEM = s->COD_ITEM = QStringLiteral("P1");
+        e.WriteRegistroE001();
+        const QStringList linhas = e.Conteudo();
+        blockstest::EsperaCampos(linhas.filter(QStringLiteral("|E113|")).value(0), caso.e113);
+        blockstest::EsperaCampos(linhas.filter(QStringLiteral("|E240|")).value(0), caso.e240);
+    }
+}
