@@ -1,0 +1,385 @@
+// Block C of the generation: one C100 per stored document, C170 for the items
+// of received NF-e, the C190 groups with the document's ICMS totals, the
+// participants, the ICMS-ST table per state and the running ICMS totals.
+
+#include "geracao_icms_ipi.h"
+
+#include "geracao_consultas.h"
+#include "nfe/nfe_conversao.h"
+#include "nfe/notasfiscais.h"
+#include "platform/currency.h"
+#include "platform/errors.h"
+#include "platform/ui.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <array>
+
+namespace icms_ipi {
+
+using platform::Currency;
+using platform::RoundABNT;
+
+
+namespace {
+
+// An error while one item is handled: block C reports the document's key.
+struct TErroItem {
+    QString CHV_NFE;
+    QString Causa;
+};
+
+QString Causa(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const platform::Exception*>(&e))
+        return p->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+bool CfopDevolucao(const QString& cfop) {
+    return cfop == QLatin1String("1202") || cfop == QLatin1String("2202") || cfop == QLatin1String("1411") ||
+           cfop == QLatin1String("2411");
+}
+
+// Shortest decimal text of a rate with the regional separator (18 -> "18").
+QString TextoAliquota(double v) {
+    QString s = QString::number(v, 'g', 15);
+    s.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    return s;
+}
+
+bool CstReducao(const QString& cst) {
+    bool ok = false;
+    const int n = cst.trimmed().toInt(&ok);
+    return ok && (n == 20 || n == 70);
+}
+
+} // namespace
+
+void TGeracaoICMSIPI::carregaConversoes() {
+    m_conversoes = std::make_unique<TConversoes>();
+    QSqlQuery q = AbreConsulta(
+        m_db, QStringLiteral("SELECT CfopSaida, CfopEntrada, CST_ICMS FROM sped_cfopconversao ORDER BY ID"));
+    while (q.next()) {
+        const QString saida = q.value(0).toString().trimmed();
+        const QString entrada = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString().trimmed();
+        if (!m_conversoes->CfopEntrada.contains(saida))
+            m_conversoes->CfopEntrada.insert(saida, entrada);
+        if ((entrada == QLatin1String("1401") || entrada == QLatin1String("1403")) &&
+            !m_conversoes->CstIcms.contains(saida))
+            m_conversoes->CstIcms.insert(saida, q.value(2).toString().trimmed());
+    }
+    q = AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_PIS_SAIDA, CST_COFINS_SAIDA, CST_IPI_ENTRADA, "
+                                          "CST_PIS_ENTRADA, CST_COFINS_ENTRADA FROM sped_cst_conversao ORDER BY ID"));
+    while (q.next()) {
+        const QString chave = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() +
+                              QLatin1Char('|') + q.value(2).toString().trimmed();
+        if (!m_conversoes->CstEntrada.contains(chave))
+            m_conversoes->CstEntrada.insert(chave, {q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
+                                                    q.value(5).toString().trimmed()});
+    }
+}
+
+void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool saida) {
+    const QString cnpj = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+    const QString nome = saida ? NFe.Dest.xNome : NFe.Emit.xNome;
+    const QString ie = saida ? NFe.Dest.IE : NFe.Emit.IE;
+    const nfe::TEndereco& end = saida ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
+                                      : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
+    int linha = cds_0150.Locate(cnpj);
+    if (linha < 0) {
+        linha = cds_0150.Append();
+        cds_0150.SetValue(linha, QStringLiteral("CHAVE"), cnpj);
+    }
+    cds_0150.SetValue(linha, QStringLiteral("COD_PART"), cnpj);
+    cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), cnpj);
+    cds_0150.SetValue(linha, QStringLiteral("NOME"), nome);
+    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"), QString::number(end.cPais));
+    cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), end.cMun);
+    cds_0150.SetValue(linha, QStringLiteral("IE"), ie);
+    cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
+    cds_0150.SetValue(linha, QStringLiteral("NUM"), CopyReverse(end.nro, 1, 7));
+    cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
+}
+
+bool TGeracaoICMSIPI::Gera_Bloco_C() {
+    sVL_TOT_DEBITOS = 0;
+    sVL_TOT_CREDITOS_NOVO = 0;
+    CdsE200.EmptyDataSet();
+    cds_0150.EmptyDataSet();
+    carregaConversoes();
+
+    efd::TBloco_C& bloco = *m_sped->Bloco_C();
+    bloco.RegistroC001New()->IND_MOV = m_opcoes.Zerado ? efd::TIndMov::imSemDados : efd::TIndMov::imComDados;
+
+    const QString filtro =
+        QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) BETWEEN "
+                       "CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND XML IS NOT NULL AND Loja = :LOJA");
+    const QVariantMap params{{QStringLiteral(":INI"), textoData(m_opcoes.Inicio)},
+                             {QStringLiteral(":FIM"), textoData(m_opcoes.Final)},
+                             {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
+    const int total = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt();
+    QSqlQuery q = AbreConsulta(
+        m_db, QStringLiteral("SELECT Origem, Modelo, XML, Situacao") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    m_acomp->MostraProgresso(total);
+    bool ok = true;
+    while (ok && q.next()) {
+        m_acomp->ProcessaEventos();
+        const QString origem = q.value(0).toString();
+        const QString situacao = q.value(3).toString();
+        nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
+        lista.Clear();
+        lista.LoadFromString(xmlDaColuna(q.value(2)).toUtf8(), false);
+        CdsItensSped.EmptyDataSet();
+        for (int i = 0; ok && i < lista.Count(); ++i) {
+            m_acomp->ProcessaEventos();
+            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
+            try {
+                trataDocumento(NFe, origem, situacao);
+            } catch (const TErroItem& e) {
+                m_acomp->AdicionaLinha(e.Causa);
+                platform::ShowMessage(QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
+                ok = false;
+            } catch (const std::exception& e) {
+                m_acomp->AdicionaLinha(Causa(e));
+                platform::ShowMessage(QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
+                                      QStringLiteral(".......ORIGEM:  ") + origem);
+                ok = false;
+            }
+        }
+        m_acomp->AvancaProgresso();
+    }
+    m_acomp->EscondeProgresso();
+    m_conversoes.reset();
+    return ok;
+}
+
+void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao) {
+    efd::TBloco_C& bloco = *m_sped->Bloco_C();
+    const bool entrada = origem == QLatin1String("Entrada");
+    const bool saida = origem == QLatin1String("Saida");
+    const int modelo = NFe.Ide.modelo;
+
+    efd::TRegistroC100* C100 = bloco.RegistroC100New();
+    if (situacao != QLatin1String("AUTORIZADA")) {
+        C100->COD_MOD = QString::number(modelo);
+        C100->SER = QString::number(NFe.Ide.serie);
+        C100->COD_SIT = efd::StrToCodSit(QStringLiteral("02"));
+        C100->IND_EMIT = efd::StrToIndEmit(QStringLiteral("0"));
+        C100->NUM_DOC = QString::number(NFe.Ide.nNF);
+        C100->CHV_NFE = NFe.procNFe.chNFe;
+        C100->IND_OPER = efd::StrToIndOper(QStringLiteral("1"));
+        return;
+    }
+
+    double somaBC = 0, somaICMS = 0, somaBCST = 0, somaST = 0;
+    C100->IND_EMIT = efd::StrToIndEmit(saida ? QStringLiteral("0") : QStringLiteral("1"));
+    if (modelo != 65) {
+        C100->COD_PART = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+        gravaParticipante(NFe, saida);
+    }
+    C100->COD_MOD = QString::number(modelo);
+    if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
+        C100->COD_SIT = efd::StrToCodSit(QStringLiteral("06"));
+    else if (NFe.Ide.dEmi >= m_dtIni)
+        C100->COD_SIT = efd::StrToCodSit(NFe.Avulsa.CNPJ.isEmpty() ? QStringLiteral("00") : QStringLiteral("08"));
+    else
+        C100->COD_SIT = efd::StrToCodSit(QStringLiteral("01"));
+    C100->SER = QString::number(NFe.Ide.serie);
+    C100->NUM_DOC = QString::number(NFe.Ide.nNF);
+    C100->CHV_NFE = NFe.procNFe.chNFe.isEmpty() ? NFe.infNFe.ID.mid(3, 44) : NFe.procNFe.chNFe;
+    C100->DT_DOC = NFe.Ide.dEmi;
+    C100->DT_E_S = NFe.Ide.dEmi;
+    const auto& tot = NFe.Total.ICMSTot;
+    C100->VL_DOC = tot.vProd - tot.vDesc;
+    C100->VL_MERC = tot.vProd;
+    C100->VL_DESC = tot.vDesc;
+    C100->VL_FRT = tot.vFrete;
+    C100->IND_PGTO = NFe.Cobr.Dup.Count() > 0 ? efd::TIndPgto::tpPrazo : efd::TIndPgto::tpVista;
+    const auto frete = NFe.Transp.modFrete;
+    C100->IND_FRT = efd::StrToIndFrt(
+        frete == nfe::TpcnModalidadeFrete::mfSemFrete ? QStringLiteral("9") : QString::number(static_cast<int>(frete)));
+    if (modelo == 65) {
+        C100->VL_IPI = Currency();
+        C100->VL_PIS = Currency();
+        C100->VL_COFINS = Currency();
+    } else {
+        C100->VL_IPI = tot.vIPI;
+        C100->VL_PIS = tot.vPIS;
+        C100->VL_COFINS = tot.vCOFINS;
+    }
+    C100->VL_PIS_ST = Currency();
+    C100->VL_COFINS_ST = Currency();
+
+    const QString crt = nfe::CRTToStr(NFe.Emit.CRT);
+    int flagDevolucao = 2;
+    QString ufParte;
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
+        try {
+            const auto& prod = det.Prod;
+            const auto& icms = det.Imposto.ICMS;
+            m_acomp->ProcessaEventos();
+            C100->IND_OPER =
+                efd::StrToIndOper(entrada || CfopDevolucao(prod.CFOP) ? QStringLiteral("0") : QStringLiteral("1"));
+            QString cfopConvertido;
+            if (entrada)
+                cfopConvertido = m_conversoes->CfopEntrada.value(prod.CFOP);
+            const QString chaveCst = nfe::CSTIPIToStr(det.Imposto.IPI.CST) + QLatin1Char('|') +
+                                     nfe::CSTPISToStr(det.Imposto.PIS.CST) + QLatin1Char('|') +
+                                     nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST);
+            const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.value(chaveCst);
+            QString cstIcms = m_conversoes->CstIcms.value(prod.CFOP);
+            if (cstIcms.isEmpty()) {
+                if (crt != QLatin1String("1"))
+                    cstIcms = nfe::CSTICMSToStr(icms.CST);
+                else if (icms.CSOSN != nfe::TpcnCSOSNIcms::csosn101 && icms.CSOSN != nfe::TpcnCSOSNIcms::csosn102)
+                    cstIcms = nfe::CSOSNIcmsToStr(icms.CSOSN);
+                else
+                    cstIcms = m_loja.TRIBUTACAO_COMPLETO != 0 ? QStringLiteral("90") : QStringLiteral("900");
+            }
+            const QString cfop = entrada ? cfopConvertido : prod.CFOP;
+            ufParte = entrada ? NFe.Emit.EnderEmit.UF : NFe.Dest.EnderDest.UF;
+            const bool outraUF = ufParte != m_loja.UF_COMPLETO;
+            const bool st60 = cstIcms == QLatin1String("60");
+
+            if (entrada && modelo != 65) {
+                efd::TRegistroC170* C170 = bloco.RegistroC170New();
+                C170->NUM_ITEM = QString::number(prod.nItem);
+                C170->COD_ITEM = prod.cProd + QStringLiteral("_C") + DigitosDescricao(prod.xProd);
+                C170->DESCR_COMPL = RemoverTracoEmPe(prod.xProd);
+                C170->QTD = prod.qCom.toDouble();
+                C170->UNID = prod.uCom;
+                C170->VL_ITEM = prod.vProd;
+                C170->VL_DESC = prod.vDesc;
+                C170->IND_MOV = efd::TIndMovFisica::mfSim;
+                C170->CST_ICMS = cstIcms;
+                C170->CFOP = cfopConvertido;
+                if (!st60) {
+                    C170->VL_BC_ICMS = icms.vBC;
+                    C170->ALIQ_ICMS = icms.pICMS;
+                    C170->VL_ICMS = icms.vICMS;
+                    C170->VL_BC_ICMS_ST = outraUF ? icms.vBCST : Currency();
+                    C170->VL_ICMS_ST = outraUF ? icms.vICMSST : Currency();
+                    C170->ALIQ_ST = icms.pICMSST;
+                    somaBC = RoundABNT(somaBC + icms.vBC.toDouble());
+                    somaICMS = RoundABNT(somaICMS + icms.vICMS.toDouble());
+                    somaBCST = RoundABNT(somaBCST + icms.vBCST.toDouble());
+                    somaST = RoundABNT(somaST + icms.vICMSST.toDouble());
+                }
+                C170->IND_APUR = efd::TApuracaoIPI::iaMensal;
+                C170->CST_IPI = cstEntrada[0];
+                C170->VL_BC_IPI = det.Imposto.IPI.vBC;
+                C170->ALIQ_IPI = det.Imposto.IPI.pIPI;
+                C170->VL_IPI = det.Imposto.IPI.vIPI;
+                C170->CST_PIS = cstEntrada[1];
+                C170->VL_BC_PIS = det.Imposto.PIS.vBC;
+                C170->ALIQ_PIS_PERC = det.Imposto.PIS.pPIS;
+                C170->VL_PIS = det.Imposto.PIS.vPIS;
+                C170->CST_COFINS = cstEntrada[2];
+                C170->VL_BC_COFINS = det.Imposto.COFINS.vBC;
+                C170->ALIQ_COFINS_PERC = det.Imposto.COFINS.pCOFINS;
+                C170->VL_COFINS = det.Imposto.COFINS.vCOFINS;
+            }
+
+            // analytic group of the item
+            QString chave = cfop + cstIcms + TextoAliquota(icms.pICMS.toDouble());
+            if (chave == QLatin1String("1556600"))
+                chave = QStringLiteral("15566020");
+            else if (chave == QLatin1String("2556600"))
+                chave = QStringLiteral("25566020");
+            const double vOpr = (prod.vProd - prod.vDesc).toDouble();
+            int g = CdsItensSped.Locate(chave);
+            if (g >= 0) {
+                CdsItensSped.SetValue(g, QStringLiteral("CST_ICMS"), cstIcms);
+                CdsItensSped.SetValue(g, QStringLiteral("CFOP"), cfop);
+                CdsItensSped.SetValue(g, QStringLiteral("VL_OPR"),
+                                      CdsItensSped.AsFloat(g, QStringLiteral("VL_OPR")) + vOpr);
+                if (!st60) {
+                    const auto soma = [&](const char* col, const Currency& v) {
+                        const QString c = QString::fromLatin1(col);
+                        CdsItensSped.SetValue(g, c, CdsItensSped.AsFloat(g, c) + v.toDouble());
+                    };
+                    soma("VL_BC_ICMS", icms.vBC);
+                    soma("VL_BC_ICMS_ST", icms.vBCST);
+                    soma("VL_ICMS", icms.vICMS);
+                    soma("VL_ICMS_ST", icms.vICMSST);
+                    CdsItensSped.SetValue(g, QStringLiteral("ALIQ_ICMS"), icms.pICMS.toDouble());
+                } else {
+                    for (const char* col : {"VL_BC_ICMS", "VL_BC_ICMS_ST", "VL_ICMS", "VL_ICMS_ST", "ALIQ_ICMS"})
+                        CdsItensSped.SetValue(g, QString::fromLatin1(col), 0.0);
+                }
+                CdsItensSped.SetValue(g, QStringLiteral("VL_IPI"),
+                                      CdsItensSped.AsFloat(g, QStringLiteral("VL_IPI")) +
+                                          det.Imposto.IPI.vIPI.toDouble());
+            } else {
+                g = CdsItensSped.Append();
+                CdsItensSped.SetValue(g, QStringLiteral("CHAVE"), chave);
+                CdsItensSped.SetValue(g, QStringLiteral("CST_ICMS"), cstIcms);
+                CdsItensSped.SetValue(g, QStringLiteral("CFOP"), cfop);
+                CdsItensSped.SetValue(g, QStringLiteral("ALIQ_ICMS"), st60 ? 0.0 : icms.pICMS.toDouble());
+                CdsItensSped.SetValue(g, QStringLiteral("VL_OPR"), vOpr);
+                CdsItensSped.SetValue(g, QStringLiteral("VL_BC_ICMS"), st60 ? 0.0 : icms.vBC.toDouble());
+                CdsItensSped.SetValue(g, QStringLiteral("VL_BC_ICMS_ST"), st60 ? 0.0 : icms.vBCST.toDouble());
+                CdsItensSped.SetValue(g, QStringLiteral("VL_ICMS"), st60 ? 0.0 : icms.vICMS.toDouble());
+                CdsItensSped.SetValue(g, QStringLiteral("VL_ICMS_ST"), st60 ? 0.0 : icms.vICMSST.toDouble());
+                CdsItensSped.SetValue(g, QStringLiteral("VL_IPI"), det.Imposto.IPI.vIPI.toDouble());
+            }
+
+            // ICMS-ST per state of the other party
+            if (!ufParte.isEmpty()) {
+                int e = CdsE200.Locate(ufParte);
+                const bool nova = e < 0;
+                if (nova) {
+                    e = CdsE200.Append();
+                    CdsE200.SetValue(e, QStringLiteral("UF"), ufParte);
+                }
+                CdsE200.SetValue(e, QStringLiteral("DT_INI"), m_opcoes.Inicio);
+                CdsE200.SetValue(e, QStringLiteral("DT_FIN"), m_opcoes.Final);
+                if (outraUF)
+                    CdsE200.SetValue(e, QStringLiteral("VL_OUT_CRED_ST"),
+                                     (nova ? 0.0 : CdsE200.AsFloat(e, QStringLiteral("VL_OUT_CRED_ST"))) +
+                                         icms.vICMSST.toDouble());
+                else
+                    CdsE200.SetValue(e, QStringLiteral("VL_OUT_CRED_ST"), 0.0);
+            }
+            if (saida)
+                flagDevolucao = CfopDevolucao(prod.CFOP) ? 1 : 0;
+        } catch (const std::exception& e) {
+            throw TErroItem{C100->CHV_NFE, Causa(e)};
+        }
+    }
+
+    const bool outraUF = ufParte != m_loja.UF_COMPLETO;
+    if (saida && flagDevolucao == 0)
+        sVL_TOT_DEBITOS += tot.vICMS.toDouble();
+    for (int g = 0; g < CdsItensSped.RecordCount(); ++g) {
+        efd::TRegistroC190* C190 = bloco.RegistroC190New();
+        const auto valor = [&](const char* col) {
+            return Currency::fromDouble(CdsItensSped.AsFloat(g, QString::fromLatin1(col)));
+        };
+        C190->CST_ICMS = CdsItensSped.AsString(g, QStringLiteral("CST_ICMS"));
+        C190->CFOP = CdsItensSped.AsString(g, QStringLiteral("CFOP"));
+        C190->ALIQ_ICMS = valor("ALIQ_ICMS");
+        C190->VL_ICMS = valor("VL_ICMS");
+        C190->VL_OPR = valor("VL_OPR");
+        C190->VL_BC_ICMS = valor("VL_BC_ICMS");
+        C190->VL_BC_ICMS_ST = outraUF ? valor("VL_BC_ICMS_ST") : Currency();
+        C190->VL_ICMS_ST = outraUF ? valor("VL_ICMS_ST") : Currency();
+        C190->VL_RED_BC = CstReducao(C190->CST_ICMS) ? C190->VL_ICMS : Currency();
+        C190->VL_IPI = valor("VL_IPI");
+        sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
+    }
+    if (!entrada) {
+        C100->VL_BC_ICMS = tot.vBC;
+        C100->VL_ICMS = tot.vICMS;
+        C100->VL_BC_ICMS_ST = outraUF ? tot.vBCST : Currency();
+        C100->VL_ICMS_ST = outraUF ? tot.vST : Currency();
+    } else {
+        C100->VL_BC_ICMS = somaBC;
+        C100->VL_ICMS = somaICMS;
+        C100->VL_BC_ICMS_ST = outraUF ? Currency(somaBCST) : Currency();
+        C100->VL_ICMS_ST = outraUF ? Currency(somaST) : Currency();
+    }
+}
+
+} // namespace icms_ipi

@@ -1,0 +1,247 @@
+#include "geracao_icms_ipi.h"
+
+#include "nfe/notasfiscais.h"
+#include "platform/errors.h"
+#include "platform/programfolder.h"
+#include "platform/strings.h"
+#include "platform/ui.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+namespace icms_ipi {
+
+using platform::TWorkTable;
+using Tipo = TWorkTable::TTipoColuna;
+
+namespace {
+
+TWorkTable::TColuna Texto(const char* nome, int largura) {
+    return {QString::fromLatin1(nome), Tipo::Texto, largura};
+}
+TWorkTable::TColuna Real(const char* nome) {
+    return {QString::fromLatin1(nome), Tipo::Real, 0};
+}
+TWorkTable::TColuna Inteiro(const char* nome) {
+    return {QString::fromLatin1(nome), Tipo::Inteiro, 0};
+}
+TWorkTable::TColuna Data(const char* nome) {
+    return {QString::fromLatin1(nome), Tipo::Data, 0};
+}
+
+} // namespace
+
+TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento)
+    : cds_0150({Texto("CHAVE", 200), Texto("COD_PART", 100), Texto("NOME", 500), Texto("COD_PAIS", 50),
+                Texto("CNPJ_CPF", 100), Texto("IE", 100), Inteiro("COD_MUN"), Texto("ENDERECO", 600), Texto("NUM", 100),
+                Texto("BAIRRO", 600)},
+               QStringLiteral("CHAVE")),
+      CdsItensSped({Texto("CST_ICMS", 20), Texto("CFOP", 20), Real("ALIQ_ICMS"), Real("VL_OPR"), Real("VL_BC_ICMS"),
+                    Real("VL_BC_ICMS_ST"), Real("VL_ICMS"), Real("VL_ICMS_ST"), Real("VL_IPI"), Texto("CHAVE", 200)},
+                   QStringLiteral("CHAVE")),
+      CdsE200({Texto("UF", 20), Data("DT_INI"), Data("DT_FIN"), Real("VL_OUT_CRED_ST")}, QStringLiteral("UF")),
+      cds_1601({Texto("CNPJ_Participante", 50), Real("VALOR_ISS"), Real("VALOR_ICMS"), Real("VALOR_OUTROS")},
+               QStringLiteral("CNPJ_Participante")),
+      Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
+                Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100), Texto("UNID_CONV_200", 200)},
+               QStringLiteral("CHAVE")),
+      Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
+      m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_sped(std::make_unique<efd::TSPEDFiscal>()),
+      m_nfe(std::make_unique<nfe::TNFeComponente>()) {}
+
+TGeracaoICMSIPI::~TGeracaoICMSIPI() = default;
+
+void TGeracaoICMSIPI::log(const QString& separador, const QString& texto) {
+    m_acomp->AdicionaLinha(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + separador +
+                           texto);
+}
+
+TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
+    if (opcoes.VersaoLeiaute.isEmpty())
+        return {QStringLiteral("Escolha a versão do Layout!"), TCampoGeracao::Versao_Leiaute};
+    if (opcoes.Perfil.isEmpty())
+        return {QStringLiteral("Escolha o Perfil!"), TCampoGeracao::Perfil};
+    if (opcoes.Finalidade.isEmpty())
+        return {QStringLiteral("Escolha a Finalidade do Arquivo!"), TCampoGeracao::Finalidade};
+    if (!opcoes.Inicio.isValid())
+        return {QStringLiteral("Escolha a data inicial!"), TCampoGeracao::Inicio};
+    if (!opcoes.Final.isValid())
+        return {QStringLiteral("Escolha a data final!"), TCampoGeracao::Final};
+    if (loja.RAZAO_SOCIAL_CONTABIL_COMPLETO.isEmpty())
+        return {QStringLiteral("Informe dados do contador"), TCampoGeracao::Nenhum};
+    if (loja.COD_MUNICIPIO_CONTABIL_COMPLETO.isEmpty())
+        return {QStringLiteral("Informe código do município do contador"), TCampoGeracao::Nenhum};
+    return {};
+}
+
+QString TGeracaoICMSIPI::PastaSaida() {
+    return platform::ProgramPath(QStringLiteral("SPED/ICMS_IPI"));
+}
+
+QString TGeracaoICMSIPI::NomeArquivo(const QDate& inicio, const QString& lojaQuorix) {
+    return QStringLiteral("SPED_ICMS_IPI_") + inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral("_Loja") +
+           lojaQuorix + QStringLiteral(".txt");
+}
+
+QString TGeracaoICMSIPI::CaminhoArquivo() const {
+    return m_sped->Path() + m_sped->Arquivo();
+}
+
+void TGeracaoICMSIPI::Prepara(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
+    m_opcoes = opcoes;
+    m_loja = loja;
+    m_dtIni = platform::DateTimeFromQDate(opcoes.Inicio);
+    m_dtFin = platform::DateTimeFromQDate(opcoes.Final);
+}
+
+void TGeracaoICMSIPI::Configura_Diretorios() {
+    QDir pasta(platform::ProgramFolder());
+    if (!pasta.exists(QStringLiteral("SPED")))
+        pasta.mkdir(QStringLiteral("SPED"));
+    if (!pasta.exists(QStringLiteral("SPED/ICMS_IPI")))
+        pasta.mkdir(QStringLiteral("SPED/ICMS_IPI"));
+}
+
+void TGeracaoICMSIPI::Configura_SPED() {
+    m_sped->SetLinhasBuffer(1000);
+    m_sped->SetDT_INI(m_dtIni);
+    m_sped->SetDT_FIN(m_dtFin);
+    m_sped->SetPath(PastaSaida());
+    m_sped->SetArquivo(NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
+}
+
+void TGeracaoICMSIPI::CancelaGeracao() {
+    m_sped->CancelaGeracao();
+    for (TWorkTable* t : {&cds_0150, &CdsItensSped, &CdsE200, &cds_1601, &Cds_0200, &Cds_190})
+        t->EmptyDataSet();
+    m_nfe->NotasFiscais.Clear();
+}
+
+TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
+    const QString processo = QStringLiteral("SPED ICMS/IPI geração arquivo");
+    log(QStringLiteral("-"), QStringLiteral("Processo iniciado... ") + processo);
+    m_validacao = Valida_Campos(opcoes, loja);
+    if (!m_validacao.Ok()) {
+        platform::ShowMessage(m_validacao.Mensagem);
+        return TResultadoGeracao::CamposInvalidos;
+    }
+    Prepara(opcoes, loja);
+    auto encerraComErro = [&] {
+        CancelaGeracao();
+        if (!m_sped->Path().isEmpty() && !m_sped->Arquivo().isEmpty())
+            QFile::remove(CaminhoArquivo());
+        m_acomp->EscondeProgresso();
+        log(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + processo);
+    };
+    try {
+        Configura_Diretorios();
+        Configura_SPED();
+        // A layout that the writer doesn't know is refused before any block.
+        efd::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
+        Gera_Bloco_1();
+        if (!Gera_Bloco_C()) {
+            encerraComErro();
+            return TResultadoGeracao::ErroBlocoC;
+        }
+        Gera_Bloco_0();
+        Gera_Bloco_E();
+        Gera_Bloco_H();
+        m_sped->SaveFileTXT();
+    } catch (...) {
+        encerraComErro();
+        throw;
+    }
+    platform::UI().openFolder(PastaSaida());
+    log(QStringLiteral("- "), QStringLiteral("Processo concluído... ") + processo);
+    return TResultadoGeracao::Concluido;
+}
+
+bool TGeracaoICMSIPI::inventarioEscolhido() const {
+    return m_opcoes.MotivoInventario >= 0 || m_opcoes.DataInventario.isValid();
+}
+
+bool TGeracaoICMSIPI::inventarioCompleto() const {
+    return m_opcoes.MotivoInventario >= 0 && m_opcoes.DataInventario.isValid();
+}
+
+QString TGeracaoICMSIPI::xmlDaColuna(const QVariant& valor) const {
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
+}
+
+TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {
+    TApuracaoE110 r;
+    if (D > 0 && N > 0) {
+        r.VL_TOT_CREDITOS = N - D;
+        if (N < D) {
+            r.VL_SLD_APURADO = D - N;
+            r.VL_ICMS_RECOLHER = D - N;
+        } else {
+            const double S = N - D;
+            if (S >= D) {
+                r.VL_SLD_CREDOR_TRANSPORTAR = S - D;
+            } else {
+                r.VL_SLD_APURADO = D - S;
+                r.VL_ICMS_RECOLHER = D - S;
+            }
+        }
+    } else if (D > 0) {
+        r.VL_TOT_CREDITOS = N - D;
+        r.VL_SLD_APURADO = D;
+        r.VL_ICMS_RECOLHER = D;
+    } else if (N > 0) {
+        r.VL_TOT_CREDITOS = N;
+        r.VL_SLD_CREDOR_TRANSPORTAR = N;
+    } else {
+        r.VL_TOT_CREDITOS = N;
+        r.VL_SLD_APURADO = D;
+        r.VL_ICMS_RECOLHER = D;
+    }
+    return r;
+}
+
+// ---- text helpers -----------------------------------------------------------
+
+QString RemoverTracoEmPe(const QString& texto) {
+    QString s = texto;
+    s.remove(QLatin1Char('|'));
+    return platform::Trim(s);
+}
+
+QString ConverteLetrasParaNumeros(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const int n = static_cast<int>(c.toUpper().unicode()) - 64;
+        QString numero = QString::number(std::abs(n)).rightJustified(3, QLatin1Char('0'));
+        if (n < 0)
+            numero.prepend(QLatin1Char('-'));
+        r.append(numero.at(2));
+    }
+    return r;
+}
+
+QString CopyReverse(const QString& texto, int Index, int Count) {
+    const int fim = static_cast<int>(texto.size()) - Index + 1; // 1-based last character
+    if (fim <= 0 || Count <= 0)
+        return {};
+    const int inicio = std::max(1, fim - Count + 1);
+    return texto.mid(inicio - 1, fim - inicio + 1);
+}
+
+QString PegarNumeros(const QString& texto) {
+    QString r;
+    for (const QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            r.append(c);
+    return r;
+}
+
+QString DigitosDescricao(const QString& xProd) {
+    return ConverteLetrasParaNumeros(RemoverTracoEmPe(xProd)).left(3);
+}
+
+} // namespace icms_ipi

@@ -1,0 +1,196 @@
+#pragma once
+
+// The month's EFD ICMS/IPI file of one store, built from the stored invoices
+// and the registers: the checks of the window's choices, the writer's set-up,
+// the blocks in the order 1, C, 0, E, H, the save and the log lines. The main
+// window reads its controls into TOpcoesGeracaoICMSIPI and the data module's
+// store fields into TLojaGeracaoICMSIPI and calls Executa.
+
+#include "platform/datetime.h"
+#include "platform/worktable.h"
+#include "sped/efd/spedfiscal.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace nfe {
+class TNFeComponente;
+class TNFe;
+} // namespace nfe
+
+namespace icms_ipi {
+
+// The window's choices, read at generation time.
+struct TOpcoesGeracaoICMSIPI {
+    QString VersaoLeiaute;     // CB_Versao_Leiaute text ("017 - A partir de 01/01/2023")
+    QString Perfil;            // CB_Perfil text
+    int PerfilIndice = 0;      // 0 A, 1 B, 2 C
+    QString Finalidade;        // CB_Finalidade text
+    int FinalidadeIndice = 0;  // 0 original, 1 substitute
+    QDate Inicio;              // DE_Inicio (null: empty)
+    QDate Final;               // DE_Final (null: empty)
+    bool Zerado = false;       // txt_sped_zerado "SIM"
+    bool Bloco1601 = false;    // txt_bloco_1601 "SIM"
+    int MotivoInventario = -1; // Combox_Inventario index, -1 none chosen
+    QDate DataInventario;      // cxData_Inventario (null: empty)
+};
+
+// The current store's data of the data module.
+struct TLojaGeracaoICMSIPI {
+    int COD_LOJA = 0;
+    QString LOJAQUORIX;
+    QString CNPJ_COMPLETO;
+    QString NOME_RAZAO_SOCIAL_COMPLETO;
+    QString UF_COMPLETO;
+    QString INSC_ESTADUAL_COMPLETO;
+    QString COD_MUNICIPIO_COMPLETO;
+    QString NOME_FANTASIA_COMPLENTO;
+    QString CEP_COMPLETO;
+    QString ENDERECO_COMPLETO;
+    QString NUMERO_COMPLETO;
+    QString BAIRRO_COMPLETO;
+    QString FONE_COMPLETO;
+    QString EMAIL_COMPLETO;
+    QString RAZAO_SOCIAL_CONTABIL_COMPLETO;
+    QString CNPJ_CONTABIL_COMPLETO;
+    QString CNPJ_SEPARADO_CONTABIL_COMPLETO;
+    QString CRC_CONTABIL_COMPLETO;
+    QString CEP_CONTABIL_COMPLETO;
+    QString ENDERECO_CONTABIL_COMPLETO;
+    QString NUMERO_CONTABIL_COMPLETO;
+    QString BAIRRO_CONTABIL_COMPLETO;
+    QString FONE_CONTABIL_COMPLETO;
+    QString EMAIL_CONTABIL_COMPLETO;
+    QString COD_MUNICIPIO_CONTABIL_COMPLETO;
+    int TRIBUTACAO_COMPLETO = 0;
+    QString CODIGO_RECEITA_REGISTRO_E116;
+};
+
+// What the run needs of the main window: the log, the gauge and a chance to
+// let pending window messages run. The default does nothing.
+class TAcompanhamentoGeracao {
+public:
+    virtual ~TAcompanhamentoGeracao() = default;
+    virtual void AdicionaLinha(const QString& linha) { (void)linha; }
+    virtual void MostraProgresso(int maximo) { (void)maximo; }
+    virtual void AvancaProgresso() {}
+    virtual void EscondeProgresso() {}
+    virtual void ProcessaEventos() {}
+};
+
+// The control a failed check puts the focus on.
+enum class TCampoGeracao { Nenhum, Versao_Leiaute, Perfil, Finalidade, Inicio, Final };
+
+struct TValidacaoGeracao {
+    QString Mensagem; // empty: every check passed
+    TCampoGeracao Campo = TCampoGeracao::Nenhum;
+    bool Ok() const { return Mensagem.isEmpty(); }
+};
+
+// How a run ended.
+enum class TResultadoGeracao { Concluido, CamposInvalidos, ErroBlocoC };
+
+class TGeracaoICMSIPI {
+public:
+    TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento = nullptr);
+    ~TGeracaoICMSIPI();
+    TGeracaoICMSIPI(const TGeracaoICMSIPI&) = delete;
+    TGeracaoICMSIPI& operator=(const TGeracaoICMSIPI&) = delete;
+
+    // The whole command. A failed check shows its message (the caller puts the
+    // focus on Validacao().Campo); a failing document of block C shows its
+    // message; both return without a file. Any other error empties the
+    // writer's tree and the working tables, removes the file of that name and
+    // is thrown on. The log gets the start line, then the end line of a
+    // finished run or the line of a run ended with errors.
+    TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
+
+    static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
+    const TValidacaoGeracao& Validacao() const { return m_validacao; }
+
+    // The output folder (program folder + "/SPED/ICMS_IPI") and the file's full name.
+    static QString PastaSaida();
+    static QString NomeArquivo(const QDate& inicio, const QString& lojaQuorix);
+    QString CaminhoArquivo() const;
+
+    efd::TSPEDFiscal& SPEDFiscal() { return *m_sped; }
+
+    // Running totals of the last run (block C fills them, block E reads them).
+    double sVL_TOT_DEBITOS = 0;
+    double sVL_TOT_CREDITOS_NOVO = 0;
+
+    // Working tables (the run empties and refills them).
+    platform::TWorkTable cds_0150;
+    platform::TWorkTable CdsItensSped;
+    platform::TWorkTable CdsE200;
+    platform::TWorkTable cds_1601;
+    platform::TWorkTable Cds_0200;
+    platform::TWorkTable Cds_190;
+
+    // Block by block, for Executa and for tests that set the choices first.
+    void Prepara(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
+    void Configura_Diretorios();
+    void Configura_SPED();
+    void Gera_Bloco_1();
+    // False when a document failed (its message shown); block C ends there.
+    bool Gera_Bloco_C();
+    void Gera_Bloco_0();
+    void Gera_Registro_0200_190();
+    void Gera_Bloco_E();
+    void Gera_Bloco_H();
+    // Empties the writer's tree and the working tables.
+    void CancelaGeracao();
+
+    // E110 amounts from the debits D and the credits N.
+    struct TApuracaoE110 {
+        double VL_TOT_CREDITOS = 0;
+        double VL_SLD_APURADO = 0;
+        double VL_ICMS_RECOLHER = 0;
+        double VL_SLD_CREDOR_TRANSPORTAR = 0;
+    };
+    static TApuracaoE110 ApuraE110(double D, double N);
+
+private:
+    // The conversion tables, read once per run (they don't change during it).
+    struct TConversoes {
+        QHash<QString, QString> CfopEntrada;               // CfopSaida -> CfopEntrada ("0" when null)
+        QHash<QString, QString> CstIcms;                   // CfopSaida -> CST_ICMS of a 1401/1403 row
+        QHash<QString, std::array<QString, 3>> CstEntrada; // "ipi|pis|cofins" -> IPI, PIS, COFINS to book
+    };
+    void carregaConversoes();
+    void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
+    void gravaParticipante(const nfe::TNFe& NFe, bool saida);
+    void escreveTabelasItens();
+    void log(const QString& separador, const QString& texto);
+    QString xmlDaColuna(const QVariant& valor) const;
+    QString textoData(const QDate& d) const { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+    bool inventarioEscolhido() const;
+    bool inventarioCompleto() const;
+
+    QSqlDatabase m_db;
+    TAcompanhamentoGeracao m_semAcompanhamento;
+    TAcompanhamentoGeracao* m_acomp;
+    std::unique_ptr<efd::TSPEDFiscal> m_sped;
+    std::unique_ptr<nfe::TNFeComponente> m_nfe;
+    std::unique_ptr<TConversoes> m_conversoes;
+    TOpcoesGeracaoICMSIPI m_opcoes;
+    TLojaGeracaoICMSIPI m_loja;
+    TValidacaoGeracao m_validacao;
+    platform::TDateTime m_dtIni = 0;
+    platform::TDateTime m_dtFin = 0;
+};
+
+// Text helpers of the generation.
+QString RemoverTracoEmPe(const QString& texto);
+QString ConverteLetrasParaNumeros(const QString& texto);
+QString CopyReverse(const QString& texto, int Index, int Count);
+QString PegarNumeros(const QString& texto);
+// cProd + "_C" + the first three digits of the description's letter code.
+QString DigitosDescricao(const QString& xProd);
+
+} // namespace icms_ipi

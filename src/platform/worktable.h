@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace platform {
+
+// An in-memory working table: typed columns, text columns cut to their
+// width, rows kept in insertion order, and an exact, case-sensitive search on
+// one key column (a hash beside the rows keeps the search constant-time; with
+// equal keys the first row is found; a row is found once its key is set,
+// and the empty key is never found).
+class TWorkTable {
+public:
+    enum class TTipoColuna { Texto, Inteiro, Real, Data };
+    struct TColuna {
+        QString Nome;
+        TTipoColuna Tipo = TTipoColuna::Texto;
+        int Largura = 20; // text columns only
+    };
+
+    TWorkTable(QList<TColuna> colunas, const QString& colunaChave);
+
+    void EmptyDataSet();
+    int RecordCount() const { return static_cast<int>(m_linhas.size()); }
+
+    // The row whose key column equals `chave`, or -1.
+    int Locate(const QString& chave) const;
+    // Appends an empty row (texts empty, numbers 0, dates null); returns its index.
+    int Append();
+
+    // Stores a value converted to the column's type (texts cut to the width).
+    // An unknown column or a row outside the table raises EArgumentOutOfRange.
+    void SetValue(int linha, const QString& coluna, const QVariant& valor);
+    QVariant Value(int linha, const QString& coluna) const;
+    QString AsString(int linha, const QString& coluna) const { return Value(linha, coluna).toString(); }
+    double AsFloat(int linha, const QString& coluna) const { return Value(linha, coluna).toDouble(); }
+
+private:
+    int indiceColuna(const QString& coluna) const;
+    void confereLinha(int linha) const;
+    QVariant converte(int coluna, const QVariant& valor) const;
+
+    QList<TColuna> m_colunas;
+    QHash<QString, int> m_indices;
+    int m_chave = 0;
+    std::vector<std::vector<QVariant>> m_linhas;
+    QHash<QString, int> m_porChave;
+};
+
+} // namespace platform
