@@ -95,6 +95,12 @@ void TBloco_D::WriteRegistroD001() {
     if (!r)
         return;
     AddLinha(Reg("D001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+    if (r->IND_MOV != TIndMov::imComDados)
+        return;
+    // The D100 list holds nothing in this tree, but its before and after hooks
+    // still run once, as for any list written.
+    AddGancho(OnBeforeWriteRegistroD100);
+    AddGancho(OnAfterWriteRegistroD100);
 }
 
 void TBloco_D::WriteRegistroD990() {

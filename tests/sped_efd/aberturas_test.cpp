@@ -1,0 +1,77 @@
+// Openers of blocks D, G and K set to "with data" on trees that hold nothing
+// below them: the lines, the line counts, K010 by layout and the D100 hooks.
+
+#include "sped/efd/spedfiscal.h"
+#include "testutil.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace efd;
+
+namespace {
+
+struct Arquivo {
+    QTemporaryDir pasta;
+    TSPEDFiscal sped;
+
+    explicit Arquivo(TVersaoLeiauteSPEDFiscal AVersao) {
+        sped.SetPath(pasta.path());
+        sped.SetArquivo(QStringLiteral("SPED.txt"));
+        sped.SetDT_INI(platform::EncodeDate(2023, 1, 1));
+        sped.SetDT_FIN(platform::EncodeDate(2023, 1, 31));
+        sped.Bloco_0()->Registro0000New()->COD_VER = AVersao;
+        sped.Bloco_D()->RegistroD001New()->IND_MOV = TIndMov::imComDados;
+        sped.Bloco_G()->RegistroG001New()->IND_MOV = TIndMov::imComDados;
+        sped.Bloco_K()->RegistroK001New()->IND_MOV = TIndMov::imComDados;
+    }
+    QList<QString> Grava() {
+        sped.SaveFileTXT();
+        return efdtest::Linhas(efdtest::LerArquivo(pasta.filePath(QStringLiteral("SPED.txt"))));
+    }
+};
+
+// The lines of one block, in file order.
+QList<QString> DoBloco(const QList<QString>& ALinhas, QChar ALetra) {
+    QList<QString> r;
+    for (const QString& l : ALinhas)
+        if (l.size() > 1 && l.at(1) == ALetra)
+            r.append(l);
+    return r;
+}
+
+} // namespace
+
+TEST(Aberturas, OpenersWithDataAndNothingBelow) {
+    Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao115);
+    const QList<QString> linhas = a.Grava();
+    EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|0|", "|D990|2|"}));
+    EXPECT_EQ(DoBloco(linhas, u'G'), (QList<QString>{"|G001|0|", "|G990|2|"}));
+    // Layout 016 knows no K010.
+    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|0|", "|K990|2|"}));
+    EXPECT_FALSE(linhas.contains("|9900|K010|1|"));
+    EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
+}
+
+TEST(Aberturas, K010FromLayout017) {
+    Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao116);
+    const QList<QString> linhas = a.Grava();
+    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|0|", "|K010|0|", "|K990|3|"}));
+    EXPECT_EQ(linhas.indexOf("|9900|K010|1|"), linhas.indexOf("|9900|K001|1|") + 1);
+    EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
+}
+
+TEST(Aberturas, D100HooksRunOnceAlsoForAnEmptyList) {
+    Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao116);
+    QStringList chamadas;
+    a.sped.EventsBloco_D()->SetOnBeforeWriteRegistroD100([&](QString&) { chamadas << "antes"; });
+    a.sped.EventsBloco_D()->SetOnAfterWriteRegistroD100([&](QString&) { chamadas << "depois"; });
+    const QList<QString> linhas = a.Grava();
+    EXPECT_EQ(chamadas, (QStringList{"antes", "depois"}));
+    EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|0|", "|D990|2|"}));
+
+    // The emptied tree has D001 without data: the list and its hooks are skipped.
+    chamadas.clear();
+    a.Grava();
+    EXPECT_TRUE(chamadas.isEmpty());
+}
