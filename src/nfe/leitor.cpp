@@ -49,9 +49,60 @@ qsizetype indexOfSemCaixa(QStringView texto, QStringView agulha) {
     return -1;
 }
 
+// First "<T>" and first "</T>" in one pass, T in ASCII upper case, letters
+// of the text compared without case; -1 when absent.
+void localizarTag(QStringView texto, QStringView T, qsizetype& abre, qsizetype& fecha) {
+    abre = fecha = -1;
+    const char16_t* d = texto.utf16();
+    const char16_t* t = T.utf16();
+    const qsizetype n = texto.size();
+    const qsizetype L = T.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        if (d[p] != u'<')
+            continue;
+        qsizetype q = p + 1;
+        const bool barra = q < n && d[q] == u'/';
+        if (barra)
+            ++q;
+        qsizetype& alvo = barra ? fecha : abre;
+        if (alvo >= 0 || q + L >= n || d[q + L] != u'>')
+            continue;
+        qsizetype k = 0;
+        while (k < L && maiuscula(d[q + k]) == t[k])
+            ++k;
+        if (k == L) {
+            alvo = p;
+            if (abre >= 0 && fecha >= 0)
+                return;
+        }
+    }
+}
+
+// Exact search from `de` for the short tags of the scanner: a plain scan for
+// the first character, cheaper here than a general substring search.
+qsizetype indexOfExato(QStringView texto, QStringView agulha, qsizetype de = 0) {
+    const qsizetype n = agulha.size();
+    const qsizetype ultimo = texto.size() - n;
+    if (n == 0)
+        return de <= texto.size() ? de : -1;
+    const char16_t* d = texto.utf16();
+    const char16_t* a = agulha.utf16();
+    const char16_t primeiro = a[0];
+    for (qsizetype p = de; p <= ultimo; ++p) {
+        if (d[p] != primeiro)
+            continue;
+        qsizetype k = 1;
+        while (k < n && d[p + k] == a[k])
+            ++k;
+        if (k == n)
+            return p;
+    }
+    return -1;
+}
+
 // 1-based position as the scanner counts, 0 when absent.
 inline qsizetype pos1(QStringView texto, QStringView agulha) {
-    return texto.indexOf(agulha) + 1;
+    return indexOfExato(texto, agulha) + 1;
 }
 
 [[noreturn]] void erroIndiceNivel(int indice) {
@@ -394,10 +445,18 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, in
 
     const qsizetype L = fim.size();
     const QString fecha = QLatin1String("</") + fim + QLatin1Char('>');
-    const QString fechaPrefixo = QLatin1String("</") + fim + QLatin1Char(':');
+    // 1-based position of the first "</fim>", else of the first "</fim:"; one pass
+    const QStringView raiz = QStringView(fecha).left(fecha.size() - 1);
     auto posFecha = [&](QStringView t) {
-        const qsizetype p = pos1(t, fecha);
-        return p > 0 ? p : pos1(t, fechaPrefixo);
+        qsizetype prefixo = 0;
+        for (qsizetype p = indexOfExato(t, raiz); p >= 0; p = indexOfExato(t, raiz, p + 1)) {
+            const qsizetype q = p + raiz.size();
+            if (q < t.size() && t[q] == QLatin1Char('>'))
+                return p + 1;
+            if (prefixo == 0 && q < t.size() && t[q] == QLatin1Char(':'))
+                prefixo = p + 1;
+        }
+        return prefixo;
     };
 
     QStringView texto(m_niveis[nivel - 1]);
@@ -408,11 +467,14 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, in
     }
     const QStringView cortado = texto.left(std::min<qsizetype>(posFecha(texto) + L + 3, texto.size()));
 
-    qsizetype abre = cortado.indexOf(QString(QLatin1Char('<') + inicio + QLatin1Char('>')));
-    if (abre < 0)
-        abre = cortado.indexOf(QString(QLatin1Char('<') + inicio + QLatin1Char(' ')));
-    if (abre < 0)
-        abre = cortado.indexOf(QString(QLatin1Char('<') + inicio + QLatin1Char(':')));
+    QString marca = QLatin1Char('<') + inicio + QLatin1Char('>');
+    qsizetype abre = indexOfExato(cortado, marca);
+    for (QChar fim2 : {QLatin1Char(' '), QLatin1Char(':')}) {
+        if (abre >= 0)
+            break;
+        marca.back() = fim2;
+        abre = indexOfExato(cortado, marca);
+    }
     if (abre < 0)
         return {};
 
@@ -428,32 +490,36 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, in
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada) {
     const QString T = maiusculasAscii(Trim(TAG));
-    const QString abre = QLatin1Char('<') + T + QLatin1Char('>');
-    const QString fecha = QLatin1String("</") + T + QLatin1Char('>');
     const QStringView grupo(Grupo);
 
-    const qsizetype i = indexOfSemCaixa(grupo, abre) + 1; // 1-based, 0 when absent
-    const QString parada = maiusculasAscii(Trim(TAGparada));
+    // first "<T>" and first "</T>", 0-based, -1 when absent
+    qsizetype abre = -1, fecha = -1;
+    localizarTag(grupo, T, abre, fecha);
+    const qsizetype i = abre + 1; // 1-based, 0 when absent
     qsizetype s;
-    if (!parada.isEmpty()) {
-        s = indexOfSemCaixa(grupo, QString(QLatin1Char('<') + parada + QLatin1Char('>'))) + 1;
+    if (!Trim(TAGparada).isEmpty()) {
+        const QString parada = QLatin1Char('<') + maiusculasAscii(Trim(TAGparada)) + QLatin1Char('>');
+        s = indexOfSemCaixa(grupo, parada) + 1;
         if (s == 0)
             s = i;
     } else {
-        s = indexOfSemCaixa(grupo, fecha) + 1;
+        s = fecha + 1;
     }
 
     QString conteudo;
     if (s >= i) {
         qsizetype comeco = -1; // 0-based start of the content
         if (i > 0)
-            comeco = i - 1 + abre.size();
+            comeco = abre + T.size() + 2;
         else if (s > 0)
             comeco = grupo.left(s).lastIndexOf(QLatin1Char('>')) + 1;
-        if (comeco >= 0) {
-            const qsizetype termino = indexOfSemCaixa(grupo, fecha);
-            if (termino >= comeco)
-                conteudo = Trim(grupo.mid(comeco, termino - comeco).toString());
+        if (comeco >= 0 && fecha >= comeco) {
+            qsizetype a = comeco, b = fecha;
+            while (a < b && grupo[a].unicode() <= 32)
+                ++a;
+            while (b > a && grupo[b - 1].unicode() <= 32)
+                --b;
+            conteudo = grupo.mid(a, b - a).toString();
         }
     }
     return converter(Tipo, T, conteudo);

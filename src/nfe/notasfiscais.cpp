@@ -101,7 +101,11 @@ bool NotaFiscal::LerXML(const QString& AXML) {
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);
     Leitor.Leitor.Arquivo = texto;
-    return Leitor.LerXml();
+    const bool lido = Leitor.LerXml();
+    // The scanner's copies of the text are of no use once read; a list of
+    // thousands of documents would keep them all.
+    Leitor.Leitor = TLeitor();
+    return lido;
 }
 
 // ---- TNotasFiscais ------------------------------------------------------------

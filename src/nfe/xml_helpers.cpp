@@ -151,8 +151,20 @@ QString ParseText(const QByteArray& Texto, bool Decode, bool IsUTF8) {
     QString texto = IsUTF8 ? QString::fromUtf8(Texto) : platform::fromWin1252(Texto);
     if (!texto.contains(QLatin1Char('&')))
         return texto; // no entity can occur, nor be made by a replacement
-    for (const Entidade& e : kEntidades)
-        substituirTodos(texto, e.codigo, e.texto);
+    // "&amp;" first: it is the only replacement that can make a new entity.
+    substituirTodos(texto, kEntidades[0].codigo, kEntidades[0].texto);
+    // The others put one character that belongs to no entity in place of
+    // theirs, so they make none and join none: only the entities present now
+    // need their pass, still in the table's order.
+    std::array<bool, kEntidades.size()> presente{};
+    const QStringView v(texto);
+    for (qsizetype p = v.indexOf(QLatin1Char('&')); p >= 0; p = v.indexOf(QLatin1Char('&'), p + 1))
+        for (std::size_t k = 1; k < kEntidades.size(); ++k)
+            if (!presente[k] && v.mid(p).startsWith(QStringView(kEntidades[k].codigo)))
+                presente[k] = true;
+    for (std::size_t k = 1; k < kEntidades.size(); ++k)
+        if (presente[k])
+            substituirTodos(texto, kEntidades[k].codigo, kEntidades[k].texto);
     return texto;
 }
 

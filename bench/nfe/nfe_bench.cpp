@@ -1,0 +1,110 @@
+// Loading NF-e texts through the document list: many small NFC-e documents,
+// and one document of 50 or 500 items (time should grow with the size).
+
+#include "nfe/notasfiscais.h"
+
+#include <QByteArray>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+QByteArray item(int n) {
+    return QStringLiteral(
+               "<det nItem=\"%1\"><prod><cProd>%2</cProd><cEAN>7891000%3</cEAN><xProd>PRODUTO &amp; CIA %1 "
+               "A&ccedil;&uacute;car</xProd><NCM>19059090</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>2.0000</qCom>"
+               "<vUnCom>4.9900000000</vUnCom><vProd>9.98</vProd><cEANTrib>7891000%3</cEANTrib><uTrib>UN</uTrib>"
+               "<qTrib>2.0000</qTrib><vUnTrib>4.9900000000</vUnTrib><indTot>1</indTot></prod><imposto>"
+               "<vTotTrib>1.20</vTotTrib><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"
+               "<PIS><PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.00</pPIS><vPIS>0.00</vPIS></PISOutr></PIS>"
+               "<COFINS><COFINSOutr><CST>49</CST><vBC>0.00</vBC><pCOFINS>0.00</pCOFINS><vCOFINS>0.00</vCOFINS>"
+               "</COFINSOutr></COFINS></imposto></det>")
+        .arg(n)
+        .arg(1000 + n)
+        .arg(100000 + n)
+        .toUtf8();
+}
+
+QByteArray nfce(int numero, int itens) {
+    QByteArray dets;
+    for (int i = 1; i <= itens; ++i)
+        dets += item(i);
+    const QByteArray chave =
+        QStringLiteral("352611456789120001556500100%1110293847").arg(numero, 7, 10, QLatin1Char('0')).toLatin1();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+           "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+           "<infNFe versao=\"4.00\" Id=\"NFe" +
+           chave +
+           "\"><ide><cUF>35</cUF><cNF>10293847</cNF><natOp>VENDA AO CONSUMIDOR</natOp><mod>65</mod>"
+           "<serie>1</serie><nNF>" +
+           QByteArray::number(numero) +
+           "</nNF><dhEmi>2026-11-10T18:42:05-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
+           "<cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>8</cDV><tpAmb>1</tpAmb>"
+           "<finNFe>1</finNFe><indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
+           "<verProc>PDV 1.0</verProc></ide><emit><CNPJ>45678912000155</CNPJ><xNome>QUORIX MERCADO LTDA</xNome>"
+           "<enderEmit><xLgr>RUA DAS FLORES</xLgr><nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun>"
+           "<xMun>SAO PAULO</xMun><UF>SP</UF><CEP>01001000</CEP></enderEmit><IE>111222333444</IE><CRT>1</CRT>"
+           "</emit>" +
+           dets +
+           "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vProd>49.90</vProd><vNF>49.90</vNF></ICMSTot>"
+           "</total><transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>50.00</vPag>"
+           "</detPag><vTroco>0.10</vTroco></pag></infNFe><infNFeSupl><qrCode><![CDATA[https://x?p=" +
+           chave + "]]></qrCode></infNFeSupl></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
+           "</chNFe><dhRecbto>2026-11-10T18:42:09-03:00</dhRecbto><nProt>135260000100101</nProt>"
+           "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+}
+
+// 10,000 stored NFC-e texts of five items, each loaded as a generation does.
+void BM_DezMilNFCe(benchmark::State& state) {
+    std::vector<QByteArray> textos;
+    textos.reserve(10000);
+    for (int i = 0; i < 10000; ++i)
+        textos.push_back(nfce(i + 1, 5));
+    for (auto _ : state) {
+        nfe::TNFeComponente componente;
+        for (const QByteArray& t : textos)
+            componente.NotasFiscais.LoadFromString(t);
+        benchmark::DoNotOptimize(componente.NotasFiscais.Count());
+        if (componente.NotasFiscais.Count() != 10000)
+            state.SkipWithError("documentos faltando");
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DezMilNFCe)->Unit(benchmark::kMillisecond);
+
+// One document of N items: time per item should stay flat from 50 to 500.
+void BM_DocumentoDeNItens(benchmark::State& state) {
+    const int itens = static_cast<int>(state.range(0));
+    const QByteArray texto = nfce(1, itens);
+    for (auto _ : state) {
+        nfe::TNFeComponente componente;
+        componente.NotasFiscais.LoadFromString(texto);
+        if (componente.NotasFiscais.GetItem(0)->NFe.Det.Count() != itens)
+            state.SkipWithError("itens faltando");
+    }
+    state.SetItemsProcessed(state.iterations() * itens);
+    state.SetBytesProcessed(state.iterations() * texto.size());
+}
+BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Many documents in one text: the cutting stays linear.
+void BM_UmTextoComNDocumentos(benchmark::State& state) {
+    const int documentos = static_cast<int>(state.range(0));
+    QByteArray texto;
+    for (int i = 0; i < documentos; ++i)
+        texto += nfce(i + 1, 5).mid(38); // without the declaration
+    texto.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    for (auto _ : state) {
+        nfe::TNFeComponente componente;
+        componente.NotasFiscais.LoadFromString(texto);
+        if (componente.NotasFiscais.Count() != documentos)
+            state.SkipWithError("documentos faltando");
+    }
+    state.SetItemsProcessed(state.iterations() * documentos);
+}
+BENCHMARK(BM_UmTextoComNDocumentos)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
