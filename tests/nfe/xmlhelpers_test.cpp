@@ -62,6 +62,7 @@ TEST(XmlHelpers, ParseTextDecodificaNaOrdemDaTabela) {
     } casos[] = {
         {"&amp;lt;", false, "<"},
         {"&amp;amp;", false, "&amp;"},
+        {"&amp;aacute;&lt;&amp;lt;", false, u"á<<"_qs},
         {"&#65;", false, "&#65;"},
         {"&apos;&#39;&quot;&#45;", false, "''\"-"},
         {"a&ccedil;&atilde;o &Uuml;", false, u"ação Ü"_qs},
