@@ -1,8 +1,10 @@
 #include "tf_sped_fsical.h"
 
+#include "abas_sped.h"
 #include "aplicacao.h"
 #include "conexaoretaguarda.h"
 #include "datamodule.h"
+#include "logjanela.h"
 #include "lojas.h"
 #include "periodo.h"
 #include "platform/inifile.h"
@@ -10,11 +12,20 @@
 #include "platform/ui.h"
 #include "tf_config_db.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QDir>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +41,14 @@ namespace app {
 
 TF_sped_fsical* F_sped_fsical = nullptr;
 
+namespace {
+QDate g_hoje;
+} // namespace
+
+void TF_sped_fsical::SetHoje(const QDate& hoje) {
+    g_hoje = hoje;
+}
+
 QString VersaoArquivo() {
     return QStringLiteral(QUORIX_FILE_VERSION);
 }
@@ -44,18 +63,59 @@ QDateEdit* novaData(QWidget* parent, const QString& name) {
     return d;
 }
 
+QComboBox* novaLista(QWidget* parent, const QString& name, const QStringList& itens, int selecao) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(itens);
+    c->setCurrentIndex(selecao);
+    return c;
+}
+
+QPushButton* novoBotao(QWidget* parent, const QString& name, const QString& legenda) {
+    auto* b = new QPushButton(legenda, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(34);
+    return b;
+}
+
+QLabel* novoBanner(QWidget* parent, const QString& name, const QString& texto, const QColor& cor) {
+    auto* l = new QLabel(texto, parent);
+    l->setObjectName(name);
+    l->setFixedHeight(86);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; font-size: 20pt; font-weight: bold; "
+                                    "padding-left: 16px; }")
+                         .arg(cor.name()));
+    return l;
+}
+
 } // namespace
 
 TF_sped_fsical::TF_sped_fsical(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("F_sped_fsical"));
     setWindowTitle(QStringLiteral("Geração de SPED Fiscal"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     criaControles();
+    criaMenus();
+    conectaComandos();
+    m_log = std::make_unique<TLogJanela>(MemoLog, Gauge1, PageControl1);
     FormCreate();
 }
+
+TF_sped_fsical::~TF_sped_fsical() = default;
 
 void TF_sped_fsical::criaControles() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+
+    ImageIcms =
+        novoBanner(central, QStringLiteral("ImageIcms"), QStringLiteral("SPED Fiscal ICMS/IPI"), QColor(Qt::darkBlue));
+    ImagePis =
+        novoBanner(central, QStringLiteral("ImagePis"), QStringLiteral("SPED Fiscal PIS/COFINS"), QColor(Qt::darkRed));
+    ImagePis->setVisible(false);
+    layout->addWidget(ImageIcms);
+    layout->addWidget(ImagePis);
 
     auto* topo = new QHBoxLayout;
     CbEmpresa = new QComboBox(central);
@@ -70,73 +130,172 @@ void TF_sped_fsical::criaControles() {
     topo->addWidget(LB_EMPRESA);
     layout->addLayout(topo);
 
-    PageControl1 = new QTabWidget(central);
+    PageControl1 = new TPageControlSped(central);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* tabIcms = new QWidget;
-    auto* gridIcms = new QGridLayout(tabIcms);
-    DE_Inicio = novaData(tabIcms, QStringLiteral("DE_Inicio"));
-    DE_Final = novaData(tabIcms, QStringLiteral("DE_Final"));
-    gridIcms->addWidget(new QLabel(QStringLiteral("Periodo de:"), tabIcms), 0, 0);
-    gridIcms->addWidget(DE_Inicio, 0, 1);
-    gridIcms->addWidget(new QLabel(QStringLiteral("à"), tabIcms), 0, 2);
-    gridIcms->addWidget(DE_Final, 0, 3);
-    LB_CNPJ = new QLabel(tabIcms);
-    LB_CNPJ->setObjectName(QStringLiteral("LB_CNPJ"));
-    LB_CNPJ->setVisible(false);
-    gridIcms->addWidget(LB_CNPJ, 1, 0);
-    gridIcms->setRowStretch(2, 1);
-
-    auto* tabPis = new QWidget;
-    auto* gridPis = new QGridLayout(tabPis);
-    De_InicioPis = novaData(tabPis, QStringLiteral("De_InicioPis"));
-    DE_FinalPis = novaData(tabPis, QStringLiteral("DE_FinalPis"));
-    gridPis->addWidget(new QLabel(QStringLiteral("Periodo de:"), tabPis), 0, 0);
-    gridPis->addWidget(De_InicioPis, 0, 1);
-    gridPis->addWidget(new QLabel(QStringLiteral("á"), tabPis), 0, 2);
-    gridPis->addWidget(DE_FinalPis, 0, 3);
-    gridPis->setRowStretch(1, 1);
 
     auto* tabLog = new QWidget;
     auto* logLayout = new QVBoxLayout(tabLog);
     MemoLog = new QPlainTextEdit(tabLog);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
+    MemoLog->setReadOnly(true);
     logLayout->addWidget(MemoLog);
 
-    PageControl1->addTab(tabIcms, QStringLiteral("     SPED Fiscal ICMS/IPI         "));
-    PageControl1->addTab(tabPis, QStringLiteral("          SPED Fiscal PIS/COFINS          "));
+    PageControl1->addTab(criaAbaIcms(), QStringLiteral("     SPED Fiscal ICMS/IPI         "));
+    PageControl1->addTab(criaAbaPis(), QStringLiteral("          SPED Fiscal PIS/COFINS          "));
     PageControl1->addTab(tabLog, QStringLiteral("       Mensagens            "));
     layout->addWidget(PageControl1, 1);
 
     auto* rodape = new QHBoxLayout;
     Gauge1 = new QProgressBar(central);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: navy; }"));
     Gauge1->setVisible(false);
-    Button_Sair = new QPushButton(QStringLiteral("Sair"), central);
-    Button_Sair->setObjectName(QStringLiteral("Button_Sair"));
+    Button_Sair = novoBotao(central, QStringLiteral("Button_Sair"), QStringLiteral("Sair"));
     rodape->addWidget(Gauge1, 1);
     rodape->addWidget(Button_Sair);
     layout->addLayout(rodape);
     setCentralWidget(central);
+}
 
-    connect(Button_Sair, &QPushButton::clicked, this, [this] { Button_SairClick(this); });
-    connect(CbEmpresa, &QComboBox::currentTextChanged, this, [this] {
-        try {
-            CbEmpresaChange(CbEmpresa);
-        } catch (const std::exception& e) {
-            MostraExcecao(e);
-        }
-    });
+QWidget* TF_sped_fsical::criaAbaIcms() {
+    auto* aba = new QWidget;
+    auto* grade = new QGridLayout(aba);
+    auto* form = new QFormLayout;
+    CB_Versao_Leiaute =
+        novaLista(aba, QStringLiteral("CB_Versao_Leiaute"),
+                  {QStringLiteral("004 - A partir de 01/01/2011"), QStringLiteral("005 - A partir de 01/01/2012"),
+                   QStringLiteral("006 - A partir de 01/07/2012"), QStringLiteral("007 - A partir de 01/01/2013"),
+                   QStringLiteral("008 - A partir de 01/01/2014"), QStringLiteral("009 - A partir de 01/01/2015"),
+                   QStringLiteral("010 - A partir de 01/01/2016"), QStringLiteral("011 - A partir de 01/01/2017"),
+                   QStringLiteral("012 - A partir de 01/01/2018"), QStringLiteral("013 - A partir de 01/01/2019"),
+                   QStringLiteral("014 - A partir de 01/01/2020"), QStringLiteral("015 - A partir de 01/01/2021"),
+                   QStringLiteral("016 - A partir de 01/01/2022"), QStringLiteral("017 - A partir de 01/01/2023"),
+                   QStringLiteral("018 - A partir de 01/01/2024")},
+                  13);
+    CB_Perfil =
+        novaLista(aba, QStringLiteral("CB_Perfil"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 0);
+    CB_Finalidade = novaLista(
+        aba, QStringLiteral("CB_Finalidade"),
+        {QStringLiteral("0 - Arquivo Sped Fiscal Original"), QStringLiteral("1 - Arquivo Sped Fiscal Substituto")}, 0);
+    txt_sped_zerado =
+        novaLista(aba, QStringLiteral("txt_sped_zerado"), {QStringLiteral("SIM"), QStringLiteral("NAO")}, 1);
+    txt_bloco_1601 =
+        novaLista(aba, QStringLiteral("txt_bloco_1601"), {QStringLiteral("SIM"), QStringLiteral("NAO")}, 1);
+    form->addRow(QStringLiteral("Versão do Layout:"), CB_Versao_Leiaute);
+    form->addRow(QStringLiteral("Perfil do Arquivo:"), CB_Perfil);
+    form->addRow(QStringLiteral("Finalidade do Arquivo:"), CB_Finalidade);
+    form->addRow(QStringLiteral("Gerar Sped Fiscal Zerado:"), txt_sped_zerado);
+    form->addRow(QStringLiteral("Bloco 1601:"), txt_bloco_1601);
+    grade->addLayout(form, 0, 0, 1, 2);
+
+    auto* periodo = new QGroupBox(QStringLiteral("Período"), aba);
+    auto* linhaPeriodo = new QHBoxLayout(periodo);
+    DE_Inicio = novaData(periodo, QStringLiteral("DE_Inicio"));
+    DE_Final = novaData(periodo, QStringLiteral("DE_Final"));
+    linhaPeriodo->addWidget(new QLabel(QStringLiteral("Periodo de:"), periodo));
+    linhaPeriodo->addWidget(DE_Inicio);
+    linhaPeriodo->addWidget(new QLabel(QStringLiteral("à"), periodo));
+    linhaPeriodo->addWidget(DE_Final);
+    grade->addWidget(periodo, 1, 0);
+
+    auto* inventario = new QGroupBox(QStringLiteral("Informações  do Inventário"), aba);
+    auto* formInv = new QFormLayout(inventario);
+    Combox_Inventario =
+        novaLista(inventario, QStringLiteral("Combox_Inventario"),
+                  {QStringLiteral("01 - No final no período"),
+                   QStringLiteral("02 - Na mudança de forma de tributação da mercadoria"),
+                   QStringLiteral("03 - Na solicitação de baixa cadastral"),
+                   QStringLiteral("04 - Na alteração de regime de pagamento – condição do contribuinte"),
+                   QStringLiteral("05 - Por solicitação da fiscalização")},
+                  -1);
+    cxData_Inventario = novaData(inventario, QStringLiteral("cxData_Inventario"));
+    cxData_Inventario->setMinimumDate(QDate(1899, 12, 30));
+    cxData_Inventario->setSpecialValueText(QStringLiteral(" "));
+    cxData_Inventario->setDate(cxData_Inventario->minimumDate());
+    formInv->addRow(QStringLiteral("Finalidade:"), Combox_Inventario);
+    formInv->addRow(QStringLiteral("Data:"), cxData_Inventario);
+    grade->addWidget(inventario, 1, 1);
+
+    LB_CNPJ = new QLabel(aba);
+    LB_CNPJ->setObjectName(QStringLiteral("LB_CNPJ"));
+    LB_CNPJ->setVisible(false);
+    grade->addWidget(LB_CNPJ, 2, 0);
+
+    auto* botoes = new QHBoxLayout;
+    Button_Gerar = novoBotao(aba, QStringLiteral("Button_Gerar"), QStringLiteral("Gerar Arquivo SPED ICMS/IPI"));
+    cxButton2 = novoBotao(aba, QStringLiteral("cxButton2"), QStringLiteral("Importar XML NF-e/NFC-e Saída"));
+    cxButton1 = novoBotao(aba, QStringLiteral("cxButton1"), QStringLiteral("Importar XML NF-e Entrada"));
+    botoes->addWidget(Button_Gerar);
+    botoes->addWidget(cxButton2);
+    botoes->addWidget(cxButton1);
+    grade->addLayout(botoes, 3, 0, 1, 2);
+    grade->setRowStretch(4, 1);
+    return aba;
+}
+
+QWidget* TF_sped_fsical::criaAbaPis() {
+    auto* aba = new QWidget;
+    auto* grade = new QGridLayout(aba);
+    auto* form = new QFormLayout;
+    cb_Layout_Pis =
+        novaLista(aba, QStringLiteral("cb_Layout_Pis"),
+                  {QStringLiteral("002 - A partir de 01/01/2016"), QStringLiteral("003 - A partir de 01/01/2017"),
+                   QStringLiteral("004 - A partir de 01/01/2018"), QStringLiteral("005 - A partir de 01/01/2019"),
+                   QStringLiteral("006 - A partir de 01/01/2023")},
+                  4);
+    cb_FinalidadePis = novaLista(aba, QStringLiteral("cb_FinalidadePis"),
+                                 {QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"),
+                                  QStringLiteral("1 - Arquivo Sped Pis e Cofins Substituto")},
+                                 0);
+    txt_tipo_regime =
+        novaLista(aba, QStringLiteral("txt_tipo_regime"),
+                  {QStringLiteral("Regime de Caixa"), QStringLiteral("Escrituração Consolidada"),
+                   QStringLiteral("Escrituração Detalhada"), QStringLiteral("Escrituração Não Informado")},
+                  1);
+    form->addRow(QStringLiteral("Versão do Layout:"), cb_Layout_Pis);
+    form->addRow(QStringLiteral("Finalidade do Arquivo:"), cb_FinalidadePis);
+    auto* linhaPeriodo = new QHBoxLayout;
+    De_InicioPis = novaData(aba, QStringLiteral("De_InicioPis"));
+    DE_FinalPis = novaData(aba, QStringLiteral("DE_FinalPis"));
+    linhaPeriodo->addWidget(De_InicioPis);
+    linhaPeriodo->addWidget(new QLabel(QStringLiteral("á"), aba));
+    linhaPeriodo->addWidget(DE_FinalPis);
+    form->addRow(QStringLiteral("Periodo de:"), linhaPeriodo);
+    form->addRow(QStringLiteral("Regime de Competência:"), txt_tipo_regime);
+    grade->addLayout(form, 0, 0);
+    // A label for the company's CNPJ, like the hidden one of tab 0; nothing fills it.
+    LB_CNPJ_Pis = new QLabel(aba);
+    LB_CNPJ_Pis->setObjectName(QStringLiteral("LB_CNPJ_Pis"));
+    grade->addWidget(LB_CNPJ_Pis, 1, 0);
+
+    auto* botoes = new QHBoxLayout;
+    Btn_GeraSpedPis =
+        novoBotao(aba, QStringLiteral("Btn_GeraSpedPis"), QStringLiteral("Gerar Arquivo SPED IPI/COFINS"));
+    Btn_ImportaNfse = novoBotao(aba, QStringLiteral("Btn_ImportaNfse"), QStringLiteral("Importar XML NFS-e"));
+    Btn_ImportaSaidaPis =
+        novoBotao(aba, QStringLiteral("Btn_ImportaSaidaPis"), QStringLiteral("Importar XML NF-e/NFC-e Saída"));
+    botoes->addWidget(Btn_GeraSpedPis);
+    botoes->addWidget(Btn_ImportaNfse);
+    botoes->addWidget(Btn_ImportaSaidaPis);
+    grade->addLayout(botoes, 2, 0);
+    grade->setRowStretch(3, 1);
+    return aba;
 }
 
 void TF_sped_fsical::FormCreate() {
     try {
         DefineTitulo();
+        ImageIcms->setFixedHeight(86);
+        ImagePis->setFixedHeight(86);
+        PageControl1->setCurrentIndex(0);
         DefinePeriodoPadrao();
         ConectaBancoRetaguarda();
         LeConfiguracaoNFe();
         SelecionaEmpresa();
         CbEmpresaChange(this);
         MostraCnpj();
+        AplicaPadroesDaLoja();
+        cxData_Inventario->setFocus();
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }
@@ -147,7 +306,7 @@ void TF_sped_fsical::DefineTitulo() {
 }
 
 void TF_sped_fsical::DefinePeriodoPadrao() {
-    const auto [inicio, fim] = MesAnterior(QDate::currentDate());
+    const auto [inicio, fim] = MesAnterior(g_hoje.isNull() ? QDate::currentDate() : g_hoje);
     DE_Inicio->setDate(inicio);
     DE_Final->setDate(fim);
     De_InicioPis->setDate(inicio);
@@ -155,6 +314,7 @@ void TF_sped_fsical::DefinePeriodoPadrao() {
 }
 
 void TF_sped_fsical::ConectaBancoRetaguarda() {
+    QDir::setCurrent(platform::ProgramFolder());
     try {
         ConectaRetaguarda(*DM);
     } catch (const std::exception&) {
@@ -212,8 +372,87 @@ void TF_sped_fsical::MostraCnpj() {
     PageControl1->setCurrentIndex(0);
 }
 
+void TF_sped_fsical::AplicaPadroesDaLoja() {
+    const int perfil = DM->TIPO_PERFIL_SPED_COMPLETO;
+    if (perfil >= 0 && perfil <= 2)
+        CB_Perfil->setCurrentIndex(perfil);
+    txt_bloco_1601->setCurrentIndex(DM->REGISTRO_1601_SPED_COMPLETO != 0 ? 0 : 1);
+    txt_tipo_regime->setCurrentIndex(DM->TRIBUTACAO_COMPLETO == 1 ? 2 : 1);
+    txt_sped_zerado->setCurrentIndex(1);
+}
+
 void TF_sped_fsical::Button_SairClick(QObject*) {
     close();
+}
+
+void TF_sped_fsical::criaMenus() {
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(menuBar);
+    auto acao = [this](const QString& nome, const QString& legenda) {
+        auto* a = new QAction(legenda, this);
+        a->setObjectName(nome);
+        return a;
+    };
+    EnviarSPEDparaContabilidade1 =
+        acao(QStringLiteral("EnviarSPEDparaContabilidade1"), QStringLiteral("Configurar Empresa"));
+    CdastrarParticipanetenoBloco16011 =
+        acao(QStringLiteral("CdastrarParticipanetenoBloco16011"), QStringLiteral("Cadastrar Participantes"));
+    GerarBloco16011 = acao(QStringLiteral("GerarBloco16011"), QStringLiteral("Gerar Bloco 1601"));
+    ImportarProdutosparaoInventrio1 =
+        acao(QStringLiteral("ImportarProdutosparaoInventrio1"), QStringLiteral("Importar Produtos para Inventário"));
+    LimpartabelasdeXMLdeNFeNFCe1 =
+        acao(QStringLiteral("LimpartabelasdeXMLdeNFeNFCe1"), QStringLiteral("Limpar XML Importado"));
+    ConfigurarCSTdoPISeCOFINS1 =
+        acao(QStringLiteral("ConfigurarCSTdoPISeCOFINS1"), QStringLiteral("Configurar Tributos"));
+    menuBar->addAction(EnviarSPEDparaContabilidade1);
+    QMenu* bloco1601 = menuBar->addMenu(QStringLiteral("Bloco 1601"));
+    bloco1601->addAction(CdastrarParticipanetenoBloco16011);
+    bloco1601->addAction(GerarBloco16011);
+    menuBar->addAction(ImportarProdutosparaoInventrio1);
+    menuBar->addAction(LimpartabelasdeXMLdeNFeNFCe1);
+    menuBar->addAction(ConfigurarCSTdoPISeCOFINS1);
+
+    Pop_Manual = new QMenu(this);
+    Pop_Manual->setObjectName(QStringLiteral("Pop_Manual"));
+    const std::pair<QAction*, QString> popup[] = {
+        {EnviarSPEDparaContabilidade1, QStringLiteral("Configurar Empresa")},
+        {CdastrarParticipanetenoBloco16011, QStringLiteral("Cadastrar Participanete no Bloco 1601")},
+        {GerarBloco16011, QStringLiteral("Gerar Bloco 1601")},
+        {ImportarProdutosparaoInventrio1, QStringLiteral("Importar Produtos para o Inventário")},
+        {LimpartabelasdeXMLdeNFeNFCe1, QStringLiteral("Limpar XML de NF-e/NFCe Importado")},
+        {ConfigurarCSTdoPISeCOFINS1, QStringLiteral("Configurar CST de IPI, PIS e COFINS")},
+    };
+    for (const auto& [principal, legenda] : popup) {
+        QAction* item = Pop_Manual->addAction(legenda);
+        item->setObjectName(principal->objectName() + QStringLiteral("_popup"));
+        connect(item, &QAction::triggered, principal, &QAction::trigger);
+        connect(principal, &QAction::enabledChanged, item, &QAction::setEnabled);
+        AcoesPopup << item;
+    }
+}
+
+void TF_sped_fsical::contextMenuEvent(QContextMenuEvent* event) {
+    Pop_Manual->popup(event->globalPos());
+}
+
+// Enter moves the focus to the next control, as Tab does.
+bool TF_sped_fsical::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(watched)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TF_sped_fsical::mostraBanner(int aba) {
+    if (aba == 0 || aba == 1) {
+        ImageIcms->setVisible(aba == 0);
+        ImagePis->setVisible(aba == 1);
+    }
 }
 
 } // namespace app

@@ -1,17 +1,27 @@
 #pragma once
 
+#include "generation/icms_ipi/importacaonfe.h"
+
+#include <QDate>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
+#include <memory>
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QWidget;
 
 namespace app {
+
+class TLogJanela;
 
 // The main window: the store selector, one tab per SPED file and the
 // message log. Its creation sets the caption and the default period,
@@ -21,21 +31,54 @@ class TF_sped_fsical : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_sped_fsical(QWidget* parent = nullptr);
+    ~TF_sped_fsical() override;
 
     // Top panel
+    QLabel* ImageIcms;
+    QLabel* ImagePis;
     QLabel* LB_EMPRESA;
     QComboBox* CbEmpresa;
     // Tabs: 0 EFD ICMS/IPI, 1 EFD-Contribuições, 2 "Mensagens"
     QTabWidget* PageControl1;
+    // Tab 0
+    QComboBox* CB_Versao_Leiaute;
+    QComboBox* CB_Perfil;
+    QComboBox* CB_Finalidade;
+    QComboBox* txt_sped_zerado;
+    QComboBox* txt_bloco_1601;
+    QComboBox* Combox_Inventario;
     QDateEdit* DE_Inicio;
     QDateEdit* DE_Final;
+    QDateEdit* cxData_Inventario; // shows blank while no inventory date is chosen
+    QLabel* LB_CNPJ;
+    QPushButton* Button_Gerar;
+    QPushButton* cxButton2;
+    QPushButton* cxButton1;
+    // Tab 1
+    QComboBox* cb_Layout_Pis;
+    QComboBox* cb_FinalidadePis;
+    QComboBox* txt_tipo_regime;
     QDateEdit* De_InicioPis;
     QDateEdit* DE_FinalPis;
-    QLabel* LB_CNPJ;
+    QLabel* LB_CNPJ_Pis;
+    QPushButton* Btn_GeraSpedPis;
+    QPushButton* Btn_ImportaNfse;
+    QPushButton* Btn_ImportaSaidaPis;
+    // Tab 2
     QPlainTextEdit* MemoLog;
     // Bottom panel
     QProgressBar* Gauge1;
     QPushButton* Button_Sair;
+
+    // Menus: the main menu and the pop-up menu share the handlers.
+    QMenu* Pop_Manual;
+    QAction* EnviarSPEDparaContabilidade1;
+    QAction* CdastrarParticipanetenoBloco16011;
+    QAction* GerarBloco16011;
+    QAction* ImportarProdutosparaoInventrio1;
+    QAction* LimpartabelasdeXMLdeNFeNFCe1;
+    QAction* ConfigurarCSTdoPISeCOFINS1;
+    QList<QAction*> AcoesPopup; // the same commands in the pop-up menu, in order
 
     // Initial folder of the NF-e import dialogs.
     QString cCaminhoXml;
@@ -47,8 +90,29 @@ public:
     void CbEmpresaChange(QObject* Sender);
     void Button_SairClick(QObject* Sender);
 
+    // NF-e/NFC-e imports and the clear command.
+    void cxButton1Click(QObject* Sender);
+    void cxButton2Click(QObject* Sender);
+    void Btn_ImportaSaidaPisClick(QObject* Sender);
+    void LimpartabelasdeXMLdeNFeNFCe1Click(QObject* Sender);
+    bool TemErro();
+    // Makes sure the EFD-Contribuições window exists and copies tab 1's
+    // choices into it.
+    void ConfiguraTelaPis();
+    // Shows the inventory window modally, then frees it.
+    void ImportarProdutosparaoInventrio1Click(QObject* Sender);
+    // True while an import runs (its commands are then disabled).
+    bool Importando() const { return m_importando; }
+
+    // Hook of the EFD ICMS/IPI generation: enables "Gerar Arquivo SPED
+    // ICMS/IPI" and runs `acao` when it is pressed.
+    void ConectaGeracaoIcmsIpi(std::function<void()> acao);
+
     // Caption prefix before the file version.
     static QString TituloJanela() { return QStringLiteral("Geração de SPED Fiscal - Versão: "); }
+    // The date the default period is computed from; a null date (the
+    // default) means today. Tests set it before creating the window.
+    static void SetHoje(const QDate& hoje);
 
 protected:
     void DefineTitulo();
@@ -56,9 +120,22 @@ protected:
     void ConectaBancoRetaguarda();
     void LeConfiguracaoNFe();
     void MostraCnpj();
+    void AplicaPadroesDaLoja();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void criaControles();
+    QWidget* criaAbaIcms();
+    QWidget* criaAbaPis();
+    void criaMenus();
+    void conectaComandos();
+    void importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial);
+    void mostraBanner(int aba);
+
+    std::unique_ptr<TLogJanela> m_log;
+    std::function<void()> m_geracaoIcmsIpi;
+    bool m_importando = false;
 };
 
 extern TF_sped_fsical* F_sped_fsical;

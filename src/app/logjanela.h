@@ -1,0 +1,32 @@
+#pragma once
+
+#include "generation/icms_ipi/logimportacao.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+class QTabWidget;
+
+namespace app {
+
+// The main window's log `MemoLog`, gauge `Gauge1` and message tab as the
+// imports and generations report to them.
+class TLogJanela : public icms_ipi::TLogImportacao {
+public:
+    TLogJanela(QPlainTextEdit* memo, QProgressBar* gauge, QTabWidget* abas);
+
+    void LimpaLog() override;
+    void AdicionaLinha(const QString& linha) override;
+    int LinhasLog() const override;
+    void MostraAbaMensagens() override;
+    void MostraProgresso(int maximo) override;
+    void AvancaProgresso() override;
+    void EscondeProgresso() override;
+    void ProcessaEventos() override;
+
+private:
+    QPlainTextEdit* m_memo;
+    QProgressBar* m_gauge;
+    QTabWidget* m_abas;
+};
+
+} // namespace app

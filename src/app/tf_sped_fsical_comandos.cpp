@@ -1,0 +1,153 @@
+// The main window's commands: the NF-e/NFC-e imports, the clear command, the
+// EFD-Contribuições tab's set-up and the windows that the menus open.
+
+#include "aplicacao.h"
+#include "datamodule.h"
+#include "logjanela.h"
+#include "tf_importainventario.h"
+#include "tf_sped_fsical.h"
+#include "tf_sped_pis_cofins.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// Runs a handler under the default handler: an exception shows its message.
+template <typename F> void protegido(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        MostraExcecao(e);
+    }
+}
+
+} // namespace
+
+void TF_sped_fsical::conectaComandos() {
+    connect(Button_Sair, &QPushButton::clicked, this, [this] { Button_SairClick(this); });
+    connect(CbEmpresa, &QComboBox::currentTextChanged, this,
+            [this] { protegido([this] { CbEmpresaChange(CbEmpresa); }); });
+    connect(cxButton1, &QPushButton::clicked, this, [this] { protegido([this] { cxButton1Click(cxButton1); }); });
+    connect(cxButton2, &QPushButton::clicked, this, [this] { protegido([this] { cxButton2Click(cxButton2); }); });
+    connect(Btn_ImportaSaidaPis, &QPushButton::clicked, this,
+            [this] { protegido([this] { Btn_ImportaSaidaPisClick(Btn_ImportaSaidaPis); }); });
+    connect(LimpartabelasdeXMLdeNFeNFCe1, &QAction::triggered, this,
+            [this] { protegido([this] { LimpartabelasdeXMLdeNFeNFCe1Click(LimpartabelasdeXMLdeNFeNFCe1); }); });
+    connect(ImportarProdutosparaoInventrio1, &QAction::triggered, this,
+            [this] { protegido([this] { ImportarProdutosparaoInventrio1Click(ImportarProdutosparaoInventrio1); }); });
+    connect(Button_Gerar, &QPushButton::clicked, this, [this] {
+        if (m_geracaoIcmsIpi)
+            protegido(m_geracaoIcmsIpi);
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
+
+    // Commands whose work comes later stay visible but disabled: the
+    // generations, the NFS-e import, the register windows and the inventory
+    // import. The EFD ICMS/IPI generation connects through
+    // ConectaGeracaoIcmsIpi.
+    for (QPushButton* b : {Button_Gerar, Btn_GeraSpedPis, Btn_ImportaNfse})
+        b->setEnabled(false);
+    for (QAction* a : {EnviarSPEDparaContabilidade1, CdastrarParticipanetenoBloco16011, GerarBloco16011,
+                       ImportarProdutosparaoInventrio1, ConfigurarCSTdoPISeCOFINS1})
+        a->setEnabled(false);
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void TF_sped_fsical::ConectaGeracaoIcmsIpi(std::function<void()> acao) {
+    m_geracaoIcmsIpi = std::move(acao);
+    Button_Gerar->setEnabled(static_cast<bool>(m_geracaoIcmsIpi) && !m_importando);
+}
+
+void TF_sped_fsical::importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial) {
+    if (m_importando)
+        return;
+    // While the import runs, no other import, generation, clear or store
+    // change can start; each command gets its own state back afterwards.
+    std::vector<std::pair<QObject*, bool>> estados;
+    for (QPushButton* b : {cxButton1, cxButton2, Btn_ImportaSaidaPis, Btn_ImportaNfse, Button_Gerar, Btn_GeraSpedPis})
+        estados.emplace_back(b, b->isEnabled());
+    for (QAction* a : {LimpartabelasdeXMLdeNFeNFCe1, ImportarProdutosparaoInventrio1})
+        estados.emplace_back(a, a->isEnabled());
+    estados.emplace_back(CbEmpresa, CbEmpresa->isEnabled());
+    for (auto& [objeto, ativo] : estados)
+        objeto->setProperty("enabled", false);
+    m_importando = true;
+    struct Restaura {
+        TF_sped_fsical* janela;
+        std::vector<std::pair<QObject*, bool>>& estados;
+        ~Restaura() {
+            janela->m_importando = false;
+            for (auto& [objeto, ativo] : estados)
+                objeto->setProperty("enabled", ativo);
+        }
+    } restaura{this, estados};
+
+    icms_ipi::TImportacaoNFe importacao(DM->conecta.database(), *m_log);
+    importacao.Executa(tipo, {DM->COD_LOJA, DM->CNPJ_COMPLETO}, pastaInicial);
+}
+
+void TF_sped_fsical::cxButton1Click(QObject*) {
+    importa(icms_ipi::TTipoImportacao::Entrada, cCaminhoXml);
+}
+
+void TF_sped_fsical::cxButton2Click(QObject*) {
+    importa(icms_ipi::TTipoImportacao::Saida, cCaminhoXml);
+}
+
+// The issued-document import of the EFD-Contribuições tab: its own dialog
+// with no initial folder, separator "- " and the log check at the end.
+void TF_sped_fsical::Btn_ImportaSaidaPisClick(QObject*) {
+    ConfiguraTelaPis();
+    importa(icms_ipi::TTipoImportacao::SaidaPis, QString());
+}
+
+void TF_sped_fsical::LimpartabelasdeXMLdeNFeNFCe1Click(QObject*) {
+    if (m_importando)
+        return;
+    icms_ipi::LimpaXmlImportado(DM->conecta.database());
+}
+
+bool TF_sped_fsical::TemErro() {
+    return icms_ipi::TemErro(*m_log);
+}
+
+void TF_sped_fsical::ConfiguraTelaPis() {
+    if (!F_sped_pis_cofins) {
+        auto* janela = new TF_sped_pis_cofins(this);
+        connect(janela, &QObject::destroyed, [janela] {
+            if (F_sped_pis_cofins == janela)
+                F_sped_pis_cofins = nullptr;
+        });
+        F_sped_pis_cofins = janela;
+    }
+    TF_sped_pis_cofins& pis = *F_sped_pis_cofins;
+    pis.CB_Versao_Leiaute->setCurrentIndex(cb_Layout_Pis->currentIndex());
+    pis.CB_Finalidade->setCurrentIndex(cb_FinalidadePis->currentIndex());
+    pis.DE_Inicio->setDate(De_InicioPis->date());
+    pis.DE_Final->setDate(DE_FinalPis->date());
+    pis.txt_tipo_regime->setCurrentIndex(txt_tipo_regime->currentIndex());
+    pis.CB_Versao_Leiaute->setCurrentIndex(cb_Layout_Pis->currentIndex());
+    pis.DE_Inicio->setDate(De_InicioPis->date());
+    pis.DE_Final->setDate(DE_FinalPis->date());
+}
+
+void TF_sped_fsical::ImportarProdutosparaoInventrio1Click(QObject*) {
+    if (!F_ImportaInventario)
+        F_ImportaInventario = new TF_ImportaInventario(this);
+    F_ImportaInventario->exec();
+    delete F_ImportaInventario;
+    F_ImportaInventario = nullptr;
+}
+
+} // namespace app

@@ -1,0 +1,174 @@
+// The main window's creation: caption, choice lists and defaults, the period
+// from an injected date, the store data, menus and the disabled commands.
+
+#include "apptest.h"
+
+#include "app/inicializacao.h"
+#include "app/tf_importainventario.h"
+#include "app/tf_sped_fsical.h"
+#include "app/tf_sped_pis_cofins.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace app;
+
+namespace {
+
+QStringList itens(const QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+class JanelaPrincipal : public apptest::BancoFixture {
+protected:
+    void SetUp() override {
+        apptest::BancoFixture::SetUp();
+        criaCidades();
+        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+        banco->exec(QStringLiteral("INSERT INTO sped_empresa (CodLoja, LojaQuorix, TipoPerfil_SPED, "
+                                   "Gerar_Registro_1601_SPED, Tributacao) VALUES (1, '001', 2, 1, 1)"));
+        apptest::escreve(
+            config.IniRetaguarda,
+            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
+    }
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        TF_sped_fsical::SetHoje(QDate());
+        apptest::BancoFixture::TearDown();
+    }
+};
+
+TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
+    TF_sped_fsical::SetHoje(QDate(2024, 1, 17));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Geração de SPED Fiscal - Versão: 1.0.0.0"));
+    for (QDateEdit* d : {w.DE_Inicio, w.De_InicioPis})
+        EXPECT_EQ(d->date(), QDate(2023, 12, 1));
+    for (QDateEdit* d : {w.DE_Final, w.DE_FinalPis})
+        EXPECT_EQ(d->date(), QDate(2023, 12, 31));
+    EXPECT_EQ(w.CbEmpresa->currentText(), QStringLiteral("001 - Loja Um"));
+    EXPECT_EQ(w.LB_CNPJ->text(), QStringLiteral("CNPJ: 11222333000181"));
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("     SPED Fiscal ICMS/IPI         "));
+    EXPECT_EQ(w.PageControl1->tabText(1), QStringLiteral("          SPED Fiscal PIS/COFINS          "));
+    EXPECT_EQ(w.PageControl1->tabText(2), QStringLiteral("       Mensagens            "));
+
+    // Lists with their stored or store-given selections.
+    EXPECT_EQ(w.CB_Versao_Leiaute->count(), 15);
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("017 - A partir de 01/01/2023"));
+    EXPECT_EQ(itens(w.CB_Perfil), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(w.CB_Perfil->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(w.CB_Finalidade->currentText(), QStringLiteral("0 - Arquivo Sped Fiscal Original"));
+    EXPECT_EQ(w.txt_sped_zerado->currentText(), QStringLiteral("NAO"));
+    EXPECT_EQ(w.txt_bloco_1601->currentText(), QStringLiteral("SIM"));
+    EXPECT_EQ(w.Combox_Inventario->count(), 5);
+    EXPECT_EQ(w.Combox_Inventario->currentIndex(), -1);
+    EXPECT_EQ(w.cxData_Inventario->text().trimmed(), QString());
+    EXPECT_EQ(itens(w.cb_Layout_Pis).last(), QStringLiteral("006 - A partir de 01/01/2023"));
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), QStringLiteral("006 - A partir de 01/01/2023"));
+    EXPECT_EQ(w.cb_FinalidadePis->currentText(), QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"));
+    EXPECT_EQ(w.txt_tipo_regime->currentText(), QStringLiteral("Escrituração Detalhada"));
+
+    // Buttons and menus: captions, and what is not connected yet is disabled.
+    const std::pair<QPushButton*, const char*> botoes[] = {{w.Button_Gerar, "Gerar Arquivo SPED ICMS/IPI"},
+                                                           {w.cxButton2, "Importar XML NF-e/NFC-e Saída"},
+                                                           {w.cxButton1, "Importar XML NF-e Entrada"},
+                                                           {w.Btn_GeraSpedPis, "Gerar Arquivo SPED IPI/COFINS"},
+                                                           {w.Btn_ImportaNfse, "Importar XML NFS-e"},
+                                                           {w.Btn_ImportaSaidaPis, "Importar XML NF-e/NFC-e Saída"},
+                                                           {w.Button_Sair, "Sair"}};
+    for (const auto& [b, legenda] : botoes)
+        EXPECT_EQ(b->text(), QString::fromUtf8(legenda));
+    EXPECT_FALSE(w.Button_Gerar->isEnabled());
+    EXPECT_FALSE(w.Btn_GeraSpedPis->isEnabled());
+    EXPECT_FALSE(w.Btn_ImportaNfse->isEnabled());
+    EXPECT_TRUE(w.cxButton1->isEnabled());
+    EXPECT_TRUE(w.cxButton2->isEnabled());
+    EXPECT_TRUE(w.Btn_ImportaSaidaPis->isEnabled());
+    QStringList popup;
+    for (QAction* a : w.AcoesPopup)
+        popup << a->text() + (a->isEnabled() ? "" : " (off)");
+    EXPECT_EQ(popup, (QStringList{"Configurar Empresa (off)", "Cadastrar Participanete no Bloco 1601 (off)",
+                                  "Gerar Bloco 1601 (off)", "Importar Produtos para o Inventário (off)",
+                                  "Limpar XML de NF-e/NFCe Importado", "Configurar CST de IPI, PIS e COFINS (off)"}));
+    QStringList principal;
+    for (QAction* a : w.menuBar()->actions())
+        principal << a->text();
+    EXPECT_EQ(principal, (QStringList{"Configurar Empresa", "Bloco 1601", "Importar Produtos para Inventário",
+                                      "Limpar XML Importado", "Configurar Tributos"}));
+    EXPECT_EQ(w.CdastrarParticipanetenoBloco16011->text(), QStringLiteral("Cadastrar Participantes"));
+
+    // The generation hook enables its button.
+    int geracoes = 0;
+    w.ConectaGeracaoIcmsIpi([&] { ++geracoes; });
+    EXPECT_TRUE(w.Button_Gerar->isEnabled());
+    w.Button_Gerar->click();
+    EXPECT_EQ(geracoes, 1);
+}
+
+TEST_F(JanelaPrincipal, EnterPassaAoProximoControleEBannerSegueAba) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    w.CB_Perfil->setFocus();
+    QTest::keyClick(w.CB_Perfil, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.CB_Finalidade);
+    EXPECT_TRUE(w.ImageIcms->isVisible());
+    w.PageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(w.ImageIcms->isVisible());
+    EXPECT_TRUE(w.ImagePis->isVisible());
+    w.PageControl1->setCurrentIndex(2);
+    EXPECT_TRUE(w.ImagePis->isVisible());
+    EXPECT_EQ(w.ImageIcms->height(), 86);
+}
+
+TEST_F(JanelaPrincipal, TelaPisCriadaQuandoFaltaERecebeEscolhas) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    delete F_sped_pis_cofins;
+    F_sped_pis_cofins = nullptr;
+    w.cb_Layout_Pis->setCurrentIndex(2);
+    w.cb_FinalidadePis->setCurrentIndex(1);
+    w.txt_tipo_regime->setCurrentIndex(0);
+    w.De_InicioPis->setDate(QDate(2024, 3, 1));
+    w.DE_FinalPis->setDate(QDate(2024, 3, 31));
+    w.ConfiguraTelaPis();
+    ASSERT_NE(F_sped_pis_cofins, nullptr);
+    EXPECT_FALSE(F_sped_pis_cofins->isVisible());
+    EXPECT_EQ(F_sped_pis_cofins->CB_Versao_Leiaute->currentIndex(), 2);
+    EXPECT_EQ(F_sped_pis_cofins->CB_Finalidade->currentIndex(), 1);
+    EXPECT_EQ(F_sped_pis_cofins->txt_tipo_regime->currentIndex(), 0);
+    EXPECT_EQ(F_sped_pis_cofins->DE_Inicio->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(F_sped_pis_cofins->DE_Final->date(), QDate(2024, 3, 31));
+}
+
+TEST_F(JanelaPrincipal, JanelaDeInventarioLiberadaAposCadaUso) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    for (int vez = 0; vez < 2; ++vez) {
+        QTimer::singleShot(0, [] {
+            ASSERT_NE(F_ImportaInventario, nullptr);
+            EXPECT_TRUE(F_ImportaInventario->isVisible());
+            F_ImportaInventario->reject();
+        });
+        F_sped_fsical->ImportarProdutosparaoInventrio1Click(nullptr);
+        EXPECT_EQ(F_ImportaInventario, nullptr);
+    }
+}
+
+} // namespace
