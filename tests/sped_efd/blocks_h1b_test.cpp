@@ -166,14 +166,15 @@ TEST(Blocks1001, NoDataWritesOpenerAndCloserOnly) {
 
 TEST(BlocksB001, OnlyTheFederalDistrictHasData) {
     // The state rule comes before the opener's line, so a store of another
-    // state never gets a "with data" B001 with nothing below it.
+    // state never gets a "with data" B001 with nothing below it; nor does a
+    // store of the Federal District whose block has nothing below B001.
     struct Caso {
         const char* uf;
         const char* linha;
         TIndMov depois;
     };
     for (const Caso& caso : {Caso{"SP", "|B001|1|", TIndMov::imSemDados}, Caso{"df", "|B001|1|", TIndMov::imSemDados},
-                             Caso{"DF", "|B001|0|", TIndMov::imComDados}}) {
+                             Caso{"DF", "|B001|1|", TIndMov::imSemDados}}) {
         SCOPED_TRACE(caso.uf);
         blockstest::Componente comp(vlVersao116, 2023, 5, QString::fromLatin1(caso.uf));
         TBloco_B& b = *comp.sped.Bloco_B();

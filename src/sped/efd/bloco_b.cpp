@@ -56,11 +56,18 @@ void TBloco_B::WriteRegistroB001() {
         return;
     // Only a store of the Federal District declares its ISS here; for any
     // other state the opener says "no data", and says so on its own line too.
+    // Nor does the opener say "with data" when no register would follow it.
     const bool df = Bloco_0() && Bloco_0()->Registro0000() && Bloco_0()->Registro0000()->UF == QLatin1String("DF");
-    if (!df)
+    if (!df || !TemRegistrosAbaixo())
         r->IND_MOV = TIndMov::imSemDados;
     if (QtdLinhas() == 0)
         AddLinha(Reg("B001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+}
+
+bool TBloco_B::TemRegistrosAbaixo() const {
+    // The block holds no register below B001 yet (B020 to B510 are still to
+    // come), so nothing can follow the opener.
+    return false;
 }
 
 void TBloco_B::WriteRegistroB990() {

@@ -60,6 +60,8 @@ protected:
 
 private:
     void ZeraContadores();
+    // Whether any register below B001 would be written.
+    bool TemRegistrosAbaixo() const;
 
     std::unique_ptr<TRegistroB001> FRegistroB001;
     std::unique_ptr<TRegistroB990> FRegistroB990;
