@@ -50,6 +50,17 @@ struct BlocoE : blockstest::Componente {
         e210->VL_ICMS_RECOL_ST = C(12.5);
     }
 
+    // An obligation to pay of the substitution, under the E210 of Preenche.
+    void PreencheE250() {
+        TRegistroE250* e250 = e.RegistroE250New();
+        e250->COD_OR = QStringLiteral("002");
+        e250->VL_OR = C(12.5);
+        e250->DT_VCTO = fim + 9;
+        e250->COD_REC = QStringLiteral("100");
+        e250->IND_PROC = TOrigemProcesso::opNenhum;
+        e250->MES_REF = QStringLiteral("052023");
+    }
+
     QStringList Escreve() {
         e.WriteRegistroE001();
         e.WriteRegistroE990();
@@ -76,9 +87,9 @@ TEST(BlocksE, GoldenLinesCountsAndEntries) {
     EXPECT_EQ(blockstest::Entradas(b.e), (QStringList{"E100=1", "E110=1", "E116=1", "E200=1", "E210=1"}));
 }
 
-TEST(BlocksE, E116ByLayout) {
-    // Layout 003 has no MES_REF; layouts 001 and 002 have no E116 line at
-    // all, and then nothing is counted either.
+TEST(BlocksE, E116AndE250ByLayout) {
+    // Layout 003 has no MES_REF; layouts 001 and 002 have no E116 nor E250
+    // line at all, and then nothing is counted either.
     struct Caso {
         TVersaoLeiauteSPEDFiscal ver;
         int campos; // fields after the code; -1: no line
@@ -89,16 +100,25 @@ TEST(BlocksE, E116ByLayout) {
         SCOPED_TRACE(Ord(caso.ver));
         BlocoE b(caso.ver);
         b.Preenche();
+        b.PreencheE250();
         const QStringList linhas = b.Escreve();
-        const QStringList e116 = linhas.filter(QStringLiteral("|E116|"));
+        for (const char* reg : {"E116", "E250"}) {
+            SCOPED_TRACE(reg);
+            const QStringList l = linhas.filter(QStringLiteral("|%1|").arg(QLatin1String(reg)));
+            const int contador =
+                QLatin1String(reg) == QLatin1String("E116") ? b.e.RegistroE116Count : b.e.RegistroE250Count;
+            if (caso.campos < 0) {
+                EXPECT_TRUE(l.isEmpty());
+                EXPECT_EQ(contador, 0);
+            } else {
+                ASSERT_EQ(l.size(), 1);
+                EXPECT_EQ(l[0].count(u'|') - 2, caso.campos) << l[0].toStdString();
+                EXPECT_EQ(contador, 1);
+            }
+        }
+        EXPECT_EQ(linhas.last(), caso.campos < 0 ? QStringLiteral("|E990|6|") : QStringLiteral("|E990|8|"));
         if (caso.campos < 0) {
-            EXPECT_TRUE(e116.isEmpty());
-            EXPECT_EQ(b.e.RegistroE116Count, 0);
-            EXPECT_EQ(linhas.last(), QStringLiteral("|E990|6|"));
-        } else {
-            ASSERT_EQ(e116.size(), 1);
-            EXPECT_EQ(e116[0].count(u'|') - 2, caso.campos) << e116[0].toStdString();
-            EXPECT_EQ(b.e.RegistroE116Count, 1);
+            EXPECT_EQ(blockstest::Entradas(b.e), (QStringList{"E100=1", "E110=1", "E200=1", "E210=1"}));
         }
     }
 }
