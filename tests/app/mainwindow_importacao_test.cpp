@@ -1,0 +1,132 @@
+// The main window's import commands: what the buttons run, the log and the
+// message boxes, the gauge, the message tab and the commands disabled while
+// an import runs.
+
+#include "apptest.h"
+
+#include "app/inicializacao.h"
+#include "app/tf_sped_fsical.h"
+#include "generation_icms_ipi/nfeteste.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace app;
+using testsupport::ScriptedUI;
+
+namespace {
+
+class JanelaImportacao : public apptest::BancoFixture {
+protected:
+    void SetUp() override {
+        apptest::BancoFixture::SetUp();
+        criaCidades();
+        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+        apptest::escreve(
+            config.IniRetaguarda,
+            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
+        QDir(pasta.path()).mkpath(QStringLiteral("dados/nf-e"));
+        apptest::escreve(pasta.filePath(QStringLiteral("dados/nf-e/Nfe-000.ini")),
+                         "[Geral]\r\nPathSalvar=/xml/notas\r\n");
+        ASSERT_TRUE(xmls.isValid());
+    }
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        apptest::BancoFixture::TearDown();
+    }
+    void gravaDocumentos(const std::vector<nfeteste::Documento>& docs) {
+        for (size_t i = 0; i < docs.size(); ++i)
+            nfeteste::grava(xmls.filePath(QStringLiteral("nota%1.xml").arg(i)), modelos.monta(docs[i]));
+        ScriptedUI::current().files.push_back(xmls.filePath(QStringLiteral("nota0.xml")));
+    }
+    QStringList log() const {
+        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        QStringList r;
+        for (const QString& l : F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')))
+            r << l.mid(n);
+        return r;
+    }
+    int linhas() const {
+        return banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt();
+    }
+
+    QTemporaryDir xmls;
+    nfeteste::Modelos modelos{QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_icms_ipi/fixtures")};
+};
+
+TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    gravaDocumentos({nfeteste::Documento{}, nfeteste::Documento{55, 1, 2}});
+    w.ConectaGeracaoIcmsIpi([] {});
+    bool ligadosDurante = true;
+    bool gaugeDurante = false;
+    QTimer::singleShot(0, &w, [&] {
+        ligadosDurante = w.cxButton1->isEnabled() || w.cxButton2->isEnabled() || w.Btn_ImportaSaidaPis->isEnabled() ||
+                         w.Button_Gerar->isEnabled() || w.LimpartabelasdeXMLdeNFeNFCe1->isEnabled() ||
+                         w.CbEmpresa->isEnabled();
+        gaugeDurante = w.Gauge1->isVisibleTo(&w) && w.Gauge1->maximum() == 2;
+        EXPECT_TRUE(w.Importando());
+    });
+    w.cxButton1->click();
+    EXPECT_FALSE(ligadosDurante);
+    EXPECT_TRUE(gaugeDurante);
+    EXPECT_FALSE(w.Gauge1->isVisibleTo(&w));
+    EXPECT_TRUE(w.cxButton1->isEnabled() && w.Button_Gerar->isEnabled() && w.CbEmpresa->isEnabled());
+    EXPECT_FALSE(w.Btn_ImportaNfse->isEnabled());
+    EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada",
+                                  ": Processo concluido...XMLs entrada importado com sucesso"}));
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso")});
+    EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QStringLiteral("/xml/notas")});
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+}
+
+TEST_F(JanelaImportacao, SaidaRecusadaMostraAbaDeMensagensSemCaixa) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    const nfeteste::Documento recebida; // issued by a supplier to the store
+    gravaDocumentos({recebida});
+    w.cxButton2->click();
+    EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de saída",
+                                  ": Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: " +
+                                      nfeteste::chave(recebida),
+                                  "-Processo concluido com erros"}));
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    EXPECT_FALSE(w.Gauge1->isVisibleTo(&w));
+    EXPECT_TRUE(w.TemErro());
+    EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    nfeteste::Documento emitida;
+    emitida.emitente = nfeteste::kLoja;
+    emitida.dest = nfeteste::kCliente;
+    gravaDocumentos({emitida});
+    w.Btn_ImportaSaidaPis->click();
+    EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML de saída",
+                                  "- Processo concluido...XMLs de Saída importado com sucesso"}));
+    EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
+    EXPECT_EQ(linhas(), 1);
+
+    ScriptedUI::current().reset(); // no file: the dialog is cancelled
+    w.cxButton2->click();
+    EXPECT_EQ(log(), QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de saída"});
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
+
+    w.AcoesPopup.at(4)->trigger();
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso")});
+}
+
+} // namespace
