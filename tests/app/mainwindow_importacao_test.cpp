@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -127,6 +128,39 @@ TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
     w.AcoesPopup.at(4)->trigger();
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso")});
+}
+
+} // namespace
+
+namespace {
+
+// The demo folders shipped with the program import into the demo store
+// (CNPJ 11.222.333/0001-81). QUORIX_CAPTURA names a file for a picture of
+// the window afterwards.
+TEST_F(JanelaImportacao, PastasDeDemonstracao) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    const QString demo = QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe/");
+    ScriptedUI::current().files = {demo + QStringLiteral("entrada/NFe-33000167000101-000001201.xml"),
+                                   demo + QStringLiteral("saida/NFe-000000501.xml")};
+    w.cxButton1->click();
+    EXPECT_EQ(linhas(), 3) << "the cancelled received document is passed over";
+    w.cxButton2->click();
+    EXPECT_EQ(linhas(), 8);
+    EXPECT_EQ(
+        banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Modelo = '65'")).toInt(),
+        3);
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso"),
+                           QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso")}));
+    const QString captura = qEnvironmentVariable("QUORIX_CAPTURA");
+    if (!captura.isEmpty()) {
+        w.resize(1000, 640);
+        w.PageControl1->setCurrentIndex(2);
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(captura));
+    }
 }
 
 } // namespace
