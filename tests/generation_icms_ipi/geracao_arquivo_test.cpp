@@ -53,4 +53,49 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
     EXPECT_TRUE(log.linhas[1].endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo"));
 }
 
+// Field n (1-based after the register code) of the first line starting with `inicio`.
+QString Campo(const QByteArray& f, const QString& inicio, int n) {
+    const QStringList l = Linhas(f, inicio);
+    return l.isEmpty() ? QStringLiteral("<sem linha>") : l.first().split('|').value(n + 1);
+}
+
+TEST_F(GeracaoArquivo, FieldsTheRulesDerive) {
+    const QByteArray f = Gera(Opcoes());
+    struct Caso {
+        const char* linha;
+        int campo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"|C100|0|1|33000167000101|55|00|1|101|", 11, "148,00"}, // VL_DOC = vProd - vDesc
+        {"|C100|0|1|33000167000101|55|00|1|101|", 20, "100,00"}, // VL_BC_ICMS without the item of code 60
+        {"|C100|0|1|60746948000112|", 12, "1"},                  // IND_PGTO with instalments
+        {"|C100|0|1|60746948000112|", 16, "0"},                  // IND_FRT of freight mode 0
+        {"|C100|0|1|60746948000112|", 22, "250,00"},             // ST from another state
+        {"|C100|1|0||55|02|1|1003|", 5, "02"},                   // cancelled: short C100
+        {"|C100|1|0|07526557000100|55|06|", 7, "1004"},          // complementary
+        {"|C100|0|0|07526557000100|55|00|1|1005|", 1, "0"},      // last item CFOP 1202
+        {"|C100|1|0||65|", 3, ""},                               // NFC-e without participant
+        {"|C170|1|789_C133|", 9, "090"},                         // Simples supplier, CSOSN 102, store not Simples
+        {"|C170|2|456_C659|", 9, "060"},                         // code from the conversion table
+        {"|C170|2|456_C659|", 10, "1403"},                       // converted CFOP
+        {"|C170|1|123_C188|ARROZ TIPO 1|", 19, "49"},            // CST_IPI from the conversion table
+        {"|C190|020|6102|", 9, "9,60"},                          // VL_RED_BC of code 20
+        {"|C190|000|1102|", 9, "0,00"},
+        {"|0150|60746948000112|", 10, "4567890"},       // last seven characters of nro
+        {"|0200|123_C188|", 2, "ARROZ TIPO 1 PREMIUM"}, // later item of the same key
+        {"|0190|UN|", 2, "UN"},                         // unit without description
+        {"|0190|KG|", 2, "QUILOGRAMA"},
+        {"|E110|", 1, "55,40"},
+        {"|E110|", 5, "49,20"},
+        {"|E110|", 12, "6,20"},
+        {"|E210|1|", 1, "1"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Campo(f, c.linha, c.campo), QString::fromUtf8(c.valor)) << c.linha << " campo " << c.campo;
+    EXPECT_EQ(Linhas(f, "|0200|123_C188|").size(), 1);
+    EXPECT_EQ(Linhas(f, "|0150|01027058000191|").size(), 1); // two launches, one participant
+    EXPECT_EQ(Linhas(f, "|E200|").size(), 3);                // TO, SP, PA; the NFC-e has no state
+}
+
 } // namespace
