@@ -170,13 +170,12 @@ double RoundABNT(double value, int digits) {
             --i;
         }
         if (i < 0)
-            kept.insert(kept.begin(), '1');
+            kept = "1" + kept;
         else
             ++kept[i];
     }
-    std::string out = kept;
-    if (digits > 0)
-        out.insert(out.size() - digits, ".");
+    const std::size_t cut = kept.size() - static_cast<std::size_t>(digits);
+    const std::string out = digits > 0 ? kept.substr(0, cut) + "." + kept.substr(cut) : kept;
     double result = 0;
     std::from_chars(out.data(), out.data() + out.size(), result);
     return value < 0 ? -result : result;

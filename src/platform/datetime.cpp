@@ -4,11 +4,14 @@
 
 namespace platform {
 namespace {
-const QDate kEpoch(1899, 12, 30);
-}
+// Julian day of 1899-12-30, the day 0 of the original's date-time; a
+// constant, so it is ready even for other files' static initialisers.
+constexpr qint64 kEpochJulianDay = 2415019;
+inline QDate epoch() { return QDate::fromJulianDay(kEpochJulianDay); }
+} // namespace
 
 TDateTime DateTimeFromQDate(const QDate& d) {
-    return d.isValid() ? static_cast<double>(kEpoch.daysTo(d)) : 0.0;
+    return d.isValid() ? static_cast<double>(d.toJulianDay() - kEpochJulianDay) : 0.0;
 }
 
 TDateTime EncodeDate(int year, int month, int day) { return DateTimeFromQDate(QDate(year, month, day)); }
@@ -30,7 +33,7 @@ TDateTime DateTimeFromQDateTime(const QDateTime& dt) {
 QDate QDateFromDateTime(TDateTime dt) {
     if (dt == 0.0)
         return QDate();
-    return kEpoch.addDays(static_cast<qint64>(std::trunc(dt)));
+    return epoch().addDays(static_cast<qint64>(std::trunc(dt)));
 }
 
 QDateTime QDateTimeFromDateTime(TDateTime dt) {
@@ -39,14 +42,14 @@ QDateTime QDateTimeFromDateTime(TDateTime dt) {
     const double whole = std::trunc(dt);
     const double frac = std::fabs(dt - whole);
     const qint64 ms = static_cast<qint64>(std::llround(frac * 86400000.0));
-    return QDateTime(kEpoch.addDays(static_cast<qint64>(whole)), QTime(0, 0).addMSecs(static_cast<int>(ms)));
+    return QDateTime(epoch().addDays(static_cast<qint64>(whole)), QTime(0, 0).addMSecs(static_cast<int>(ms)));
 }
 
 TDateTime DateOf(TDateTime dt) { return std::trunc(dt); }
 
 QString FormatDateTime(const QString& mask, TDateTime dt) {
     const QDateTime v = QDateTimeFromDateTime(dt == 0.0 ? 0.0 : dt);
-    const QDate d = dt == 0.0 ? kEpoch : v.date();
+    const QDate d = dt == 0.0 ? epoch() : v.date();
     const QTime t = dt == 0.0 ? QTime(0, 0) : v.time();
     QString out;
     for (qsizetype i = 0; i < mask.size();) {
