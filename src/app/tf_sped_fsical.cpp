@@ -100,6 +100,7 @@ TF_sped_fsical::TF_sped_fsical(QWidget* parent) : QMainWindow(parent) {
     criaMenus();
     conectaComandos();
     m_log = std::make_unique<TLogJanela>(MemoLog, Gauge1, PageControl1);
+    ConectaGeracaoIcmsIpi([this] { Button_GerarClick(Button_Gerar); });
     FormCreate();
 }
 

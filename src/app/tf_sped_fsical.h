@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "generation/icms_ipi/importacaonfe.h"
 
 #include <QDate>
@@ -104,6 +105,16 @@ public:
     // True while an import runs (its commands are then disabled).
     bool Importando() const { return m_importando; }
 
+    // EFD ICMS/IPI generation ("Gerar Arquivo SPED ICMS/IPI"): the run is
+    // icms_ipi::TGeracaoICMSIPI, fed with the tab's choices and the store.
+    void Button_GerarClick(QObject* Sender);
+    // Shows the first failed check's message and focuses its control.
+    bool Valida_Campos();
+    // The writer's folder, file name, period and buffer for the tab's choices.
+    void Configura_SPED();
+    icms_ipi::TOpcoesGeracaoICMSIPI OpcoesGeracaoIcmsIpi() const;
+    icms_ipi::TGeracaoICMSIPI* GeracaoIcmsIpi() const { return m_geracao.get(); }
+
     // Hook of the EFD ICMS/IPI generation: enables "Gerar Arquivo SPED
     // ICMS/IPI" and runs `acao` when it is pressed.
     void ConectaGeracaoIcmsIpi(std::function<void()> acao);
@@ -135,6 +146,9 @@ private:
 
     std::unique_ptr<TLogJanela> m_log;
     std::function<void()> m_geracaoIcmsIpi;
+    std::unique_ptr<icms_ipi::TAcompanhamentoGeracao> m_acompanhamento;
+    std::unique_ptr<icms_ipi::TGeracaoICMSIPI> m_geracao;
+    void focaCampoGeracao(icms_ipi::TCampoGeracao campo);
     bool m_importando = false;
 };
 

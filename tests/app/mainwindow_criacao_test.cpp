@@ -93,7 +93,7 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
                                                            {w.Button_Sair, "Sair"}};
     for (const auto& [b, legenda] : botoes)
         EXPECT_EQ(b->text(), QString::fromUtf8(legenda));
-    EXPECT_FALSE(w.Button_Gerar->isEnabled());
+    EXPECT_TRUE(w.Button_Gerar->isEnabled()); // the EFD ICMS/IPI generation is connected
     EXPECT_FALSE(w.Btn_GeraSpedPis->isEnabled());
     EXPECT_FALSE(w.Btn_ImportaNfse->isEnabled());
     EXPECT_TRUE(w.cxButton1->isEnabled());

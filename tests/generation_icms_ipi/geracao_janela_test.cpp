@@ -1,0 +1,71 @@
+// The main window's "Gerar Arquivo SPED ICMS/IPI": what the button runs, the
+// log lines, the message of a failed check and the file under the program
+// folder.
+
+#include "geracaoteste.h"
+
+#include "app/apptest.h"
+#include "app/inicializacao.h"
+#include "app/tf_sped_fsical.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace app;
+using testsupport::ScriptedUI;
+
+namespace {
+
+class JanelaGeracao : public apptest::BancoFixture {
+protected:
+    void SetUp() override {
+        apptest::BancoFixture::SetUp();
+        criaCidades();
+        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+        apptest::escreve(
+            config.IniRetaguarda,
+            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
+        geracaoteste::PreparaMes(banco->db());
+    }
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        apptest::BancoFixture::TearDown();
+    }
+    QStringList log() const { return F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')); }
+};
+
+TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    EXPECT_TRUE(w.Button_Gerar->isEnabled());
+    w.DE_Inicio->setDate(QDate(2024, 1, 1));
+    w.DE_Final->setDate(QDate(2024, 1, 31));
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
+    const QByteArray f = geracaoteste::LeArquivo(arquivo);
+    ASSERT_FALSE(f.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
+    EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
+    const QStringList l = log();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
+    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo")));
+}
+
+TEST_F(JanelaGeracao, FailedCheckShowsItsMessageAndWritesNothing) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.CB_Perfil->setCurrentIndex(-1);
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha o Perfil!")});
+    EXPECT_EQ(log().size(), 1);
+    EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
+}
+
+} // namespace
