@@ -82,8 +82,8 @@ TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaIm
     m_gravados = m_repetidos = 0;
     m_log.LimpaLog();
     Registra(m_log, Separador(tipo), LinhaInicial(tipo));
-    const QString escolhido = platform::UI().openFile(QStringLiteral("Abrir"), pastaInicial,
-                                                      QStringLiteral("Arquivo XML (*.XML *.xml);;(*.*)"));
+    const QString escolhido =
+        platform::UI().openFile(QStringLiteral("Abrir"), pastaInicial, QStringLiteral("Arquivo XML|*.XML||*.*"));
     if (escolhido.isEmpty())
         return TResultadoImportacao::Cancelada;
     return ImportaPasta(tipo, loja, QFileInfo(escolhido).absolutePath());
