@@ -80,15 +80,16 @@ TEST_F(GeracaoArquivo, FieldsTheRulesDerive) {
         {"|C170|2|456_C659|", 9, "060"},                         // code from the conversion table
         {"|C170|2|456_C659|", 10, "1403"},                       // converted CFOP
         {"|C170|1|123_C188|ARROZ TIPO 1|", 19, "49"},            // CST_IPI from the conversion table
-        {"|C190|020|6102|", 9, "9,60"},                          // VL_RED_BC of code 20
+        {"|C170|3|791_C912|", 9, "000"}, // Simples supplier without CSOSN: no ICMS code, the run goes on
+        {"|C190|020|6102|", 9, "9,60"},  // VL_RED_BC of code 20
         {"|C190|000|1102|", 9, "0,00"},
         {"|0150|60746948000112|", 10, "4567890"},       // last seven characters of nro
         {"|0200|123_C188|", 2, "ARROZ TIPO 1 PREMIUM"}, // later item of the same key
         {"|0190|UN|", 2, "UN"},                         // unit without description
         {"|0190|KG|", 2, "QUILOGRAMA"},
         {"|E110|", 1, "55,40"},
-        {"|E110|", 5, "49,20"},
-        {"|E110|", 12, "6,20"},
+        {"|E110|", 5, "50,10"},
+        {"|E110|", 12, "5,30"},
         {"|E210|1|", 1, "1"},
     };
     for (const Caso& c : casos)

@@ -129,11 +129,11 @@ TEST_F(GeracaoCasos, InventoryChoicesShapeBlockHAndItems) {
     };
     const QDate fim(2024, 1, 31);
     const Caso casos[] = {
-        {"ambos", 4, fim, 1, 3, 6, 5, 1},
-        {"so motivo", 0, {}, 0, 0, 4, 3, 0},
-        {"so data", -1, fim, 0, 0, 4, 3, 0},
-        {"nenhum", -1, {}, 0, 0, 4, 3, 0},
-        {"data sem inventario", 0, QDate(2024, 1, 30), 1, 0, 4, 3, 0},
+        {"ambos", 4, fim, 1, 3, 7, 5, 1},
+        {"so motivo", 0, {}, 0, 0, 5, 3, 0},
+        {"so data", -1, fim, 0, 0, 5, 3, 0},
+        {"nenhum", -1, {}, 0, 0, 5, 3, 0},
+        {"data sem inventario", 0, QDate(2024, 1, 30), 1, 0, 5, 3, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -199,8 +199,8 @@ TEST_F(GeracaoCasos, SettlementInTheFileWithRevenueCode) {
     TGeracaoICMSIPI g(db.db(), &log);
     const QByteArray f = Gera(g, Opcoes(), TResultadoGeracao::Concluido, loja);
     EXPECT_DOUBLE_EQ(g.sVL_TOT_DEBITOS, 55.4);
-    EXPECT_DOUBLE_EQ(g.sVL_TOT_CREDITOS_NOVO, 104.6);
-    EXPECT_EQ(Linhas(f, "|E116|"), QStringList{"|E116|000|6,20|09022024|123-4|||||012024|"});
+    EXPECT_DOUBLE_EQ(g.sVL_TOT_CREDITOS_NOVO, 105.5);
+    EXPECT_EQ(Linhas(f, "|E116|"), QStringList{"|E116|000|5,30|09022024|123-4|||||012024|"});
 }
 
 TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {
