@@ -37,14 +37,16 @@ void TAbasSped::paintEvent(QPaintEvent*) {
         fonte.setBold(true);
         p.setFont(fonte);
         p.setPen(CorDaAba(i));
-        const int linhaBase = r.top() + 3 + QFontMetrics(fonte).ascent();
-        p.drawText(r.left() + 5, linhaBase, legenda);
+        // The second drawing covers the first from left + 20 on, as an opaque
+        // text would: only the first one's start stays.
+        p.save();
+        p.setClipRect(QRect(r.left(), r.top(), 20, r.height()));
+        p.drawText(r.left() + 5, r.top() + 3 + QFontMetrics(fonte).ascent(), legenda);
+        p.restore();
 
         fonte.setBold(i == currentIndex() && i != 2);
         p.setFont(fonte);
         const QFontMetrics fm(fonte);
-        const QRect fundo(r.left() + 20, r.top() + 3, r.right() - r.left() - 20, fm.height());
-        p.fillRect(fundo.intersected(r.adjusted(1, 1, -1, -1)), palette().brush(QPalette::Window));
         p.drawText(r.left() + 20, r.top() + 3 + fm.ascent(), legenda);
     }
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -136,6 +137,23 @@ TEST_F(JanelaPrincipal, EnterPassaAoProximoControleEBannerSegueAba) {
     w.PageControl1->setCurrentIndex(2);
     EXPECT_TRUE(w.ImagePis->isVisible());
     EXPECT_EQ(w.ImageIcms->height(), 86);
+
+    // Captions drawn in navy on tab 0 and in red on tabs 1 and 2.
+    QTabBar* abas = w.PageControl1->findChild<QTabBar*>();
+    ASSERT_NE(abas, nullptr);
+    const QImage imagem = abas->grab().toImage();
+    auto temCor = [&](int aba, QColor cor) {
+        const QRect r = abas->tabRect(aba);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (imagem.pixelColor(x * imagem.width() / abas->width(), y * imagem.height() / abas->height()) == cor)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(temCor(0, QColor(Qt::darkBlue)));
+    EXPECT_FALSE(temCor(0, QColor(Qt::red)));
+    EXPECT_TRUE(temCor(1, QColor(Qt::red)));
+    EXPECT_TRUE(temCor(2, QColor(Qt::red)));
 }
 
 TEST_F(JanelaPrincipal, TelaPisCriadaQuandoFaltaERecebeEscolhas) {
