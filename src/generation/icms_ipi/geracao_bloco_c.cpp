@@ -20,7 +20,6 @@ namespace icms_ipi {
 using platform::Currency;
 using platform::RoundABNT;
 
-
 namespace {
 
 // An error while one item is handled: block C reports the document's key.

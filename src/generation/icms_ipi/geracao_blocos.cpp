@@ -28,7 +28,6 @@ int Inteiro(const QString& texto, const QString& campo) {
     return n;
 }
 
-
 } // namespace
 
 // ---- block 1 ------------------------------------------------------------------
