@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -102,8 +104,23 @@ public:
     void ConfiguraTelaPis();
     // Shows the inventory window modally, then frees it.
     void ImportarProdutosparaoInventrio1Click(QObject* Sender);
-    // True while an import runs (its commands are then disabled).
+    // True while an import or a generation runs (its commands are then disabled).
     bool Importando() const { return m_importando; }
+
+    // While one lives, the commands that start an import, a generation, the
+    // clear command and the store change are disabled; each gets its own
+    // state back afterwards. Imports and generations hold one while they run.
+    class TComandosOcupados {
+    public:
+        explicit TComandosOcupados(TF_sped_fsical& janela);
+        ~TComandosOcupados();
+        TComandosOcupados(const TComandosOcupados&) = delete;
+        TComandosOcupados& operator=(const TComandosOcupados&) = delete;
+
+    private:
+        TF_sped_fsical& m_janela;
+        std::vector<std::pair<QObject*, bool>> m_estados;
+    };
 
     // EFD ICMS/IPI generation ("Gerar Arquivo SPED ICMS/IPI"): the run is
     // icms_ipi::TGeracaoICMSIPI, fed with the tab's choices and the store.

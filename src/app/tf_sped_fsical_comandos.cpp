@@ -69,30 +69,28 @@ void TF_sped_fsical::ConectaGeracaoIcmsIpi(std::function<void()> acao) {
     Button_Gerar->setEnabled(static_cast<bool>(m_geracaoIcmsIpi) && !m_importando);
 }
 
+TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela) : m_janela(janela) {
+    for (QPushButton* b : {janela.cxButton1, janela.cxButton2, janela.Btn_ImportaSaidaPis, janela.Btn_ImportaNfse,
+                           janela.Button_Gerar, janela.Btn_GeraSpedPis})
+        m_estados.emplace_back(b, b->isEnabled());
+    for (QAction* a : {janela.LimpartabelasdeXMLdeNFeNFCe1, janela.ImportarProdutosparaoInventrio1})
+        m_estados.emplace_back(a, a->isEnabled());
+    m_estados.emplace_back(janela.CbEmpresa, janela.CbEmpresa->isEnabled());
+    for (auto& [objeto, ativo] : m_estados)
+        objeto->setProperty("enabled", false);
+    janela.m_importando = true;
+}
+
+TF_sped_fsical::TComandosOcupados::~TComandosOcupados() {
+    m_janela.m_importando = false;
+    for (auto& [objeto, ativo] : m_estados)
+        objeto->setProperty("enabled", ativo);
+}
+
 void TF_sped_fsical::importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial) {
     if (m_importando)
         return;
-    // While the import runs, no other import, generation, clear or store
-    // change can start; each command gets its own state back afterwards.
-    std::vector<std::pair<QObject*, bool>> estados;
-    for (QPushButton* b : {cxButton1, cxButton2, Btn_ImportaSaidaPis, Btn_ImportaNfse, Button_Gerar, Btn_GeraSpedPis})
-        estados.emplace_back(b, b->isEnabled());
-    for (QAction* a : {LimpartabelasdeXMLdeNFeNFCe1, ImportarProdutosparaoInventrio1})
-        estados.emplace_back(a, a->isEnabled());
-    estados.emplace_back(CbEmpresa, CbEmpresa->isEnabled());
-    for (auto& [objeto, ativo] : estados)
-        objeto->setProperty("enabled", false);
-    m_importando = true;
-    struct Restaura {
-        TF_sped_fsical* janela;
-        std::vector<std::pair<QObject*, bool>>& estados;
-        ~Restaura() {
-            janela->m_importando = false;
-            for (auto& [objeto, ativo] : estados)
-                objeto->setProperty("enabled", ativo);
-        }
-    } restaura{this, estados};
-
+    const TComandosOcupados ocupados(*this);
     icms_ipi::TImportacaoNFe importacao(DM->conecta.database(), *m_log);
     importacao.Executa(tipo, {DM->COD_LOJA, DM->CNPJ_COMPLETO}, pastaInicial);
 }
