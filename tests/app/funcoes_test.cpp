@@ -1,8 +1,8 @@
 #include "app/crypt.h"
-#include "app/funcoes.h"
 #include "app/periodo.h"
 #include "app/qtui.h"
 #include "platform/errors.h"
+#include "platform/funcoes.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace platform;
 
 namespace {
 const QString kChave =

@@ -4,6 +4,8 @@
 
 #include "geracao_icms_ipi.h"
 
+#include "platform/funcoes.h"
+
 #include "geracao_consultas.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
@@ -96,7 +98,7 @@ void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool saida) {
     cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), end.cMun);
     cds_0150.SetValue(linha, QStringLiteral("IE"), ie);
     cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
-    cds_0150.SetValue(linha, QStringLiteral("NUM"), CopyReverse(end.nro, 1, 7));
+    cds_0150.SetValue(linha, QStringLiteral("NUM"), platform::CopyReverse(end.nro, 1, 7));
     cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
 }
 
@@ -245,7 +247,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 efd::TRegistroC170* C170 = bloco.RegistroC170New();
                 C170->NUM_ITEM = QString::number(prod.nItem);
                 C170->COD_ITEM = prod.cProd + QStringLiteral("_C") + DigitosDescricao(prod.xProd);
-                C170->DESCR_COMPL = RemoverTracoEmPe(prod.xProd);
+                C170->DESCR_COMPL = platform::RemoverTracoEmPe(prod.xProd);
                 C170->QTD = prod.qCom.toDouble();
                 C170->UNID = prod.uCom;
                 C170->VL_ITEM = prod.vProd;

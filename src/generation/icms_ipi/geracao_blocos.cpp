@@ -3,6 +3,8 @@
 
 #include "geracao_icms_ipi.h"
 
+#include "platform/funcoes.h"
+
 #include "geracao_consultas.h"
 #include "nfe/notasfiscais.h"
 #include "platform/currency.h"
@@ -122,23 +124,23 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
 
     efd::TRegistro0005* r0005 = bloco.Registro0005New();
     r0005->FANTASIA = l.NOME_FANTASIA_COMPLENTO;
-    r0005->CEP = PegarNumeros(l.CEP_COMPLETO);
+    r0005->CEP = platform::PegarNumeros(l.CEP_COMPLETO);
     r0005->ENDERECO = l.ENDERECO_COMPLETO;
     r0005->NUM = l.NUMERO_COMPLETO;
     r0005->BAIRRO = l.BAIRRO_COMPLETO;
-    r0005->FONE = PegarNumeros(l.FONE_COMPLETO);
+    r0005->FONE = platform::PegarNumeros(l.FONE_COMPLETO);
     r0005->EMAIL = l.EMAIL_COMPLETO;
 
     efd::TRegistro0100* r0100 = bloco.Registro0100New();
     r0100->NOME = l.RAZAO_SOCIAL_CONTABIL_COMPLETO;
-    r0100->CPF = PegarNumeros(l.CNPJ_CONTABIL_COMPLETO);
-    r0100->CRC = PegarNumeros(l.CRC_CONTABIL_COMPLETO);
-    r0100->CNPJ = PegarNumeros(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
-    r0100->CEP = PegarNumeros(l.CEP_CONTABIL_COMPLETO);
+    r0100->CPF = platform::PegarNumeros(l.CNPJ_CONTABIL_COMPLETO);
+    r0100->CRC = platform::PegarNumeros(l.CRC_CONTABIL_COMPLETO);
+    r0100->CNPJ = platform::PegarNumeros(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
+    r0100->CEP = platform::PegarNumeros(l.CEP_CONTABIL_COMPLETO);
     r0100->ENDERECO = l.ENDERECO_CONTABIL_COMPLETO;
     r0100->NUM = l.NUMERO_CONTABIL_COMPLETO;
     r0100->BAIRRO = l.BAIRRO_CONTABIL_COMPLETO;
-    r0100->FONE = PegarNumeros(l.FONE_CONTABIL_COMPLETO);
+    r0100->FONE = platform::PegarNumeros(l.FONE_CONTABIL_COMPLETO);
     r0100->COD_MUN = Inteiro(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
     const QString email = l.EMAIL_CONTABIL_COMPLETO;
     const QString primeiro =
@@ -244,7 +246,7 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
                     Cds_0200.SetValue(linha, QStringLiteral("CHAVE"), chave);
                 }
                 Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), prod.cProd + QStringLiteral("_C") + digitos);
-                Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), RemoverTracoEmPe(prod.xProd));
+                Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), platform::RemoverTracoEmPe(prod.xProd));
                 Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), prod.cEAN);
                 Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
                 Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));

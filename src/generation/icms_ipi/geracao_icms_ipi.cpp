@@ -1,5 +1,7 @@
 #include "geracao_icms_ipi.h"
 
+#include "platform/funcoes.h"
+
 #include "nfe/notasfiscais.h"
 #include "platform/errors.h"
 #include "platform/programfolder.h"
@@ -205,43 +207,8 @@ TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {
 
 // ---- text helpers -----------------------------------------------------------
 
-QString RemoverTracoEmPe(const QString& texto) {
-    QString s = texto;
-    s.remove(QLatin1Char('|'));
-    return platform::Trim(s);
-}
-
-QString ConverteLetrasParaNumeros(const QString& texto) {
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        const int n = static_cast<int>(c.toUpper().unicode()) - 64;
-        QString numero = QString::number(std::abs(n)).rightJustified(3, QLatin1Char('0'));
-        if (n < 0)
-            numero.prepend(QLatin1Char('-'));
-        r.append(numero.at(2));
-    }
-    return r;
-}
-
-QString CopyReverse(const QString& texto, int Index, int Count) {
-    const int fim = static_cast<int>(texto.size()) - Index + 1; // 1-based last character
-    if (fim <= 0 || Count <= 0)
-        return {};
-    const int inicio = std::max(1, fim - Count + 1);
-    return texto.mid(inicio - 1, fim - inicio + 1);
-}
-
-QString PegarNumeros(const QString& texto) {
-    QString r;
-    for (const QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r.append(c);
-    return r;
-}
-
 QString DigitosDescricao(const QString& xProd) {
-    return ConverteLetrasParaNumeros(RemoverTracoEmPe(xProd)).left(3);
+    return platform::ConverteLetrasParaNumeros(platform::RemoverTracoEmPe(xProd)).left(3);
 }
 
 } // namespace icms_ipi

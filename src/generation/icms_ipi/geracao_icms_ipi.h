@@ -185,12 +185,7 @@ private:
     platform::TDateTime m_dtFin = 0;
 };
 
-// Text helpers of the generation.
-QString RemoverTracoEmPe(const QString& texto);
-QString ConverteLetrasParaNumeros(const QString& texto);
-QString CopyReverse(const QString& texto, int Index, int Count);
-QString PegarNumeros(const QString& texto);
-// cProd + "_C" + the first three digits of the description's letter code.
+// The three-digit tail of an item code: cProd + "_C" + the first three digits of the description's letter code.
 QString DigitosDescricao(const QString& xProd);
 
 } // namespace icms_ipi

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <algorithm>
 
-namespace app {
+namespace platform {
 
 QString RemoverTracoEmPe(const QString& texto) {
     QString t = texto;
@@ -97,4 +97,4 @@ QString PegarNumeros(const QString& texto) {
     return platform::OnlyNumber(texto);
 }
 
-} // namespace app
+} // namespace platform

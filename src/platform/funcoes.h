@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace app {
+namespace platform {
 
 // Removes every "|" and then the leading and trailing blanks and control
 // characters (codes 32 and below).
@@ -32,4 +32,4 @@ int ContaArquivo(const QString& pasta, const QString& mascara);
 // The characters "0" to "9" of the text, in order.
 QString PegarNumeros(const QString& texto);
 
-} // namespace app
+} // namespace platform
