@@ -116,11 +116,10 @@ void TF_sped_fsical::Button_GerarClick(QObject* Sender) {
     // A fresh run object on the current connection (the store or the database
     // may have changed since the last run).
     m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_acompanhamento.get());
-    Button_Gerar->setEnabled(false);
-    struct Reabilita {
-        QPushButton* b;
-        ~Reabilita() { b->setEnabled(true); }
-    } reabilita{Button_Gerar};
+    if (m_importando)
+        return;
+    // Imports, generations and the store box wait while the file is written.
+    const TComandosOcupados ocupados(*this);
     if (m_geracao->Executa(OpcoesGeracaoIcmsIpi(), LojaAtual()) == icms_ipi::TResultadoGeracao::CamposInvalidos)
         focaCampoGeracao(m_geracao->Validacao().Campo);
 }
