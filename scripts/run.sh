@@ -17,7 +17,7 @@ mkdir -p "$ROOT/run/demo" "$FIREBIRD_LOCK"
 
 # The demo database, the back-office INI file naming it, and the program's
 # settings file beside the program (build/bin/quorix_sped.ini).
-build/bin/quorix_demo_setup "$ROOT/run/demo" "$ROOT/build/bin"
+build/bin/quorix_demo_setup "$ROOT/run/demo" "$ROOT/build/bin" "$ROOT/demo/nfe"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   if command -v xvfb-run >/dev/null 2>&1; then

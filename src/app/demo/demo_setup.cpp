@@ -99,8 +99,9 @@ void criaBanco(const QString& arquivo, const QString& senha) {
 
 int main(int argc, char** argv) {
     QCoreApplication a(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: quorix_demo_setup <pasta da demonstração> <pasta do programa>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr,
+                     "uso: quorix_demo_setup <pasta da demonstração> <pasta do programa> [pasta dos XML de exemplo]\n");
         return 2;
     }
     try {
@@ -127,6 +128,16 @@ int main(int argc, char** argv) {
         web.WriteString(QStringLiteral("Web"), QStringLiteral("Porta"), QString());
         web.WriteString(QStringLiteral("Web"), QStringLiteral("protocolo"), QStringLiteral("TCPIP"));
         c.Grava(configuracao);
+        // The import dialogs open at the sample XML folders, unless the user
+        // already has NF-e settings of their own.
+        if (argc == 4) {
+            const QString nfeIni = pastaPrograma + QStringLiteral("/dados/nf-e/Nfe-000.ini");
+            if (!QFile::exists(nfeIni)) {
+                QDir().mkpath(QFileInfo(nfeIni).absolutePath());
+                platform::IniFile(nfeIni).WriteString(QStringLiteral("Geral"), QStringLiteral("PathSalvar"),
+                                                      QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath());
+            }
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Falha na preparação da demonstração: %s\n", e.what());
