@@ -29,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -431,6 +433,18 @@ void TF_sped_fsical::criaMenus() {
         connect(principal, &QAction::enabledChanged, item, &QAction::setEnabled);
         AcoesPopup << item;
     }
+}
+
+void TF_sped_fsical::showEvent(QShowEvent* event) {
+    if (!m_centrada && !event->spontaneous()) {
+        m_centrada = true;
+        if (const QScreen* tela = screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(tela->geometry().center());
+            move(r.topLeft());
+        }
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TF_sped_fsical::contextMenuEvent(QContextMenuEvent* event) {

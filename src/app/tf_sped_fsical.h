@@ -151,6 +151,8 @@ protected:
     void AplicaPadroesDaLoja();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The window opens centred on its screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void criaControles();
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<icms_ipi::TGeracaoICMSIPI> m_geracao;
     void focaCampoGeracao(icms_ipi::TCampoGeracao campo);
     bool m_importando = false;
+    bool m_centrada = false;
 };
 
 extern TF_sped_fsical* F_sped_fsical;

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -187,6 +188,32 @@ TEST_F(JanelaPrincipal, JanelaDeInventarioLiberadaAposCadaUso) {
         F_sped_fsical->ImportarProdutosparaoInventrio1Click(nullptr);
         EXPECT_EQ(F_ImportaInventario, nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A store whose profile is not A, B or C keeps "A"; no register 1601 and a
+// regime other than Lucro Real give "NAO" and the consolidated bookkeeping.
+// Shown, the window stands in the middle of its screen.
+TEST_F(JanelaPrincipal, PadroesDeOutraLojaEJanelaCentrada) {
+    banco->exec(QStringLiteral("UPDATE sped_empresa SET TipoPerfil_SPED = 5, Gerar_Registro_1601_SPED = 0, "
+                               "Tributacao = 2"));
+    TF_sped_fsical::SetHoje(QDate(2024, 3, 31));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    EXPECT_EQ(w.CB_Perfil->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(w.txt_bloco_1601->currentText(), QStringLiteral("NAO"));
+    EXPECT_EQ(w.txt_tipo_regime->currentText(), QStringLiteral("Escrituração Consolidada"));
+    EXPECT_EQ(w.DE_Inicio->date(), QDate(2024, 2, 1));
+    EXPECT_EQ(w.DE_FinalPis->date(), QDate(2024, 2, 29));
+
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint meio = w.screen()->geometry().center();
+    EXPECT_LE((w.frameGeometry().center() - meio).manhattanLength(), 2)
+        << "janela em " << w.frameGeometry().x() << "," << w.frameGeometry().y();
 }
 
 } // namespace
