@@ -111,13 +111,15 @@ void TF_sped_fsical::Configura_SPED() {
 
 void TF_sped_fsical::Button_GerarClick(QObject* Sender) {
     (void)Sender;
+    // A second start while a run lets window messages through must not touch
+    // the run object in use.
+    if (m_importando)
+        return;
     if (!m_acompanhamento)
         m_acompanhamento = std::make_unique<TAcompanhamentoJanela>(*m_log);
     // A fresh run object on the current connection (the store or the database
     // may have changed since the last run).
     m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_acompanhamento.get());
-    if (m_importando)
-        return;
     // Imports, generations and the store box wait while the file is written.
     const TComandosOcupados ocupados(*this);
     if (m_geracao->Executa(OpcoesGeracaoIcmsIpi(), LojaAtual()) == icms_ipi::TResultadoGeracao::CamposInvalidos)

@@ -7,6 +7,8 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
 
 using namespace geracaoteste;
 using icms_ipi::TGeracaoICMSIPI;
@@ -51,6 +53,20 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
     ASSERT_EQ(log.linhas.size(), 2);
     EXPECT_TRUE(log.linhas[0].endsWith("-Processo iniciado... SPED ICMS/IPI geração arquivo"));
     EXPECT_TRUE(log.linhas[1].endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo"));
+}
+
+TEST_F(GeracaoArquivo, LogLinesCarryDateAndTimeWithSecondsAsTheImports) {
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Gera(Opcoes());
+    QLocale::setDefault(antes);
+    ASSERT_EQ(log.linhas.size(), 2);
+    const QRegularExpression inicio(QStringLiteral(
+        "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-Processo iniciado\\.\\.\\. SPED ICMS/IPI geração arquivo$"));
+    const QRegularExpression fim(QStringLiteral(
+        "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d- Processo concluído\\.\\.\\. SPED ICMS/IPI geração arquivo$"));
+    EXPECT_TRUE(inicio.match(log.linhas[0]).hasMatch()) << log.linhas[0].toStdString();
+    EXPECT_TRUE(fim.match(log.linhas[1]).hasMatch()) << log.linhas[1].toStdString();
 }
 
 // Field n (1-based after the register code) of the first line starting with `inicio`.

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace app;
 using testsupport::ScriptedUI;
@@ -54,6 +55,28 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     ASSERT_EQ(l.size(), 2);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
     EXPECT_TRUE(l[1].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo")));
+}
+
+TEST_F(JanelaGeracao, SecondStartDuringARunIsIgnored) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.DE_Inicio->setDate(QDate(2024, 1, 1));
+    w.DE_Final->setDate(QDate(2024, 1, 31));
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    // runs while the first run lets window messages through
+    bool segunda = false;
+    QTimer::singleShot(0, &w, [&] {
+        w.Button_GerarClick(nullptr);
+        segunda = true;
+    });
+    w.Button_Gerar->click();
+    EXPECT_TRUE(segunda);
+    const QByteArray f =
+        geracaoteste::LeArquivo(pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt")));
+    EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
+    EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
+    EXPECT_EQ(log().size(), 2);
 }
 
 TEST_F(JanelaGeracao, FailedCheckShowsItsMessageAndWritesNothing) {

@@ -1,4 +1,5 @@
 #include "geracao_icms_ipi.h"
+#include "logimportacao.h"
 
 #include "platform/funcoes.h"
 
@@ -8,10 +9,8 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace icms_ipi {
 
@@ -56,8 +55,8 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
 TGeracaoICMSIPI::~TGeracaoICMSIPI() = default;
 
 void TGeracaoICMSIPI::log(const QString& separador, const QString& texto) {
-    m_acomp->AdicionaLinha(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + separador +
-                           texto);
+    // the same date and time form as the imports' lines of the same log
+    m_acomp->AdicionaLinha(LinhaLog(separador, texto));
 }
 
 TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
