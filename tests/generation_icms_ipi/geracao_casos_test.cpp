@@ -206,10 +206,12 @@ TEST_F(GeracaoCasos, SettlementInTheFileWithRevenueCode) {
 TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {
     struct Caso {
         const char* pasta;
+        const char* numero;
         const char* mensagem;
     };
     const Caso casos[] = {
-        {"falha_documento", "Erro NF-e/NFC-e: 901.......ORIGEM:  Entrada"},
+        {"falha_documento", "901", "Erro NF-e/NFC-e: 901.......ORIGEM:  Entrada"},
+        {"falha_item", "902", "Erro Chave de Acesso: 17240133000167000101550010000009021000009020"},
     };
     const QByteArray fresco = Gera(Opcoes());
     ASSERT_FALSE(fresco.isEmpty());
@@ -230,7 +232,7 @@ TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {
         EXPECT_EQ(g.SPEDFiscal().Bloco_C()->RegistroC001()->RegistroC100.Count(), 0);
         EXPECT_EQ(g.cds_0150.RecordCount(), 0);
 
-        Executa(db.db(), "DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = ?", {"901"});
+        Executa(db.db(), "DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = ?", {c.numero});
         EXPECT_EQ(Gera(g, Opcoes(), TResultadoGeracao::Concluido), fresco);
     }
 }
