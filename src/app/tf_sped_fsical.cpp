@@ -451,11 +451,15 @@ void TF_sped_fsical::contextMenuEvent(QContextMenuEvent* event) {
     Pop_Manual->popup(event->globalPos());
 }
 
-// Enter moves the focus to the next control, as Tab does.
+// Enter moves the focus to the next control, as Tab does. Buttons, the menu
+// bar and pop-ups (the pop-up menu, drop-down lists) keep their own Enter.
 bool TF_sped_fsical::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(event);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(watched)) {
+        const auto* controle = qobject_cast<QWidget*>(watched);
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && controle &&
+            controle->window() == this && !qobject_cast<const QPushButton*>(controle) &&
+            !qobject_cast<const QMenuBar*>(controle)) {
             focusNextChild();
             return true;
         }

@@ -8,6 +8,7 @@
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -214,6 +215,33 @@ TEST_F(JanelaPrincipal, PadroesDeOutraLojaEJanelaCentrada) {
     const QPoint meio = w.screen()->geometry().center();
     EXPECT_LE((w.frameGeometry().center() - meio).manhattanLength(), 2)
         << "janela em " << w.frameGeometry().x() << "," << w.frameGeometry().y();
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the pop-up menu runs the highlighted entry, and in an open
+// drop-down list picks the highlighted item; elsewhere it moves the focus.
+TEST_F(JanelaPrincipal, EnterNosPopupsEscolheOItem) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int vezes = 0;
+    QObject::connect(w.AcoesPopup.at(4), &QAction::triggered, [&] { ++vezes; });
+    w.Pop_Manual->popup(w.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Pop_Manual));
+    w.Pop_Manual->setActiveAction(w.AcoesPopup.at(4));
+    QTest::keyClick(w.Pop_Manual, Qt::Key_Return);
+    EXPECT_EQ(vezes, 1);
+    w.CB_Perfil->setFocus();
+    w.CB_Perfil->showPopup();
+    QWidget* lista = w.CB_Perfil->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lista->window()));
+    w.CB_Perfil->view()->setCurrentIndex(w.CB_Perfil->model()->index(1, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(w.CB_Perfil->currentText(), QStringLiteral("B"));
 }
 
 } // namespace
