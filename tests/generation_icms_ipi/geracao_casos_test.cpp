@@ -103,6 +103,29 @@ TEST_F(GeracaoCasos, FileNameFolderAndSecondRunReplacesTheFile) {
     EXPECT_EQ(LeArquivo(esperado), primeiro);
 }
 
+TEST_F(GeracaoCasos, OnlyTheStoresDocumentsOfThePeriodWithXmlEnter) {
+    const QByteArray fresco = Gera(Opcoes());
+    ASSERT_FALSE(fresco.isEmpty());
+    const auto copia = [&](const char* emissao, int loja, bool semXml) {
+        Executa(db.db(),
+                "INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, "
+                "CNPJ_CPF, Razao_Social, Loja) SELECT Origem, Modelo, Numero, CAST(? AS TIMESTAMP), Valor, Situacao, "
+                "XML, CNPJ_CPF, Razao_Social, CAST(? AS INTEGER) FROM sped_nfe_nfce_nfse_importada WHERE ID = (SELECT "
+                "MIN(ID) FROM sped_nfe_nfce_nfse_importada WHERE Numero = '101')",
+                {emissao, loja});
+        if (semXml)
+            Executa(db.db(), "UPDATE sped_nfe_nfce_nfse_importada SET XML = NULL WHERE ID = (SELECT MAX(ID) FROM "
+                             "sped_nfe_nfce_nfse_importada)");
+    };
+    copia("2023-12-31 23:59:59", 1, false); // previous month
+    copia("2024-02-01 00:00:00", 1, false); // next month
+    copia("2024-01-15 10:00:00", 2, false); // another store
+    copia("2024-01-15 10:00:00", 1, true);  // no XML
+    EXPECT_EQ(Gera(Opcoes()), fresco);
+    copia("2024-01-31 23:59:59", 1, false); // the period's last second
+    EXPECT_EQ(Linhas(Gera(Opcoes()), "|C100|0|1|33000167000101|55|00|1|101|").size(), 2);
+}
+
 TEST_F(GeracaoCasos, ZeroMovementKeepsBlockCEmptyAndE110Zero) {
     auto o = Opcoes();
     o.Zerado = true;
