@@ -126,6 +126,23 @@ TEST_F(GeracaoCasos, OnlyTheStoresDocumentsOfThePeriodWithXmlEnter) {
     EXPECT_EQ(Linhas(Gera(Opcoes()), "|C100|0|1|33000167000101|55|00|1|101|").size(), 2);
 }
 
+TEST_F(GeracaoCasos, BuyersWithoutCnpjShareOneParticipantWithTheLastData) {
+    for (const char* nome : {"Buyer One", "Buyer Two"})
+        Executa(db.db(),
+                "INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, "
+                "CNPJ_CPF, Razao_Social, Loja) SELECT Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, "
+                "REPLACE(REPLACE(XML, '<CNPJ>07526557000100</CNPJ><xNome>Cliente Tocantins Ltda</xNome>', "
+                "'<idEstrangeiro>77</idEstrangeiro><xNome>' || CAST(? AS VARCHAR(20)) || '</xNome>'), '<nNF>1001<', "
+                "'<nNF>7001<'), CNPJ_CPF, Razao_Social, Loja FROM sped_nfe_nfce_nfse_importada WHERE ID = "
+                "(SELECT MIN(ID) FROM sped_nfe_nfce_nfse_importada WHERE Numero = '1001')",
+                {nome});
+    const QByteArray f = Gera(Opcoes());
+    EXPECT_EQ(Linhas(f, "|C100|1|0||55|00|1|7001|").size(), 2);
+    const QStringList vazios = Linhas(f, "|0150||");
+    ASSERT_EQ(vazios.size(), 1);
+    EXPECT_TRUE(vazios[0].startsWith("|0150||Buyer Two|")) << vazios[0].toStdString();
+}
+
 TEST_F(GeracaoCasos, ZeroMovementKeepsBlockCEmptyAndE110Zero) {
     auto o = Opcoes();
     o.Zerado = true;

@@ -87,6 +87,10 @@ void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool saida) {
     const nfe::TEndereco& end = saida ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
                                       : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
     int linha = cds_0150.Locate(cnpj);
+    // a party without CNPJ/CPF (a foreign buyer) shares the one row of the empty key
+    for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)
+        if (cds_0150.AsString(i, QStringLiteral("CHAVE")).isEmpty())
+            linha = i;
     if (linha < 0) {
         linha = cds_0150.Append();
         cds_0150.SetValue(linha, QStringLiteral("CHAVE"), cnpj);
