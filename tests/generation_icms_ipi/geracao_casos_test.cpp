@@ -143,6 +143,16 @@ TEST_F(GeracaoCasos, BuyersWithoutCnpjShareOneParticipantWithTheLastData) {
     EXPECT_TRUE(vazios[0].startsWith("|0150||Buyer Two|")) << vazios[0].toStdString();
 }
 
+TEST_F(GeracaoCasos, AccentedTextsOfTheStoredXmlReachTheFile) {
+    Executa(db.db(),
+            "UPDATE sped_nfe_nfce_nfse_importada SET XML = REPLACE(REPLACE(XML, 'Distribuidora Norte Ltda', "
+            "CAST(? AS VARCHAR(40))), '>FEIJAO|CARIOCA<', CAST(? AS VARCHAR(40))) WHERE Numero = '101'",
+            {QStringLiteral("Distribuição Açaí Ltda"), QStringLiteral(">FEIJÃO CARIOCA<")});
+    const QByteArray f = Gera(Opcoes());
+    EXPECT_EQ(Linhas(f, "|0150|33000167000101|").value(0).section('|', 3, 3), QStringLiteral("Distribuição Açaí Ltda"));
+    EXPECT_EQ(Linhas(f, "|C170|2|").value(0).section('|', 4, 4), QStringLiteral("FEIJÃO CARIOCA"));
+}
+
 TEST_F(GeracaoCasos, ZeroMovementKeepsBlockCEmptyAndE110Zero) {
     auto o = Opcoes();
     o.Zerado = true;
