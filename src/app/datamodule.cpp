@@ -26,10 +26,6 @@ int inteiro(const QSqlQuery& q, bool temLinha, const char* campo) {
     return i < 0 ? 0 : q.value(i).toInt();
 }
 
-QString digitos(const QString& s) {
-    return platform::OnlyNumber(s);
-}
-
 } // namespace
 
 TDM::TDM(const TConfiguracao& config) : Config(config), conecta(QStringLiteral("conecta")) {
@@ -114,7 +110,7 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     const bool l = loja.next();
     NOME_RAZAO_SOCIAL_COMPLETO = texto(loja, l, "Razao");
     NOME_FANTASIA_COMPLENTO = texto(loja, l, "Fantasia");
-    CNPJ_COMPLETO = digitos(texto(loja, l, "CGC"));
+    CNPJ_COMPLETO = platform::OnlyNumber(texto(loja, l, "CGC"));
     UF_COMPLETO = texto(loja, l, "Estado");
     ENDERECO_COMPLETO = texto(loja, l, "Endereco");
     BAIRRO_COMPLETO = texto(loja, l, "bairro");
@@ -127,9 +123,9 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     INSC_ESTADUAL_COMPLETO = texto(loja, l, "InscEst");
 
     const bool c = Qry1.next();
-    CNPJ_SEPARADO_CONTABIL_COMPLETO = digitos(texto(Qry1, c, "cont_cnpj"));
+    CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::OnlyNumber(texto(Qry1, c, "cont_cnpj"));
     RAZAO_SOCIAL_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_nome");
-    CNPJ_CONTABIL_COMPLETO = digitos(texto(Qry1, c, "Cont_CPF"));
+    CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(texto(Qry1, c, "Cont_CPF"));
     CRC_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_CRC");
     EMAIL_CONTABIL_COMPLETO = texto(Qry1, c, "cont_email");
     ENDERECO_CONTABIL_COMPLETO = texto(Qry1, c, "cont_endereco");
