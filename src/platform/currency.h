@@ -7,7 +7,7 @@
 namespace platform {
 
 // Fixed-point amount with four decimals: a signed 64-bit count of
-// ten-thousandths, with the arithmetic of the original's Currency type.
+// ten-thousandths, the exact money type of every amount in this system.
 // Conversions from floating point round to the nearest ten-thousandth, an
 // exact half going to the even neighbour; results that do not fit raise
 // EOverflow.
@@ -25,7 +25,7 @@ public:
     // Reads "1234.5678", "-0,5" (point or comma); throws EConvertError.
     static Currency fromString(const QString& text);
 
-    // Implicit construction from plain numbers, as the original assigns them.
+    // Implicit construction from plain numbers, so amounts take literals.
     Currency(double value) : Currency(fromDouble(value)) {}
     Currency(int value) : Currency(fromInt(value)) {}
 

@@ -4,7 +4,7 @@
 
 namespace platform {
 namespace {
-// Julian day of 1899-12-30, the day 0 of the original's date-time; a
+// Julian day of 1899-12-30, day 0 of the date-time the stored data uses; a
 // constant, so it is ready even for other files' static initialisers.
 constexpr qint64 kEpochJulianDay = 2415019;
 inline QDate epoch() { return QDate::fromJulianDay(kEpochJulianDay); }

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The original's date-time: days since 1899-12-30 as a double, the time of
-// day as the fraction; 0 means "no date".
+// The date-time the stored data uses: days since 1899-12-30 as a double, the
+// time of day as the fraction; 0 means "no date".
 using TDateTime = double;
 
 TDateTime EncodeDate(int year, int month, int day);
@@ -18,7 +18,7 @@ QDate QDateFromDateTime(TDateTime dt);             // 0 gives a null QDate
 QDateTime QDateTimeFromDateTime(TDateTime dt);
 TDateTime DateOf(TDateTime dt);                    // drops the time of day
 
-// "dd", "mm", "yyyy", "hh", "nn", "ss" as the original's FormatDateTime.
+// Masks of "dd", "mm", "yyyy", "hh", "nn" (minutes) and "ss".
 QString FormatDateTime(const QString& mask, TDateTime dt);
 
 } // namespace platform

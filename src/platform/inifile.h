@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// INI file with the original's rules: sections and keys are found ignoring
+// INI file with this system's rules: sections and keys are found ignoring
 // letter case, values are kept verbatim (backslashes and inner blanks too,
 // only the blanks around '=' and the line's ends are dropped), a missing
 // file or key gives the default. Read and written in Windows-1252. Writing a

@@ -19,7 +19,7 @@ public:
 
     // A message box; returns the button pressed.
     virtual Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) = 0;
-    // The plain message of the original (ShowMessage): the program's title as caption.
+    // A plain message (ShowMessage): the program's title as caption.
     virtual void showMessage(const QString& text) = 0;
     // An open-file dialog; returns the chosen file or an empty text on cancel.
     virtual QString openFile(const QString& caption, const QString& initialFolder, const QString& filter) = 0;

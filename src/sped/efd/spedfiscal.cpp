@@ -19,7 +19,7 @@ const QString& CampoVazio() {
 } // namespace
 
 TSPEDFiscal::TSPEDFiscal() {
-    FACBrTXT.SetLinhasBuffer(1000);
+    FTXT.SetLinhasBuffer(1000);
     FBloco_0 = std::make_unique<TBloco_0>();
     FBloco_1 = std::make_unique<TBloco_1>();
     FBloco_B = std::make_unique<TBloco_B>();
@@ -85,19 +85,19 @@ void TSPEDFiscal::SetDelimitador(const QString& AValue) {
     if (AValue.isEmpty())
         throw ESPEDFiscalException(CampoVazio());
     FDelimitador = AValue;
-    FACBrTXT.SetDelimitador(AValue);
+    FTXT.SetDelimitador(AValue);
     ParaCadaBloco([&](TBlocoEFD* b) { b->SetDelimitador(AValue); });
 }
 
 void TSPEDFiscal::SetReplaceDelimitador(bool AValue) {
     FReplaceDelimitador = AValue;
-    FACBrTXT.SetReplaceDelimitador(AValue);
+    FTXT.SetReplaceDelimitador(AValue);
     ParaCadaBloco([&](TBlocoEFD* b) { b->SetReplaceDelimitador(AValue); });
 }
 
 void TSPEDFiscal::SetTrimString(bool AValue) {
     FTrimString = AValue;
-    FACBrTXT.SetTrimString(AValue);
+    FTXT.SetTrimString(AValue);
     ParaCadaBloco([&](TBlocoEFD* b) { b->SetTrimString(AValue); });
 }
 
@@ -105,13 +105,13 @@ void TSPEDFiscal::SetCurMascara(const QString& AValue) {
     if (AValue.isEmpty())
         throw ESPEDFiscalException(QStringLiteral("Campo não pode ser vazio! Para deixar sem mascara digite #"));
     FCurMascara = AValue;
-    FACBrTXT.SetCurMascara(AValue);
+    FTXT.SetCurMascara(AValue);
     ParaCadaBloco([&](TBlocoEFD* b) { b->SetCurMascara(AValue); });
 }
 
 void TSPEDFiscal::SetOnError(sped::TErrorEvent AValue) {
     FOnError = AValue;
-    FACBrTXT.SetOnError(AValue);
+    FTXT.SetOnError(AValue);
     ParaCadaBloco([&](TBlocoEFD* b) { b->SetOnError(AValue); });
 }
 
@@ -128,7 +128,7 @@ void TSPEDFiscal::SetDT_FIN(platform::TDateTime AValue) {
 }
 
 QString TSPEDFiscal::ArquivoTemporario() const {
-    return FACBrTXT.NomeArquivo() + QStringLiteral(".parcial");
+    return FTXT.NomeArquivo() + QStringLiteral(".parcial");
 }
 
 // --- generation ---
@@ -143,24 +143,24 @@ void TSPEDFiscal::IniciaGeracao() {
     if (FArquivo.trimmed().isEmpty() || FPath.trimmed().isEmpty())
         throw ESPEDFiscalException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
 
-    FACBrTXT.SetNomeArquivo(FPath + FArquivo);
-    FACBrTXT.Reset();
+    FTXT.SetNomeArquivo(FPath + FArquivo);
+    FTXT.Reset();
     QFile::remove(ArquivoTemporario());
     const QString temporario = ArquivoTemporario();
     ParaCadaBloco([&](TBlocoEFD* b) {
         b->SetNomeArquivo(temporario);
-        b->SetLinhasBuffer(FACBrTXT.LinhasBuffer());
+        b->SetLinhasBuffer(FTXT.LinhasBuffer());
         b->SetGravado(false);
         b->Conteudo().clear();
     });
 
     const QDate ini = platform::QDateFromDateTime(FDT_INI);
     const QDate fin = platform::QDateFromDateTime(FDT_FIN);
-    FACBrTXT.Check(ini.day() == 1, QStringLiteral("CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia "
+    FTXT.Check(ini.day() == 1, QStringLiteral("CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia "
                                                   "do mês informado!"));
-    FACBrTXT.Check(FDT_INI <= FDT_FIN,
+    FTXT.Check(FDT_INI <= FDT_FIN,
                    QStringLiteral("CHECAGEM INICIAL: A data final deve se maior que a data inicial!"));
-    FACBrTXT.Check(fin.day() == fin.daysInMonth(), QStringLiteral("CHECAGEM INICIAL: A data final deve corresponder ao "
+    FTXT.Check(fin.day() == fin.daysInMonth(), QStringLiteral("CHECAGEM INICIAL: A data final deve corresponder ao "
                                                                   "último dia do mês informado!"));
 
     ParaCadaBloco([](TBlocoEFD* b) { b->QtdLinhas() = 0; });
@@ -186,12 +186,12 @@ void TSPEDFiscal::SaveFileTXT() {
         if (FInicializado)
             DescartaParcial();
         LimpaRegistros();
-        FACBrTXT.Conteudo().clear();
+        FTXT.Conteudo().clear();
         FInicializado = false;
         throw;
     }
     LimpaRegistros();
-    FACBrTXT.Conteudo().clear();
+    FTXT.Conteudo().clear();
     FInicializado = false;
 }
 
@@ -434,7 +434,7 @@ void TSPEDFiscal::WriteBloco_9() {
     WriteRegistro9999();
     FechaEscrita(FBloco_9.get());
     // The file is complete: it takes its final name.
-    const QString final = FACBrTXT.NomeArquivo();
+    const QString final = FTXT.NomeArquivo();
     QFile::remove(final);
     if (!QFile::rename(ArquivoTemporario(), final))
         throw platform::EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(final));

@@ -39,8 +39,8 @@ public:
     void SetPath(const QString& AValue); // stored with a trailing "/"
     const QString& Arquivo() const { return FArquivo; }
     void SetArquivo(const QString& AValue); // a folder part goes to Path
-    int LinhasBuffer() const { return FACBrTXT.LinhasBuffer(); }
-    void SetLinhasBuffer(int AValue) { FACBrTXT.SetLinhasBuffer(AValue); }
+    int LinhasBuffer() const { return FTXT.LinhasBuffer(); }
+    void SetLinhasBuffer(int AValue) { FTXT.SetLinhasBuffer(AValue); }
     const QString& Delimitador() const { return FDelimitador; }
     void SetDelimitador(const QString& AValue);
     bool ReplaceDelimitador() const { return FReplaceDelimitador; }
@@ -57,7 +57,7 @@ public:
     void SetDT_FIN(platform::TDateTime AValue);
 
     // The internal engine's line buffer.
-    const QStringList& Conteudo() const { return FACBrTXT.Conteudo(); }
+    const QStringList& Conteudo() const { return FTXT.Conteudo(); }
 
     // --- blocks and hook sub-components ---
     TBloco_0* Bloco_0() const { return FBloco_0.get(); }
@@ -123,7 +123,7 @@ private:
     void DescartaParcial();
     template <typename F> void ParaCadaBloco(F AFuncao);
 
-    sped::TTXTClass FACBrTXT; // internal engine: the final file name and the buffer size
+    sped::TTXTClass FTXT; // internal engine: the final file name and the buffer size
     QString FArquivo;
     QString FPath;
     QString FDelimitador;
