@@ -113,7 +113,7 @@ void TF_sped_fsical::Btn_ImportaSaidaPisClick(QObject*) {
 void TF_sped_fsical::LimpartabelasdeXMLdeNFeNFCe1Click(QObject*) {
     if (m_importando)
         return;
-    icms_ipi::LimpaXmlImportado(DM->conecta.database());
+    icms_ipi::LimpaXmlImportado(DM->conecta.database(), TituloPrograma());
 }
 
 bool TF_sped_fsical::TemErro() {

@@ -4,6 +4,7 @@
 
 #include "apptest.h"
 
+#include "app/aplicacao.h"
 #include "app/inicializacao.h"
 #include "app/tf_sped_fsical.h"
 #include "generation_icms_ipi/nfeteste.h"
@@ -125,9 +126,51 @@ TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
     EXPECT_EQ(log(), QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de saída"});
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
 
+    // The clear command asks first, with the program's title; "Não" keeps the row.
+    const QString pergunta = QStringLiteral(
+        "Será excluído 1 documento importado (NF-e, NFC-e e NFS-e de todas as lojas). Deseja continuar?");
+    ScriptedUI::current().answers = {platform::UserInterface::Answer::No};
+    w.AcoesPopup.at(4)->trigger();
+    EXPECT_EQ(linhas(), 1);
+    ASSERT_EQ(ScriptedUI::current().messages.size(), 1u);
+    EXPECT_EQ(ScriptedUI::current().messages[0].text, pergunta);
+    EXPECT_EQ(ScriptedUI::current().messages[0].caption, TituloPrograma());
+    ScriptedUI::current().reset();
+    ScriptedUI::current().answers = {platform::UserInterface::Answer::Yes};
     w.AcoesPopup.at(4)->trigger();
     EXPECT_EQ(linhas(), 0);
-    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso")});
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              (QStringList{pergunta, QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso")}));
+}
+
+// A database error during an import: the file named in the log and in the
+// error box, the message tab in front, the gauge hidden, the commands back.
+TEST_F(JanelaImportacao, ErroDoBancoNaImportacaoNomeiaOArquivo) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    nfeteste::Documento emitida;
+    emitida.emitente = nfeteste::kLoja;
+    emitida.dest = nfeteste::kCliente;
+    gravaDocumentos({emitida});
+    emitida.nNF = 2;
+    QByteArray longo = modelos.monta(emitida);
+    longo.replace("<xNome>" + nfeteste::nomeDe(nfeteste::kCliente).toLatin1() + "</xNome>",
+                  "<xNome>" + QByteArray(300, 'N') + "</xNome>");
+    nfeteste::grava(xmls.filePath(QStringLiteral("nota1.xml")), longo);
+    w.cxButton2->click();
+    const QStringList l = log();
+    ASSERT_EQ(l.size(), 3) << l.join(QLatin1Char('\n')).toStdString();
+    const QString erro = l[1].mid(2);
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao gravar no banco de dados o arquivo nota1.xml: ")))
+        << l[1].toStdString();
+    EXPECT_EQ(l[2], QStringLiteral("-Processo concluido com erros"));
+    ASSERT_EQ(ScriptedUI::current().messages.size(), 1u);
+    EXPECT_EQ(ScriptedUI::current().messages[0].text, erro);
+    EXPECT_EQ(ScriptedUI::current().messages[0].icon, platform::UserInterface::Icon::Error);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    EXPECT_FALSE(w.Gauge1->isVisibleTo(&w));
+    EXPECT_TRUE(w.cxButton1->isEnabled() && w.cxButton2->isEnabled());
+    EXPECT_EQ(linhas(), 1);
 }
 
 } // namespace

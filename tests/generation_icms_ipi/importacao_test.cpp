@@ -5,12 +5,20 @@
 
 #include "generation/icms_ipi/importacaonfe.h"
 #include "nfe/notasfiscais.h"
+#include "platform/errors.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace icms_ipi;
 using namespace nfeteste;
@@ -23,14 +31,43 @@ const QString kInicioSaida = QStringLiteral(": Processo iniciado... SPED ICMS/IP
 const QString kInicioPis = QStringLiteral("- Processo iniciado...Sped PIS/COFINS Importação XML de saída");
 const QString kFimEntrada = QStringLiteral("Processo concluido...XMLs entrada importado com sucesso");
 const QString kFimSaida = QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
+const QString kFimEntradaErros = QStringLiteral("Processo concluido...XMLs entrada importado com erros");
+const QString kFimSaidaErros = QStringLiteral("Processo concluido...XMLs de Saída importado com erros");
 const QString kErros = QStringLiteral("-Processo concluido com erros");
 
-// One file of a case folder: a document, or raw text when `bruto` is set.
+// One file of a case folder: a document (its first half when `cortado`), or
+// raw bytes when `bruto` is set (an empty file too).
 struct Arquivo {
     QString nome;
     Documento doc;
-    QByteArray bruto;
+    std::optional<QByteArray> bruto;
+    bool cortado = false;
 };
+
+QString leitura(const QString& arquivo, const QString& erro) {
+    return QStringLiteral("Erro na leitura do arquivo ") + arquivo + QStringLiteral(": ") + erro;
+}
+
+const QString kMalformado = QStringLiteral("XML malformado");
+const QString kSemNFe = QStringLiteral("o arquivo não contém NF-e");
+
+// A cancellation event of a document, alone in its file.
+QByteArray eventoCancelamento(const Documento& d) {
+    const QByteArray ch = chave(d).toLatin1();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
+           "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" +
+           ch + "01\"><cOrgao>17</cOrgao><tpAmb>1</tpAmb><CNPJ>" + d.emitente.toLatin1() + "</CNPJ><chNFe>" + ch +
+           "</chNFe><dhEvento>2024-01-16T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</"
+           "nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</"
+           "descEvento><nProt>317240000000001</nProt><xJust>Pedido cancelado pelo cliente</xJust></detEvento></"
+           "infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><cStat>135</cStat><chNFe>" +
+           ch + "</chNFe></infEvento></retEvento></procEventoNFe>";
+}
+
+// The start of a PDF file, binary bytes included.
+const char kPdfBytes[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                         "2 0 obj\n<< /Length 9 >>\nstream\n\x00\x01\x02<\xFF\nendstream\nendobj\n%%EOF\n";
+const QByteArray kPdf(kPdfBytes, sizeof(kPdfBytes) - 1);
 
 struct Caso {
     const char* nome;
@@ -213,21 +250,51 @@ std::vector<Caso> casos() {
          {}},
         {"arquivo_sem_nfe",
          TTipoImportacao::Entrada,
-         {{"a.xml", doc(1), {}}, {"b.xml", {}, "<?xml version=\"1.0\"?><CompNfse><Nfse/></CompNfse>"}},
+         {{"a.xml", doc(1), {}},
+          {"b.xml", {}, "<?xml version=\"1.0\"?><CompNfse><Nfse/></CompNfse>"},
+          {"c.xml", doc(2), {}}},
          {1},
-         TResultadoImportacao::Falha,
-         {kInicioEntrada, E(QStringLiteral("Erro na leitura do arquivo b.xml: o arquivo não contém NF-e")), kErros},
-         {},
-         {linha(ent, 55, 1, aut, kFornecedorA)}},
+         TResultadoImportacao::ComErros,
+         {kInicioEntrada, E(leitura("b.xml", kSemNFe)), kErros, E(kFimEntradaErros)},
+         {kFimEntradaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"nfe_sem_id",
          TTipoImportacao::Saida,
          {{"a.xml", saida(1), {}},
-          {"b.xml", {}, "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe></nfeProc>"}},
+          {"b.xml", {}, "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe></nfeProc>"},
+          {"c.xml", saida(2), {}}},
          {1},
-         TResultadoImportacao::Falha,
-         {kInicioSaida, E(QStringLiteral("Erro na leitura do arquivo b.xml: Não encontrei o atributo: Id")), kErros},
-         {},
-         {linha(sai, 55, 1, aut, kCliente)}},
+         TResultadoImportacao::ComErros,
+         {kInicioSaida, E(leitura("b.xml", QStringLiteral("Não encontrei o atributo: Id"))), kErros, E(kFimSaidaErros)},
+         {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {linha(sai, 55, 1, aut, kCliente), linha(sai, 55, 2, aut, kCliente)}},
+        {"arquivos_ruins_entre_bons_importada_duas_vezes",
+         TTipoImportacao::Entrada,
+         {{"0-evento.xml", {}, eventoCancelamento(doc(9))},
+          {"1.xml", doc(1), {}},
+          {"2-boleto.xml", {}, kPdf},
+          {"3.xml", doc(2), {}},
+          {"4-cortado.xml", doc(3), {}, true},
+          {"5-vazio.xml", {}, QByteArray()},
+          {"6.XML", doc(4), {}},
+          {"7-texto.xml", {}, "nota fiscal 7"}},
+         {1, 1},
+         TResultadoImportacao::ComErros,
+         {kInicioEntrada, E(leitura("0-evento.xml", kSemNFe)), E(leitura("2-boleto.xml", kMalformado)),
+          E(leitura("4-cortado.xml", kMalformado)), E(leitura("5-vazio.xml", kMalformado)),
+          E(leitura("7-texto.xml", kMalformado)), kErros, E(kFimEntradaErros)},
+         {kFimEntradaErros + QStringLiteral("\n5 arquivos não foram importados: veja os erros na aba Mensagens.")},
+         {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA),
+          linha(ent, 55, 4, aut, kFornecedorA)}},
+        {"saida_pis_com_arquivo_ruim",
+         TTipoImportacao::SaidaPis,
+         {{"a.xml", {}, "<nfeProc><NFe><infNFe Id=\"NFe1\">"}, {"b.xml", saida(16), {}}},
+         {1},
+         TResultadoImportacao::ComErros,
+         {kInicioPis, QStringLiteral("- ") + leitura("a.xml", kMalformado), kErros,
+          QStringLiteral("- ") + kFimSaidaErros},
+         {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {linha(sai, 55, 16, aut, kCliente)}},
         {"dialogo_cancelado",
          TTipoImportacao::Entrada,
          {{"a.xml", doc(1), {}}},
@@ -264,8 +331,12 @@ QStringList linhasGravadas(const testsupport::FirebirdTestDb& banco) {
 
 TEST_P(Importacao, GravaRegistraEMostra) {
     const Caso& c = GetParam();
-    for (const Arquivo& a : c.arquivos)
-        grava(pasta.filePath(a.nome), a.bruto.isEmpty() ? modelos.monta(a.doc) : a.bruto);
+    for (const Arquivo& a : c.arquivos) {
+        QByteArray dados = a.bruto ? *a.bruto : modelos.monta(a.doc);
+        if (a.cortado)
+            dados.truncate(dados.size() / 2);
+        grava(pasta.filePath(a.nome), dados);
+    }
     ScriptedUI& ui = ScriptedUI::current();
     LogMemoria log;
     TImportacaoNFe importacao(banco.db(), log);
@@ -283,6 +354,87 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     EXPECT_FALSE(log.gaugeVisivel);
     EXPECT_EQ(log.abaMensagens, c.linhas.contains(kErros));
     EXPECT_EQ(ui.fileDialogFolders.back(), QStringLiteral("/pasta/inicial"));
+}
+
+// Entries that are not regular files are left out without being opened: a
+// FIFO would block the read, a folder cannot be read.
+TEST(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+    grava(pasta.filePath(QStringLiteral("1.xml")), modelos.monta(doc(1)));
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("2-pasta.xml")));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pasta.filePath(QStringLiteral("3-fifo.xml"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pasta.filePath(QStringLiteral("nada")), pasta.filePath(QStringLiteral("4-link.xml"))));
+#endif
+    grava(pasta.filePath(QStringLiteral("5.xml")), modelos.monta(doc(5)));
+    EXPECT_EQ(ArquivosXml(pasta.path()), (QStringList{QStringLiteral("1.xml"), QStringLiteral("5.xml")}));
+    LogMemoria log;
+    TImportacaoNFe importacao(banco.db(), log);
+    EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+              TResultadoImportacao::Sucesso);
+    EXPECT_EQ(importacao.Gravados(), 2);
+    EXPECT_EQ(log.gaugeMaximo, 2);
+    EXPECT_EQ(log.textos(), QStringList{E(kFimEntrada)});
+}
+
+// A database error (here a supplier name longer than its column) names the
+// file in the log and in the error, hides the gauge and shows the message
+// tab; the rows stored before it stay.
+TEST(ImportacaoEntradas, ErroDoBancoNomeiaOArquivo) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+    grava(pasta.filePath(QStringLiteral("a.xml")), modelos.monta(doc(1)));
+    QByteArray longo = modelos.monta(doc(2));
+    longo.replace("<xNome>" + nomeDe(kFornecedorA).toLatin1() + "</xNome>",
+                  "<xNome>" + QByteArray(300, 'N') + "</xNome>");
+    grava(pasta.filePath(QStringLiteral("b.xml")), longo);
+    grava(pasta.filePath(QStringLiteral("c.xml")), modelos.monta(doc(3)));
+    LogMemoria log;
+    log.LimpaLog();
+    Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+    TImportacaoNFe importacao(banco.db(), log);
+    QString erro;
+    try {
+        importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path());
+    } catch (const platform::Exception& e) {
+        erro = e.message();
+    }
+    const QString inicio = QStringLiteral("Erro ao gravar no banco de dados o arquivo b.xml: ");
+    ASSERT_TRUE(erro.startsWith(inicio)) << erro.toStdString();
+    EXPECT_GT(erro.size(), inicio.size()) << "the driver's text follows";
+    EXPECT_EQ(log.textos(), (QStringList{kInicioEntrada, E(erro), kErros}));
+    EXPECT_FALSE(log.gaugeVisivel);
+    EXPECT_TRUE(log.abaMensagens);
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
+    EXPECT_EQ(linhasGravadas(banco),
+              QStringList{linha(QStringLiteral("Entrada"), 55, 1, QStringLiteral("AUTORIZADA"), kFornecedorA)});
+}
+
+TEST(ImportacaoEntradas, EstruturaDoXml) {
+    struct C {
+        const char* texto;
+        bool bemFormado;
+    };
+    const C casos[] = {
+        {"<a/>", true},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"1\">t</a>", true},
+        {"<a>um</a>\n<?xml version=\"1.0\"?><b/>", true}, // documents one after the other
+        {"<a>&#x0;&#1;&amp;&nbsp;\x01</a>", true},        // references and control characters
+        {"", false},
+        {"   \n", false},
+        {"texto", false},
+        {"<a><b></a>", false},
+        {"<a>", false},
+        {"<a x=1/>", false},
+        {"%PDF-1.4 << /Type /Catalog >>", false},
+    };
+    for (const C& c : casos)
+        EXPECT_EQ(XmlBemFormado(QString::fromUtf8(c.texto)), c.bemFormado) << c.texto;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastas, Importacao, ::testing::ValuesIn(casos()),

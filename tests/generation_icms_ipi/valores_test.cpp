@@ -101,7 +101,7 @@ TEST(ImportacaoValores, XmlVoltaIgualDoBanco) {
     EXPECT_EQ(doBanco.NotasFiscais.GetItem(0)->NFe.Dest.CNPJCPF, QStringLiteral("12345678909"));
 }
 
-TEST(ImportacaoValores, LimpaTudoEMostraMensagem) {
+TEST(ImportacaoValores, LimpaTudoSoDepoisDeConfirmar) {
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb banco;
     Pasta pasta;
@@ -110,10 +110,38 @@ TEST(ImportacaoValores, LimpaTudoEMostraMensagem) {
         .ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.comDocumentos({documentosMistos()[0]}));
     banco.exec(QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Loja) VALUES (:O, :M, :L)"),
                {QStringLiteral("Saida"), QStringLiteral("98"), 2});
-    ScriptedUI::current().reset();
-    LimpaXmlImportado(banco.db());
-    EXPECT_EQ(banco.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt(), 0);
-    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso")});
+    auto conta = [&] {
+        return banco.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt();
+    };
+    const QString pergunta = QStringLiteral(
+        "Serão excluídos 2 documentos importados (NF-e, NFC-e e NFS-e de todas as lojas). Deseja continuar?");
+    ScriptedUI& ui = ScriptedUI::current();
+
+    // "Não" deletes nothing.
+    ui.reset();
+    ui.answers = {platform::UserInterface::Answer::No};
+    EXPECT_FALSE(LimpaXmlImportado(banco.db(), QStringLiteral("Título")));
+    EXPECT_EQ(conta(), 2);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, pergunta);
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("Título"));
+    EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::YesNo);
+
+    ui.reset();
+    ui.answers = {platform::UserInterface::Answer::Yes};
+    EXPECT_TRUE(LimpaXmlImportado(banco.db(), QStringLiteral("Título")));
+    EXPECT_EQ(conta(), 0);
+    EXPECT_EQ(ui.texts(), (QStringList{pergunta, QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso")}));
+
+    // Nothing left: no question, nothing to delete.
+    ui.reset();
+    EXPECT_FALSE(LimpaXmlImportado(banco.db(), QStringLiteral("Título")));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Não há XML importado para limpar.")});
+}
+
+TEST(ImportacaoValores, PerguntaDaLimpezaNoSingular) {
+    EXPECT_EQ(PerguntaLimpeza(1), QStringLiteral("Será excluído 1 documento importado (NF-e, NFC-e e NFS-e de todas "
+                                                 "as lojas). Deseja continuar?"));
 }
 
 TEST(ImportacaoValores, MariaDbGravaAsMesmasLinhas) {

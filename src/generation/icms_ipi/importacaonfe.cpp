@@ -4,9 +4,14 @@
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/ui.h"
+#include "platform/win1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <exception>
 
@@ -35,7 +40,62 @@ private:
     bool m_ativo = true;
 };
 
+// The text of a file as the structure check reads it: UTF-8 when its bytes
+// are valid UTF-8, Windows-1252 otherwise.
+QString textoDoArquivo(const QByteArray& dados) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(dados);
+    if (utf8.hasError())
+        texto = platform::fromWin1252(dados);
+    return texto;
+}
+
+// Reads one file into `notas`; returns why it yields no NF-e, or an empty
+// text when `notas` holds its documents.
+QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString();
+    const QByteArray dados = arquivo.readAll();
+    arquivo.close();
+    if (!XmlBemFormado(textoDoArquivo(dados)))
+        return QStringLiteral("XML malformado");
+    try {
+        notas.LoadFromFile(caminho, false);
+        if (notas.Count() == 0)
+            return QStringLiteral("o arquivo não contém NF-e");
+    } catch (const platform::Exception& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+QString avisoIgnorados(int ignorados) {
+    if (ignorados == 1)
+        return QStringLiteral("1 arquivo não foi importado: veja os erros na aba Mensagens.");
+    return QStringLiteral("%1 arquivos não foram importados: veja os erros na aba Mensagens.").arg(ignorados);
+}
+
 } // namespace
+
+bool XmlBemFormado(const QString& texto) {
+    static const QRegularExpression declaracoes(QStringLiteral("<\\?xml[^>]*\\?>|<!DOCTYPE[^>\\[]*>"));
+    static const QRegularExpression referencias(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z_][A-Za-z0-9._-]*);"));
+    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x08\\x0B\\x0C\\x0E-\\x1F\\x{FFFE}\\x{FFFF}]"));
+    QString corpo = texto;
+    corpo.remove(declaracoes);
+    corpo.replace(referencias, QStringLiteral(" "));
+    corpo.replace(controles, QStringLiteral(" "));
+    QXmlStreamReader leitor(QStringLiteral("<quorix>") + corpo + QStringLiteral("</quorix>"));
+    int elementos = 0;
+    while (!leitor.atEnd()) {
+        if (leitor.readNext() == QXmlStreamReader::StartElement)
+            ++elementos;
+    }
+    return !leitor.hasError() && elementos > 1;
+}
 
 QString SituacaoDoStatus(int cStat) {
     switch (cStat) {
@@ -54,7 +114,9 @@ QString SituacaoDoStatus(int cStat) {
 QStringList ArquivosXml(const QString& pasta) {
     QDir dir(pasta);
     dir.setNameFilters({QStringLiteral("*.xml")});
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    // Without QDir::System: FIFOs, sockets, devices and broken links are left
+    // out, so no read can block on them.
+    dir.setFilter(QDir::Files | QDir::Hidden);
     dir.setSorting(QDir::Name);
     return dir.entryList();
 }
@@ -79,7 +141,7 @@ QString TImportacaoNFe::Separador(TTipoImportacao tipo) {
 
 TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaImportacao& loja,
                                              const QString& pastaInicial) {
-    m_gravados = m_repetidos = 0;
+    m_gravados = m_repetidos = m_ignorados = 0;
     m_log.LimpaLog();
     Registra(m_log, Separador(tipo), LinhaInicial(tipo));
     const QString escolhido =
@@ -91,7 +153,7 @@ TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaIm
 
 TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja,
                                                   const QString& pasta) {
-    m_gravados = m_repetidos = 0;
+    m_gravados = m_repetidos = m_ignorados = 0;
     const QString sep = Separador(tipo);
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
     const bool entrada = tipo == TTipoImportacao::Entrada;
@@ -101,13 +163,34 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     TEscondeProgresso guarda(m_log);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
 
-    // Ends the walk at a refused or unreadable file: the line, the log check.
-    auto recusa = [&](const QString& texto, TResultadoImportacao resultado) {
+    // Ends the walk at a refused document or a database error: the gauge
+    // hidden, the line, the log check.
+    auto encerra = [&](const QString& texto) {
         guarda.Solta();
         m_log.EscondeProgresso();
         Registra(m_log, sep, texto);
         TemErro(m_log);
-        return resultado;
+    };
+    auto recusa = [&](const QString& texto) {
+        encerra(texto);
+        return TResultadoImportacao::Recusada;
+    };
+    // Stores a new document, counting it or its duplicate. A database error
+    // ends the walk with the file named in the log and in the exception.
+    auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
+        try {
+            if (m_tabela.JaImportado(doc, comModelo)) {
+                ++m_repetidos;
+            } else {
+                m_tabela.Insere(doc);
+                ++m_gravados;
+            }
+        } catch (const platform::Exception& e) {
+            const QString texto = QStringLiteral("Erro ao gravar no banco de dados o arquivo ") + nome +
+                                  QStringLiteral(": ") + e.message();
+            encerra(texto);
+            throw platform::Exception(texto);
+        }
     };
 
     nfe::TNFeComponente componente;
@@ -115,19 +198,13 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     for (const QString& nome : arquivos) {
         m_log.ProcessaEventos();
         notas.Clear();
-        QString erroLeitura;
-        try {
-            notas.LoadFromFile(dir.filePath(nome), false);
-            if (notas.Count() == 0)
-                erroLeitura = QStringLiteral("o arquivo não contém NF-e");
-        } catch (const platform::Exception& e) {
-            erroLeitura = e.message();
-        } catch (const std::exception& e) {
-            erroLeitura = QString::fromLocal8Bit(e.what());
+        if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {
+            // A file without a readable NF-e is named in the log and passed over.
+            Registra(m_log, sep, QStringLiteral("Erro na leitura do arquivo ") + nome + QStringLiteral(": ") + erro);
+            ++m_ignorados;
+            m_log.AvancaProgresso();
+            continue;
         }
-        if (!erroLeitura.isEmpty())
-            return recusa(QStringLiteral("Erro na leitura do arquivo ") + nome + QStringLiteral(": ") + erroLeitura,
-                          TResultadoImportacao::Falha);
 
         const auto& nota = *notas.GetItem(0);
         const nfe::TNFe& nf = nota.NFe;
@@ -147,44 +224,30 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         if (entrada) {
             if (emitLoja && !destLoja)
                 return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
-                                  doc.Chave,
-                              TResultadoImportacao::Recusada);
+                              doc.Chave);
             doc.Situacao = SituacaoDoStatus(nf.procNFe.cStat);
             doc.CNPJ_CPF = emitente;
             doc.Razao_Social = nf.Emit.xNome;
             if (doc.Situacao.isEmpty())
-                return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave,
-                              TResultadoImportacao::Recusada);
+                return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave);
             doc.Origem = kEntrada;
-            if (doc.Situacao == kAutorizada) {
-                if (m_tabela.JaImportado(doc, false)) {
-                    ++m_repetidos;
-                } else {
-                    m_tabela.Insere(doc);
-                    ++m_gravados;
-                }
-            }
+            if (doc.Situacao == kAutorizada)
+                grava(doc, false, nome);
         } else {
             doc.Origem = nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada ? kEntrada : kSaida;
             if (destLoja) {
                 if (!emitLoja)
                     return recusa(QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ") +
-                                      doc.Chave,
-                                  TResultadoImportacao::Recusada);
+                                  doc.Chave);
                 doc.Origem = kEntrada;
             }
             doc.Situacao = SituacaoDoStatus(nf.procNFe.cStat);
             if (doc.Situacao.isEmpty())
-                return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") + doc.Chave,
-                              TResultadoImportacao::Recusada);
+                return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") +
+                              doc.Chave);
             doc.CNPJ_CPF = dest;
             doc.Razao_Social = nf.Dest.xNome;
-            if (m_tabela.JaImportado(doc, true)) {
-                ++m_repetidos;
-            } else {
-                m_tabela.Insere(doc);
-                ++m_gravados;
-            }
+            grava(doc, true, nome);
         }
         m_log.AvancaProgresso();
     }
@@ -200,7 +263,10 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                     : QStringLiteral("Processo concluido...XMLs entrada importado com sucesso");
         break;
     case TTipoImportacao::Saida:
-        fim = QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
+        // Only files passed over count as errors here.
+        erros = m_ignorados > 0 && TemErro(m_log);
+        fim = erros ? QStringLiteral("Processo concluido...XMLs de Saída importado com erros")
+                    : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
         break;
     case TTipoImportacao::SaidaPis:
         erros = TemErro(m_log);
@@ -209,13 +275,30 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         break;
     }
     Registra(m_log, sep, fim);
-    platform::ShowMessage(fim);
+    platform::ShowMessage(m_ignorados > 0 ? fim + QLatin1Char('\n') + avisoIgnorados(m_ignorados) : fim);
     return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
 }
 
-void LimpaXmlImportado(QSqlDatabase conexao) {
-    TTabelaImportada(std::move(conexao)).LimpaTudo();
+QString PerguntaLimpeza(int linhas) {
+    const QString quais = linhas == 1 ? QStringLiteral("Será excluído 1 documento importado")
+                                      : QStringLiteral("Serão excluídos %1 documentos importados").arg(linhas);
+    return quais + QStringLiteral(" (NF-e, NFC-e e NFS-e de todas as lojas). Deseja continuar?");
+}
+
+bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo) {
+    const TTabelaImportada tabela(std::move(conexao));
+    const int linhas = tabela.Conta();
+    if (linhas == 0) {
+        platform::ShowMessage(QStringLiteral("Não há XML importado para limpar."));
+        return false;
+    }
+    using UI = platform::UserInterface;
+    if (platform::UI().messageBox(PerguntaLimpeza(linhas), titulo, UI::Icon::Question, UI::Buttons::YesNo) !=
+        UI::Answer::Yes)
+        return false;
+    tabela.LimpaTudo();
     platform::ShowMessage(QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso"));
+    return true;
 }
 
 } // namespace icms_ipi

@@ -19,9 +19,8 @@ enum class TTipoImportacao {
 enum class TResultadoImportacao {
     Cancelada, // the file dialog was cancelled
     Sucesso,   // the whole folder was walked, end line and message shown
-    ComErros,  // walked, but the log check found errors
+    ComErros,  // walked, but the log check found errors (files passed over among them)
     Recusada,  // a document of the wrong direction or without authorisation
-    Falha,     // a file the NF-e reader could not read
 };
 
 // The current store as the imports need it.
@@ -34,20 +33,32 @@ struct TLojaImportacao {
 // 101 "CANCELADA", 110 "DENEGADA"; anything else gives an empty text.
 QString SituacaoDoStatus(int cStat);
 
-// The "*.xml" files of a folder (extension in any letter case), in name order.
+// The "*.xml" regular files of a folder (extension in any letter case), in
+// name order; folders, FIFOs, sockets and devices are left out.
 QStringList ArquivosXml(const QString& pasta);
+
+// True when the text is well-formed XML holding at least one element. Several
+// documents one after the other pass, as do character and entity references
+// and control characters in texts, which the NF-e reader takes as they come:
+// the check is about the markup, so a truncated file or another format fails.
+bool XmlBemFormado(const QString& texto);
 
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
-// log. Rows stored before the import ends, in any way, stay.
+// log. A file that yields no NF-e (not well-formed XML, "XML malformado";
+// XML without NF-e, "o arquivo não contém NF-e"; or an error of the NF-e
+// reader) is logged by name and passed over; the walk goes on and ends with
+// the log check, "com erros" and the number of files passed over in the
+// message box. Rows stored before the import ends, in any way, stay.
 class TImportacaoNFe {
 public:
     TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log);
 
     // The whole command: empties the log, writes the start line, asks for a
     // file (platform::UI().openFile, in `pastaInicial`), walks the folder and
-    // ends with the end line and message. A database failure passes through
-    // as platform::Exception (the gauge is hidden first).
+    // ends with the end line and message. A database failure ends the walk:
+    // the gauge is hidden, a line naming the file is logged, the log check
+    // runs, and platform::Exception passes through with the same text.
     TResultadoImportacao Executa(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pastaInicial);
 
     // The walk alone, for a folder already chosen (after the start line).
@@ -56,6 +67,7 @@ public:
     // Rows stored and documents skipped as already stored by the last run.
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
+    int Ignorados() const { return m_ignorados; } // files passed over as unreadable
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
@@ -65,10 +77,16 @@ private:
     TLogImportacao& m_log;
     int m_gravados = 0;
     int m_repetidos = 0;
+    int m_ignorados = 0;
 };
 
-// The clear command: deletes every imported row and shows
-// "XML de NF-e/NFC-e foi limpo com sucesso".
-void LimpaXmlImportado(QSqlDatabase conexao);
+// The clear command: asks (caption `titulo`) whether to delete the imported
+// rows, saying how many; on "Sim" deletes every imported row (all stores,
+// NFS-e rows too) and shows "XML de NF-e/NFC-e foi limpo com sucesso". "Não"
+// deletes nothing. An empty table is only reported. True when it deleted.
+bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo);
+
+// The question of the clear command for `linhas` rows.
+QString PerguntaLimpeza(int linhas);
 
 } // namespace icms_ipi

@@ -73,6 +73,14 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
     executa(q);
 }
 
+int TTabelaImportada::Conta() const {
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    prepara(q, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
+    executa(q);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 void TTabelaImportada::LimpaTudo() const {
     QSqlQuery q(m_db);
     prepara(q, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));

@@ -34,6 +34,8 @@ public:
     // series or cash register).
     bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
     void Insere(const TDocumentoImportado& doc) const;
+    // The number of rows (all stores, origins and models).
+    int Conta() const;
     // Deletes every row (all stores, origins and models).
     void LimpaTudo() const;
 
