@@ -4,6 +4,7 @@
 #include "platform/programfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace app {
 namespace {
@@ -40,9 +41,28 @@ TConfiguracao TConfiguracao::Carrega(const QString& arquivo) {
     return c;
 }
 
+QString TConfiguracao::MensagemArquivoAusente(const QString& arquivo) {
+    return QStringLiteral("O arquivo de configuração %1 não existe ou não pode ser lido.\n"
+                          "Ele deve conter a seção [Configuracao] com as chaves:\n"
+                          "SenhaAdministrador: a senha do usuário SYSDBA do banco de dados da retaguarda;\n"
+                          "ChaveCriptografia: a chave que protege a senha gravada no db.ini;\n"
+                          "BancoPadrao: o arquivo do banco de dados da retaguarda (padrão %2);\n"
+                          "IniRetaguarda: o arquivo INI da retaguarda (padrão %3).")
+        .arg(arquivo, BancoPadraoPadrao(), IniRetaguardaPadrao());
+}
+
+TConfiguracao TConfiguracao::CarregaExistente(const QString& arquivo) {
+    const QFileInfo info(arquivo);
+    QFile f(arquivo);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        throw EConfiguracao(MensagemArquivoAusente(arquivo));
+    f.close();
+    return Carrega(arquivo);
+}
+
 void TConfiguracao::Grava(const QString& arquivo) const {
     platform::IniFile ini(arquivo);
-    ini.setCreatePermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ini.WriteString(kSecao, QStringLiteral("SenhaAdministrador"), SenhaAdministrador);
     ini.WriteString(kSecao, QStringLiteral("ChaveCriptografia"), ChaveSenha);
     ini.WriteString(kSecao, QStringLiteral("IniRetaguarda"), IniRetaguarda);

@@ -14,8 +14,9 @@ public:
 
 // The program's own settings file "quorix_sped.ini" beside the program,
 // section "Configuracao". It holds secrets (the database administrator's
-// password and the key of the password scrambler) and is created readable
-// by its owner only; neither secret is ever shown or logged.
+// password and the key of the password scrambler) and is made readable by
+// its owner only whenever the program writes it; neither secret is ever
+// shown or logged.
 struct TConfiguracao {
     QString SenhaAdministrador; // "SenhaAdministrador": SYSDBA password of the back-office database
     QString ChaveSenha;         // "ChaveCriptografia": key of the "db.ini" password scrambler
@@ -28,7 +29,12 @@ struct TConfiguracao {
 
     // Missing keys give empty secrets and the default paths.
     static TConfiguracao Carrega(const QString& arquivo = NomeArquivo());
-    // Writes every key (the file is created owner read/write only).
+    // The same for the program's start: a missing or unreadable file throws
+    // EConfiguracao with MensagemArquivoAusente.
+    static TConfiguracao CarregaExistente(const QString& arquivo = NomeArquivo());
+    // Names the file and the keys it must hold.
+    static QString MensagemArquivoAusente(const QString& arquivo);
+    // Writes every key; the file is left owner read/write only.
     void Grava(const QString& arquivo = NomeArquivo()) const;
 
     // The scrambler key; throws EConfiguracao when it is not configured.

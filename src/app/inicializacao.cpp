@@ -29,6 +29,17 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
     return true;
 }
 
+bool CriaProgramaComConfiguracao(const QString& arquivo) {
+    TConfiguracao config;
+    try {
+        config = TConfiguracao::CarregaExistente(arquivo);
+    } catch (const std::exception& e) {
+        MostraExcecao(e);
+        return false;
+    }
+    return CriaProgramaEJanelas(config);
+}
+
 void LiberaProgramaEJanelas() {
     delete F_ImportaInventario;
     F_ImportaInventario = nullptr;
@@ -61,7 +72,7 @@ int ExecutaPrograma(int argc, char** argv) {
     TQtUserInterface ui;
     platform::SetUI(&ui);
     int rc = 1;
-    if (CriaProgramaEJanelas(TConfiguracao::Carrega())) {
+    if (CriaProgramaComConfiguracao(TConfiguracao::NomeArquivo())) {
         instalaSinaisDeTermino();
         F_sped_fsical->show();
         rc = a.exec();

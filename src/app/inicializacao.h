@@ -9,6 +9,9 @@ namespace app {
 // When the data module cannot connect, its message is shown, nothing else
 // is created and the result is false.
 bool CriaProgramaEJanelas(const TConfiguracao& config);
+// The same, reading the settings file first: a missing or unreadable file
+// shows a message naming it and what it must hold, and nothing is created.
+bool CriaProgramaComConfiguracao(const QString& arquivo);
 // Frees the windows and the data module created by the start-up.
 void LiberaProgramaEJanelas();
 

@@ -128,7 +128,7 @@ void TF_config_db::gravaIni() {
     const QString senha = Crypt(QStringLiteral("C"), EditSenhaLocal->text(), DM->Config.Chave());
 
     platform::IniFile ini(ArquivoIni());
-    ini.setCreatePermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ini.WriteString(kSecao, QStringLiteral("Servidor"), EditServidorLocal->text());
     ini.WriteString(kSecao, QStringLiteral("Usuario"), EditUsuarioLocal->text());
     ini.WriteString(kSecao, QStringLiteral("Senha"), senha);

@@ -61,13 +61,15 @@ void IniFile::save() const {
         text += l;
         text += QStringLiteral("\r\n");
     }
-    const bool existed = QFile::exists(m_fileName);
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly))
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_fileName, f.errorString()));
+    // The temporary file took the old file's permissions: narrow them before
+    // the text is written.
+    if (m_permissions != 0 && !f.setPermissions(static_cast<QFileDevice::Permissions>(m_permissions)))
+        throw EFileError(QStringLiteral("Não foi possível ajustar as permissões do arquivo %1: %2")
+                             .arg(m_fileName, f.errorString()));
     f.write(toWin1252(text));
-    if (!existed && m_createPermissions != 0)
-        f.setPermissions(static_cast<QFileDevice::Permissions>(m_createPermissions));
     if (!f.commit())
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_fileName, f.errorString()));
 }

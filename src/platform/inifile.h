@@ -33,19 +33,21 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 
-    // File permissions applied when the file is first created (e.g. owner
-    // read/write only for files that hold secrets). 0 keeps the default.
-    void setCreatePermissions(int qfilePermissions) { m_createPermissions = qfilePermissions; }
+    // File permissions applied every time the file is written, an existing
+    // file included (e.g. owner read/write only for files that hold secrets);
+    // the new text never lies in a file with wider permissions. 0 keeps the
+    // file's own (or the default for a new file).
+    void setPermissions(int qfilePermissions) { m_permissions = qfilePermissions; }
 
 private:
     void load() const;
     void save() const;
-    int findSection(const QString& section) const;           // line index or -1
-    int findKey(int sectionLine, const QString& key) const;  // line index or -1
-    int sectionEnd(int sectionLine) const;                   // first line after the section
+    int findSection(const QString& section) const;          // line index or -1
+    int findKey(int sectionLine, const QString& key) const; // line index or -1
+    int sectionEnd(int sectionLine) const;                  // first line after the section
 
     QString m_fileName;
-    int m_createPermissions = 0;
+    int m_permissions = 0;
     mutable std::vector<QString> m_lines;
 };
 

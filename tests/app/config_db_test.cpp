@@ -5,12 +5,42 @@
 #include "app/tf_config_db.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTest>
 
 using namespace app;
+
+namespace {
+
+// A settings file as another tool leaves it: readable by everyone.
+void arquivoAberto(const QString& arquivo, const QByteArray& conteudo) {
+    apptest::escreve(arquivo, conteudo);
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                   QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
+}
+
+// The permission bits a file is left with, as rwx octal digits.
+QString modo(const QString& arquivo) {
+    const QFile::Permissions p = QFile::permissions(arquivo);
+    int m = 0;
+    for (auto [bit, valor] : {std::pair{QFile::ReadOwner, 0400},
+                              {QFile::WriteOwner, 0200},
+                              {QFile::ExeOwner, 0100},
+                              {QFile::ReadGroup, 040},
+                              {QFile::WriteGroup, 020},
+                              {QFile::ExeGroup, 010},
+                              {QFile::ReadOther, 04},
+                              {QFile::WriteOther, 02},
+                              {QFile::ExeOther, 01}})
+        if (p.testFlag(bit))
+            m |= valor;
+    return QString::number(m, 8);
+}
+
+} // namespace
 
 class ConfigDbTest : public apptest::BancoFixture {
 protected:
@@ -114,6 +144,21 @@ TEST_F(ConfigDbTest, PortaInvalidaNaoGravaNada) {
     EXPECT_TRUE(DM->conecta.Connected()); // the connection is untouched
 }
 
+// A "db.ini" that was readable by everyone is owner-only once the dialog
+// writes it (here the connection then fails: the file is written first).
+TEST_F(ConfigDbTest, DbIniExistenteFicaSoParaODono) {
+    const QString arquivo = pasta.filePath(QStringLiteral("db.ini"));
+    arquivoAberto(arquivo, "[SISTEMA]\r\nServidor=antigo\r\n");
+    ASSERT_EQ(modo(arquivo), QStringLiteral("644"));
+    TF_config_db f;
+    f.EditServidorLocal->setText(QStringLiteral("127.0.0.1"));
+    f.EditSenhaLocal->setText(QStringLiteral("segredo"));
+    f.EditPortaLocal->setText(QStringLiteral("1"));
+    f.btn_gravar->click();
+    EXPECT_EQ(modo(arquivo), QStringLiteral("600"));
+    EXPECT_TRUE(linhasIni().contains(QStringLiteral("Servidor=127.0.0.1")));
+}
+
 TEST_F(ConfigDbTest, ChaveAusenteFalhaClaramenteSemGravar) {
     DM->Config.ChaveSenha.clear();
     TF_config_db f;
@@ -188,4 +233,26 @@ TEST(Configuracao, GravaSoParaODonoELeDeVolta) {
     EXPECT_EQ(lida.Chave(), c.ChaveSenha);
     EXPECT_EQ(lida.IniRetaguarda, c.IniRetaguarda);
     EXPECT_EQ(lida.BancoPadrao, c.BancoPadrao);
+    EXPECT_EQ(modo(arquivo), QStringLiteral("600"));
+
+    // A file left readable by everyone is narrowed when written again.
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                   QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_EQ(modo(arquivo), QStringLiteral("644"));
+    c.Grava(arquivo);
+    EXPECT_EQ(modo(arquivo), QStringLiteral("600"));
+    EXPECT_EQ(TConfiguracao::Carrega(arquivo).Chave(), c.ChaveSenha);
+}
+
+TEST(Configuracao, ArquivoExistenteDeOutraFerramentaFicaSoParaODono) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("quorix_sped.ini"));
+    arquivoAberto(arquivo, "; escrito a mao\r\n[Configuracao]\r\nBancoPadrao=/srv/ESTOQUE.FDB\r\n");
+    TConfiguracao c = TConfiguracao::Carrega(arquivo);
+    c.SenhaAdministrador = QStringLiteral("s3nha");
+    c.Grava(arquivo);
+    EXPECT_EQ(modo(arquivo), QStringLiteral("600"));
+    const TConfiguracao lida = TConfiguracao::Carrega(arquivo);
+    EXPECT_EQ(lida.BancoPadrao, QStringLiteral("/srv/ESTOQUE.FDB"));
+    EXPECT_EQ(lida.SenhaAdministrador, QStringLiteral("s3nha"));
 }

@@ -149,3 +149,42 @@ TEST_F(InicializacaoTest, ErroNaCriacaoMostraMensagemEAJanelaAbre) {
         << ui.messages[0].text.toStdString();
     ASSERT_NE(F_sped_fsical, nullptr);
 }
+
+// Without a readable "quorix_sped.ini" the start says which file and what it
+// must hold, and tries no database.
+TEST_F(InicializacaoTest, ConfiguracaoAusenteOuIlegivelNomeiaOArquivo) {
+    iniRetaguarda(banco->path());
+    const QString arquivo = pasta.filePath(QStringLiteral("quorix_sped.ini"));
+    for (const bool pastaNoLugar : {false, true}) {
+        if (pastaNoLugar) {
+            ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("quorix_sped.ini")));
+        }
+        testsupport::ScriptedUI::current().reset();
+        EXPECT_FALSE(CriaProgramaComConfiguracao(arquivo));
+        EXPECT_EQ(DM, nullptr);
+        EXPECT_EQ(F_sped_fsical, nullptr);
+        const auto& ui = testsupport::ScriptedUI::current();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const QString& texto = ui.messages[0].text;
+        EXPECT_EQ(texto, TConfiguracao::MensagemArquivoAusente(arquivo));
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("O arquivo de configuração ") + arquivo +
+                                     QStringLiteral(" não existe ou não pode ser lido.")))
+            << texto.toStdString();
+        for (const char* chave :
+             {"[Configuracao]", "SenhaAdministrador", "ChaveCriptografia", "BancoPadrao", "IniRetaguarda"})
+            EXPECT_TRUE(texto.contains(QLatin1String(chave))) << chave;
+        EXPECT_EQ(ui.messages[0].caption, QStringLiteral("QUORIX SPED"));
+    }
+}
+
+TEST_F(InicializacaoTest, ConfiguracaoPresenteAbreOPrograma) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    iniRetaguarda(banco->path());
+    const QString arquivo = pasta.filePath(QStringLiteral("quorix_sped.ini"));
+    config.Grava(arquivo);
+    ASSERT_TRUE(CriaProgramaComConfiguracao(arquivo));
+    ASSERT_NE(DM, nullptr);
+    EXPECT_EQ(DM->Config.ChaveSenha, config.ChaveSenha);
+    EXPECT_TRUE(testsupport::ScriptedUI::current().texts().isEmpty());
+}
