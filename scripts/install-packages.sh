@@ -7,7 +7,7 @@ SUDO=""
 PACKAGES=(
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   xauth xvfb fonts-dejavu-core
-  qt6-base-dev libqt6sql6-ibase libqt6sql6-mysql
+  qt6-base-dev libqt6sql6-ibase libqt6sql6-mysql qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libxml2-dev libzip-dev libxlsxwriter-dev nlohmann-json3-dev
   mariadb-server

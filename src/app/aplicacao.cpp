@@ -3,6 +3,9 @@
 #include "platform/errors.h"
 #include "platform/ui.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +35,13 @@ bool TQuorixApplication::notify(QObject* receiver, QEvent* event) {
         MostraExcecao(e);
     }
     return false;
+}
+
+bool InstalaTraducaoQt(QTranslator& tradutor) {
+    if (!tradutor.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&tradutor);
 }
 
 void EncerraPrograma(int codigo) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <exception>
 #include <functional>
 
@@ -22,6 +23,13 @@ public:
     TQuorixApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Loads Qt's own Brazilian Portuguese texts (file dialog, standard buttons,
+// context menus: "qtbase_pt_BR.qm" in Qt's translations folder) into
+// `tradutor` and installs it in the running application. False, with
+// nothing installed, when the file is missing (package
+// qt6-translations-l10n); Qt then keeps its English texts.
+bool InstalaTraducaoQt(QTranslator& tradutor);
 
 // Ends the process at once with `codigo` and no further message (the
 // settings dialog closed without a connection). Tests replace the action.

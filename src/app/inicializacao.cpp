@@ -69,6 +69,8 @@ void instalaSinaisDeTermino() {
 
 int ExecutaPrograma(int argc, char** argv) {
     TQuorixApplication a(argc, argv);
+    QTranslator traducaoQt;
+    InstalaTraducaoQt(traducaoQt);
     TQtUserInterface ui;
     platform::SetUI(&ui);
     int rc = 1;
