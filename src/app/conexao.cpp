@@ -109,6 +109,22 @@ bool TConexao::isFirebird() const {
     return Connected() && database().driverName() == QLatin1String("QIBASE");
 }
 
+bool TConexao::Responde() const {
+    if (!Connected())
+        return false;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    const QString sql = isFirebird() ? QStringLiteral("SELECT 1 FROM RDB$DATABASE") : QStringLiteral("SELECT 1");
+    return q.exec(sql) && q.next();
+}
+
+bool TConexao::Restabelece() {
+    if (Param(QStringLiteral("DriverID")).isEmpty() || Responde())
+        return false;
+    Open();
+    return true;
+}
+
 void TConexao::Prepare(QSqlQuery& q, const QString& sql) {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));

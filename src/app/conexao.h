@@ -50,6 +50,15 @@ public:
     // True when the open connection is Firebird (QIBASE).
     bool isFirebird() const;
 
+    // True when the connection is open and the server still answers a
+    // trivial statement (a server may drop it while it looks open).
+    bool Responde() const;
+    // Before a command: when the connection does not answer (dropped by the
+    // server, or lost before), opens it again with the same parameters.
+    // Returns true when it opened it again; throws EDatabaseError when that
+    // fails. Nothing is done without parameters.
+    bool Restabelece();
+
     // Runs an insert, update, delete or DDL statement with values bound in
     // the order in which its parameters appear; returns the rows affected.
     int ExecSQL(const QString& sql, const QVariantList& values = {});

@@ -49,6 +49,13 @@ void TDM::Desconecta() {
     conecta.Close();
 }
 
+void TDM::Restabelece() {
+    if (conecta.Responde())
+        return;
+    Qry1 = QSqlQuery();
+    conecta.Restabelece();
+}
+
 void TDM::LimpaDadosLoja() {
     for (QString* s : {&NOME_RAZAO_SOCIAL_COMPLETO,
                        &NOME_FANTASIA_COMPLENTO,

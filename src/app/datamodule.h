@@ -29,6 +29,10 @@ public:
 
     // Closes `conecta` (the scratch query first) so it can be set up anew.
     void Desconecta();
+    // Before each command: opens `conecta` again (the scratch query dropped
+    // first) when the server no longer answers on it; throws EDatabaseError
+    // when it cannot.
+    void Restabelece();
 
     // Loads every field below for COD_LOJA, then AtualizadadosEmpresa.
     void BUSCAR_DADOS_LOJA_COMPLETO();

@@ -22,8 +22,12 @@ namespace app {
 namespace {
 
 // Runs a handler under the default handler: an exception shows its message.
+// A connection the server dropped since the last command is opened again
+// first.
 template <typename F> void protegido(F&& f) {
     try {
+        if (DM)
+            DM->Restabelece();
         f();
     } catch (const std::exception& e) {
         MostraExcecao(e);

@@ -99,3 +99,63 @@ TEST(Conexao, ExecSQLEScalarComParametrosPosicionais) {
     EXPECT_FALSE(c.Connected());
     EXPECT_THROW(c.ExecSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), EDatabaseError);
 }
+
+namespace {
+
+// A connection of the data module's kind on a test database.
+void abre(TConexao& c, const QString& driver, const QString& servidor, const QString& porta, const QString& banco,
+          const QString& usuario, const QString& senha) {
+    c.SetParam(QStringLiteral("DriverID"), driver);
+    c.SetParam(QStringLiteral("Server"), servidor);
+    c.SetParam(QStringLiteral("Port"), porta);
+    c.SetParam(QStringLiteral("Database"), banco);
+    c.SetParam(QStringLiteral("User_Name"), usuario);
+    c.SetParam(QStringLiteral("Password"), senha);
+    c.Open();
+}
+
+} // namespace
+
+// The server ends the connection (KILL from another session): it still looks
+// open, no longer answers, and the next command opens it again.
+TEST(Conexao, MariaDbDerrubadaPeloServidorReabre) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb my;
+    TConexao c(QStringLiteral("conexao_derrubada"));
+    abre(c, QStringLiteral("MySQL"), my.host(), QString::number(my.port()), my.databaseName(), my.user(),
+         my.password());
+    const qlonglong antes = c.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    EXPECT_TRUE(c.Responde());
+    EXPECT_FALSE(c.Restabelece()) << "a live connection is kept";
+    EXPECT_EQ(c.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), antes);
+
+    my.exec(QStringLiteral("KILL CONNECTION ?"), {antes});
+    EXPECT_TRUE(c.Connected()) << "the driver does not notice by itself";
+    EXPECT_THROW(c.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")), EDatabaseError);
+    EXPECT_FALSE(c.Responde());
+    EXPECT_TRUE(c.Restabelece());
+    const qlonglong depois = c.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    EXPECT_NE(depois, antes);
+    EXPECT_EQ(c.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt(), 0);
+    c.Close();
+}
+
+// The same on Firebird: another attachment ends this one through the
+// monitoring tables, as a server's administrator would.
+TEST(Conexao, FirebirdDerrubadaReabre) {
+    testsupport::FirebirdTestDb banco;
+    TConexao c(QStringLiteral("conexao_fb_derrubada"));
+    abre(c, QStringLiteral("FB"), QString(), QString(), banco.path(), QStringLiteral("SYSDBA"), QString());
+    const QString atual = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    const qlonglong antes = c.ExecSQLScalar(atual).toLongLong();
+    EXPECT_FALSE(c.Restabelece());
+    banco.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"), {antes});
+    EXPECT_THROW(c.ExecSQLScalar(atual), EDatabaseError);
+    EXPECT_TRUE(c.Restabelece());
+    EXPECT_NE(c.ExecSQLScalar(atual).toLongLong(), antes);
+    c.Close();
+    // Closed: the next command opens it again too.
+    EXPECT_TRUE(c.Restabelece());
+    EXPECT_TRUE(c.Responde());
+    c.Close();
+}

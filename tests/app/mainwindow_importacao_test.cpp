@@ -207,3 +207,23 @@ TEST_F(JanelaImportacao, PastasDeDemonstracao) {
 }
 
 } // namespace
+
+namespace {
+
+// The database server ended the program's connection between two commands:
+// the next command opens it again and runs, with no error shown.
+TEST_F(JanelaImportacao, ConexaoDerrubadaReabreNoProximoComando) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    const QString atual = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    const qlonglong antes = DM->conecta.ExecSQLScalar(atual).toLongLong();
+    banco->exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"), {antes});
+    gravaDocumentos({nfeteste::Documento{}});
+    w.cxButton1->click();
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso")});
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_NE(DM->conecta.ExecSQLScalar(atual).toLongLong(), antes);
+}
+
+} // namespace
