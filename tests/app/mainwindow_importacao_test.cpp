@@ -47,6 +47,14 @@ protected:
             nfeteste::grava(xmls.filePath(QStringLiteral("nota%1.xml").arg(i)), modelos.monta(docs[i]));
         ScriptedUI::current().files.push_back(xmls.filePath(QStringLiteral("nota0.xml")));
     }
+    // A document the store issued to a customer.
+    static nfeteste::Documento emitida(int nNF = 1) {
+        nfeteste::Documento d;
+        d.nNF = nNF;
+        d.emitente = nfeteste::kLoja;
+        d.dest = nfeteste::kCliente;
+        return d;
+    }
     QStringList log() const {
         const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
         QStringList r;
@@ -111,10 +119,7 @@ TEST_F(JanelaImportacao, SaidaRecusadaMostraAbaDeMensagensSemCaixa) {
 TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
-    nfeteste::Documento emitida;
-    emitida.emitente = nfeteste::kLoja;
-    emitida.dest = nfeteste::kCliente;
-    gravaDocumentos({emitida});
+    gravaDocumentos({emitida()});
     w.Btn_ImportaSaidaPis->click();
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML de saída",
                                   "- Processo concluido...XMLs de Saída importado com sucesso"}));
@@ -148,15 +153,9 @@ TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
 TEST_F(JanelaImportacao, ErroDoBancoNaImportacaoNomeiaOArquivo) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
-    nfeteste::Documento emitida;
-    emitida.emitente = nfeteste::kLoja;
-    emitida.dest = nfeteste::kCliente;
-    gravaDocumentos({emitida});
-    emitida.nNF = 2;
-    QByteArray longo = modelos.monta(emitida);
-    longo.replace("<xNome>" + nfeteste::nomeDe(nfeteste::kCliente).toLatin1() + "</xNome>",
-                  "<xNome>" + QByteArray(300, 'N') + "</xNome>");
-    nfeteste::grava(xmls.filePath(QStringLiteral("nota1.xml")), longo);
+    gravaDocumentos({emitida()});
+    nfeteste::grava(xmls.filePath(QStringLiteral("nota1.xml")),
+                    nfeteste::comNome(modelos.monta(emitida(2)), nfeteste::kCliente, QByteArray(300, 'N')));
     w.cxButton2->click();
     const QStringList l = log();
     ASSERT_EQ(l.size(), 3) << l.join(QLatin1Char('\n')).toStdString();

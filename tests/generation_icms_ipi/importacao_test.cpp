@@ -356,13 +356,18 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     EXPECT_EQ(ui.fileDialogFolders.back(), QStringLiteral("/pasta/inicial"));
 }
 
-// Entries that are not regular files are left out without being opened: a
-// FIFO would block the read, a folder cannot be read.
-TEST(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
-    ScriptedUI::current().reset();
+// A folder of files and a database for the cases outside the table.
+class ImportacaoEntradas : public ::testing::Test {
+protected:
+    void SetUp() override { ScriptedUI::current().reset(); }
     testsupport::FirebirdTestDb banco;
     QTemporaryDir pasta;
     const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+};
+
+// Entries that are not regular files are left out without being opened: a
+// FIFO would block the read, a folder cannot be read.
+TEST_F(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
     grava(pasta.filePath(QStringLiteral("1.xml")), modelos.monta(doc(1)));
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("2-pasta.xml")));
 #ifdef Q_OS_UNIX
@@ -383,16 +388,9 @@ TEST(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
 // A database error (here a supplier name longer than its column) names the
 // file in the log and in the error, hides the gauge and shows the message
 // tab; the rows stored before it stay.
-TEST(ImportacaoEntradas, ErroDoBancoNomeiaOArquivo) {
-    ScriptedUI::current().reset();
-    testsupport::FirebirdTestDb banco;
-    QTemporaryDir pasta;
-    const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+TEST_F(ImportacaoEntradas, ErroDoBancoNomeiaOArquivo) {
     grava(pasta.filePath(QStringLiteral("a.xml")), modelos.monta(doc(1)));
-    QByteArray longo = modelos.monta(doc(2));
-    longo.replace("<xNome>" + nomeDe(kFornecedorA).toLatin1() + "</xNome>",
-                  "<xNome>" + QByteArray(300, 'N') + "</xNome>");
-    grava(pasta.filePath(QStringLiteral("b.xml")), longo);
+    grava(pasta.filePath(QStringLiteral("b.xml")), comNome(modelos.monta(doc(2)), kFornecedorA, QByteArray(300, 'N')));
     grava(pasta.filePath(QStringLiteral("c.xml")), modelos.monta(doc(3)));
     LogMemoria log;
     log.LimpaLog();
@@ -415,7 +413,7 @@ TEST(ImportacaoEntradas, ErroDoBancoNomeiaOArquivo) {
               QStringList{linha(QStringLiteral("Entrada"), 55, 1, QStringLiteral("AUTORIZADA"), kFornecedorA)});
 }
 
-TEST(ImportacaoEntradas, EstruturaDoXml) {
+TEST(XmlBemFormado, SoAMarcacaoConta) {
     struct C {
         const char* texto;
         bool bemFormado;

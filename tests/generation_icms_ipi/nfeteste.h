@@ -87,6 +87,11 @@ private:
     QByteArray m_nfe, m_dest, m_prot;
 };
 
+// A document's XML with the name of party `cnpj` replaced by `nome`.
+inline QByteArray comNome(QByteArray xml, const QString& cnpj, const QByteArray& nome) {
+    return xml.replace("<xNome>" + nomeDe(cnpj).toLatin1() + "</xNome>", "<xNome>" + nome + "</xNome>");
+}
+
 inline void grava(const QString& caminho, const QByteArray& dados) {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
