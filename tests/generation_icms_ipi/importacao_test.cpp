@@ -349,6 +349,7 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     }
     EXPECT_EQ(resultado, c.resultado);
     EXPECT_EQ(log.textos(), c.linhas);
+    EXPECT_EQ(importacao.Ignorados(), c.linhas.filter(QStringLiteral("Erro na leitura do arquivo ")).size());
     EXPECT_EQ(ui.texts(), c.mensagens);
     EXPECT_EQ(linhasGravadas(banco), c.linhasGravadas);
     EXPECT_FALSE(log.gaugeVisivel);
@@ -422,7 +423,9 @@ TEST(XmlBemFormado, SoAMarcacaoConta) {
         {"<a/>", true},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"1\">t</a>", true},
         {"<a>um</a>\n<?xml version=\"1.0\"?><b/>", true}, // documents one after the other
-        {"<a>&#x0;&#1;&amp;&nbsp;\x01</a>", true},        // references and control characters
+        {"<a>&#x0;&#1;&amp;&nbsp;\x01</a>", true},
+        {"<ds:Signature><ds:SignedInfo/></ds:Signature>",
+         true}, // prefix never declared        // references and control characters
         {"", false},
         {"   \n", false},
         {"texto", false},

@@ -89,6 +89,7 @@ bool XmlBemFormado(const QString& texto) {
     corpo.replace(referencias, QStringLiteral(" "));
     corpo.replace(controles, QStringLiteral(" "));
     QXmlStreamReader leitor(QStringLiteral("<quorix>") + corpo + QStringLiteral("</quorix>"));
+    leitor.setNamespaceProcessing(false); // an undeclared prefix is no fault of the markup
     int elementos = 0;
     while (!leitor.atEnd()) {
         if (leitor.readNext() == QXmlStreamReader::StartElement)
