@@ -7,10 +7,7 @@ namespace efd {
 using enum TVersaoLeiauteSPEDFiscal;
 using enum TOrigemProcesso;
 
-namespace {
-
-// IND_PROC of E112 and E230: opOutros and opNenhum both give 9.
-int ProcNumero(TOrigemProcesso AValue) {
+int TBloco_E::ProcNumero(TOrigemProcesso AValue) {
     switch (AValue) {
     case opSefaz:
     case opJusticaFederal:
@@ -24,14 +21,11 @@ int ProcNumero(TOrigemProcesso AValue) {
     return 9;
 }
 
-// IND_PROC of E116 and E250: opNenhum is written empty.
-QString ProcTexto(TOrigemProcesso AValue) {
+QString TBloco_E::ProcTexto(TOrigemProcesso AValue) {
     if (AValue == opNenhum)
         return QString();
     return QString::number(ProcNumero(AValue));
 }
-
-} // namespace
 
 void TBloco_E::WriteRegistroE100(TRegistroE001* RegE001) {
     for (auto& r : RegE001->RegistroE100) {
