@@ -113,6 +113,12 @@ private:
     static int ProcNumero(TOrigemProcesso AValue);
     static QString ProcTexto(TOrigemProcesso AValue);
 
+    // The lines of the registers that share their fields (see
+    // bloco_e_registros.h): code and fields, MES_REF and CHV_NFE when asked.
+    QString LinhaProcesso(const char* AReg, const TCamposProcesso& R) const;
+    QString LinhaObrigacao(const char* AReg, const TCamposObrigacao& R, bool AMesRef) const;
+    QString LinhaDocumentoAjuste(const char* AReg, const TCamposDocumentoAjuste& R, bool AChave) const;
+
     void ZeraContadores();
     // Whether a register below E001 would be written.
     bool TemRegistrosAbaixo() const;

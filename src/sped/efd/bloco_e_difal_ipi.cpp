@@ -93,11 +93,7 @@ void TBloco_E::WriteRegistroE311(TRegistroE310* RegE310) {
 
 void TBloco_E::WriteRegistroE312(TRegistroE311* RegE311) {
     for (auto& r : RegE311->RegistroE312)
-        AddLinha(Reg("E312") + LFill(r->NUM_DA) + // NUM_DA
-                 LFill(r->NUM_PROC) +             // NUM_PROC
-                 LFill(ProcNumero(r->IND_PROC)) + // IND_PROC
-                 LFill(r->PROC) +                 // PROC
-                 LFill(r->TXT_COMPL));            // TXT_COMPL
+        AddLinha(LinhaProcesso("E312", *r));
     Soma(RegistroE312Count, RegE311->RegistroE312.Count());
 }
 
@@ -117,15 +113,7 @@ void TBloco_E::WriteRegistroE313(TRegistroE311* RegE311) {
 
 void TBloco_E::WriteRegistroE316(TRegistroE310* RegE310) {
     for (auto& r : RegE310->RegistroE316)
-        AddLinha(Reg("E316") + LFill(r->COD_OR) + // COD_OR
-                 LFill(r->VL_OR) +                // VL_OR
-                 LFillDate(r->DT_VCTO) +          // DT_VCTO
-                 LFill(r->COD_REC) +              // COD_REC
-                 LFill(r->NUM_PROC) +             // NUM_PROC
-                 LFill(ProcTexto(r->IND_PROC)) +  // IND_PROC
-                 LFill(r->PROC) +                 // PROC
-                 LFill(r->TXT_COMPL) +            // TXT_COMPL
-                 LFill(r->MES_REF));              // MES_REF, under every layout
+        AddLinha(LinhaObrigacao("E316", *r, true)); // MES_REF under every layout
     Soma(RegistroE316Count, RegE310->RegistroE316.Count());
 }
 
@@ -179,15 +167,7 @@ void TBloco_E::WriteRegistroE530(TRegistroE520* RegE520) {
 
 void TBloco_E::WriteRegistroE531(TRegistroE530* RegE530) {
     for (auto& r : RegE530->RegistroE531)
-        AddLinha(Reg("E531") + LFill(r->COD_PART) + // COD_PART
-                 LFill(r->COD_MOD) +                // COD_MOD
-                 LFill(r->SER) +                    // SER
-                 LFill(r->SUB) +                    // SUB
-                 LFill(r->NUM_DOC) +                // NUM_DOC
-                 LFillDate(r->DT_DOC) +             // DT_DOC
-                 LFill(r->COD_ITEM) +               // COD_ITEM
-                 LFill(r->VL_AJ_ITEM) +             // VL_AJ_ITEM
-                 LFill(r->CHV_NFE));                // CHV_NFE
+        AddLinha(LinhaDocumentoAjuste("E531", *r, true));
     Soma(RegistroE531Count, RegE530->RegistroE531.Count());
 }
 

@@ -13,7 +13,10 @@
 
 namespace efd {
 
-class TRegistroE112 {
+// The fields that several registers of the block share, in line order.
+
+// A process behind an adjustment: E112, E230, E312.
+class TCamposProcesso {
 public:
     QString NUM_DA;
     QString NUM_PROC;
@@ -21,6 +24,36 @@ public:
     QString PROC;
     QString TXT_COMPL;
 };
+
+// An obligation to pay: E116, E250, E316.
+class TCamposObrigacao {
+public:
+    QString COD_OR;
+    platform::Currency VL_OR;
+    platform::TDateTime DT_VCTO = 0;
+    QString COD_REC;
+    QString NUM_PROC;
+    TOrigemProcesso IND_PROC{};
+    QString PROC;
+    QString TXT_COMPL;
+    QString MES_REF;
+};
+
+// A document behind an adjustment: E240, E531.
+class TCamposDocumentoAjuste {
+public:
+    QString COD_PART;
+    QString COD_MOD;
+    QString SER;
+    QString SUB;
+    QString NUM_DOC;
+    platform::TDateTime DT_DOC = 0;
+    QString COD_ITEM;
+    platform::Currency VL_AJ_ITEM;
+    QString CHV_NFE;
+};
+
+class TRegistroE112 : public TCamposProcesso {};
 using TRegistroE112List = TRegistroList<TRegistroE112>;
 
 class TRegistroE113 {
@@ -55,18 +88,7 @@ public:
 };
 using TRegistroE115List = TRegistroList<TRegistroE115>;
 
-class TRegistroE116 {
-public:
-    QString COD_OR;
-    platform::Currency VL_OR;
-    platform::TDateTime DT_VCTO = 0;
-    QString COD_REC;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-    QString MES_REF;
-};
+class TRegistroE116 : public TCamposObrigacao {};
 using TRegistroE116List = TRegistroList<TRegistroE116>;
 
 class TRegistroE110 {
@@ -99,28 +121,10 @@ public:
 };
 using TRegistroE100List = TRegistroList<TRegistroE100>;
 
-class TRegistroE230 {
-public:
-    QString NUM_DA;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-};
+class TRegistroE230 : public TCamposProcesso {};
 using TRegistroE230List = TRegistroList<TRegistroE230>;
 
-class TRegistroE240 {
-public:
-    QString COD_PART;
-    QString COD_MOD;
-    QString SER;
-    QString SUB;
-    QString NUM_DOC;
-    platform::TDateTime DT_DOC = 0;
-    QString COD_ITEM;
-    platform::Currency VL_AJ_ITEM;
-    QString CHV_NFE;
-};
+class TRegistroE240 : public TCamposDocumentoAjuste {};
 using TRegistroE240List = TRegistroList<TRegistroE240>;
 
 class TRegistroE220 {
@@ -133,18 +137,7 @@ public:
 };
 using TRegistroE220List = TRegistroList<TRegistroE220>;
 
-class TRegistroE250 {
-public:
-    QString COD_OR;
-    platform::Currency VL_OR;
-    platform::TDateTime DT_VCTO = 0;
-    QString COD_REC;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-    QString MES_REF;
-};
+class TRegistroE250 : public TCamposObrigacao {};
 using TRegistroE250List = TRegistroList<TRegistroE250>;
 
 class TRegistroE210 {
@@ -177,14 +170,7 @@ public:
 };
 using TRegistroE200List = TRegistroList<TRegistroE200>;
 
-class TRegistroE312 {
-public:
-    QString NUM_DA;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-};
+class TRegistroE312 : public TCamposProcesso {};
 using TRegistroE312List = TRegistroList<TRegistroE312>;
 
 class TRegistroE313 {
@@ -211,18 +197,7 @@ public:
 };
 using TRegistroE311List = TRegistroList<TRegistroE311>;
 
-class TRegistroE316 {
-public:
-    QString COD_OR;
-    platform::Currency VL_OR;
-    platform::TDateTime DT_VCTO = 0;
-    QString COD_REC;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-    QString MES_REF;
-};
+class TRegistroE316 : public TCamposObrigacao {};
 using TRegistroE316List = TRegistroList<TRegistroE316>;
 
 // The line order of E310 depends on the period (see WriteRegistroE310).
@@ -275,18 +250,7 @@ public:
 };
 using TRegistroE510List = TRegistroList<TRegistroE510>;
 
-class TRegistroE531 {
-public:
-    QString COD_PART;
-    QString COD_MOD;
-    QString SER;
-    QString SUB;
-    QString NUM_DOC;
-    platform::TDateTime DT_DOC = 0;
-    QString COD_ITEM;
-    platform::Currency VL_AJ_ITEM;
-    QString CHV_NFE;
-};
+class TRegistroE531 : public TCamposDocumentoAjuste {};
 using TRegistroE531List = TRegistroList<TRegistroE531>;
 
 class TRegistroE530 {
