@@ -1,6 +1,8 @@
 // Openers of blocks D, G and K set to "with data" on trees that hold nothing
-// below them: the lines, the line counts, K010 by layout and the D100 hooks.
+// below them (G and K then say "no data"): the lines, the line counts, K010 by
+// layout and the D100 hooks.
 
+#include "sped/efd/bloco_k.h"
 #include "sped/efd/spedfiscal.h"
 #include "testutil.h"
 
@@ -46,17 +48,31 @@ TEST(Aberturas, OpenersWithDataAndNothingBelow) {
     Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao115);
     const QList<QString> linhas = a.Grava();
     EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|0|", "|D990|2|"}));
-    EXPECT_EQ(DoBloco(linhas, u'G'), (QList<QString>{"|G001|0|", "|G990|2|"}));
-    // Layout 016 knows no K010.
-    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|0|", "|K990|2|"}));
+    // Without a G110 or a K100 the opener says "no data".
+    EXPECT_EQ(DoBloco(linhas, u'G'), (QList<QString>{"|G001|1|", "|G990|2|"}));
+    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|1|", "|K990|2|"}));
+    EXPECT_FALSE(linhas.contains("|9900|K010|1|"));
+    EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
+}
+
+TEST(Aberturas, NoK010BeforeLayout017) {
+    Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao115);
+    TRegistroK100* k100 = a.sped.Bloco_K()->RegistroK100New();
+    k100->DT_INI = platform::EncodeDate(2023, 1, 1);
+    k100->DT_FIN = platform::EncodeDate(2023, 1, 31);
+    const QList<QString> linhas = a.Grava();
+    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|0|", "|K100|01012023|31012023|", "|K990|3|"}));
     EXPECT_FALSE(linhas.contains("|9900|K010|1|"));
     EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
 }
 
 TEST(Aberturas, K010FromLayout017) {
     Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao116);
+    TRegistroK100* k100 = a.sped.Bloco_K()->RegistroK100New();
+    k100->DT_INI = platform::EncodeDate(2023, 1, 1);
+    k100->DT_FIN = platform::EncodeDate(2023, 1, 31);
     const QList<QString> linhas = a.Grava();
-    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|0|", "|K010|0|", "|K990|3|"}));
+    EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|0|", "|K010|0|", "|K100|01012023|31012023|", "|K990|4|"}));
     EXPECT_EQ(linhas.indexOf("|9900|K010|1|"), linhas.indexOf("|9900|K001|1|") + 1);
     EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
 }

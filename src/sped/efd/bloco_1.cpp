@@ -1,5 +1,7 @@
 #include "bloco_1.h"
 
+#include "bloco_0.h"
+
 namespace efd {
 
 TBloco_1::TBloco_1() {
@@ -82,12 +84,47 @@ void TBloco_1::WriteRegistro1001() {
     TRegistro1001* r = FRegistro1001.get();
     if (!r)
         return;
+    // The opener says "with data" only when a register follows it.
+    if (!TemRegistrosAbaixo())
+        r->IND_MOV = TIndMov::imSemDados;
     AddLinha(Reg("1001") + LFill(Ord(r->IND_MOV))); // IND_MOV
     if (r->IND_MOV != TIndMov::imComDados)
         return;
     WriteRegistro1010(r);
+    WriteRegistro1100(r);
+    WriteRegistro1200(r);
+    WriteRegistro1250(r);
+    WriteRegistro1300(r);
+    WriteRegistro1350(r);
+    WriteRegistro1390(r);
+    WriteRegistro1400(r);
+    WriteRegistro1500(r);
     WriteRegistro1600(r);
     WriteRegistro1601(r);
+    WriteRegistro1700(r);
+    WriteRegistro1800(r);
+    WriteRegistro1900(r);
+    if (TabelasPE()) {
+        WriteRegistro1960(r);
+        WriteRegistro1970(r);
+        WriteRegistro1980(r);
+    }
+}
+
+bool TBloco_1::TabelasPE() const {
+    return DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao112) && Bloco_0() && Bloco_0()->Registro0000() &&
+           Bloco_0()->Registro0000()->UF == QLatin1String("PE");
+}
+
+bool TBloco_1::TemRegistrosAbaixo() const {
+    const TRegistro1001* r = FRegistro1001.get();
+    for (int n : {r->Registro1010.Count(), r->Registro1100.Count(), r->Registro1200.Count(), r->Registro1250.Count(),
+                  r->Registro1300.Count(), r->Registro1350.Count(), r->Registro1390.Count(), r->Registro1400.Count(),
+                  r->Registro1500.Count(), r->Registro1600.Count(), r->Registro1601.Count(), r->Registro1700.Count(),
+                  r->Registro1800.Count(), r->Registro1900.Count()})
+        if (n > 0)
+            return true;
+    return TabelasPE() && (r->Registro1960.Count() > 0 || r->Registro1970.Count() > 0 || r->Registro1980.Count() > 0);
 }
 
 void TBloco_1::WriteRegistro1010(TRegistro1001* Reg1001) {

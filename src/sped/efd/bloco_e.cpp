@@ -67,11 +67,23 @@ void TBloco_E::WriteRegistroE001() {
     TRegistroE001* r = FRegistroE001.get();
     if (!r)
         return;
+    // The opener says "with data" only when a register follows it.
+    if (!TemRegistrosAbaixo())
+        r->IND_MOV = TIndMov::imSemDados;
     AddLinha(Reg("E001") + LFill(Ord(r->IND_MOV))); // IND_MOV
     if (r->IND_MOV != TIndMov::imComDados)
         return;
     WriteRegistroE100(r);
     WriteRegistroE200(r);
+    if (DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao109)) // E300 from layout 010
+        WriteRegistroE300(r);
+    WriteRegistroE500(r);
+}
+
+bool TBloco_E::TemRegistrosAbaixo() const {
+    const TRegistroE001* r = FRegistroE001.get();
+    return r->RegistroE100.Count() > 0 || r->RegistroE200.Count() > 0 || r->RegistroE500.Count() > 0 ||
+           (r->RegistroE300.Count() > 0 && DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao109));
 }
 
 void TBloco_E::WriteRegistroE990() {

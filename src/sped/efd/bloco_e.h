@@ -2,8 +2,10 @@
 
 // Block E: ICMS and IPI assessments.
 //
-// The ICMS assessment (E100 to E116) and the substitution by state (E200 to
-// E250) are in bloco_e_registros.h; E300 to E531 are still to come.
+// The registers below E001 are in bloco_e_registros.h: the ICMS assessment
+// (E100 to E116), the substitution by state (E200 to E250), the rate
+// difference and poverty fund by state (E300 to E316) and the IPI (E500 to
+// E531).
 
 #include "bloco_e_registros.h"
 #include "eventos.h"
@@ -18,6 +20,8 @@ public:
     TRegistroE001() { IND_MOV = TIndMov::imSemDados; }
     TRegistroE100List RegistroE100;
     TRegistroE200List RegistroE200;
+    TRegistroE300List RegistroE300;
+    TRegistroE500List RegistroE500;
 };
 
 class TRegistroE990 {
@@ -52,6 +56,17 @@ public:
     TRegistroE230* RegistroE230New();
     TRegistroE240* RegistroE240New();
     TRegistroE250* RegistroE250New();
+    TRegistroE300* RegistroE300New();
+    TRegistroE310* RegistroE310New();
+    TRegistroE311* RegistroE311New();
+    TRegistroE312* RegistroE312New();
+    TRegistroE313* RegistroE313New();
+    TRegistroE316* RegistroE316New();
+    TRegistroE500* RegistroE500New();
+    TRegistroE510* RegistroE510New();
+    TRegistroE520* RegistroE520New();
+    TRegistroE530* RegistroE530New();
+    TRegistroE531* RegistroE531New();
 
     // Writers called by the component.
     void WriteRegistroE001();
@@ -93,7 +108,20 @@ protected:
     void RegistrosBloco9(TEntradasBloco9& AEntradas) const override;
 
 private:
+    // IND_PROC as a number (E112, E230, E312: opOutros and opNenhum give 9)
+    // and as text (E116, E250, E316: opNenhum is empty).
+    static int ProcNumero(TOrigemProcesso AValue);
+    static QString ProcTexto(TOrigemProcesso AValue);
+
+    // The lines of the registers that share their fields (see
+    // bloco_e_registros.h): code and fields, MES_REF and CHV_NFE when asked.
+    QString LinhaProcesso(const char* AReg, const TCamposProcesso& R) const;
+    QString LinhaObrigacao(const char* AReg, const TCamposObrigacao& R, bool AMesRef) const;
+    QString LinhaDocumentoAjuste(const char* AReg, const TCamposDocumentoAjuste& R, bool AChave) const;
+
     void ZeraContadores();
+    // Whether a register below E001 would be written.
+    bool TemRegistrosAbaixo() const;
     void WriteRegistroE100(TRegistroE001* RegE001);
     void WriteRegistroE110(TRegistroE100* RegE100);
     void WriteRegistroE111(TRegistroE110* RegE110);
@@ -107,6 +135,17 @@ private:
     void WriteRegistroE230(TRegistroE220* RegE220);
     void WriteRegistroE240(TRegistroE220* RegE220);
     void WriteRegistroE250(TRegistroE210* RegE210);
+    void WriteRegistroE300(TRegistroE001* RegE001);
+    void WriteRegistroE310(TRegistroE300* RegE300);
+    void WriteRegistroE311(TRegistroE310* RegE310);
+    void WriteRegistroE312(TRegistroE311* RegE311);
+    void WriteRegistroE313(TRegistroE311* RegE311);
+    void WriteRegistroE316(TRegistroE310* RegE310);
+    void WriteRegistroE500(TRegistroE001* RegE001);
+    void WriteRegistroE510(TRegistroE500* RegE500);
+    void WriteRegistroE520(TRegistroE500* RegE500);
+    void WriteRegistroE530(TRegistroE520* RegE520);
+    void WriteRegistroE531(TRegistroE530* RegE530);
 
     std::unique_ptr<TRegistroE001> FRegistroE001;
     std::unique_ptr<TRegistroE990> FRegistroE990;

@@ -72,4 +72,63 @@ TRegistroE250* TBloco_E::RegistroE250New() {
         ->RegistroE250.New();
 }
 
+TRegistroE300* TBloco_E::RegistroE300New() {
+    return RegistroE001()->RegistroE300.New();
+}
+
+TRegistroE310* TBloco_E::RegistroE310New() {
+    return UltimoPai<platform::Exception>(RegistroE001()->RegistroE300, QStringLiteral("E310"), QStringLiteral("E300"))
+        ->RegistroE310.New();
+}
+
+TRegistroE311* TBloco_E::RegistroE311New() {
+    TRegistroE300* e300 = UltimoItem(RegistroE001()->RegistroE300);
+    return UltimoPai<platform::Exception>(e300->RegistroE310, QStringLiteral("E311"), QStringLiteral("E310"))
+        ->RegistroE311.New();
+}
+
+TRegistroE312* TBloco_E::RegistroE312New() {
+    TRegistroE310* e310 = UltimoItem(UltimoItem(RegistroE001()->RegistroE300)->RegistroE310);
+    return UltimoPai<platform::Exception>(e310->RegistroE311, QStringLiteral("E312"), QStringLiteral("E311"))
+        ->RegistroE312.New();
+}
+
+TRegistroE313* TBloco_E::RegistroE313New() {
+    TRegistroE310* e310 = UltimoItem(UltimoItem(RegistroE001()->RegistroE300)->RegistroE310);
+    return UltimoPai<platform::Exception>(e310->RegistroE311, QStringLiteral("E313"), QStringLiteral("E311"))
+        ->RegistroE313.New();
+}
+
+TRegistroE316* TBloco_E::RegistroE316New() {
+    TRegistroE300* e300 = UltimoItem(RegistroE001()->RegistroE300);
+    return UltimoPai<platform::Exception>(e300->RegistroE310, QStringLiteral("E316"), QStringLiteral("E310"))
+        ->RegistroE316.New();
+}
+
+TRegistroE500* TBloco_E::RegistroE500New() {
+    return RegistroE001()->RegistroE500.New();
+}
+
+TRegistroE510* TBloco_E::RegistroE510New() {
+    return UltimoPai<platform::Exception>(RegistroE001()->RegistroE500, QStringLiteral("E510"), QStringLiteral("E500"))
+        ->RegistroE510.New();
+}
+
+TRegistroE520* TBloco_E::RegistroE520New() {
+    return UltimoPai<platform::Exception>(RegistroE001()->RegistroE500, QStringLiteral("E520"), QStringLiteral("E500"))
+        ->RegistroE520.New();
+}
+
+TRegistroE530* TBloco_E::RegistroE530New() {
+    TRegistroE500* e500 = UltimoItem(RegistroE001()->RegistroE500);
+    return UltimoPai<platform::Exception>(e500->RegistroE520, QStringLiteral("E530"), QStringLiteral("E520"))
+        ->RegistroE530.New();
+}
+
+TRegistroE531* TBloco_E::RegistroE531New() {
+    TRegistroE520* e520 = UltimoItem(UltimoItem(RegistroE001()->RegistroE500)->RegistroE520);
+    return UltimoPai<platform::Exception>(e520->RegistroE530, QStringLiteral("E531"), QStringLiteral("E530"))
+        ->RegistroE531.New();
+}
+
 } // namespace efd

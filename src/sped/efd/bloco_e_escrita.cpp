@@ -7,10 +7,7 @@ namespace efd {
 using enum TVersaoLeiauteSPEDFiscal;
 using enum TOrigemProcesso;
 
-namespace {
-
-// IND_PROC of E112 and E230: opOutros and opNenhum both give 9.
-int ProcNumero(TOrigemProcesso AValue) {
+int TBloco_E::ProcNumero(TOrigemProcesso AValue) {
     switch (AValue) {
     case opSefaz:
     case opJusticaFederal:
@@ -24,14 +21,47 @@ int ProcNumero(TOrigemProcesso AValue) {
     return 9;
 }
 
-// IND_PROC of E116 and E250: opNenhum is written empty.
-QString ProcTexto(TOrigemProcesso AValue) {
+QString TBloco_E::ProcTexto(TOrigemProcesso AValue) {
     if (AValue == opNenhum)
         return QString();
     return QString::number(ProcNumero(AValue));
 }
 
-} // namespace
+QString TBloco_E::LinhaProcesso(const char* AReg, const TCamposProcesso& R) const {
+    return Reg(AReg) + LFill(R.NUM_DA) +   // NUM_DA
+           LFill(R.NUM_PROC) +             // NUM_PROC
+           LFill(ProcNumero(R.IND_PROC)) + // IND_PROC
+           LFill(R.PROC) +                 // PROC
+           LFill(R.TXT_COMPL);             // TXT_COMPL
+}
+
+QString TBloco_E::LinhaObrigacao(const char* AReg, const TCamposObrigacao& R, bool AMesRef) const {
+    QString linha = Reg(AReg) + LFill(R.COD_OR) +  // COD_OR
+                    LFill(R.VL_OR) +               // VL_OR
+                    LFillDate(R.DT_VCTO) +         // DT_VCTO
+                    LFill(R.COD_REC) +             // COD_REC
+                    LFill(R.NUM_PROC) +            // NUM_PROC
+                    LFill(ProcTexto(R.IND_PROC)) + // IND_PROC
+                    LFill(R.PROC) +                // PROC
+                    LFill(R.TXT_COMPL);            // TXT_COMPL
+    if (AMesRef)
+        linha += LFill(R.MES_REF); // MES_REF
+    return linha;
+}
+
+QString TBloco_E::LinhaDocumentoAjuste(const char* AReg, const TCamposDocumentoAjuste& R, bool AChave) const {
+    QString linha = Reg(AReg) + LFill(R.COD_PART) + // COD_PART
+                    LFill(R.COD_MOD) +              // COD_MOD
+                    LFill(R.SER) +                  // SER
+                    LFill(R.SUB) +                  // SUB
+                    LFill(R.NUM_DOC) +              // NUM_DOC
+                    LFillDate(R.DT_DOC) +           // DT_DOC
+                    LFill(R.COD_ITEM) +             // COD_ITEM
+                    LFill(R.VL_AJ_ITEM);            // VL_AJ_ITEM
+    if (AChave)
+        linha += LFill(R.CHV_NFE); // CHV_NFE
+    return linha;
+}
 
 void TBloco_E::WriteRegistroE100(TRegistroE001* RegE001) {
     for (auto& r : RegE001->RegistroE100) {
@@ -76,13 +106,8 @@ void TBloco_E::WriteRegistroE111(TRegistroE110* RegE110) {
 }
 
 void TBloco_E::WriteRegistroE112(TRegistroE111* RegE111) {
-    for (auto& r : RegE111->RegistroE112) {
-        AddLinha(Reg("E112") + LFill(r->NUM_DA) + // NUM_DA
-                 LFill(r->NUM_PROC) +             // NUM_PROC
-                 LFill(ProcNumero(r->IND_PROC)) + // IND_PROC
-                 LFill(r->PROC) +                 // PROC
-                 LFill(r->TXT_COMPL));            // TXT_COMPL
-    }
+    for (auto& r : RegE111->RegistroE112)
+        AddLinha(LinhaProcesso("E112", *r));
     Soma(RegistroE112Count, RegE111->RegistroE112.Count());
 }
 
@@ -120,19 +145,8 @@ void TBloco_E::WriteRegistroE116(TRegistroE110* RegE110) {
     // nothing counted.
     if (!DesdeLeiaute(vlVersao102))
         return;
-    for (auto& r : RegE110->RegistroE116) {
-        QString linha = Reg("E116") + LFill(r->COD_OR) + // COD_OR
-                        LFill(r->VL_OR) +                // VL_OR
-                        LFillDate(r->DT_VCTO) +          // DT_VCTO
-                        LFill(r->COD_REC) +              // COD_REC
-                        LFill(r->NUM_PROC) +             // NUM_PROC
-                        LFill(ProcTexto(r->IND_PROC)) +  // IND_PROC
-                        LFill(r->PROC) +                 // PROC
-                        LFill(r->TXT_COMPL);             // TXT_COMPL
-        if (DesdeLeiaute(vlVersao103))
-            linha += LFill(r->MES_REF); // MES_REF (from layout 004)
-        AddLinha(linha);
-    }
+    for (auto& r : RegE110->RegistroE116)
+        AddLinha(LinhaObrigacao("E116", *r, DesdeLeiaute(vlVersao103))); // MES_REF from layout 004
     Soma(RegistroE116Count, RegE110->RegistroE116.Count());
 }
 
@@ -180,30 +194,14 @@ void TBloco_E::WriteRegistroE220(TRegistroE210* RegE210) {
 }
 
 void TBloco_E::WriteRegistroE230(TRegistroE220* RegE220) {
-    for (auto& r : RegE220->RegistroE230) {
-        AddLinha(Reg("E230") + LFill(r->NUM_DA) + // NUM_DA
-                 LFill(r->NUM_PROC) +             // NUM_PROC
-                 LFill(ProcNumero(r->IND_PROC)) + // IND_PROC
-                 LFill(r->PROC) +                 // PROC
-                 LFill(r->TXT_COMPL));            // TXT_COMPL
-    }
+    for (auto& r : RegE220->RegistroE230)
+        AddLinha(LinhaProcesso("E230", *r));
     Soma(RegistroE230Count, RegE220->RegistroE230.Count());
 }
 
 void TBloco_E::WriteRegistroE240(TRegistroE220* RegE220) {
-    for (auto& r : RegE220->RegistroE240) {
-        QString linha = Reg("E240") + LFill(r->COD_PART) + // COD_PART
-                        LFill(r->COD_MOD) +                // COD_MOD
-                        LFill(r->SER) +                    // SER
-                        LFill(r->SUB) +                    // SUB
-                        LFill(r->NUM_DOC) +                // NUM_DOC
-                        LFillDate(r->DT_DOC) +             // DT_DOC
-                        LFill(r->COD_ITEM) +               // COD_ITEM
-                        LFill(r->VL_AJ_ITEM);              // VL_AJ_ITEM
-        if (DesdeLeiaute(vlVersao104))
-            linha += LFill(r->CHV_NFE); // CHV_NFE (from layout 005)
-        AddLinha(linha);
-    }
+    for (auto& r : RegE220->RegistroE240)
+        AddLinha(LinhaDocumentoAjuste("E240", *r, DesdeLeiaute(vlVersao104))); // CHV_NFE from layout 005
     Soma(RegistroE240Count, RegE220->RegistroE240.Count());
 }
 
@@ -212,19 +210,8 @@ void TBloco_E::WriteRegistroE250(TRegistroE210* RegE210) {
     // nothing counted.
     if (!DesdeLeiaute(vlVersao102))
         return;
-    for (auto& r : RegE210->RegistroE250) {
-        QString linha = Reg("E250") + LFill(r->COD_OR) + // COD_OR
-                        LFill(r->VL_OR) +                // VL_OR
-                        LFillDate(r->DT_VCTO) +          // DT_VCTO
-                        LFill(r->COD_REC) +              // COD_REC
-                        LFill(r->NUM_PROC) +             // NUM_PROC
-                        LFill(ProcTexto(r->IND_PROC)) +  // IND_PROC
-                        LFill(r->PROC) +                 // PROC
-                        LFill(r->TXT_COMPL);             // TXT_COMPL
-        if (DesdeLeiaute(vlVersao103))
-            linha += LFill(r->MES_REF); // MES_REF (from layout 004)
-        AddLinha(linha);
-    }
+    for (auto& r : RegE210->RegistroE250)
+        AddLinha(LinhaObrigacao("E250", *r, DesdeLeiaute(vlVersao103))); // MES_REF from layout 004
     Soma(RegistroE250Count, RegE210->RegistroE250.Count());
 }
 

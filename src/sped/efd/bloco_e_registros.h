@@ -1,7 +1,8 @@
 #pragma once
 
-// Registers of block E below E001: the ICMS assessment (E100 to E116) and the
-// ICMS tax substitution by state (E200 to E250).
+// Registers of block E below E001: the ICMS assessment (E100 to E116), the
+// ICMS tax substitution by state (E200 to E250), the rate difference and
+// poverty fund by state (E300 to E316) and the IPI assessment (E500 to E531).
 
 #include "registros.h"
 
@@ -12,7 +13,10 @@
 
 namespace efd {
 
-class TRegistroE112 {
+// The fields that several registers of the block share, in line order.
+
+// A process behind an adjustment: E112, E230, E312.
+class TCamposProcesso {
 public:
     QString NUM_DA;
     QString NUM_PROC;
@@ -20,6 +24,36 @@ public:
     QString PROC;
     QString TXT_COMPL;
 };
+
+// An obligation to pay: E116, E250, E316.
+class TCamposObrigacao {
+public:
+    QString COD_OR;
+    platform::Currency VL_OR;
+    platform::TDateTime DT_VCTO = 0;
+    QString COD_REC;
+    QString NUM_PROC;
+    TOrigemProcesso IND_PROC{};
+    QString PROC;
+    QString TXT_COMPL;
+    QString MES_REF;
+};
+
+// A document behind an adjustment: E240, E531.
+class TCamposDocumentoAjuste {
+public:
+    QString COD_PART;
+    QString COD_MOD;
+    QString SER;
+    QString SUB;
+    QString NUM_DOC;
+    platform::TDateTime DT_DOC = 0;
+    QString COD_ITEM;
+    platform::Currency VL_AJ_ITEM;
+    QString CHV_NFE;
+};
+
+class TRegistroE112 : public TCamposProcesso {};
 using TRegistroE112List = TRegistroList<TRegistroE112>;
 
 class TRegistroE113 {
@@ -54,18 +88,7 @@ public:
 };
 using TRegistroE115List = TRegistroList<TRegistroE115>;
 
-class TRegistroE116 {
-public:
-    QString COD_OR;
-    platform::Currency VL_OR;
-    platform::TDateTime DT_VCTO = 0;
-    QString COD_REC;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-    QString MES_REF;
-};
+class TRegistroE116 : public TCamposObrigacao {};
 using TRegistroE116List = TRegistroList<TRegistroE116>;
 
 class TRegistroE110 {
@@ -98,28 +121,10 @@ public:
 };
 using TRegistroE100List = TRegistroList<TRegistroE100>;
 
-class TRegistroE230 {
-public:
-    QString NUM_DA;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-};
+class TRegistroE230 : public TCamposProcesso {};
 using TRegistroE230List = TRegistroList<TRegistroE230>;
 
-class TRegistroE240 {
-public:
-    QString COD_PART;
-    QString COD_MOD;
-    QString SER;
-    QString SUB;
-    QString NUM_DOC;
-    platform::TDateTime DT_DOC = 0;
-    QString COD_ITEM;
-    platform::Currency VL_AJ_ITEM;
-    QString CHV_NFE;
-};
+class TRegistroE240 : public TCamposDocumentoAjuste {};
 using TRegistroE240List = TRegistroList<TRegistroE240>;
 
 class TRegistroE220 {
@@ -132,18 +137,7 @@ public:
 };
 using TRegistroE220List = TRegistroList<TRegistroE220>;
 
-class TRegistroE250 {
-public:
-    QString COD_OR;
-    platform::Currency VL_OR;
-    platform::TDateTime DT_VCTO = 0;
-    QString COD_REC;
-    QString NUM_PROC;
-    TOrigemProcesso IND_PROC{};
-    QString PROC;
-    QString TXT_COMPL;
-    QString MES_REF;
-};
+class TRegistroE250 : public TCamposObrigacao {};
 using TRegistroE250List = TRegistroList<TRegistroE250>;
 
 class TRegistroE210 {
@@ -175,5 +169,123 @@ public:
     TRegistroE210List RegistroE210;
 };
 using TRegistroE200List = TRegistroList<TRegistroE200>;
+
+class TRegistroE312 : public TCamposProcesso {};
+using TRegistroE312List = TRegistroList<TRegistroE312>;
+
+class TRegistroE313 {
+public:
+    QString COD_PART;
+    QString COD_MOD;
+    QString SER;
+    QString SUB;
+    QString NUM_DOC;
+    QString CHV_DOCe;
+    platform::TDateTime DT_DOC = 0;
+    QString COD_ITEM;
+    platform::Currency VL_AJ_ITEM;
+};
+using TRegistroE313List = TRegistroList<TRegistroE313>;
+
+class TRegistroE311 {
+public:
+    QString COD_AJ_APUR;
+    QString DESCR_COMPL_AJ;
+    platform::Currency VL_AJ_APUR;
+    TRegistroE312List RegistroE312;
+    TRegistroE313List RegistroE313;
+};
+using TRegistroE311List = TRegistroList<TRegistroE311>;
+
+class TRegistroE316 : public TCamposObrigacao {};
+using TRegistroE316List = TRegistroList<TRegistroE316>;
+
+// The line order of E310 depends on the period (see WriteRegistroE310).
+class TRegistroE310 {
+public:
+    TMovimentoDIFAL IND_MOV_DIFAL{};
+    platform::Currency VL_SLD_CRED_ANT_DIF;
+    platform::Currency VL_TOT_DEBITOS_DIFAL;
+    platform::Currency VL_OUT_DEB_DIFAL;
+    platform::Currency VL_TOT_CREDITOS_DIFAL;
+    platform::Currency VL_OUT_CRED_DIFAL;
+    platform::Currency VL_SLD_DEV_ANT_DIFAL;
+    platform::Currency VL_DEDUCOES_DIFAL;
+    platform::Currency DEB_ESP_DIFAL;
+    platform::Currency VL_RECOL_DIFAL;
+    platform::Currency VL_SLD_CRED_TRANSPORTAR_DIFAL;
+    platform::Currency VL_SLD_CRED_ANT_FCP;
+    platform::Currency VL_TOT_DEB_FCP;
+    platform::Currency VL_OUT_DEB_FCP;
+    platform::Currency VL_TOT_CRED_FCP;
+    platform::Currency VL_OUT_CRED_FCP;
+    platform::Currency VL_SLD_DEV_ANT_FCP;
+    platform::Currency VL_DEDUCOES_FCP;
+    platform::Currency VL_RECOL_FCP;
+    platform::Currency VL_SLD_CRED_TRANSPORTAR_FCP;
+    platform::Currency DEB_ESP_FCP;
+    platform::Currency VL_RECOL;
+    platform::Currency VL_SLD_CRED_TRANSPORTAR;
+    TRegistroE311List RegistroE311;
+    TRegistroE316List RegistroE316;
+};
+using TRegistroE310List = TRegistroList<TRegistroE310>;
+
+class TRegistroE300 {
+public:
+    QString UF;
+    platform::TDateTime DT_INI = 0;
+    platform::TDateTime DT_FIN = 0;
+    TRegistroE310List RegistroE310;
+};
+using TRegistroE300List = TRegistroList<TRegistroE300>;
+
+class TRegistroE510 {
+public:
+    QString CFOP;
+    QString CST_IPI;
+    platform::Currency VL_CONT_IPI;
+    platform::Currency VL_BC_IPI;
+    platform::Currency VL_IPI;
+};
+using TRegistroE510List = TRegistroList<TRegistroE510>;
+
+class TRegistroE531 : public TCamposDocumentoAjuste {};
+using TRegistroE531List = TRegistroList<TRegistroE531>;
+
+class TRegistroE530 {
+public:
+    TTipoAjuste IND_AJ{};
+    platform::Currency VL_AJ;
+    QString COD_AJ;
+    TOrigemDocto IND_DOC{};
+    QString NUM_DOC;
+    QString DESCR_AJ;
+    TRegistroE531List RegistroE531;
+};
+using TRegistroE530List = TRegistroList<TRegistroE530>;
+
+class TRegistroE520 {
+public:
+    platform::Currency VL_SD_ANT_IPI;
+    platform::Currency VL_DEB_IPI;
+    platform::Currency VL_CRED_IPI;
+    platform::Currency VL_OD_IPI;
+    platform::Currency VL_OC_IPI;
+    platform::Currency VL_SC_IPI;
+    platform::Currency VL_SD_IPI;
+    TRegistroE530List RegistroE530;
+};
+using TRegistroE520List = TRegistroList<TRegistroE520>;
+
+class TRegistroE500 {
+public:
+    TApuracaoIPI IND_APUR{};
+    platform::TDateTime DT_INI = 0;
+    platform::TDateTime DT_FIN = 0;
+    TRegistroE510List RegistroE510;
+    TRegistroE520List RegistroE520;
+};
+using TRegistroE500List = TRegistroList<TRegistroE500>;
 
 } // namespace efd

@@ -66,11 +66,23 @@ void TBloco_K::WriteRegistroK001() {
     TRegistroK001* r = FRegistroK001.get();
     if (!r)
         return;
+    // The opener says "with data" only when a K100 follows it.
+    if (r->RegistroK100.Count() == 0)
+        r->IND_MOV = TIndMov::imSemDados;
     AddLinha(Reg("K001") + LFill(Ord(r->IND_MOV))); // IND_MOV
     if (r->IND_MOV != TIndMov::imComDados)
         return;
     if (DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao116))                  // from layout 017
         AddLinha(Reg("K010") + LFill(Ord(r->RegistroK010.IND_TIPO_LEIAUTE))); // IND_TIPO_LEIAUTE
+    WriteRegistroK100(r);
+}
+
+TIndTipoLeiaute TBloco_K::TipoLeiaute() const {
+    return FRegistroK001 ? FRegistroK001->RegistroK010.IND_TIPO_LEIAUTE : TIndTipoLeiaute::itlCompleto;
+}
+
+bool TBloco_K::ValidacaoVersaoeLeiaute() const {
+    return Ord(CodVer()) > 16 && TipoLeiaute() != TIndTipoLeiaute::itlCompleto;
 }
 
 void TBloco_K::WriteRegistroK990() {
