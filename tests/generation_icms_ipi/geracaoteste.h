@@ -89,7 +89,7 @@ inline void PreparaMes(QSqlDatabase db) {
     ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, loja, PastaFixtures() + "/saida"),
               icms_ipi::TResultadoImportacao::Sucesso)
         << log.linhas.join('\n').toStdString();
-    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}};
+    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
     for (const auto& c : cfops)
         Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada, CST_ICMS) VALUES (?, ?, ?)",
                 {c[0], c[1], c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});
