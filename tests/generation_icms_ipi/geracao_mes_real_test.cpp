@@ -149,15 +149,7 @@ class MesReal : public ::testing::Test {
 protected:
     void SetUp() override {
         ScriptedUI::current().reset();
-        nfeteste::LogMemoria l;
-        icms_ipi::TImportacaoNFe importacao(db.db(), l);
-        const icms_ipi::TLojaImportacao loja{1, nfeteste::kLoja};
-        ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Entrada, loja, PastaMes() + "/entrada"),
-                  icms_ipi::TResultadoImportacao::Sucesso)
-            << l.linhas.join('\n').toStdString();
-        ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, loja, PastaMes() + "/saida"),
-                  icms_ipi::TResultadoImportacao::Sucesso)
-            << l.linhas.join('\n').toStdString();
+        ImportaPastas(db.db(), PastaMes());
         for (auto it = kConversoes.cbegin(); it != kConversoes.cend(); ++it)
             Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)",
                     {it.key(), it.value()});
