@@ -122,13 +122,12 @@ void TGeracaoICMSIPI::carregaConversoes() {
     }
 }
 
-void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool saida) {
-    // saida: the recipient is the party (documents the store issued)
-    const QString cnpj = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-    const QString nome = saida ? NFe.Dest.xNome : NFe.Emit.xNome;
-    const QString ie = saida ? NFe.Dest.IE : NFe.Emit.IE;
-    const nfe::TEndereco& end = saida ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
-                                      : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
+void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool destinatario) {
+    const QString cnpj = destinatario ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+    const QString nome = destinatario ? NFe.Dest.xNome : NFe.Emit.xNome;
+    const QString ie = destinatario ? NFe.Dest.IE : NFe.Emit.IE;
+    const nfe::TEndereco& end = destinatario ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
+                                             : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
     int linha = cds_0150.Locate(cnpj);
     // a party without CNPJ/CPF (a foreign buyer) shares the one row of the empty key
     for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)

@@ -164,7 +164,8 @@ private:
     };
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
-    void gravaParticipante(const nfe::TNFe& NFe, bool saida);
+    // destinatario: the recipient is the party (documents of own issue), else the emitter
+    void gravaParticipante(const nfe::TNFe& NFe, bool destinatario);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
     QString xmlDaColuna(const QVariant& valor) const;
