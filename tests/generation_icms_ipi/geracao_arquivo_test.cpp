@@ -83,7 +83,7 @@ TEST_F(GeracaoArquivo, FieldsTheRulesDerive) {
         const char* valor;
     };
     const Caso casos[] = {
-        {"|C100|0|1|33000167000101|55|00|1|101|", 11, "148,00"}, // VL_DOC = vProd - vDesc
+        {"|C100|0|1|33000167000101|55|00|1|101|", 11, "153,00"}, // VL_DOC = vNF
         {"|C100|0|1|33000167000101|55|00|1|101|", 20, "100,00"}, // VL_BC_ICMS without the item of code 60
         {"|C100|0|1|60746948000112|", 12, "1"},                  // IND_PGTO with instalments
         {"|C100|0|1|60746948000112|", 16, "0"},                  // IND_FRT of freight mode 0
@@ -97,7 +97,7 @@ TEST_F(GeracaoArquivo, FieldsTheRulesDerive) {
         {"|C170|2|456_C659|", 10, "1403"},                       // converted CFOP
         {"|C170|1|123_C188|ARROZ TIPO 1|", 19, "49"},            // CST_IPI from the conversion table
         {"|C170|3|791_C912|", 9, "000"}, // Simples supplier without CSOSN: no ICMS code, the run goes on
-        {"|C190|020|6102|", 9, "9,60"},  // VL_RED_BC of code 20
+        {"|C190|020|6102|", 9, "20,00"}, // VL_RED_BC of code 20: vProd - vBC
         {"|C190|000|1102|", 9, "0,00"},
         {"|0150|60746948000112|", 10, "4567890"},       // last seven characters of nro
         {"|0200|123_C188|", 2, "ARROZ TIPO 1 PREMIUM"}, // later item of the same key

@@ -103,26 +103,22 @@ TEST_F(GeracaoCasos, FileNameFolderAndSecondRunReplacesTheFile) {
     EXPECT_EQ(LeArquivo(esperado), primeiro);
 }
 
-TEST_F(GeracaoCasos, OnlyTheStoresDocumentsOfThePeriodWithXmlEnter) {
+TEST_F(GeracaoCasos, OnlyTheStoresDocumentsOfThePeriodEnter) {
     const QByteArray fresco = Gera(Opcoes());
     ASSERT_FALSE(fresco.isEmpty());
-    const auto copia = [&](const char* emissao, int loja, bool semXml) {
+    const auto copia = [&](const char* emissao, int loja) {
         Executa(db.db(),
                 "INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, "
                 "CNPJ_CPF, Razao_Social, Loja) SELECT Origem, Modelo, Numero, CAST(? AS TIMESTAMP), Valor, Situacao, "
                 "XML, CNPJ_CPF, Razao_Social, CAST(? AS INTEGER) FROM sped_nfe_nfce_nfse_importada WHERE ID = (SELECT "
                 "MIN(ID) FROM sped_nfe_nfce_nfse_importada WHERE Numero = '101')",
                 {emissao, loja});
-        if (semXml)
-            Executa(db.db(), "UPDATE sped_nfe_nfce_nfse_importada SET XML = NULL WHERE ID = (SELECT MAX(ID) FROM "
-                             "sped_nfe_nfce_nfse_importada)");
     };
-    copia("2023-12-31 23:59:59", 1, false); // previous month
-    copia("2024-02-01 00:00:00", 1, false); // next month
-    copia("2024-01-15 10:00:00", 2, false); // another store
-    copia("2024-01-15 10:00:00", 1, true);  // no XML
+    copia("2023-12-31 23:59:59", 1); // previous month
+    copia("2024-02-01 00:00:00", 1); // next month
+    copia("2024-01-15 10:00:00", 2); // another store
     EXPECT_EQ(Gera(Opcoes()), fresco);
-    copia("2024-01-31 23:59:59", 1, false); // the period's last second
+    copia("2024-01-31 23:59:59", 1); // the period's last second
     EXPECT_EQ(Linhas(Gera(Opcoes()), "|C100|0|1|33000167000101|55|00|1|101|").size(), 2);
 }
 
@@ -269,12 +265,11 @@ TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {
         SCOPED_TRACE(c.pasta);
         Importa(c.pasta);
         TGeracaoICMSIPI g(db.db(), &log);
-        // a file of an earlier run under the same name goes too
         ASSERT_FALSE(LeArquivo(Caminho(Opcoes())).isEmpty());
         ScriptedUI::current().reset();
         log.linhas.clear();
-        EXPECT_TRUE(Gera(g, Opcoes(), TResultadoGeracao::ErroBlocoC).isEmpty());
-        EXPECT_FALSE(QFile::exists(Caminho(Opcoes())));
+        // the file of an earlier run stays as it was
+        EXPECT_EQ(Gera(g, Opcoes(), TResultadoGeracao::ErroBlocoC), fresco);
         EXPECT_EQ(ScriptedUI::current().texts(), QStringList{c.mensagem});
         EXPECT_TRUE(ScriptedUI::current().openedFolders.isEmpty());
         ASSERT_FALSE(log.linhas.isEmpty());
@@ -287,7 +282,7 @@ TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {
     }
 }
 
-TEST_F(GeracaoCasos, UnknownLayoutAndBadMunicipalityStopBeforeAnyFile) {
+TEST_F(GeracaoCasos, UnknownLayoutAndBadMunicipalityLeaveTheEarlierFile) {
     struct Caso {
         const char* versao;
         const char* municipio;
@@ -312,7 +307,7 @@ TEST_F(GeracaoCasos, UnknownLayoutAndBadMunicipalityStopBeforeAnyFile) {
         } catch (const platform::Exception& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
         }
-        EXPECT_FALSE(QFile::exists(Caminho(o)));
+        EXPECT_EQ(LeArquivo(Caminho(o)), fresco);
         EXPECT_EQ(g.SPEDFiscal().Bloco_C()->RegistroC001()->RegistroC100.Count(), 0);
         EXPECT_EQ(g.Cds_0200.RecordCount(), 0);
         EXPECT_TRUE(log.linhas.last().endsWith("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo"));

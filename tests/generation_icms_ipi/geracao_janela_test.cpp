@@ -1,6 +1,6 @@
 // The main window's "Gerar Arquivo SPED ICMS/IPI": what the button runs, the
-// log lines, the message of a failed check and the file under the program
-// folder.
+// log lines, the message and focus of a failed check and the file under the
+// program folder.
 
 #include "geracaoteste.h"
 
@@ -89,6 +89,35 @@ TEST_F(JanelaGeracao, FailedCheckShowsItsMessageAndWritesNothing) {
     EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha o Perfil!")});
     EXPECT_EQ(log().size(), 1);
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
+}
+
+TEST_F(JanelaGeracao, PeriodNotOneMonthIsRefusedWithItsDateBoxFocused) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    struct Caso {
+        QDate inicio, fim;
+        const char* mensagem;
+        QDateEdit* foco;
+    };
+    const Caso casos[] = {
+        {QDate(2024, 2, 1), QDate(2024, 1, 31), "A data inicial não pode ser posterior à data final!", w.DE_Inicio},
+        {QDate(2024, 1, 15), QDate(2024, 1, 31), "A data inicial deve ser o primeiro dia do mês!", w.DE_Inicio},
+        {QDate(2024, 1, 1), QDate(2024, 2, 29),
+         "A data final deve ser o último dia do mês da data inicial (o arquivo é de um só mês)!", w.DE_Final},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        w.Button_Gerar->setFocus();
+        w.DE_Inicio->setDate(c.inicio);
+        w.DE_Final->setDate(c.fim);
+        w.MemoLog->clear();
+        ScriptedUI::current().reset();
+        w.Button_Gerar->click();
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(w.focusWidget(), c.foco);
+        EXPECT_EQ(w.MemoLog->toPlainText().split(QLatin1Char('\n')).size(), 1);
+        EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
+    }
 }
 
 } // namespace

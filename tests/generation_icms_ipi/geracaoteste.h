@@ -78,18 +78,24 @@ inline icms_ipi::TOpcoesGeracaoICMSIPI Opcoes() {
     return o;
 }
 
-// Imports the fixture folders and fills the registers the generation reads.
-inline void PreparaMes(QSqlDatabase db) {
+// Imports the folders "entrada" (received) and "saida" (issued) of a fixture
+// month into store 1 through the import class.
+inline void ImportaPastas(QSqlDatabase db, const QString& pasta) {
     nfeteste::LogMemoria log;
     icms_ipi::TImportacaoNFe importacao(db, log);
     icms_ipi::TLojaImportacao loja{1, nfeteste::kLoja};
-    ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Entrada, loja, PastaFixtures() + "/entrada"),
+    ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Entrada, loja, pasta + "/entrada"),
               icms_ipi::TResultadoImportacao::Sucesso)
         << log.linhas.join('\n').toStdString();
-    ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, loja, PastaFixtures() + "/saida"),
+    ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, loja, pasta + "/saida"),
               icms_ipi::TResultadoImportacao::Sucesso)
         << log.linhas.join('\n').toStdString();
-    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}};
+}
+
+// Imports the fixture folders and fills the registers the generation reads.
+inline void PreparaMes(QSqlDatabase db) {
+    ImportaPastas(db, PastaFixtures());
+    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
     for (const auto& c : cfops)
         Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada, CST_ICMS) VALUES (?, ?, ?)",
                 {c[0], c[1], c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});

@@ -137,18 +137,19 @@ TEST(Componente, UnwritableFolderLeavesNoFile) {
     EXPECT_FALSE(g.sped.Iniciado());
 }
 
-TEST(Componente, FailurePartWayLeavesNoFileAndAnOldFileIsGone) {
+TEST(Componente, FailurePartWayLeavesTheOldFileAsItWas) {
     Gerador g;
     g.Preenche();
     g.sped.SaveFileTXT();
-    ASSERT_TRUE(QFile::exists(g.Final()));
+    const QByteArray anterior = efdtest::LerArquivo(g.Final());
+    ASSERT_FALSE(anterior.isEmpty());
     g.sped.SetLinhasBuffer(1); // every line reaches the disk at once
     g.Preenche();
     g.sped.EventsBloco_E()->SetOnBeforeWriteRegistroE990([](QString&) { throw platform::Exception("falha no E990"); });
     EXPECT_EQ(MensagemDe([&] { g.sped.SaveFileTXT(); }), "falha no E990");
-    EXPECT_FALSE(QFile::exists(g.Final()));
+    EXPECT_EQ(efdtest::LerArquivo(g.Final()), anterior);
     EXPECT_FALSE(QFile::exists(g.sped.ArquivoTemporario()));
-    EXPECT_TRUE(QDir(g.pasta.path()).isEmpty());
+    EXPECT_EQ(QDir(g.pasta.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
     EXPECT_TRUE(g.ArvoresVazias());
     EXPECT_FALSE(g.sped.Iniciado());
 }

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <array>
 
@@ -28,6 +29,12 @@ namespace {
 struct TErroItem {
     QString CHV_NFE;
     QString Causa;
+};
+
+// A document that cannot enter the file as it is stored (no readable NF-e, a
+// CFOP without conversion): the message names the document and what to mend.
+struct TErroDocumento {
+    QString Mensagem;
 };
 
 QString Causa(const std::exception& e) {
@@ -48,10 +55,45 @@ QString TextoAliquota(double v) {
     return s;
 }
 
-bool CstReducao(const QString& cst) {
+bool CstReducao(const QString& codigo) {
     bool ok = false;
-    const int n = cst.trimmed().toInt(&ok);
+    const int n = codigo.trimmed().toInt(&ok);
     return ok && (n == 20 || n == 70);
+}
+
+// The ICMS code of the file: the goods' origin digit before a two-digit
+// taxation code ("00" of imported goods of origin 2 is "200"); a three-digit
+// code (CSOSN) and an empty one stay as they are.
+QString CstComOrigem(nfe::TpcnOrigemMercadoria orig, const QString& codigo) {
+    if (codigo.size() != 2)
+        return codigo;
+    return nfe::OrigToStr(orig) + codigo;
+}
+
+bool EhModeloNFe(const QString& modelo) {
+    const QString m = modelo.trimmed();
+    return m == QLatin1String("55") || m == QLatin1String("65");
+}
+
+// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
+// and the key read from the stored text where it still holds them.
+QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
+    static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
+    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*(\\d{44})\\s*</chNFe>"));
+    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe(\\d{44})[\"']"));
+    const QString desconhecida = QStringLiteral("não informada");
+    const QRegularExpressionMatch s = serie.match(xml);
+    QRegularExpressionMatch c = chNFe.match(xml);
+    if (!c.hasMatch())
+        c = id.match(xml);
+    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
+        .arg(modelo.trimmed(), s.hasMatch() ? s.captured(1) : desconhecida, numero.trimmed(),
+             c.hasMatch() ? c.captured(1) : desconhecida);
+}
+
+QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave) {
+    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
+        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
 }
 
 } // namespace
@@ -80,12 +122,12 @@ void TGeracaoICMSIPI::carregaConversoes() {
     }
 }
 
-void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool saida) {
-    const QString cnpj = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-    const QString nome = saida ? NFe.Dest.xNome : NFe.Emit.xNome;
-    const QString ie = saida ? NFe.Dest.IE : NFe.Emit.IE;
-    const nfe::TEndereco& end = saida ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
-                                      : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
+void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool destinatario) {
+    const QString cnpj = destinatario ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+    const QString nome = destinatario ? NFe.Dest.xNome : NFe.Emit.xNome;
+    const QString ie = destinatario ? NFe.Dest.IE : NFe.Emit.IE;
+    const nfe::TEndereco& end = destinatario ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
+                                             : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
     int linha = cds_0150.Locate(cnpj);
     // a party without CNPJ/CPF (a foreign buyer) shares the one row of the empty key
     for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)
@@ -114,32 +156,60 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     carregaConversoes();
 
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
-    bloco.RegistroC001New()->IND_MOV = m_opcoes.Zerado ? efd::TIndMov::imSemDados : efd::TIndMov::imComDados;
+    efd::TRegistroC001* C001 = bloco.RegistroC001New();
+    C001->IND_MOV = m_opcoes.Zerado ? efd::TIndMov::imSemDados : efd::TIndMov::imComDados;
 
-    const QString filtro =
-        QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) BETWEEN "
-                       "CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND XML IS NOT NULL AND Loja = :LOJA");
+    // Rows without XML are read too: an NF-e or NFC-e whose stored text holds
+    // no document stops the run instead of leaving the file unnoticed.
+    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) BETWEEN "
+                                          "CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND Loja = :LOJA");
     const QVariantMap params{{QStringLiteral(":INI"), textoData(m_opcoes.Inicio)},
                              {QStringLiteral(":FIM"), textoData(m_opcoes.Final)},
                              {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
     const int total = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt();
     QSqlQuery q = AbreConsulta(
-        m_db, QStringLiteral("SELECT Origem, Modelo, XML, Situacao") + filtro + QStringLiteral(" ORDER BY ID"), params);
+        m_db, QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero") + filtro + QStringLiteral(" ORDER BY ID"),
+        params);
     m_acomp->MostraProgresso(total);
     bool ok = true;
+    const auto falha = [&](const QString& mensagem) {
+        m_acomp->AdicionaLinha(mensagem);
+        platform::ShowMessage(mensagem);
+        ok = false;
+    };
     while (ok && q.next()) {
         m_acomp->ProcessaEventos();
         const QString origem = q.value(0).toString();
+        const QString modelo = q.value(1).toString();
         const QString situacao = q.value(3).toString();
+        const QString xml = q.value(2).isNull() ? QString() : xmlDaColuna(q.value(2));
+        const bool documentoNFe = EhModeloNFe(modelo);
         nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
         lista.Clear();
-        lista.LoadFromString(xmlDaColuna(q.value(2)).toUtf8(), false);
+        try {
+            lista.LoadFromString(xml.toUtf8(), false);
+        } catch (const std::exception& e) {
+            if (!documentoNFe)
+                throw;
+            falha(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML do "
+                                 "documento novamente.")
+                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml), Causa(e)));
+            break;
+        }
+        if (documentoNFe && lista.Count() == 0) {
+            falha(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. Importe o "
+                                 "XML do documento novamente.")
+                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml)));
+            break;
+        }
         CdsItensSped.EmptyDataSet();
         for (int i = 0; ok && i < lista.Count(); ++i) {
             m_acomp->ProcessaEventos();
             const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
             try {
                 trataDocumento(NFe, origem, situacao);
+            } catch (const TErroDocumento& e) {
+                falha(e.Mensagem);
             } catch (const TErroItem& e) {
                 m_acomp->AdicionaLinha(e.Causa);
                 platform::ShowMessage(QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
@@ -155,6 +225,10 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     }
     m_acomp->EscondeProgresso();
     m_conversoes.reset();
+    // A month without documents says so: the opener never announces data
+    // that is not below it.
+    if (C001->RegistroC100.Count() == 0)
+        C001->IND_MOV = efd::TIndMov::imSemDados;
     return ok;
 }
 
@@ -164,11 +238,17 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     const bool saida = origem == QLatin1String("Saida");
     const int modelo = NFe.Ide.modelo;
 
+    // A document the store issued itself (an entry NF-e of its own, one it
+    // sent to itself) is of own issue, its party the recipient.
+    const bool propria = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
+    const QString parteCnpj = propria ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+
     efd::TRegistroC100* C100 = bloco.RegistroC100New();
     if (situacao != QLatin1String("AUTORIZADA")) {
         C100->COD_MOD = QString::number(modelo);
         C100->SER = QString::number(NFe.Ide.serie);
-        C100->COD_SIT = efd::StrToCodSit(QStringLiteral("02"));
+        C100->COD_SIT =
+            efd::StrToCodSit(situacao == QLatin1String("DENEGADA") ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = efd::StrToIndEmit(QStringLiteral("0"));
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
         C100->CHV_NFE = NFe.procNFe.chNFe;
@@ -177,10 +257,11 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     }
 
     double somaBC = 0, somaICMS = 0, somaBCST = 0, somaST = 0;
-    C100->IND_EMIT = efd::StrToIndEmit(saida ? QStringLiteral("0") : QStringLiteral("1"));
-    if (modelo != 65) {
-        C100->COD_PART = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-        gravaParticipante(NFe, saida);
+    C100->IND_EMIT = efd::StrToIndEmit(propria ? QStringLiteral("0") : QStringLiteral("1"));
+    // the store is never its own participant
+    if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO) {
+        C100->COD_PART = parteCnpj;
+        gravaParticipante(NFe, propria);
     }
     C100->COD_MOD = QString::number(modelo);
     if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
@@ -195,10 +276,12 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     C100->DT_DOC = NFe.Ide.dEmi;
     C100->DT_E_S = NFe.Ide.dEmi;
     const auto& tot = NFe.Total.ICMSTot;
-    C100->VL_DOC = tot.vProd - tot.vDesc;
+    C100->VL_DOC = tot.vNF;
     C100->VL_MERC = tot.vProd;
     C100->VL_DESC = tot.vDesc;
     C100->VL_FRT = tot.vFrete;
+    C100->VL_SEG = tot.vSeg;
+    C100->VL_OUT_DA = tot.vOutro;
     C100->IND_PGTO = NFe.Cobr.Dup.Count() > 0 ? efd::TIndPgto::tpPrazo : efd::TIndPgto::tpVista;
     const auto frete = NFe.Transp.modFrete;
     C100->IND_FRT = efd::StrToIndFrt(
@@ -226,9 +309,21 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             m_acomp->ProcessaEventos();
             C100->IND_OPER =
                 efd::StrToIndOper(entrada || CfopDevolucao(prod.CFOP) ? QStringLiteral("0") : QStringLiteral("1"));
+            // A received item books the CFOP the store converts the
+            // supplier's to; one of the store's own documents keeps its own.
             QString cfopConvertido;
-            if (entrada)
+            if (entrada && !propria) {
                 cfopConvertido = m_conversoes->CfopEntrada.value(prod.CFOP);
+                if (cfopConvertido.isEmpty() || cfopConvertido == QLatin1String("0"))
+                    throw TErroDocumento{
+                        QStringLiteral("O CFOP %1 do item %2 do documento %3 (emitente %4) não tem conversão para "
+                                       "CFOP de entrada na tabela sped_cfopconversao. Cadastre a conversão do CFOP "
+                                       "%1 e gere o arquivo novamente.")
+                            .arg(prod.CFOP, QString::number(prod.nItem), IdentificaDocumento(NFe, C100->CHV_NFE),
+                                 NFe.Emit.CNPJCPF)};
+            } else if (entrada) {
+                cfopConvertido = prod.CFOP;
+            }
             const QString chaveCst = nfe::CSTIPIToStr(det.Imposto.IPI.CST) + QLatin1Char('|') +
                                      nfe::CSTPISToStr(det.Imposto.PIS.CST) + QLatin1Char('|') +
                                      nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST);
@@ -242,10 +337,12 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 else
                     cstIcms = m_loja.TRIBUTACAO_COMPLETO != 0 ? QStringLiteral("90") : QStringLiteral("900");
             }
-            const QString cfop = entrada ? cfopConvertido : prod.CFOP;
-            ufParte = entrada ? NFe.Emit.EnderEmit.UF : NFe.Dest.EnderDest.UF;
-            const bool outraUF = ufParte != m_loja.UF_COMPLETO;
             const bool st60 = cstIcms == QLatin1String("60");
+            const bool reducao = cstIcms.size() == 2 && CstReducao(cstIcms);
+            cstIcms = CstComOrigem(icms.orig, cstIcms);
+            const QString cfop = entrada ? cfopConvertido : prod.CFOP;
+            ufParte = propria ? NFe.Dest.EnderDest.UF : NFe.Emit.EnderEmit.UF;
+            const bool outraUF = ufParte != m_loja.UF_COMPLETO;
 
             if (entrada && modelo != 65) {
                 efd::TRegistroC170* C170 = bloco.RegistroC170New();
@@ -286,19 +383,28 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 C170->VL_COFINS = det.Imposto.COFINS.vCOFINS;
             }
 
-            // analytic group of the item
-            QString chave = cfop + cstIcms + TextoAliquota(icms.pICMS.toDouble());
-            if (chave == QLatin1String("1556600"))
-                chave = QStringLiteral("15566020");
-            else if (chave == QLatin1String("2556600"))
-                chave = QStringLiteral("25566020");
-            const double vOpr = (prod.vProd - prod.vDesc).toDouble();
+            // analytic group of the item: an item of CFOP 1556 or 2556 with
+            // code 60 and rate 0 joins the group of its code with rate 20
+            QString aliquota = TextoAliquota(icms.pICMS.toDouble());
+            if (st60 && aliquota == QLatin1String("0") &&
+                (cfop == QLatin1String("1556") || cfop == QLatin1String("2556")))
+                aliquota = QStringLiteral("20");
+            const QString chave = cfop + QLatin1Char('|') + cstIcms + QLatin1Char('|') + aliquota;
+            // the operation's value with the accessory expenses, ST and IPI,
+            // as the document's total counts it
+            const Currency acessorias = prod.vProd + prod.vFrete + prod.vSeg + prod.vOutro;
+            const double vOpr =
+                (acessorias + icms.vICMSST + icms.vFCPST + det.Imposto.IPI.vIPI - prod.vDesc).toDouble();
+            // what the base reduction left out of the base
+            const double vRedBC = reducao ? (acessorias - prod.vDesc - icms.vBC).toDouble() : 0.0;
             int g = CdsItensSped.Locate(chave);
             if (g >= 0) {
                 CdsItensSped.SetValue(g, QStringLiteral("CST_ICMS"), cstIcms);
                 CdsItensSped.SetValue(g, QStringLiteral("CFOP"), cfop);
                 CdsItensSped.SetValue(g, QStringLiteral("VL_OPR"),
                                       CdsItensSped.AsFloat(g, QStringLiteral("VL_OPR")) + vOpr);
+                CdsItensSped.SetValue(g, QStringLiteral("VL_RED_BC"),
+                                      CdsItensSped.AsFloat(g, QStringLiteral("VL_RED_BC")) + vRedBC);
                 if (!st60) {
                     const auto soma = [&](const char* col, const Currency& v) {
                         const QString c = QString::fromLatin1(col);
@@ -323,6 +429,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 CdsItensSped.SetValue(g, QStringLiteral("CFOP"), cfop);
                 CdsItensSped.SetValue(g, QStringLiteral("ALIQ_ICMS"), st60 ? 0.0 : icms.pICMS.toDouble());
                 CdsItensSped.SetValue(g, QStringLiteral("VL_OPR"), vOpr);
+                CdsItensSped.SetValue(g, QStringLiteral("VL_RED_BC"), vRedBC);
                 CdsItensSped.SetValue(g, QStringLiteral("VL_BC_ICMS"), st60 ? 0.0 : icms.vBC.toDouble());
                 CdsItensSped.SetValue(g, QStringLiteral("VL_BC_ICMS_ST"), st60 ? 0.0 : icms.vBCST.toDouble());
                 CdsItensSped.SetValue(g, QStringLiteral("VL_ICMS"), st60 ? 0.0 : icms.vICMS.toDouble());
@@ -370,7 +477,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         C190->VL_BC_ICMS = valor("VL_BC_ICMS");
         C190->VL_BC_ICMS_ST = outraUF ? valor("VL_BC_ICMS_ST") : Currency();
         C190->VL_ICMS_ST = outraUF ? valor("VL_ICMS_ST") : Currency();
-        C190->VL_RED_BC = CstReducao(C190->CST_ICMS) ? C190->VL_ICMS : Currency();
+        C190->VL_RED_BC = valor("VL_RED_BC");
         C190->VL_IPI = valor("VL_IPI");
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
     }

@@ -247,7 +247,9 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
                 }
                 Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), prod.cProd + QStringLiteral("_C") + digitos);
                 Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), platform::RemoverTracoEmPe(prod.xProd));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), prod.cEAN);
+                // "SEM GTIN" says the item has no barcode
+                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"),
+                                  prod.cEAN.trimmed() == QLatin1String("SEM GTIN") ? QString() : prod.cEAN);
                 Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
                 Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
                 Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);

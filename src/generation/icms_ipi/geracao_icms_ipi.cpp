@@ -10,7 +10,6 @@
 #include "platform/ui.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace icms_ipi {
 
@@ -40,7 +39,8 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
                 Texto("BAIRRO", 600)},
                QStringLiteral("CHAVE")),
       CdsItensSped({Texto("CST_ICMS", 20), Texto("CFOP", 20), Real("ALIQ_ICMS"), Real("VL_OPR"), Real("VL_BC_ICMS"),
-                    Real("VL_BC_ICMS_ST"), Real("VL_ICMS"), Real("VL_ICMS_ST"), Real("VL_IPI"), Texto("CHAVE", 200)},
+                    Real("VL_BC_ICMS_ST"), Real("VL_ICMS"), Real("VL_ICMS_ST"), Real("VL_IPI"), Texto("CHAVE", 200),
+                    Real("VL_RED_BC")},
                    QStringLiteral("CHAVE")),
       CdsE200({Texto("UF", 20), Data("DT_INI"), Data("DT_FIN"), Real("VL_OUT_CRED_ST")}, QStringLiteral("UF")),
       cds_1601({Texto("CNPJ_Participante", 50), Real("VALOR_ISS"), Real("VALOR_ICMS"), Real("VALOR_OUTROS")},
@@ -70,6 +70,14 @@ TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& op
         return {QStringLiteral("Escolha a data inicial!"), TCampoGeracao::Inicio};
     if (!opcoes.Final.isValid())
         return {QStringLiteral("Escolha a data final!"), TCampoGeracao::Final};
+    // The file covers one calendar month, from its first to its last day.
+    if (opcoes.Inicio > opcoes.Final)
+        return {QStringLiteral("A data inicial não pode ser posterior à data final!"), TCampoGeracao::Inicio};
+    if (opcoes.Inicio.day() != 1)
+        return {QStringLiteral("A data inicial deve ser o primeiro dia do mês!"), TCampoGeracao::Inicio};
+    if (opcoes.Final != QDate(opcoes.Inicio.year(), opcoes.Inicio.month(), opcoes.Inicio.daysInMonth()))
+        return {QStringLiteral("A data final deve ser o último dia do mês da data inicial (o arquivo é de um só mês)!"),
+                TCampoGeracao::Final};
     if (loja.RAZAO_SOCIAL_CONTABIL_COMPLETO.isEmpty())
         return {QStringLiteral("Informe dados do contador"), TCampoGeracao::Nenhum};
     if (loja.COD_MUNICIPIO_CONTABIL_COMPLETO.isEmpty())
@@ -129,10 +137,10 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         return TResultadoGeracao::CamposInvalidos;
     }
     Prepara(opcoes, loja);
+    // The file of an earlier run stays as it was: only a complete new file
+    // replaces it, and the writer drops its own partial file.
     auto encerraComErro = [&] {
         CancelaGeracao();
-        if (!m_sped->Path().isEmpty() && !m_sped->Arquivo().isEmpty())
-            QFile::remove(CaminhoArquivo());
         m_acomp->EscondeProgresso();
         log(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + processo);
     };

@@ -105,9 +105,9 @@ public:
     // The whole command. A failed check shows its message (the caller puts the
     // focus on Validacao().Campo); a failing document of block C shows its
     // message; both return without a file. Any other error empties the
-    // writer's tree and the working tables, removes the file of that name and
-    // is thrown on. The log gets the start line, then the end line of a
-    // finished run or the line of a run ended with errors.
+    // writer's tree and the working tables and is thrown on. A run that does
+    // not finish leaves the month's file of an earlier run as it was. The log gets the start line, then the end line of
+    // a finished run or the line of a run ended with errors.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
@@ -164,7 +164,8 @@ private:
     };
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
-    void gravaParticipante(const nfe::TNFe& NFe, bool saida);
+    // destinatario: the recipient is the party (documents of own issue), else the emitter
+    void gravaParticipante(const nfe::TNFe& NFe, bool destinatario);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
     QString xmlDaColuna(const QVariant& valor) const;

@@ -46,6 +46,9 @@ void TBloco_H::WriteRegistroH001() {
     TRegistroH001* r = FRegistroH001.get();
     if (!r)
         return;
+    // The opener never says "with data" when no register would follow it.
+    if (r->IND_MOV == TIndMov::imComDados && r->RegistroH005.Count() == 0)
+        r->IND_MOV = TIndMov::imSemDados;
     AddLinha(Reg("H001") + LFill(Ord(r->IND_MOV))); // IND_MOV
     if (r->IND_MOV == TIndMov::imComDados)
         WriteRegistroH005(r);

@@ -144,7 +144,9 @@ void TSPEDFiscal::IniciaGeracao() {
         throw ESPEDFiscalException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
 
     FTXT.SetNomeArquivo(FPath + FArquivo);
-    FTXT.Reset();
+    // The file of an earlier generation stays until the new one is complete
+    // and takes its name.
+    FTXT.Conteudo().clear();
     QFile::remove(ArquivoTemporario());
     const QString temporario = ArquivoTemporario();
     ParaCadaBloco([&](TBlocoEFD* b) {

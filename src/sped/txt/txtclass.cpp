@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace sped {
 namespace {
 
@@ -60,6 +62,27 @@ long double variantToReal(const QVariant& v) {
     return static_cast<long double>(d);
 }
 
+// A line of the file is one record: a carriage return, line feed, tab, NUL or
+// any other control character of a text would break it, so each run of them
+// becomes a single blank.
+QString SemCaracteresDeControle(const QString& v) {
+    const auto controle = [](QChar c) { return c.category() == QChar::Other_Control; };
+    if (std::none_of(v.cbegin(), v.cend(), controle))
+        return v;
+    QString r;
+    r.reserve(v.size());
+    bool anterior = false;
+    for (QChar c : v) {
+        const bool e = controle(c);
+        if (!e)
+            r += c;
+        else if (!anterior)
+            r += QLatin1Char(' ');
+        anterior = e;
+    }
+    return r;
+}
+
 } // namespace
 
 TTXTClass::TTXTClass() = default;
@@ -72,7 +95,7 @@ void TTXTClass::SetLinhasBuffer(int Value) {
 QString TTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const {
     if (Nulo && Value.isEmpty())
         return FDelimitador;
-    QString v = Value;
+    QString v = SemCaracteresDeControle(Value);
     if (FReplaceDelimitador && !FDelimitador.isEmpty())
         v.remove(FDelimitador);
     if (FTrimString)
@@ -181,7 +204,8 @@ QString TTXTClass::VLFill(const std::optional<platform::Currency>& Value, int Si
 }
 
 QString TTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const {
-    QString v = FTrimString ? platform::Trim(Value) : Value;
+    const QString texto = SemCaracteresDeControle(Value);
+    QString v = FTrimString ? platform::Trim(texto) : texto;
     if (Size > 0) {
         if (v.size() > Size)
             v.truncate(Size);
@@ -194,7 +218,9 @@ QString TTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const {
 }
 
 int TTXTClass::Add(const QString& Line, bool AddDelimiter) {
-    QString s = FTrimString ? platform::Trim(Line) : Line;
+    // also the text a hook gives for a whole line
+    const QString linha = SemCaracteresDeControle(Line);
+    QString s = FTrimString ? platform::Trim(linha) : linha;
     if (s.isEmpty())
         return -1;
     if (AddDelimiter)
