@@ -231,16 +231,20 @@ TEST(Componente, HookLinesAreCountedAndEmptiedLinesAreNot) {
 }
 
 TEST(Componente, BlockCInSeveralPassesHasOneOpener) {
+    // Each pass writes the documents added since the previous one.
     Gerador g;
     g.sped.Bloco_C()->RegistroC001New()->IND_MOV = TIndMov::imComDados;
+    g.sped.Bloco_C()->RegistroC100New()->NUM_DOC = QStringLiteral("1");
     g.sped.IniciaGeracao();
     g.sped.WriteBloco_C(false);
     EXPECT_FALSE(g.sped.Bloco_C()->Gravado());
+    g.sped.Bloco_C()->RegistroC100New()->NUM_DOC = QStringLiteral("2");
     g.sped.WriteBloco_C(false);
     g.sped.WriteBloco_9();
     const QList<QString> linhas = g.Linhas();
     EXPECT_EQ(linhas.count("|C001|0|"), 1);
-    EXPECT_TRUE(linhas.contains("|C990|2|"));
+    EXPECT_TRUE(linhas.contains("|C990|4|"));
+    EXPECT_TRUE(linhas.contains("|9900|C100|2|"));
     ConfereTotais(linhas);
     g.sped.CancelaGeracao();
 }

@@ -1,6 +1,9 @@
 #include "bloco_c.h"
 
+#include "bloco_c_campos.h"
 #include "spedfiscal.h"
+
+#include "bloco_0.h"
 
 namespace efd {
 
@@ -137,12 +140,49 @@ void TBloco_C::WriteRegistroC001() {
     TRegistroC001* r = FRegistroC001.get();
     if (!r)
         return;
-    // Block C may be written in several passes: the C001 line goes with the first.
-    if (QtdLinhas() == 0)
+    // Block C may be written in several passes: the C001 line goes with the
+    // first, and says "with data" only when some register follows it.
+    if (QtdLinhas() == 0) {
+        if (!TemRegistrosAbaixo())
+            r->IND_MOV = TIndMov::imSemDados;
         AddLinha(Reg("C001") + LFill(Ord(r->IND_MOV))); // IND_MOV
+    }
     // Without data nothing below C001 is written, whatever was built.
-    if (r->IND_MOV == TIndMov::imComDados)
-        WriteRegistroC100(r);
+    if (r->IND_MOV != TIndMov::imComDados)
+        return;
+    WriteRegistroC100(r);
+    WriteRegistroC300(r);
+    WriteRegistroC350(r);
+    WriteRegistroC400(r);
+    WriteRegistroC495(r);
+    WriteRegistroC500(r);
+    WriteRegistroC600(r);
+    WriteRegistroC700(r);
+    WriteRegistroC800(r);
+    WriteRegistroC860(r);
+}
+
+bool TBloco_C::TemRegistrosAbaixo() const {
+    const TRegistroC001* r = FRegistroC001.get();
+    return r->RegistroC100.Count() > 0 || r->RegistroC300.Count() > 0 || r->RegistroC350.Count() > 0 ||
+           r->RegistroC400.Count() > 0 || r->RegistroC495.Count() > 0 || r->RegistroC500.Count() > 0 ||
+           r->RegistroC600.Count() > 0 || r->RegistroC700.Count() > 0 || r->RegistroC800.Count() > 0 ||
+           r->RegistroC860.Count() > 0;
+}
+
+bool TBloco_C::Perfil(TIndPerfil AValue) const {
+    return Bloco_0() && Bloco_0()->Registro0000() && Bloco_0()->Registro0000()->IND_PERFIL == AValue;
+}
+
+bool SituacaoCancelada(TCodSit AValue) {
+    return QStringLiteral("02, 03, 04, 05").contains(CodSitToStr(AValue));
+}
+
+QString MensagemPerfil(const char* AReg, const char* AMovimento, const char* APerfil, bool AEspaco) {
+    return QStringLiteral(
+               "O Registro%1, não deve ser gerado em movimentações de %2, no %3%4, conforme ATO COTEPE 09/08")
+        .arg(QLatin1String(AReg), QString::fromUtf8(AMovimento), QLatin1String(APerfil),
+             AEspaco ? QStringLiteral(" ") : QString());
 }
 
 void TBloco_C::WriteRegistroC990() {

@@ -2,10 +2,10 @@
 
 // Block C: documents of goods with their ICMS and IPI details.
 //
-// Still to come in this block: C100 to C897 with their builders and writers (the counters and the block 9 order are in
-// place). Register classes are declared with "class" (eventos.h forward-declares TRegistroC100 for the C100 veto hook).
+// Register classes are declared with "class" (eventos.h forward-declares TRegistroC100 for the C100 veto hook).
 
 #include "bloco_c_registros.h"
+#include "bloco_c_registros_c300.h"
 #include "eventos.h"
 #include "registros.h"
 
@@ -19,6 +19,15 @@ class TRegistroC001 : public TOpenBlocos {
 public:
     TRegistroC001() { IND_MOV = TIndMov::imSemDados; }
     TRegistroC100List RegistroC100;
+    TRegistroC300List RegistroC300;
+    TRegistroC350List RegistroC350;
+    TRegistroC400List RegistroC400;
+    TRegistroC495List RegistroC495;
+    TRegistroC500List RegistroC500;
+    TRegistroC600List RegistroC600;
+    TRegistroC700List RegistroC700;
+    TRegistroC800List RegistroC800;
+    TRegistroC860List RegistroC860;
 };
 
 // Freight and payment codes of C100 by the first day of the period.
@@ -79,6 +88,50 @@ public:
     TRegistroC191* RegistroC191New();
     TRegistroC195* RegistroC195New();
     TRegistroC197* RegistroC197New();
+    // C310 to C330 raise platform::Exception with the message of their first empty level.
+    TRegistroC300* RegistroC300New();
+    TRegistroC310* RegistroC310New();
+    TRegistroC320* RegistroC320New();
+    TRegistroC321* RegistroC321New();
+    TRegistroC330* RegistroC330New();
+    TRegistroC350* RegistroC350New();
+    TRegistroC370* RegistroC370New();
+    TRegistroC380* RegistroC380New();
+    TRegistroC390* RegistroC390New();
+    TRegistroC400* RegistroC400New();
+    TRegistroC405* RegistroC405New();
+    TRegistroC410* RegistroC410New();
+    TRegistroC420* RegistroC420New();
+    TRegistroC425* RegistroC425New();
+    TRegistroC430* RegistroC430New();
+    TRegistroC460* RegistroC460New();
+    TRegistroC465* RegistroC465New();
+    TRegistroC470* registroC470New();
+    TRegistroC480* registroC480New();
+    TRegistroC490* RegistroC490New();
+    TRegistroC495* RegistroC495New();
+    TRegistroC500* RegistroC500New();
+    TRegistroC510* RegistroC510New();
+    TRegistroC590* RegistroC590New();
+    TRegistroC591* RegistroC591New();
+    TRegistroC595* RegistroC595New();
+    TRegistroC597* RegistroC597New();
+    TRegistroC600* RegistroC600New();
+    TRegistroC601* RegistroC601New();
+    TRegistroC610* RegistroC610New();
+    TRegistroC690* RegistroC690New();
+    TRegistroC700* RegistroC700New();
+    TRegistroC790* RegistroC790New();
+    TRegistroC791* registroC791New();
+    TRegistroC800* RegistroC800New();
+    TRegistroC810* RegistroC810New();
+    TRegistroC850* RegistroC850New();
+    TRegistroC855* RegistroC855New();
+    TRegistroC857* RegistroC857New();
+    TRegistroC860* RegistroC860New();
+    TRegistroC890* RegistroC890New();
+    TRegistroC895* RegistroC895New();
+    TRegistroC897* RegistroC897New();
 
     // Writers called by the component.
     void WriteRegistroC001();
@@ -181,6 +234,12 @@ private:
     TRegistroC100* UltimoC100() const;
     TRegistroC110* UltimoC110() const;
     TRegistroC170* UltimoC170() const;
+    TRegistroC405* UltimoC405() const;
+    TRegistroC460* UltimoC460() const;
+    // Whether any list of C001 holds a register.
+    bool TemRegistrosAbaixo() const;
+    // The profile of record 0000 is AValue (no block 0: never).
+    bool Perfil(TIndPerfil AValue) const;
 
     void WriteRegistroC100(TRegistroC001* RegC001);
     void WriteRegistroC101(TRegistroC100* RegC100);
@@ -216,6 +275,58 @@ private:
     void WriteRegistroC191(TRegistroC190* RegC190);
     void WriteRegistroC195(TRegistroC100* RegC100);
     void WriteRegistroC197(TRegistroC195* RegC195);
+
+    void WriteRegistroC300(TRegistroC001* RegC001);
+    void WriteRegistroC310(TRegistroC300* RegC300);
+    void WriteRegistroC320(TRegistroC300* RegC300);
+    void WriteRegistroC321(TRegistroC320* RegC320);
+    void WriteRegistroC330(TRegistroC321* RegC321);
+    void WriteRegistroC350(TRegistroC001* RegC001);
+    void WriteRegistroC370(TRegistroC350* RegC350);
+    void WriteRegistroC380(TRegistroC370* RegC370);
+    void WriteRegistroC390(TRegistroC350* RegC350);
+
+    void WriteRegistroC400(TRegistroC001* RegC001);
+    void WriteRegistroC405(TRegistroC400* RegC400);
+    void WriteRegistroC410(TRegistroC405* RegC405);
+    void WriteRegistroC420(TRegistroC405* RegC405);
+    void WriteRegistroC425(TRegistroC420* RegC420);
+    void WriteRegistroC430(TRegistroC425* RegC425);
+    void WriteRegistroC460(TRegistroC405* RegC405);
+    void WriteRegistroC465(TRegistroC460* RegC460);
+    void WriteRegistroC470(TRegistroC460* RegC460);
+    void WriteRegistroC480(TRegistroC470* RegC470);
+    void WriteRegistroC490(TRegistroC405* RegC405);
+    void WriteRegistroC495(TRegistroC001* RegC001);
+
+    void WriteRegistroC500(TRegistroC001* RegC001);
+    void WriteRegistroC510(TRegistroC500* RegC500);
+    void WriteRegistroC590(TRegistroC500* RegC500);
+    void WriteRegistroC591(TRegistroC590* RegC590);
+    void WriteRegistroC595(TRegistroC500* RegC500);
+    void WriteRegistroC597(TRegistroC595* RegC595);
+
+    void WriteRegistroC600(TRegistroC001* RegC001);
+    void WriteRegistroC601(TRegistroC600* RegC600);
+    void WriteRegistroC610(TRegistroC600* RegC600);
+    void WriteRegistroC690(TRegistroC600* RegC600);
+
+    void WriteRegistroC700(TRegistroC001* RegC001);
+    void WriteRegistroC790(TRegistroC700* RegC700);
+    void WriteRegistroC791(TRegistroC790* RegC790);
+
+    void WriteRegistroC800(TRegistroC001* RegC001);
+    void WriteRegistroC810(TRegistroC800* RegC800);
+    void WriteRegistroC815(TRegistroC810* RegC810);
+    void WriteRegistroC850(TRegistroC800* RegC800);
+    void WriteRegistroC855(TRegistroC800* RegC800);
+    void WriteRegistroC857(TRegistroC855* RegC855);
+    void WriteRegistroC860(TRegistroC001* RegC001);
+    void WriteRegistroC870(TRegistroC860* RegC860);
+    void WriteRegistroC880(TRegistroC870* RegC870);
+    void WriteRegistroC890(TRegistroC860* RegC860);
+    void WriteRegistroC895(TRegistroC860* RegC860);
+    void WriteRegistroC897(TRegistroC895* RegC895);
 
     TSPEDFiscal* FOwner = nullptr;
     std::unique_ptr<TRegistroC001> FRegistroC001;

@@ -1,6 +1,7 @@
 // Writers of the goods document C100 and its complements C101 to C165.
 
 #include "bloco_c.h"
+#include "bloco_c_campos.h"
 
 #include "sped/txt/validators.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 QString CodSitText(TCodSit Value) {
     return QStringLiteral("%1").arg(Ord(Value), 2, 10, QChar(u'0'));
-}
-
-bool IsCancelledText(const QString& Sit) {
-    return Sit == QLatin1String("02") || Sit == QLatin1String("03") || Sit == QLatin1String("04") ||
-           Sit == QLatin1String("05");
 }
 
 } // namespace
@@ -95,7 +91,7 @@ void TBloco_C::WriteRegistroC100(TRegistroC001* RegC001) {
                        r->COD_MOD, r->CHV_NFE));
 
         const QString sit = CodSitText(r->COD_SIT);
-        const bool cancelado = IsCancelledText(sit);
+        const bool cancelado = SituacaoCancelada(r->COD_SIT);
         if (cancelado) {
             r->DT_DOC = 0;
             r->DT_E_S = 0;
@@ -190,14 +186,16 @@ void TBloco_C::WriteRegistroC110(TRegistroC100* RegC100) {
 void TBloco_C::WriteRegistroC111(TRegistroC110* RegC110) {
     auto* ev = EventsBloco_C();
     AddGancho(ev ? ev->OnBeforeWriteRegistroC111() : TWriteRegistroEvent());
+    int n = 0;
     for (auto& r : RegC110->RegistroC111) {
         const int proc = Ord(r->IND_PROC);
         QString linha = Reg("C111") + LFill(r->NUM_PROC) +                // NUM_PROC
                         LFill(proc <= Ord(opJusticaEstadual) ? proc : 9); // IND_PROC
-        AddLinha(linha, ev ? ev->OnWriteRegistroC111() : TWriteRegistroEvent());
+        if (AddLinha(linha, ev ? ev->OnWriteRegistroC111() : TWriteRegistroEvent()))
+            ++n;
     }
     AddGancho(ev ? ev->OnAfterWriteRegistroC111() : TWriteRegistroEvent());
-    Soma(RegistroC111Count, RegC110->RegistroC111.Count());
+    Soma(RegistroC111Count, n);
 }
 
 void TBloco_C::WriteRegistroC112(TRegistroC110* RegC110) {
@@ -275,16 +273,18 @@ void TBloco_C::WriteRegistroC120(TRegistroC100* RegC100) {
               .arg(QStringLiteral("PerfilA"), QStringLiteral("PerfilB")));
     auto* ev = EventsBloco_C();
     AddGancho(ev ? ev->OnBeforeWriteRegistroC120() : TWriteRegistroEvent());
+    int n = 0;
     for (auto& r : RegC100->RegistroC120) {
         QString linha = Reg("C120") + LFill(Ord(r->COD_DOC_IMP)) + // COD_DOC_IMP
                         LFill(r->NUM_DOC__IMP) +                   // NUM_DOC_IMP
                         LFill(r->PIS_IMP) +                        // PIS_IMP
                         LFill(r->COFINS_IMP) +                     // COFINS_IMP
                         LFill(r->NUM_ACDRAW);                      // NUM_ACDRAW
-        AddLinha(linha, ev ? ev->OnWriteRegistroC120() : TWriteRegistroEvent());
+        if (AddLinha(linha, ev ? ev->OnWriteRegistroC120() : TWriteRegistroEvent()))
+            ++n;
     }
     AddGancho(ev ? ev->OnAfterWriteRegistroC120() : TWriteRegistroEvent());
-    Soma(RegistroC120Count, RegC100->RegistroC120.Count());
+    Soma(RegistroC120Count, n);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // document's C185, C186, C190 (with C191) and C195 (with C197).
 
 #include "bloco_c.h"
+#include "bloco_c_campos.h"
 
 #include "bloco_0.h"
 
@@ -44,6 +45,7 @@ void TBloco_C::WriteRegistroC170(TRegistroC100* RegC100) {
     auto* ev = EventsBloco_C();
     AddGancho(ev ? ev->OnBeforeWriteRegistroC170() : TWriteRegistroEvent());
     const QString percMask = DesdeData(2012, 1, 1) ? QStringLiteral("#0.0000") : QStringLiteral("#0.00");
+    int n = 0;
     for (auto& r : RegC100->RegistroC170) {
         QString linha = Reg("C170") + LFill(r->NUM_ITEM) +                                      // NUM_ITEM
                         LFill(r->COD_ITEM) +                                                    // COD_ITEM
@@ -83,7 +85,8 @@ void TBloco_C::WriteRegistroC170(TRegistroC100* RegC100) {
                         LFill(r->COD_CTA);                                                      // COD_CTA
         if (DesdeLeiaute(vlVersao112))
             linha += LFill(r->VL_ABAT_NT, 0, 2, true); // VL_ABAT_NT (from layout 013)
-        AddLinha(linha, ev ? ev->OnWriteRegistroC170() : TWriteRegistroEvent());
+        if (AddLinha(linha, ev ? ev->OnWriteRegistroC170() : TWriteRegistroEvent()))
+            ++n;
 
         WriteRegistroC171(r.get());
         WriteRegistroC172(r.get());
@@ -99,7 +102,7 @@ void TBloco_C::WriteRegistroC170(TRegistroC100* RegC100) {
         WriteRegistroC181(RegC100, r.get());
     }
     AddGancho(ev ? ev->OnAfterWriteRegistroC170() : TWriteRegistroEvent());
-    Soma(RegistroC170Count, RegC100->RegistroC170.Count());
+    Soma(RegistroC170Count, n);
 }
 
 void TBloco_C::WriteRegistroC171(TRegistroC170* RegC170) {
@@ -353,8 +356,7 @@ void TBloco_C::WriteRegistroC191(TRegistroC190* RegC190) {
 
 void TBloco_C::WriteRegistroC195(TRegistroC100* RegC100) {
     for (auto& r : RegC100->RegistroC195) {
-        AddLinha(Reg("C195") + LFill(r->COD_OBS) + // COD_OBS
-                 LFill(r->TXT_COMPL));             // TXT_COMPL
+        AddLinha(Reg("C195") + CamposObservacao(*this, *r));
         WriteRegistroC197(r.get());
     }
     Soma(RegistroC195Count, RegC100->RegistroC195.Count());
@@ -362,13 +364,7 @@ void TBloco_C::WriteRegistroC195(TRegistroC100* RegC100) {
 
 void TBloco_C::WriteRegistroC197(TRegistroC195* RegC195) {
     for (auto& r : RegC195->RegistroC197) {
-        AddLinha(Reg("C197") + LFill(r->COD_AJ) + // COD_AJ
-                 LFill(r->DESCR_COMPL_AJ) +       // DESCR_COMPL_AJ
-                 LFill(r->COD_ITEM) +             // COD_ITEM
-                 LFill(r->VL_BC_ICMS) +           // VL_BC_ICMS
-                 LFill(r->ALIQ_ICMS, 6) +         // ALIQ_ICMS
-                 LFill(r->VL_ICMS) +              // VL_ICMS
-                 LFill(r->VL_OUTROS));            // VL_OUTROS
+        AddLinha(Reg("C197") + CamposAjuste(*this, *r));
     }
     Soma(RegistroC197Count, RegC195->RegistroC197.Count());
 }
