@@ -149,7 +149,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                 return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
                                   doc.Chave,
                               TResultadoImportacao::Recusada);
-            doc.Situacao = SituacaoDoStatus(nf.procNFe.cStat);
+            doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
             doc.CNPJ_CPF = emitente;
             doc.Razao_Social = nf.Emit.xNome;
             if (doc.Situacao.isEmpty())
@@ -173,7 +173,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                                   TResultadoImportacao::Recusada);
                 doc.Origem = kEntrada;
             }
-            doc.Situacao = SituacaoDoStatus(nf.procNFe.cStat);
+            doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
             if (doc.Situacao.isEmpty())
                 return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") + doc.Chave,
                               TResultadoImportacao::Recusada);
