@@ -21,6 +21,15 @@ QByteArray semBOM(const QByteArray& dados) {
     return dados.startsWith(kBOM) ? dados.mid(kBOM.size()) : dados;
 }
 
+// An XML declaration starts at p: "<?xml" and a blank or "?>" (not another
+// processing instruction such as "<?xml-stylesheet").
+bool declaracaoEm(const QString& texto, qsizetype p) {
+    if (!QStringView(texto).mid(p).startsWith(QLatin1String("<?xml")) || p + 5 >= texto.size())
+        return false;
+    const QChar depois = texto.at(p + 5);
+    return depois.unicode() <= 32 || depois == QLatin1Char('?');
+}
+
 // The text without its declaration and without the declarations of the
 // documents after it (several documents, each behind its own declaration),
 // nor the byte-order marks in front of them: the text is decoded as a whole,
@@ -34,8 +43,7 @@ QString semDeclaracoes(const QString& decodificado) {
         const qsizetype q = texto.indexOf(QLatin1String("?>"), p + 2);
         if (q < 0)
             break;
-        const QChar depois = texto.at(p + 5);
-        if (depois.unicode() <= 32 || depois == QLatin1Char('?')) {
+        if (declaracaoEm(texto, p)) {
             qsizetype ate = p;
             while (ate > de && texto.at(ate - 1) == QChar(0xFEFF))
                 --ate;
@@ -60,8 +68,7 @@ QString codificacaoDeclarada(const QString& texto, bool& declarado) {
     while (p < texto.size() && texto.at(p).unicode() <= 32)
         ++p;
     declarado = false;
-    if (!QStringView(texto).mid(p).startsWith(QLatin1String("<?xml")) || p + 5 >= texto.size() ||
-        !(texto.at(p + 5).unicode() <= 32 || texto.at(p + 5) == QLatin1Char('?')))
+    if (!declaracaoEm(texto, p))
         return {};
     const qsizetype q = texto.indexOf(QLatin1String("?>"), p);
     if (q < 0)
