@@ -1,8 +1,8 @@
 // Files as issuing systems write them, imported through the import class on
-// top of the stored fixture month and generated: a document followed in its
-// file by its own cancellation event, one without protocol beside its
-// cancellation, and a received document declared without an encoding whose
-// names carry character references.
+// top of the stored fixture month and generated: documents followed in their
+// file by their own cancellation event (issued and received), one without
+// protocol beside its cancellation, and a received document declared without
+// an encoding whose names carry character references.
 
 #include "geracaoteste.h"
 
@@ -71,7 +71,12 @@ TEST_F(ArquivosReaisNaGeracao, DocumentoSeguidoDoProprioCancelamentoEGravadoCanc
     // no protocol at all, cancelled by the retEvento beside it: stored, not refused
     EXPECT_EQ(Linhas(4002), QStringList{"Saida|CANCELADA|07526557000100|Cliente Tocantins Ltda"});
 
+    // a received document cancelled in its file is passed over without a line,
+    // as received cancelled documents are
+    EXPECT_EQ(Linhas(4102), QStringList());
+
     const QByteArray f = Gera();
+    EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").filter("|4102|"), QStringList());
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|1|0||55|02|1|4001|"),
               QStringList{"|C100|1|0||55|02|1|4001|17240111222333000181550010000040011000040010|||||||||||||||||||||"});
     // the key comes from the document's Id when there is no protocol
