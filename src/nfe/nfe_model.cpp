@@ -106,6 +106,11 @@ void TNFe::Assign(const TNFe& source) {
     signature.Assign(source.signature);
     procNFe.Assign(source.procNFe);
     infRespTec.Assign(source.infRespTec);
+    cStatCancelamento = source.cStatCancelamento;
+}
+
+int StatusNFe(const TNFe& NFe) {
+    return NFe.cStatCancelamento != 0 ? 101 : NFe.procNFe.cStat;
 }
 
 } // namespace nfe

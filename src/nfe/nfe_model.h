@@ -270,6 +270,14 @@ public:
     TSignature signature;
     TProcNFe procNFe;
     TinfRespTec infRespTec;
+    // cStat (135 or 155) of this document's own cancellation event (tpEvento
+    // 110111 for its access key) when the loaded text carries one, else 0.
+    int cStatCancelamento = 0;
 };
+
+// The document's status code: 101 (cancellation accepted) when the loaded
+// text carries its cancellation event, else its protocol's cStat (0 without
+// a protocol).
+int StatusNFe(const TNFe& NFe);
 
 } // namespace nfe

@@ -7,6 +7,8 @@
 #include "nfe/leitor.h"
 #include "nfe/nfe_model.h"
 
+#include <QHash>
+
 namespace nfe {
 
 class TNFeR {
@@ -58,5 +60,9 @@ private:
 
     QChar m_aspas = QLatin1Char('"');
 };
+
+// The cancellation events of a text: for each "procEventoNFe" or "retEvento"
+// group with tpEvento 110111 and cStat 135 or 155, its chNFe and cStat.
+QHash<QString, int> CancelamentosDoTexto(const QString& AXML);
 
 } // namespace nfe

@@ -3,9 +3,12 @@
 #include "nfe/nfe_conversao.h"
 #include "nfe/xml_helpers.h"
 #include "platform/errors.h"
+#include "platform/strings.h"
 #include "platform/win1252.h"
 
 #include <QFile>
+#include <QHash>
+#include <QStringDecoder>
 
 namespace nfe {
 
@@ -18,11 +21,21 @@ QByteArray semBOM(const QByteArray& dados) {
     return dados.startsWith(kBOM) ? dados.mid(kBOM.size()) : dados;
 }
 
-// The decoded text of a UTF-8 text without its declaration and without any
-// later copy of a UTF-8 declaration (several documents, each behind its own
-// declaration), nor the byte-order marks in front of them.
-QString decodificarUTF8(const QByteArray& dados) {
-    QString texto = RemoverDeclaracaoXML(QString::fromUtf8(dados), false);
+// An XML declaration starts at p: "<?xml" and a blank or "?>" (not another
+// processing instruction such as "<?xml-stylesheet").
+bool declaracaoEm(const QString& texto, qsizetype p) {
+    if (!QStringView(texto).mid(p).startsWith(QLatin1String("<?xml")) || p + 5 >= texto.size())
+        return false;
+    const QChar depois = texto.at(p + 5);
+    return depois.unicode() <= 32 || depois == QLatin1Char('?');
+}
+
+// The text without its declaration and without the declarations of the
+// documents after it (several documents, each behind its own declaration),
+// nor the byte-order marks in front of them: the text is decoded as a whole,
+// and each document gets the UTF-8 declaration alone when it is stored.
+QString semDeclaracoes(const QString& decodificado) {
+    QString texto = RemoverDeclaracaoXML(decodificado, false);
     QString saida;
     saida.reserve(texto.size());
     qsizetype de = 0;
@@ -30,14 +43,13 @@ QString decodificarUTF8(const QByteArray& dados) {
         const qsizetype q = texto.indexOf(QLatin1String("?>"), p + 2);
         if (q < 0)
             break;
-        const QString declaracao = texto.mid(p, q + 2 - p);
-        if (XmlEhUTF8(declaracao)) {
+        if (declaracaoEm(texto, p)) {
             qsizetype ate = p;
             while (ate > de && texto.at(ate - 1) == QChar(0xFEFF))
                 --ate;
             saida += QStringView(texto).mid(de, ate - de);
         } else {
-            saida += QStringView(texto).mid(de, q + 2 - de);
+            saida += QStringView(texto).mid(de, q + 2 - de); // another processing instruction
         }
         de = q + 2;
     }
@@ -46,6 +58,70 @@ QString decodificarUTF8(const QByteArray& dados) {
     while (inicio < saida.size() && saida.at(inicio) == QChar(0xFEFF))
         ++inicio;
     return inicio > 0 ? saida.mid(inicio) : saida;
+}
+
+// The value of the encoding attribute of the text's leading XML declaration,
+// in lower case; empty when the declaration names none. `declarado` tells
+// whether the text starts with an XML declaration at all.
+QString codificacaoDeclarada(const QString& texto, bool& declarado) {
+    qsizetype p = 0;
+    while (p < texto.size() && texto.at(p).unicode() <= 32)
+        ++p;
+    declarado = false;
+    if (!declaracaoEm(texto, p))
+        return {};
+    const qsizetype q = texto.indexOf(QLatin1String("?>"), p);
+    if (q < 0)
+        return {};
+    declarado = true;
+    const QString declaracao = texto.mid(p, q - p);
+    const qsizetype e = declaracao.indexOf(QLatin1String("encoding"));
+    if (e < 0)
+        return {};
+    qsizetype a = declaracao.indexOf(QLatin1Char('='), e);
+    if (a < 0)
+        return {};
+    ++a;
+    while (a < declaracao.size() && declaracao.at(a).unicode() <= 32)
+        ++a;
+    if (a >= declaracao.size())
+        return {};
+    const QChar aspas = declaracao.at(a);
+    const qsizetype fim = declaracao.indexOf(aspas, a + 1);
+    if ((aspas != QLatin1Char('"') && aspas != QLatin1Char('\'')) || fim < 0)
+        return {};
+    return declaracao.mid(a + 1, fim - a - 1).trimmed().toLower();
+}
+
+// Names of the single-byte code pages read through the Windows-1252 table
+// (ISO-8859-1 differs from it only in control characters, which no NF-e
+// text carries).
+bool ehLatin1(QString codificacao) {
+    codificacao.remove(QLatin1Char('-'));
+    codificacao.remove(QLatin1Char('_'));
+    return codificacao == QLatin1String("iso88591") || codificacao == QLatin1String("latin1") ||
+           codificacao == QLatin1String("windows1252") || codificacao == QLatin1String("cp1252") ||
+           codificacao == QLatin1String("win1252");
+}
+
+// The loaded bytes as text, by the text's declaration: declared UTF-8, UTF-8;
+// declared ISO-8859-1 or Windows-1252, that code page; an XML declaration
+// naming no encoding (XML's UTF-8) or one unknown here, UTF-8 when the bytes
+// are valid UTF-8 and Windows-1252 otherwise. Declared texts lose their
+// declarations; a text without one is widened as it is.
+QString decodificar(const QByteArray& dados) {
+    const QString ansi = platform::fromWin1252(dados);
+    if (XmlEhUTF8(ansi))
+        return semDeclaracoes(QString::fromUtf8(dados));
+    bool declarado = false;
+    const QString codificacao = codificacaoDeclarada(ansi, declarado);
+    if (!declarado)
+        return ansi;
+    if (ehLatin1(codificacao))
+        return semDeclaracoes(ansi);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8(dados);
+    return semDeclaracoes(utf8.hasError() ? ansi : texto);
 }
 
 // Next position of a closing tag at or after an offset, remembered so that a
@@ -95,9 +171,9 @@ void NotaFiscal::SetXMLOriginal(const QString& AXML) {
 bool NotaFiscal::LerXML(const QString& AXML) {
     SetXMLOriginal(AXML);
     const bool utf8 = XmlEhUTF8(AXML);
-    QString texto = ParseText(platform::toWin1252(AXML), true, utf8);
-    if (utf8)
-        texto = platform::narrowToWin1252(texto); // the reader sees only Windows-1252 characters
+    // The reader sees only Windows-1252 characters, those of decimal
+    // references included.
+    QString texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, utf8));
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);
     Leitor.Leitor.Arquivo = texto;
@@ -148,12 +224,11 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) 
 
 bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe) {
     recusarGeracao(AGerarNFe);
-    const QByteArray dados = semBOM(AXMLString);
-    QString texto = platform::fromWin1252(dados);
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
-    if (XmlEhUTF8(texto))
-        texto = decodificarUTF8(dados);
+    const QString texto = decodificar(semBOM(AXMLString));
+    // Cancellation events that the text carries beside its documents.
+    const QHash<QString, int> cancelamentos = CancelamentosDoTexto(texto);
 
     ProximaTag nfe{QLatin1String("</NFe>")};
     ProximaTag nfeProc{QLatin1String("</nfeProc>")};
@@ -171,7 +246,9 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
         de = fim;
         while (de < texto.size() && texto.at(de).unicode() <= 32)
             ++de;
-        Add()->LerXML(documento);
+        NotaFiscal* nota = Add();
+        nota->LerXML(documento);
+        nota->NFe.cStatCancelamento = cancelamentos.value(platform::OnlyNumber(nota->NFe.infNFe.ID), 0);
     }
     return Count() > 0;
 }

@@ -69,6 +69,10 @@ public:
 
     // Each true when the list holds an entry afterwards. A text without
     // "</NFe>" adds nothing; reader failures raise and keep what was added.
+    // A text is decoded by its declaration (one without an encoding as UTF-8
+    // when its bytes are valid UTF-8, else as Windows-1252), and a document
+    // whose own cancellation event the text carries is marked
+    // (TNFe::cStatCancelamento).
     // The XML of a document is never generated anew: AGerarNFe true raises.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromString(const QByteArray& AXMLString, bool AGerarNFe = false);

@@ -84,6 +84,51 @@ QString valorEscapeHex(const QString& digitos) {
     return platform::fromWin1252(bytes);
 }
 
+// "&#" decimal digits ";" read as the character of that code. References to
+// control characters (below the blank), to no character or to surrogates
+// stay as written: a line break decoded inside a field would split a line of
+// the files made from it.
+void decodificarReferenciasDecimais(QString& texto) {
+    const QLatin1String marca("&#");
+    qsizetype p = texto.indexOf(marca);
+    if (p < 0)
+        return;
+    QString saida;
+    saida.reserve(texto.size());
+    qsizetype de = 0;
+    for (; p >= 0; p = texto.indexOf(marca, p)) {
+        const qsizetype digitos = p + marca.size();
+        qsizetype q = digitos;
+        char32_t codigo = 0;
+        while (q < texto.size() && q - digitos < 8 && texto.at(q) >= QLatin1Char('0') &&
+               texto.at(q) <= QLatin1Char('9'))
+            codigo = codigo * 10 + static_cast<char32_t>(texto.at(q++).unicode() - '0');
+        const bool caractere = q > digitos && q < texto.size() && texto.at(q) == QLatin1Char(';') && codigo >= 32 &&
+                               codigo <= 0x10FFFF && !(codigo >= 0xD800 && codigo <= 0xDFFF);
+        if (!caractere) {
+            p = digitos;
+            continue;
+        }
+        saida += QStringView(texto).mid(de, p - de);
+        saida += QString::fromUcs4(&codigo, 1);
+        p = de = q + 1;
+    }
+    if (de == 0)
+        return;
+    saida += QStringView(texto).mid(de);
+    texto = saida;
+}
+
+// The text's own XML declaration ("<?xml" and a blank or "?>", wherever it
+// stands), removed.
+QString semDeclaracaoXML(const QString& AXML) {
+    const QString declaracao = ObtemDeclaracaoXML(AXML);
+    if (declaracao.size() < 7 || !declaracao.startsWith(QLatin1String("<?xml")) ||
+        !(declaracao.at(5).unicode() <= 32 || declaracao.at(5) == QLatin1Char('?')))
+        return AXML;
+    return RemoverDeclaracaoXML(AXML, false);
+}
+
 } // namespace
 
 bool XmlEhUTF8(const QString& AXML) {
@@ -100,7 +145,8 @@ bool XmlEhUTF8(const QString& AXML) {
 QString ConverteXMLtoUTF8(const QString& AXML) {
     if (XmlEhUTF8(AXML))
         return AXML;
-    return CUTF8DeclaracaoXML + platform::fromWin1252(AXML.toUtf8());
+    // The text's own declaration gives way to the UTF-8 one: one declaration.
+    return CUTF8DeclaracaoXML + platform::fromWin1252(semDeclaracaoXML(AXML).toUtf8());
 }
 
 QString ObtemDeclaracaoXML(const QString& AXML) {
@@ -165,6 +211,8 @@ QString ParseText(const QByteArray& Texto, bool Decode, bool IsUTF8) {
     for (std::size_t k = 1; k < kEntidades.size(); ++k)
         if (presente[k])
             substituirTodos(texto, kEntidades[k].codigo, kEntidades[k].texto);
+    // Then the decimal references, in one pass: "&#38;lt;" ends as "&lt;".
+    decodificarReferenciasDecimais(texto);
     return texto;
 }
 

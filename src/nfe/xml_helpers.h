@@ -21,7 +21,8 @@ inline const QString CUTF8DeclaracaoXML = QStringLiteral("<?xml version=\"1.0\" 
 bool XmlEhUTF8(const QString& AXML);
 
 // The text unchanged when it declares UTF-8; otherwise the UTF-8 declaration
-// followed by the text in UTF-8 form held one byte per character.
+// followed by the text, without its own declaration, in UTF-8 form held one
+// byte per character.
 QString ConverteXMLtoUTF8(const QString& AXML);
 
 // From the first "<?" through the first "?>" after it; empty when missing.
@@ -38,7 +39,8 @@ QString InserirDeclaracaoXMLSeNecessario(const QString& AXML, const QString& ADe
 QString ConverteXMLtoNativeString(const QString& AXML);
 
 // Decode true: bytes decoded as UTF-8 (IsUTF8) or widened from Windows-1252,
-// then the character entities replaced in their fixed order. Decode false:
+// then the character entities replaced in their fixed order and the decimal
+// references ("&#216;") by their characters. Decode false:
 // widened, then & < > " ' escaped.
 QString ParseText(const QByteArray& Texto, bool Decode = true, bool IsUTF8 = true);
 

@@ -135,11 +135,13 @@ TEST(NotasFiscais, Codificacoes) {
     ASSERT_TRUE(fora.NotasFiscais.LoadFromFile(fixture("nfe_fora_win1252.xml")));
     EXPECT_EQ(fora.NotasFiscais.GetItem(0)->XMLOriginal, bytesDe("nfe_fora_win1252.xml"));
     EXPECT_TRUE(fora.NotasFiscais.GetItem(0)->XMLOriginal.contains("CAF\xC3\x89 \xE2\x98\x95 GOURMET"));
-    // ISO-8859-1 is not decoded: the UTF-8 declaration goes in front of the file's own
+    // ISO-8859-1 is decoded by its declaration, which gives way to the UTF-8 one
     TNFeComponente iso;
     ASSERT_TRUE(iso.NotasFiscais.LoadFromFile(fixture("nfe_iso88591.xml")));
     const QByteArray arquivo = bytesDe("nfe_iso88591.xml");
-    EXPECT_EQ(iso.NotasFiscais.GetItem(0)->XMLOriginal, declaracao() + QString::fromLatin1(arquivo).toUtf8());
+    ASSERT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><nfeProc"));
+    EXPECT_EQ(iso.NotasFiscais.GetItem(0)->XMLOriginal,
+              declaracao() + QString::fromLatin1(arquivo.mid(arquivo.indexOf("?>") + 2)).toUtf8());
 }
 
 TEST(NotasFiscais, VariosDocumentos) {

@@ -29,8 +29,11 @@ TEST(XmlHelpers, XmlEhUTF8OlhaOsPrimeiros50Caracteres) {
 TEST(XmlHelpers, ConverteXMLtoUTF8) {
     EXPECT_EQ(ConverteXMLtoUTF8(u"<NFe>ç</NFe>"_qs), kDecl + "<NFe>" + platform::fromWin1252("\xC3\xA7") + "</NFe>");
     EXPECT_EQ(ConverteXMLtoUTF8(kDecl + "<a/>"), kDecl + "<a/>");
-    const QString iso = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>";
-    EXPECT_EQ(ConverteXMLtoUTF8(iso), kDecl + iso);
+    // the text's own declaration gives way to the UTF-8 one
+    EXPECT_EQ(ConverteXMLtoUTF8(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ç</a>"_qs),
+              kDecl + "<a>" + platform::fromWin1252("\xC3\xA7") + "</a>");
+    EXPECT_EQ(ConverteXMLtoUTF8("<?xml version=\"1.0\"?><a/>"), kDecl + "<a/>");
+    EXPECT_EQ(ConverteXMLtoUTF8("<?xml-stylesheet href=\"a\"?><a/>"), kDecl + "<?xml-stylesheet href=\"a\"?><a/>");
 }
 
 TEST(XmlHelpers, Declaracao) {
@@ -63,7 +66,11 @@ TEST(XmlHelpers, ParseTextDecodificaNaOrdemDaTabela) {
         {"&amp;lt;", false, "<"},
         {"&amp;amp;", false, "&amp;"},
         {"&amp;aacute;&lt;&amp;lt;", false, u"á<<"_qs},
-        {"&#65;", false, "&#65;"},
+        // decimal references are characters, after the named entities
+        {"&#65;&#216;&#0231;&#8364;", false, u"AØç€"_qs},
+        {"&amp;#216;&#38;lt;", false, u"Ø&lt;"_qs},
+        // control characters, no character, no digits or no ";" stay as written
+        {"&#10;&#13;&#0;&#55296;&#1114112;&#;&#65", false, "&#10;&#13;&#0;&#55296;&#1114112;&#;&#65"},
         {"&apos;&#39;&quot;&#45;", false, "''\"-"},
         {"a&ccedil;&atilde;o &Uuml;", false, u"ação Ü"_qs},
         {"\xE7", false, u"ç"_qs},

@@ -251,7 +251,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             efd::StrToCodSit(situacao == QLatin1String("DENEGADA") ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = efd::StrToIndEmit(QStringLiteral("0"));
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-        C100->CHV_NFE = NFe.procNFe.chNFe;
+        C100->CHV_NFE = NFe.procNFe.chNFe.isEmpty() ? NFe.infNFe.ID.mid(3, 44) : NFe.procNFe.chNFe;
         C100->IND_OPER = efd::StrToIndOper(QStringLiteral("1"));
         return;
     }

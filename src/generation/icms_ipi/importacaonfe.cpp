@@ -226,7 +226,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
             if (emitLoja && !destLoja)
                 return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
                               doc.Chave);
-            doc.Situacao = SituacaoDoStatus(nf.procNFe.cStat);
+            doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
             doc.CNPJ_CPF = emitente;
             doc.Razao_Social = nf.Emit.xNome;
             if (doc.Situacao.isEmpty())
@@ -242,7 +242,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                                   doc.Chave);
                 doc.Origem = kEntrada;
             }
-            doc.Situacao = SituacaoDoStatus(nf.procNFe.cStat);
+            doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
             if (doc.Situacao.isEmpty())
                 return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") +
                               doc.Chave);
