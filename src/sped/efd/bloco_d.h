@@ -217,9 +217,15 @@ private:
     QString Campos(const TCamposAjuste& R) const;
     QString Campos(const TCamposDocCancelado& R) const;
     QString Campos(const TCamposMunicipioOrigem& R) const;
+    QString Campos(const TCamposTotal& R) const;
     QString Campos(const TCamposAnaliticoUF& R) const;
     QString Campos(const TCamposAnalitico& R) const;
     QString Campos(const TCamposFCP& R) const;
+
+    // Adds a register's line (through its on-write hook, when given) and,
+    // when it is written, counts it in the register's counter: a line that
+    // the hook empties counts nowhere.
+    void AddRegistro(int& AContador, const QString& ALinha, const TWriteRegistroEvent& AOnWrite = {});
 
     // Situations "02" to "05" (cancelled, cancelled late, denied, number
     // voided), whose documents leave their zero amounts empty.

@@ -1,5 +1,6 @@
-// Fields of block D: the D190 CFOP setter and the writers of the fields that
-// several records share (bloco_d_registros.h).
+// Fields and lines of block D: the D190 CFOP setter, the counting of a
+// register's line and the writers of the fields that several records share
+// (bloco_d_registros.h).
 
 #include "bloco_d.h"
 
@@ -14,6 +15,11 @@ void TRegistroD190::SetCFOP(const QString& AValue) {
         if (!fora.contains(c))
             cfop += c;
     FCFOP = cfop;
+}
+
+void TBloco_D::AddRegistro(int& AContador, const QString& ALinha, const TWriteRegistroEvent& AOnWrite) {
+    if (AddLinha(ALinha, AOnWrite))
+        Soma(AContador, 1);
 }
 
 bool TBloco_D::SituacaoSemValores(TCodSit ASit) {
@@ -47,28 +53,27 @@ QString TBloco_D::Campos(const TCamposMunicipioOrigem& R) const {
            LFill(R.VL_ICMS);       // VL_ICMS
 }
 
-QString TBloco_D::Campos(const TCamposAnaliticoUF& R) const {
-    return LFill(R.CST_ICMS, 3) +   // CST_ICMS
-           LFill(R.CFOP, 4) +       // CFOP
-           LFill(R.ALIQ_ICMS, 6) +  // ALIQ_ICMS
-           LFill(R.VL_OPR) +        // VL_OPR
-           LFill(R.VL_BC_ICMS) +    // VL_BC_ICMS
-           LFill(R.VL_ICMS) +       // VL_ICMS
-           LFill(R.VL_BC_ICMS_UF) + // VL_BC_ICMS_UF
-           LFill(R.VL_ICMS_UF) +    // VL_ICMS_UF
-           LFill(R.VL_RED_BC) +     // VL_RED_BC
-           LFill(R.COD_OBS);        // COD_OBS
-}
-
-QString TBloco_D::Campos(const TCamposAnalitico& R) const {
+QString TBloco_D::Campos(const TCamposTotal& R) const {
     return LFill(R.CST_ICMS, 3) +  // CST_ICMS
            LFill(R.CFOP, 4) +      // CFOP
            LFill(R.ALIQ_ICMS, 6) + // ALIQ_ICMS
            LFill(R.VL_OPR) +       // VL_OPR
            LFill(R.VL_BC_ICMS) +   // VL_BC_ICMS
-           LFill(R.VL_ICMS) +      // VL_ICMS
-           LFill(R.VL_RED_BC) +    // VL_RED_BC
-           LFill(R.COD_OBS);       // COD_OBS
+           LFill(R.VL_ICMS);       // VL_ICMS
+}
+
+QString TBloco_D::Campos(const TCamposAnaliticoUF& R) const {
+    return Campos(static_cast<const TCamposTotal&>(R)) + // CST_ICMS to VL_ICMS
+           LFill(R.VL_BC_ICMS_UF) +                      // VL_BC_ICMS_UF
+           LFill(R.VL_ICMS_UF) +                         // VL_ICMS_UF
+           LFill(R.VL_RED_BC) +                          // VL_RED_BC
+           LFill(R.COD_OBS);                             // COD_OBS
+}
+
+QString TBloco_D::Campos(const TCamposAnalitico& R) const {
+    return Campos(static_cast<const TCamposTotal&>(R)) + // CST_ICMS to VL_ICMS
+           LFill(R.VL_RED_BC) +                          // VL_RED_BC
+           LFill(R.COD_OBS);                             // COD_OBS
 }
 
 QString TBloco_D::Campos(const TCamposFCP& R) const {

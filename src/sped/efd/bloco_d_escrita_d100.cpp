@@ -54,7 +54,6 @@ void TBloco_D::WriteRegistroD100(TRegistroD001* RegD001) {
     const bool desde2012Jul = DesdeData(2012, 7, 1);
     const bool comMunicipios = DesdeData(2018, 1, 1);
     AddGancho(OnBeforeWriteRegistroD100);
-    int n = 0;
     for (auto& r : RegD001->RegistroD100) {
         const bool semValores = SituacaoSemValores(r->COD_SIT);
         QString linha =
@@ -83,8 +82,7 @@ void TBloco_D::WriteRegistroD100(TRegistroD001* RegD001) {
         if (comMunicipios)
             linha += LFill(r->COD_MUN_ORIG) + // COD_MUN_ORIG (periods from 2018)
                      LFill(r->COD_MUN_DEST);  // COD_MUN_DEST (periods from 2018)
-        if (AddLinha(linha, OnWriteRegistroD100))
-            ++n;
+        AddRegistro(RegistroD100Count, linha, OnWriteRegistroD100);
         WriteRegistroD101(r.get());
         WriteRegistroD110(r.get());
         WriteRegistroD130(r.get());
@@ -97,224 +95,186 @@ void TBloco_D::WriteRegistroD100(TRegistroD001* RegD001) {
         WriteRegistroD195(r.get());
     }
     AddGancho(OnAfterWriteRegistroD100);
-    Soma(RegistroD100Count, n);
 }
 
 void TBloco_D::WriteRegistroD101(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD101)
-        if (AddLinha(Reg("D101") + LFill(r->VL_FCP_UF_DEST) + // VL_FCP_UF_DEST
-                     LFill(r->VL_ICMS_UF_DEST) +              // VL_ICMS_UF_DEST
-                     LFill(r->VL_ICMS_UF_REM)))               // VL_ICMS_UF_REM
-            ++n;
-    Soma(RegistroD101Count, n);
+        AddRegistro(RegistroD101Count, Reg("D101") + LFill(r->VL_FCP_UF_DEST) + // VL_FCP_UF_DEST
+                                           LFill(r->VL_ICMS_UF_DEST) +          // VL_ICMS_UF_DEST
+                                           LFill(r->VL_ICMS_UF_REM));           // VL_ICMS_UF_REM
 }
 
 void TBloco_D::WriteRegistroD110(TRegistroD100* RegD100) {
     AddGancho(OnBeforeWriteRegistroD110);
-    int n = 0;
     for (auto& r : RegD100->RegistroD110) {
-        if (AddLinha(Reg("D110") + LFill(r->NUN_ITEM, 3) + // NUN_ITEM
-                         LFill(r->COD_ITEM) +              // COD_ITEM
-                         LFill(r->VL_SERV) +               // VL_SERV
-                         LFill(r->VL_OUT),                 // VL_OUT
-                     OnWriteRegistroD110))
-            ++n;
+        AddRegistro(RegistroD110Count,
+                    Reg("D110") + LFill(r->NUN_ITEM, 3) + // NUN_ITEM
+                        LFill(r->COD_ITEM) +              // COD_ITEM
+                        LFill(r->VL_SERV) +               // VL_SERV
+                        LFill(r->VL_OUT),                 // VL_OUT
+                    OnWriteRegistroD110);
         WriteRegistroD120(r.get());
     }
     AddGancho(OnAfterWriteRegistroD110);
-    Soma(RegistroD110Count, n);
 }
 
 void TBloco_D::WriteRegistroD120(TRegistroD110* RegD110) {
-    int n = 0;
     for (auto& r : RegD110->RegistroD120)
-        if (AddLinha(Reg("D120") + LFill(r->COD_MUN_ORIG) + // COD_MUN_ORIG
-                     LFill(r->COD_MUN_DEST) +               // COD_MUN_DEST
-                     LFill(r->VEIC_ID) +                    // VEIC_ID
-                     LFill(r->UF_ID)))                      // UF_ID
-            ++n;
-    Soma(RegistroD120Count, n);
+        AddRegistro(RegistroD120Count, Reg("D120") + LFill(r->COD_MUN_ORIG) + // COD_MUN_ORIG
+                                           LFill(r->COD_MUN_DEST) +           // COD_MUN_DEST
+                                           LFill(r->VEIC_ID) +                // VEIC_ID
+                                           LFill(r->UF_ID));                  // UF_ID
 }
 
 void TBloco_D::WriteRegistroD130(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD130)
-        if (AddLinha(Reg("D130") + LFill(r->COD_PART_CONSG) + // COD_PART_CONSG
-                     LFill(r->COD_PART_RED) +                 // COD_PART_RED
-                     LFill(IndFrtRed(r->IND_FRT_RED)) +       // IND_FRT_RED
-                     LFill(r->COD_MUN_ORIG) +                 // COD_MUN_ORIG
-                     LFill(r->COD_MUN_DEST) +                 // COD_MUN_DEST
-                     LFill(r->VEIC_ID) +                      // VEIC_ID
-                     LFill(r->VL_LIQ_FRT) +                   // VL_LIQ_FRT
-                     LFill(r->VL_SEC_CAT) +                   // VL_SEC_CAT
-                     LFill(r->VL_DESP) +                      // VL_DESP
-                     LFill(r->VL_PEDG) +                      // VL_PEDG
-                     LFill(r->VL_OUT) +                       // VL_OUT
-                     LFill(r->VL_FRT) +                       // VL_FRT
-                     LFill(r->UF_ID)))                        // UF_ID
-            ++n;
-    Soma(RegistroD130Count, n);
+        AddRegistro(RegistroD130Count, Reg("D130") + LFill(r->COD_PART_CONSG) + // COD_PART_CONSG
+                                           LFill(r->COD_PART_RED) +             // COD_PART_RED
+                                           LFill(IndFrtRed(r->IND_FRT_RED)) +   // IND_FRT_RED
+                                           LFill(r->COD_MUN_ORIG) +             // COD_MUN_ORIG
+                                           LFill(r->COD_MUN_DEST) +             // COD_MUN_DEST
+                                           LFill(r->VEIC_ID) +                  // VEIC_ID
+                                           LFill(r->VL_LIQ_FRT) +               // VL_LIQ_FRT
+                                           LFill(r->VL_SEC_CAT) +               // VL_SEC_CAT
+                                           LFill(r->VL_DESP) +                  // VL_DESP
+                                           LFill(r->VL_PEDG) +                  // VL_PEDG
+                                           LFill(r->VL_OUT) +                   // VL_OUT
+                                           LFill(r->VL_FRT) +                   // VL_FRT
+                                           LFill(r->UF_ID));                    // UF_ID
 }
 
 void TBloco_D::WriteRegistroD140(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD140)
-        if (AddLinha(Reg("D140") + LFill(r->COD_PART_CONSG) + // COD_PART_CONSG
-                     LFill(r->COD_MUN_ORIG) +                 // COD_MUN_ORIG
-                     LFill(r->COD_MUN_DEST) +                 // COD_MUN_DEST
-                     LFill(Ord(r->IND_VEIC)) +                // IND_VEIC
-                     LFill(r->VEIC_ID) +                      // VEIC_ID
-                     LFill(Ord(r->IND_NAV)) +                 // IND_NAV
-                     LFill(r->VIAGEM) +                       // VIAGEM
-                     LFill(r->VL_FRT_LIQ) +                   // VL_FRT_LIQ
-                     LFill(r->VL_DESP_PORT) +                 // VL_DESP_PORT
-                     LFill(r->VL_DESP_CAR_DESC) +             // VL_DESP_CAR_DESC
-                     LFill(r->VL_OUT) +                       // VL_OUT
-                     LFill(r->VL_FRT_BRT) +                   // VL_FRT_BRT
-                     LFill(r->VL_FRT_MM)))                    // VL_FRT_MM
-            ++n;
-    Soma(RegistroD140Count, n);
+        AddRegistro(RegistroD140Count, Reg("D140") + LFill(r->COD_PART_CONSG) + // COD_PART_CONSG
+                                           LFill(r->COD_MUN_ORIG) +             // COD_MUN_ORIG
+                                           LFill(r->COD_MUN_DEST) +             // COD_MUN_DEST
+                                           LFill(Ord(r->IND_VEIC)) +            // IND_VEIC
+                                           LFill(r->VEIC_ID) +                  // VEIC_ID
+                                           LFill(Ord(r->IND_NAV)) +             // IND_NAV
+                                           LFill(r->VIAGEM) +                   // VIAGEM
+                                           LFill(r->VL_FRT_LIQ) +               // VL_FRT_LIQ
+                                           LFill(r->VL_DESP_PORT) +             // VL_DESP_PORT
+                                           LFill(r->VL_DESP_CAR_DESC) +         // VL_DESP_CAR_DESC
+                                           LFill(r->VL_OUT) +                   // VL_OUT
+                                           LFill(r->VL_FRT_BRT) +               // VL_FRT_BRT
+                                           LFill(r->VL_FRT_MM));                // VL_FRT_MM
 }
 
 void TBloco_D::WriteRegistroD150(TRegistroD100* RegD100) {
-    int n = 0;
-    for (auto& r : RegD100->RegistroD150)
-        if (AddLinha(Reg("D150") + LFill(r->COD_MUN_ORIG) +                    // COD_MUN_ORIG
-                     LFill(r->COD_MUN_DEST) +                                  // COD_MUN_DEST
-                     LFill(r->VEIC_ID) +                                       // VEIC_ID
-                     LFill(r->VIAGEM) +                                        // VIAGEM
-                     LFill(OrdinalOuNove(r->IND_TFA, TTipoTarifa::tipOutra)) + // IND_TFA
-                     LFill(r->VL_PESO_TX) +                                    // VL_PESO_TX
-                     LFill(r->VL_TX_TERR) +                                    // VL_TX_TERR
-                     LFill(r->VL_TX_RED) +                                     // VL_TX_RED
-                     LFill(r->VL_OUT) +                                        // VL_OUT
-                     LFill(r->VL_TX_ADV)))                                     // VL_TX_ADV
-            ++n;
-    Soma(RegistroD150Count, n);
+    for (auto& r : RegD100->RegistroD150) {
+        const int tarifa = OrdinalOuNove(r->IND_TFA, TTipoTarifa::tipOutra);
+        AddRegistro(RegistroD150Count, Reg("D150") + LFill(r->COD_MUN_ORIG) + // COD_MUN_ORIG
+                                           LFill(r->COD_MUN_DEST) +           // COD_MUN_DEST
+                                           LFill(r->VEIC_ID) +                // VEIC_ID
+                                           LFill(r->VIAGEM) +                 // VIAGEM
+                                           LFill(tarifa) +                    // IND_TFA
+                                           LFill(r->VL_PESO_TX) +             // VL_PESO_TX
+                                           LFill(r->VL_TX_TERR) +             // VL_TX_TERR
+                                           LFill(r->VL_TX_RED) +              // VL_TX_RED
+                                           LFill(r->VL_OUT) +                 // VL_OUT
+                                           LFill(r->VL_TX_ADV));              // VL_TX_ADV
+    }
 }
 
 void TBloco_D::WriteRegistroD160(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD160) {
-        if (AddLinha(Reg("D160") + LFill(r->DESPACHO) + // DESPACHO
-                     LFill(r->CNPJ_CPF_REM) +           // CNPJ_CPF_REM
-                     LFill(r->IE_REM) +                 // IE_REM
-                     LFill(r->COD_MUN_ORI) +            // COD_MUN_ORI
-                     LFill(r->CNPJ_CPF_DEST) +          // CNPJ_CPF_DEST
-                     LFill(r->IE_DEST) +                // IE_DEST
-                     LFill(r->COD_MUN_DEST)))           // COD_MUN_DEST
-            ++n;
+        AddRegistro(RegistroD160Count, Reg("D160") + LFill(r->DESPACHO) + // DESPACHO
+                                           LFill(r->CNPJ_CPF_REM) +       // CNPJ_CPF_REM
+                                           LFill(r->IE_REM) +             // IE_REM
+                                           LFill(r->COD_MUN_ORI) +        // COD_MUN_ORI
+                                           LFill(r->CNPJ_CPF_DEST) +      // CNPJ_CPF_DEST
+                                           LFill(r->IE_DEST) +            // IE_DEST
+                                           LFill(r->COD_MUN_DEST));       // COD_MUN_DEST
         WriteRegistroD161(r.get());
         WriteRegistroD162(r.get());
     }
-    Soma(RegistroD160Count, n);
 }
 
 void TBloco_D::WriteRegistroD161(TRegistroD160* RegD160) {
-    int n = 0;
-    for (auto& r : RegD160->RegistroD161)
-        if (AddLinha(Reg("D161") + LFill(OrdinalOuNove(r->IND_CARGA, TTipoTransporte::ttOutros)) + // IND_CARGA
-                     LFill(r->CNPJ_COL) +                                                          // CNPJ_COL
-                     LFill(r->IE_COL) +                                                            // IE_COL
-                     LFill(r->COD_MUN_COL) +                                                       // COD_MUN_COL
-                     LFill(r->CNPJ_ENTG) +                                                         // CNPJ_ENTG
-                     LFill(r->IE_ENTG) +                                                           // IE_ENTG
-                     LFill(r->COD_MUN_ENTG)))                                                      // COD_MUN_ENTG
-            ++n;
-    Soma(RegistroD161Count, n);
+    for (auto& r : RegD160->RegistroD161) {
+        const int carga = OrdinalOuNove(r->IND_CARGA, TTipoTransporte::ttOutros);
+        AddRegistro(RegistroD161Count, Reg("D161") + LFill(carga) + // IND_CARGA
+                                           LFill(r->CNPJ_COL) +     // CNPJ_COL
+                                           LFill(r->IE_COL) +       // IE_COL
+                                           LFill(r->COD_MUN_COL) +  // COD_MUN_COL
+                                           LFill(r->CNPJ_ENTG) +    // CNPJ_ENTG
+                                           LFill(r->IE_ENTG) +      // IE_ENTG
+                                           LFill(r->COD_MUN_ENTG)); // COD_MUN_ENTG
+    }
 }
 
 void TBloco_D::WriteRegistroD162(TRegistroD160* RegD160) {
-    int n = 0;
     for (auto& r : RegD160->RegistroD162)
-        if (AddLinha(Reg("D162") + LFill(r->COD_MOD) + // COD_MOD
-                     LFill(r->SER) +                   // SER
-                     LFill(r->NUM_DOC) +               // NUM_DOC
-                     LFillDate(r->DT_DOC) +            // DT_DOC
-                     LFill(r->VL_DOC) +                // VL_DOC
-                     LFill(r->VL_MERC) +               // VL_MERC
-                     LFill(r->QTD_VOL) +               // QTD_VOL
-                     LFill(r->PESO_BRT) +              // PESO_BRT
-                     LFill(r->PESO_LIQ)))              // PESO_LIQ
-            ++n;
-    Soma(RegistroD162Count, n);
+        AddRegistro(RegistroD162Count, Reg("D162") + LFill(r->COD_MOD) + // COD_MOD
+                                           LFill(r->SER) +               // SER
+                                           LFill(r->NUM_DOC) +           // NUM_DOC
+                                           LFillDate(r->DT_DOC) +        // DT_DOC
+                                           LFill(r->VL_DOC) +            // VL_DOC
+                                           LFill(r->VL_MERC) +           // VL_MERC
+                                           LFill(r->QTD_VOL) +           // QTD_VOL
+                                           LFill(r->PESO_BRT) +          // PESO_BRT
+                                           LFill(r->PESO_LIQ));          // PESO_LIQ
 }
 
 void TBloco_D::WriteRegistroD170(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD170)
-        if (AddLinha(Reg("D170") + LFill(r->COD_PART_CONSG) + // COD_PART_CONSG
-                     LFill(r->COD_PART_RED) +                 // COD_PART_RED
-                     LFill(r->COD_MUN_ORIG) +                 // COD_MUN_ORIG
-                     LFill(r->COD_MUN_DEST) +                 // COD_MUN_DEST
-                     LFill(r->OTM) +                          // OTM
-                     LFill(Ord(r->IND_NAT_FRT)) +             // IND_NAT_FRT
-                     LFill(r->VL_LIQ_FRT) +                   // VL_LIQ_FRT
-                     LFill(r->VL_GRIS) +                      // VL_GRIS
-                     LFill(r->VL_PDG) +                       // VL_PDG
-                     LFill(r->VL_OUT) +                       // VL_OUT
-                     LFill(r->VL_FRT) +                       // VL_FRT
-                     LFill(r->VEIC_ID) +                      // VEIC_ID
-                     LFill(r->UF_ID)))                        // UF_ID
-            ++n;
-    Soma(RegistroD170Count, n);
+        AddRegistro(RegistroD170Count, Reg("D170") + LFill(r->COD_PART_CONSG) + // COD_PART_CONSG
+                                           LFill(r->COD_PART_RED) +             // COD_PART_RED
+                                           LFill(r->COD_MUN_ORIG) +             // COD_MUN_ORIG
+                                           LFill(r->COD_MUN_DEST) +             // COD_MUN_DEST
+                                           LFill(r->OTM) +                      // OTM
+                                           LFill(Ord(r->IND_NAT_FRT)) +         // IND_NAT_FRT
+                                           LFill(r->VL_LIQ_FRT) +               // VL_LIQ_FRT
+                                           LFill(r->VL_GRIS) +                  // VL_GRIS
+                                           LFill(r->VL_PDG) +                   // VL_PDG
+                                           LFill(r->VL_OUT) +                   // VL_OUT
+                                           LFill(r->VL_FRT) +                   // VL_FRT
+                                           LFill(r->VEIC_ID) +                  // VEIC_ID
+                                           LFill(r->UF_ID));                    // UF_ID
 }
 
 void TBloco_D::WriteRegistroD180(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD180)
-        if (AddLinha(Reg("D180") + LFill(r->NUM_SEQ) + // NUM_SEQ
-                     LFill(Ord(r->IND_EMIT)) +         // IND_EMIT
-                     LFill(r->CNPJ_EMIT) +             // CNPJ_EMIT
-                     LFill(r->UF_EMIT) +               // UF_EMIT
-                     LFill(r->IE_EMIT) +               // IE_EMIT
-                     LFill(r->COD_MUN_ORIG) +          // COD_MUN_ORIG
-                     LFill(r->CNPJ_CPF_TOM) +          // CNPJ_CPF_TOM
-                     LFill(r->UF_TOM) +                // UF_TOM
-                     LFill(r->IE_TOM) +                // IE_TOM
-                     LFill(r->COD_MUN_DEST) +          // COD_MUN_DEST
-                     LFill(r->COD_MOD) +               // COD_MOD
-                     LFill(r->SER) +                   // SER
-                     LFill(r->SUB) +                   // SUB
-                     LFill(r->NUM_DOC) +               // NUM_DOC
-                     LFillDate(r->DT_DOC) +            // DT_DOC
-                     LFill(r->VL_DOC)))                // VL_DOC
-            ++n;
-    Soma(RegistroD180Count, n);
+        AddRegistro(RegistroD180Count, Reg("D180") + LFill(r->NUM_SEQ) + // NUM_SEQ
+                                           LFill(Ord(r->IND_EMIT)) +     // IND_EMIT
+                                           LFill(r->CNPJ_EMIT) +         // CNPJ_EMIT
+                                           LFill(r->UF_EMIT) +           // UF_EMIT
+                                           LFill(r->IE_EMIT) +           // IE_EMIT
+                                           LFill(r->COD_MUN_ORIG) +      // COD_MUN_ORIG
+                                           LFill(r->CNPJ_CPF_TOM) +      // CNPJ_CPF_TOM
+                                           LFill(r->UF_TOM) +            // UF_TOM
+                                           LFill(r->IE_TOM) +            // IE_TOM
+                                           LFill(r->COD_MUN_DEST) +      // COD_MUN_DEST
+                                           LFill(r->COD_MOD) +           // COD_MOD
+                                           LFill(r->SER) +               // SER
+                                           LFill(r->SUB) +               // SUB
+                                           LFill(r->NUM_DOC) +           // NUM_DOC
+                                           LFillDate(r->DT_DOC) +        // DT_DOC
+                                           LFill(r->VL_DOC));            // VL_DOC
 }
 
 void TBloco_D::WriteRegistroD190(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD190)
-        if (AddLinha(Reg("D190") + LFill(r->CST_ICMS) + // CST_ICMS
-                     LFill(r->CFOP()) +                 // CFOP
-                     LFill(r->ALIQ_ICMS) +              // ALIQ_ICMS
-                     LFill(r->VL_OPR) +                 // VL_OPR
-                     LFill(r->VL_BC_ICMS) +             // VL_BC_ICMS
-                     LFill(r->VL_ICMS) +                // VL_ICMS
-                     LFill(r->VL_RED_BC) +              // VL_RED_BC
-                     LFill(r->COD_OBS)))                // COD_OBS
-            ++n;
-    Soma(RegistroD190Count, n);
+        AddRegistro(RegistroD190Count, Reg("D190") + LFill(r->CST_ICMS) + // CST_ICMS
+                                           LFill(r->CFOP()) +             // CFOP
+                                           LFill(r->ALIQ_ICMS) +          // ALIQ_ICMS
+                                           LFill(r->VL_OPR) +             // VL_OPR
+                                           LFill(r->VL_BC_ICMS) +         // VL_BC_ICMS
+                                           LFill(r->VL_ICMS) +            // VL_ICMS
+                                           LFill(r->VL_RED_BC) +          // VL_RED_BC
+                                           LFill(r->COD_OBS));            // COD_OBS
 }
 
 void TBloco_D::WriteRegistroD195(TRegistroD100* RegD100) {
-    int n = 0;
     for (auto& r : RegD100->RegistroD195) {
-        if (AddLinha(Reg("D195") + Campos(*r)))
-            ++n;
+        AddRegistro(RegistroD195Count, Reg("D195") + Campos(*r));
         WriteRegistroD197(r.get());
     }
-    Soma(RegistroD195Count, n);
 }
 
 void TBloco_D::WriteRegistroD197(TRegistroD195* RegD195) {
-    int n = 0;
     for (auto& r : RegD195->RegistroD197)
-        if (AddLinha(Reg("D197") + Campos(*r)))
-            ++n;
-    Soma(RegistroD197Count, n);
+        AddRegistro(RegistroD197Count, Reg("D197") + Campos(*r));
 }
 
 } // namespace efd

@@ -12,7 +12,6 @@ using enum TCodSit;
 void TBloco_D::WriteRegistroD700(TRegistroD001* RegD001) {
     if (!DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao116))
         return;
-    int n = 0;
     for (auto& r : RegD001->RegistroD700) {
         Check(r->COD_MOD.compare(QLatin1String("62"), Qt::CaseInsensitive) == 0,
               QStringLiteral("Registro D700: O código do modelo \"%1\" não está na lista de valores válidos \"%2\"!"),
@@ -21,123 +20,100 @@ void TBloco_D::WriteRegistroD700(TRegistroD001* RegD001) {
               QStringLiteral("Registro D700: O código da situação do documento fiscal \"%1\" não está na lista de "
                              "valores válidos \"%2\"!"),
               CodSitToStr(r->COD_SIT), QStringLiteral("[00, 08]"));
-        if (AddLinha(Reg("D700") + LFill(IndOperToStr(r->IND_OPER)) + // IND_OPER
-                     LFill(IndEmitToStr(r->IND_EMIT)) +               // IND_EMIT
-                     LFill(r->COD_PART) +                             // COD_PART
-                     LFill(r->COD_MOD, 2) +                           // COD_MOD
-                     LFill(CodSitToStr(r->COD_SIT)) +                 // COD_SIT
-                     LFill(r->SER) +                                  // SER
-                     LFill(r->NUM_DOC, 9) +                           // NUM_DOC
-                     LFillDate(r->DT_DOC) +                           // DT_DOC
-                     LFillDate(r->DT_E_S) +                           // DT_E_S
-                     LFill(r->VL_DOC) +                               // VL_DOC
-                     LFill(r->VL_DESC) +                              // VL_DESC
-                     LFill(r->VL_SERV) +                              // VL_SERV
-                     LFill(r->VL_SERV_NT) +                           // VL_SERV_NT
-                     LFill(r->VL_TERC) +                              // VL_TERC
-                     LFill(r->VL_DA) +                                // VL_DA
-                     LFill(r->VL_BC_ICMS) +                           // VL_BC_ICMS
-                     LFill(r->VL_ICMS) +                              // VL_ICMS
-                     LFill(r->COD_INF) +                              // COD_INF
-                     LFill(r->VL_PIS, 0, 2, true) +                   // VL_PIS
-                     LFill(r->VL_COFINS, 0, 2, true) +                // VL_COFINS
-                     LFill(r->CHV_DOCe) +                             // CHV_DOCe
-                     LFill(FinEmissaoFatEletToStr(r->FIN_DOCe)) +     // FIN_DOCe
-                     LFill(TipoFaturamentoDOCeToStr(r->TIP_FAT)) +    // TIP_FAT
-                     LFill(r->COD_MOD_DOC_REF) +                      // COD_MOD_DOC_REF
-                     LFill(r->CHV_DOCe_REF) +                         // CHV_DOCe_REF
-                     LFill(r->HASH_DOC_REF) +                         // HASH_DOC_REF
-                     LFill(r->SER_DOC_REF) +                          // SER_DOC_REF
-                     LFill(r->NUM_DOC_REF) +                          // NUM_DOC_REF
-                     LFill(r->MES_DOC_REF) +                          // MES_DOC_REF
-                     LFill(r->COD_MUN_DEST)))                         // COD_MUN_DEST
-            ++n;
+        AddRegistro(RegistroD700Count, Reg("D700") + LFill(IndOperToStr(r->IND_OPER)) +  // IND_OPER
+                                           LFill(IndEmitToStr(r->IND_EMIT)) +            // IND_EMIT
+                                           LFill(r->COD_PART) +                          // COD_PART
+                                           LFill(r->COD_MOD, 2) +                        // COD_MOD
+                                           LFill(CodSitToStr(r->COD_SIT)) +              // COD_SIT
+                                           LFill(r->SER) +                               // SER
+                                           LFill(r->NUM_DOC, 9) +                        // NUM_DOC
+                                           LFillDate(r->DT_DOC) +                        // DT_DOC
+                                           LFillDate(r->DT_E_S) +                        // DT_E_S
+                                           LFill(r->VL_DOC) +                            // VL_DOC
+                                           LFill(r->VL_DESC) +                           // VL_DESC
+                                           LFill(r->VL_SERV) +                           // VL_SERV
+                                           LFill(r->VL_SERV_NT) +                        // VL_SERV_NT
+                                           LFill(r->VL_TERC) +                           // VL_TERC
+                                           LFill(r->VL_DA) +                             // VL_DA
+                                           LFill(r->VL_BC_ICMS) +                        // VL_BC_ICMS
+                                           LFill(r->VL_ICMS) +                           // VL_ICMS
+                                           LFill(r->COD_INF) +                           // COD_INF
+                                           LFill(r->VL_PIS, 0, 2, true) +                // VL_PIS
+                                           LFill(r->VL_COFINS, 0, 2, true) +             // VL_COFINS
+                                           LFill(r->CHV_DOCe) +                          // CHV_DOCe
+                                           LFill(FinEmissaoFatEletToStr(r->FIN_DOCe)) +  // FIN_DOCe
+                                           LFill(TipoFaturamentoDOCeToStr(r->TIP_FAT)) + // TIP_FAT
+                                           LFill(r->COD_MOD_DOC_REF) +                   // COD_MOD_DOC_REF
+                                           LFill(r->CHV_DOCe_REF) +                      // CHV_DOCe_REF
+                                           LFill(r->HASH_DOC_REF) +                      // HASH_DOC_REF
+                                           LFill(r->SER_DOC_REF) +                       // SER_DOC_REF
+                                           LFill(r->NUM_DOC_REF) +                       // NUM_DOC_REF
+                                           LFill(r->MES_DOC_REF) +                       // MES_DOC_REF
+                                           LFill(r->COD_MUN_DEST));                      // COD_MUN_DEST
         WriteRegistroD730(r.get());
         WriteRegistroD735(r.get());
     }
-    Soma(RegistroD700Count, n);
     RegD001->RegistroD700.Clear();
 }
 
 void TBloco_D::WriteRegistroD730(TRegistroD700* RegD700) {
-    int n = 0;
     for (auto& r : RegD700->RegistroD730) {
-        if (AddLinha(Reg("D730") + Campos(*r)))
-            ++n;
+        AddRegistro(RegistroD730Count, Reg("D730") + Campos(*r));
         WriteRegistroD731(r.get());
     }
-    Soma(RegistroD730Count, n);
 }
 
 void TBloco_D::WriteRegistroD731(TRegistroD730* RegD730) {
-    int n = 0;
     for (auto& r : RegD730->RegistroD731)
-        if (AddLinha(Reg("D731") + Campos(*r)))
-            ++n;
-    Soma(RegistroD731Count, n);
+        AddRegistro(RegistroD731Count, Reg("D731") + Campos(*r));
 }
 
 void TBloco_D::WriteRegistroD735(TRegistroD700* RegD700) {
-    int n = 0;
     for (auto& r : RegD700->RegistroD735) {
-        if (AddLinha(Reg("D735") + Campos(*r)))
-            ++n;
+        AddRegistro(RegistroD735Count, Reg("D735") + Campos(*r));
         WriteRegistroD737(r.get());
     }
-    Soma(RegistroD735Count, n);
 }
 
 void TBloco_D::WriteRegistroD737(TRegistroD735* RegD735) {
-    int n = 0;
     for (auto& r : RegD735->RegistroD737)
-        if (AddLinha(Reg("D737") + Campos(*r)))
-            ++n;
-    Soma(RegistroD737Count, n);
+        AddRegistro(RegistroD737Count, Reg("D737") + Campos(*r));
 }
 
 void TBloco_D::WriteRegistroD750(TRegistroD001* RegD001) {
     if (!DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao116))
         return;
-    int n = 0;
     for (auto& r : RegD001->RegistroD750) {
-        if (AddLinha(Reg("D750") + LFill(r->COD_MOD, 2) +        // COD_MOD
-                     LFill(r->SER) +                             // SER
-                     LFillDate(r->DT_DOC) +                      // DT_DOC
-                     LFill(r->QTD_CONS) +                        // QTD_CONS
-                     LFill(IndFormaPagtoToStr(r->IND_PREPAGO)) + // IND_PREPAGO
-                     LFill(r->VL_DOC) +                          // VL_DOC
-                     LFill(r->VL_SERV) +                         // VL_SERV
-                     LFill(r->VL_SERV_NT) +                      // VL_SERV_NT
-                     LFill(r->VL_TERC) +                         // VL_TERC
-                     LFill(r->VL_DESC) +                         // VL_DESC
-                     LFill(r->VL_DA) +                           // VL_DA
-                     LFill(r->VL_BC_ICMS) +                      // VL_BC_ICMS
-                     LFill(r->VL_ICMS) +                         // VL_ICMS
-                     LFill(r->VL_PIS, 0, 2, true) +              // VL_PIS
-                     LFill(r->VL_COFINS, 0, 2, true)))           // VL_COFINS
-            ++n;
+        AddRegistro(RegistroD750Count, Reg("D750") + LFill(r->COD_MOD, 2) +            // COD_MOD
+                                           LFill(r->SER) +                             // SER
+                                           LFillDate(r->DT_DOC) +                      // DT_DOC
+                                           LFill(r->QTD_CONS) +                        // QTD_CONS
+                                           LFill(IndFormaPagtoToStr(r->IND_PREPAGO)) + // IND_PREPAGO
+                                           LFill(r->VL_DOC) +                          // VL_DOC
+                                           LFill(r->VL_SERV) +                         // VL_SERV
+                                           LFill(r->VL_SERV_NT) +                      // VL_SERV_NT
+                                           LFill(r->VL_TERC) +                         // VL_TERC
+                                           LFill(r->VL_DESC) +                         // VL_DESC
+                                           LFill(r->VL_DA) +                           // VL_DA
+                                           LFill(r->VL_BC_ICMS) +                      // VL_BC_ICMS
+                                           LFill(r->VL_ICMS) +                         // VL_ICMS
+                                           LFill(r->VL_PIS, 0, 2, true) +              // VL_PIS
+                                           LFill(r->VL_COFINS, 0, 2, true));           // VL_COFINS
         WriteRegistroD760(r.get());
     }
-    Soma(RegistroD750Count, n);
     RegD001->RegistroD750.Clear();
 }
 
 void TBloco_D::WriteRegistroD760(TRegistroD750* RegD750) {
-    int n = 0;
     for (auto& r : RegD750->RegistroD760) {
-        if (AddLinha(Reg("D760") + Campos(*r)))
-            ++n;
+        AddRegistro(RegistroD760Count, Reg("D760") + Campos(*r));
         WriteRegistroD761(r.get());
     }
-    Soma(RegistroD760Count, n);
 }
 
 void TBloco_D::WriteRegistroD761(TRegistroD760* RegD760) {
-    int n = 0;
     for (auto& r : RegD760->RegistroD761)
-        if (AddLinha(Reg("D761") + Campos(*r)))
-            ++n;
-    Soma(RegistroD761Count, n);
+        AddRegistro(RegistroD761Count, Reg("D761") + Campos(*r));
 }
 
 } // namespace efd

@@ -58,8 +58,8 @@ public:
     Currency VL_ICMS;
 };
 
-// D590, D696: analytic totals with the ICMS of the other states.
-class TCamposAnaliticoUF {
+// D590, D696, D730, D760: the opening fields of an analytic total.
+class TCamposTotal {
 public:
     QString CST_ICMS;
     QString CFOP;
@@ -67,6 +67,11 @@ public:
     Currency VL_OPR;
     Currency VL_BC_ICMS;
     Currency VL_ICMS;
+};
+
+// D590, D696: analytic totals with the ICMS of the other states.
+class TCamposAnaliticoUF : public TCamposTotal {
+public:
     Currency VL_BC_ICMS_UF;
     Currency VL_ICMS_UF;
     Currency VL_RED_BC;
@@ -74,14 +79,8 @@ public:
 };
 
 // D730, D760: analytic totals of the electronic invoices.
-class TCamposAnalitico {
+class TCamposAnalitico : public TCamposTotal {
 public:
-    QString CST_ICMS;
-    QString CFOP;
-    Currency ALIQ_ICMS;
-    Currency VL_OPR;
-    Currency VL_BC_ICMS;
-    Currency VL_ICMS;
     Currency VL_RED_BC;
     QString COD_OBS;
 };
