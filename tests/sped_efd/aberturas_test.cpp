@@ -1,6 +1,6 @@
 // Openers of blocks D, G and K set to "with data" on trees that hold nothing
-// below them (G and K then say "no data"): the lines, the line counts, K010 by
-// layout and the D100 hooks.
+// below them (D, G and K then say "no data"): the lines, the line counts, K010
+// by layout and the D100 hooks.
 
 #include "sped/efd/bloco_k.h"
 #include "sped/efd/spedfiscal.h"
@@ -47,8 +47,8 @@ QList<QString> DoBloco(const QList<QString>& ALinhas, QChar ALetra) {
 TEST(Aberturas, OpenersWithDataAndNothingBelow) {
     Arquivo a(TVersaoLeiauteSPEDFiscal::vlVersao115);
     const QList<QString> linhas = a.Grava();
-    EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|0|", "|D990|2|"}));
-    // Without a G110 or a K100 the opener says "no data".
+    EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|1|", "|D990|2|"}));
+    // Without a D register, a G110 or a K100 the opener says "no data".
     EXPECT_EQ(DoBloco(linhas, u'G'), (QList<QString>{"|G001|1|", "|G990|2|"}));
     EXPECT_EQ(DoBloco(linhas, u'K'), (QList<QString>{"|K001|1|", "|K990|2|"}));
     EXPECT_FALSE(linhas.contains("|9900|K010|1|"));
@@ -82,9 +82,18 @@ TEST(Aberturas, D100HooksRunOnceAlsoForAnEmptyList) {
     QStringList chamadas;
     a.sped.EventsBloco_D()->SetOnBeforeWriteRegistroD100([&](QString&) { chamadas << "antes"; });
     a.sped.EventsBloco_D()->SetOnAfterWriteRegistroD100([&](QString&) { chamadas << "depois"; });
-    const QList<QString> linhas = a.Grava();
+    // With nothing below D001 the opener says "no data" and no list is written.
+    QList<QString> linhas = a.Grava();
+    EXPECT_TRUE(chamadas.isEmpty());
+    EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|1|", "|D990|2|"}));
+
+    // A D300 alone below D001: the empty D100 list still runs its hooks once.
+    a.sped.Bloco_D()->RegistroD001New()->IND_MOV = TIndMov::imComDados;
+    a.sped.Bloco_D()->RegistroD300New()->COD_MOD = QStringLiteral("13");
+    linhas = a.Grava();
     EXPECT_EQ(chamadas, (QStringList{"antes", "depois"}));
-    EXPECT_EQ(DoBloco(linhas, u'D'), (QList<QString>{"|D001|0|", "|D990|2|"}));
+    EXPECT_EQ(DoBloco(linhas, u'D').first(), QStringLiteral("|D001|0|"));
+    EXPECT_EQ(DoBloco(linhas, u'D').last(), QStringLiteral("|D990|3|"));
 
     // The emptied tree has D001 without data: the list and its hooks are skipped.
     chamadas.clear();

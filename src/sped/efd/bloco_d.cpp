@@ -94,13 +94,32 @@ void TBloco_D::WriteRegistroD001() {
     TRegistroD001* r = FRegistroD001.get();
     if (!r)
         return;
+    // The opener does not say "with data" when no register would follow it.
+    if (!TemRegistrosAbaixo())
+        r->IND_MOV = TIndMov::imSemDados;
     AddLinha(Reg("D001") + LFill(Ord(r->IND_MOV))); // IND_MOV
     if (r->IND_MOV != TIndMov::imComDados)
         return;
-    // The D100 list holds nothing in this tree, but its before and after hooks
-    // still run once, as for any list written.
-    AddGancho(OnBeforeWriteRegistroD100);
-    AddGancho(OnAfterWriteRegistroD100);
+    WriteRegistroD100(r);
+    WriteRegistroD300(r);
+    WriteRegistroD350(r);
+    WriteRegistroD400(r);
+    WriteRegistroD500(r);
+    WriteRegistroD600(r);
+    WriteRegistroD695(r);
+    WriteRegistroD700(r);
+    WriteRegistroD750(r);
+}
+
+bool TBloco_D::TemRegistrosAbaixo() const {
+    const TRegistroD001* r = FRegistroD001.get();
+    if (!r->RegistroD100.IsEmpty() || !r->RegistroD300.IsEmpty() || !r->RegistroD350.IsEmpty() ||
+        !r->RegistroD400.IsEmpty() || !r->RegistroD500.IsEmpty() || !r->RegistroD600.IsEmpty() ||
+        !r->RegistroD695.IsEmpty())
+        return true;
+    // D700 and D750 are written from layout 017 only.
+    return DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao116) &&
+           (!r->RegistroD700.IsEmpty() || !r->RegistroD750.IsEmpty());
 }
 
 void TBloco_D::WriteRegistroD990() {
