@@ -4,30 +4,23 @@
 
 #include "blocks_arquivo_support_test.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
 
 using namespace efd;
-using platform::EncodeDate;
 
 TEST(BlocksArquivo, FederalDistrictWithEveryBlockCFamily) {
-    QTemporaryDir pasta;
-    TSPEDFiscal sped;
-    sped.SetPath(pasta.path());
-    sped.SetArquivo(QStringLiteral("SPED.txt"));
-    sped.SetDT_INI(EncodeDate(2023, 5, 1));
-    sped.SetDT_FIN(EncodeDate(2023, 5, 31));
+    arquivotest::ArquivoMaio2023 arquivo;
+    TSPEDFiscal& sped = arquivo.sped;
     TBloco_C& c = *sped.Bloco_C();
     c.RegistroC001New()->IND_MOV = TIndMov::imComDados;
     arquivotest::Documento(c);
     arquivotest::Familias(c);
     arquivotest::PreencheBloco0(*sped.Bloco_0());
     arquivotest::PreencheBlocoB(*sped.Bloco_B());
-    sped.SaveFileTXT();
 
-    const QByteArray bytes = efdtest::LerArquivo(pasta.filePath(QStringLiteral("SPED.txt")));
+    const QByteArray bytes = arquivo.Grava();
     arquivotest::ConfereGolden(bytes, "blocks_arquivo_df.txt");
     const QList<QString> linhas = efdtest::Linhas(bytes);
 

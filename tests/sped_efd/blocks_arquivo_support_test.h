@@ -10,6 +10,7 @@
 
 #include "sped/efd/spedfiscal.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -415,6 +416,23 @@ inline void PreencheComunicacao(TBloco_D& d) {
     t760->VL_ICMS = C(75);
     d.RegistroD761New()->VL_FCP_OP = C(6);
 }
+
+// A component writing SPED.txt for May 2023 into a temporary folder.
+struct ArquivoMaio2023 {
+    QTemporaryDir pasta;
+    TSPEDFiscal sped;
+    ArquivoMaio2023() {
+        sped.SetPath(pasta.path());
+        sped.SetArquivo(QStringLiteral("SPED.txt"));
+        sped.SetDT_INI(EncodeDate(2023, 5, 1));
+        sped.SetDT_FIN(EncodeDate(2023, 5, 31));
+    }
+    // The file as SaveFileTXT leaves it.
+    QByteArray Grava() {
+        sped.SaveFileTXT();
+        return efdtest::LerArquivo(pasta.filePath(QStringLiteral("SPED.txt")));
+    }
+};
 
 // The file against its golden copy, line by line for a readable failure,
 // then byte for byte.

@@ -11,7 +11,6 @@
 #include "sped/efd/bloco_h.h"
 #include "sped/efd/bloco_k.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace efd;
@@ -21,6 +20,35 @@ using platform::EncodeDate;
 namespace {
 
 const QString Chave = QStringLiteral("35230511444777000161550010000001231000001230");
+
+// The document of an adjustment: the NF-e of block C's C100, item P1.
+template <typename R> R* DocumentoAjuste(R* ADoc, double AValor) {
+    ADoc->COD_PART = QStringLiteral("F001");
+    ADoc->COD_MOD = QStringLiteral("55");
+    ADoc->SER = QStringLiteral("1");
+    ADoc->NUM_DOC = QStringLiteral("123");
+    ADoc->DT_DOC = EncodeDate(2023, 5, 2);
+    ADoc->COD_ITEM = QStringLiteral("P1");
+    ADoc->VL_AJ_ITEM = C(AValor);
+    return ADoc;
+}
+
+// An obligation to pay of May 2023, due on 9 June.
+template <typename R, typename P> void Obrigacao(R* AObr, const char* ACod, double AValor, const char* ARec, P AProc) {
+    AObr->COD_OR = QString::fromLatin1(ACod);
+    AObr->VL_OR = C(AValor);
+    AObr->DT_VCTO = EncodeDate(2023, 6, 9);
+    AObr->COD_REC = QString::fromLatin1(ARec);
+    AObr->IND_PROC = AProc;
+    AObr->MES_REF = QStringLiteral("052023");
+}
+
+// The assessment of one other state (E200, E300) for May 2023.
+template <typename R> void PorEstado(R* AReg) {
+    AReg->UF = QStringLiteral("GO");
+    AReg->DT_INI = EncodeDate(2023, 5, 1);
+    AReg->DT_FIN = EncodeDate(2023, 5, 31);
+}
 
 void PreencheBlocoE(TBloco_E& e) {
     e.RegistroE001New()->IND_MOV = TIndMov::imComDados;
@@ -38,30 +66,13 @@ void PreencheBlocoE(TBloco_E& e) {
     TRegistroE112* proc = e.RegistroE112New();
     proc->NUM_DA = QStringLiteral("DA1");
     proc->IND_PROC = TOrigemProcesso::opOutros;
-    TRegistroE113* doc = e.RegistroE113New();
-    doc->COD_PART = QStringLiteral("F001");
-    doc->COD_MOD = QStringLiteral("55");
-    doc->SER = QStringLiteral("1");
-    doc->NUM_DOC = QStringLiteral("123");
-    doc->DT_DOC = EncodeDate(2023, 5, 2);
-    doc->CHV_NFE = Chave;
-    doc->COD_ITEM = QStringLiteral("P1");
-    doc->VL_AJ_ITEM = C(1.5);
+    DocumentoAjuste(e.RegistroE113New(), 1.5)->CHV_NFE = Chave;
     TRegistroE115* inf = e.RegistroE115New();
     inf->COD_INF_ADIC = QStringLiteral("DF000001");
     inf->VL_INF_ADIC = C(2);
-    TRegistroE116* obr = e.RegistroE116New();
-    obr->COD_OR = QStringLiteral("000");
-    obr->VL_OR = C(31.91);
-    obr->DT_VCTO = EncodeDate(2023, 6, 9);
-    obr->COD_REC = QStringLiteral("110");
-    obr->IND_PROC = TOrigemProcesso::opNenhum;
-    obr->MES_REF = QStringLiteral("052023");
+    Obrigacao(e.RegistroE116New(), "000", 31.91, "110", TOrigemProcesso::opNenhum);
 
-    TRegistroE200* st = e.RegistroE200New();
-    st->UF = QStringLiteral("GO");
-    st->DT_INI = EncodeDate(2023, 5, 1);
-    st->DT_FIN = EncodeDate(2023, 5, 31);
+    PorEstado(e.RegistroE200New());
     TRegistroE210* saldoSt = e.RegistroE210New();
     saldoSt->IND_MOV_ST = TMovimentoST::mstComOperacaoST;
     saldoSt->VL_RETENCAO_ST = saldoSt->VL_ICMS_RECOL_ST = C(10);
@@ -71,27 +82,10 @@ void PreencheBlocoE(TBloco_E& e) {
     TRegistroE230* procSt = e.RegistroE230New();
     procSt->NUM_PROC = QStringLiteral("P1");
     procSt->IND_PROC = TOrigemProcesso::opSefaz;
-    TRegistroE240* docSt = e.RegistroE240New();
-    docSt->COD_PART = QStringLiteral("F001");
-    docSt->COD_MOD = QStringLiteral("55");
-    docSt->SER = QStringLiteral("1");
-    docSt->NUM_DOC = QStringLiteral("123");
-    docSt->DT_DOC = EncodeDate(2023, 5, 2);
-    docSt->COD_ITEM = QStringLiteral("P1");
-    docSt->VL_AJ_ITEM = C(1);
-    docSt->CHV_NFE = Chave;
-    TRegistroE250* obrSt = e.RegistroE250New();
-    obrSt->COD_OR = QStringLiteral("999");
-    obrSt->VL_OR = C(10);
-    obrSt->DT_VCTO = EncodeDate(2023, 6, 9);
-    obrSt->COD_REC = QStringLiteral("100099");
-    obrSt->IND_PROC = TOrigemProcesso::opJusticaFederal;
-    obrSt->MES_REF = QStringLiteral("052023");
+    DocumentoAjuste(e.RegistroE240New(), 1)->CHV_NFE = Chave;
+    Obrigacao(e.RegistroE250New(), "999", 10, "100099", TOrigemProcesso::opJusticaFederal);
 
-    TRegistroE300* difal = e.RegistroE300New();
-    difal->UF = QStringLiteral("GO");
-    difal->DT_INI = EncodeDate(2023, 5, 1);
-    difal->DT_FIN = EncodeDate(2023, 5, 31);
+    PorEstado(e.RegistroE300New());
     TRegistroE310* saldoDifal = e.RegistroE310New();
     saldoDifal->IND_MOV_DIFAL = TMovimentoDIFAL::mDifalComOperacaoICMS;
     saldoDifal->VL_TOT_DEBITOS_DIFAL = saldoDifal->VL_RECOL_DIFAL = C(7);
@@ -102,22 +96,8 @@ void PreencheBlocoE(TBloco_E& e) {
     ajDifal->DESCR_COMPL_AJ = QStringLiteral("D");
     ajDifal->VL_AJ_APUR = C(0.5);
     e.RegistroE312New()->IND_PROC = TOrigemProcesso::opNenhum;
-    TRegistroE313* docDifal = e.RegistroE313New();
-    docDifal->COD_PART = QStringLiteral("F001");
-    docDifal->COD_MOD = QStringLiteral("55");
-    docDifal->SER = QStringLiteral("1");
-    docDifal->NUM_DOC = QStringLiteral("123");
-    docDifal->CHV_DOCe = Chave;
-    docDifal->DT_DOC = EncodeDate(2023, 5, 2);
-    docDifal->COD_ITEM = QStringLiteral("P1");
-    docDifal->VL_AJ_ITEM = C(0.5);
-    TRegistroE316* obrDifal = e.RegistroE316New();
-    obrDifal->COD_OR = QStringLiteral("000");
-    obrDifal->VL_OR = C(7);
-    obrDifal->DT_VCTO = EncodeDate(2023, 6, 9);
-    obrDifal->COD_REC = QStringLiteral("100102");
-    obrDifal->IND_PROC = TOrigemProcesso::opOutros;
-    obrDifal->MES_REF = QStringLiteral("052023");
+    DocumentoAjuste(e.RegistroE313New(), 0.5)->CHV_DOCe = Chave;
+    Obrigacao(e.RegistroE316New(), "000", 7, "100102", TOrigemProcesso::opOutros);
 
     TRegistroE500* ipi = e.RegistroE500New();
     ipi->IND_APUR = TApuracaoIPI::iaMensal;
@@ -136,15 +116,7 @@ void PreencheBlocoE(TBloco_E& e) {
     ajIpi->COD_AJ = QStringLiteral("010");
     ajIpi->IND_DOC = TOrigemDocto::odOutros;
     ajIpi->DESCR_AJ = QStringLiteral("Estorno");
-    TRegistroE531* docIpi = e.RegistroE531New();
-    docIpi->COD_PART = QStringLiteral("F001");
-    docIpi->COD_MOD = QStringLiteral("55");
-    docIpi->SER = QStringLiteral("1");
-    docIpi->NUM_DOC = QStringLiteral("123");
-    docIpi->DT_DOC = EncodeDate(2023, 5, 2);
-    docIpi->COD_ITEM = QStringLiteral("P1");
-    docIpi->VL_AJ_ITEM = C(1);
-    docIpi->CHV_NFE = Chave;
+    DocumentoAjuste(e.RegistroE531New(), 1)->CHV_NFE = Chave;
 }
 
 void PreencheBlocoG(TBloco_G& g) {
@@ -473,24 +445,11 @@ void PreencheOutrasApuracoes(TBloco_1& b) {
     TRegistro1922* proc = b.Registro1922New();
     proc->NUM_PROC = QStringLiteral("PR1");
     proc->IND_PROC = QStringLiteral("1");
-    TRegistro1923* doc = b.Registro1923New();
-    doc->COD_PART = QStringLiteral("F001");
-    doc->COD_MOD = QStringLiteral("55");
-    doc->SER = QStringLiteral("1");
-    doc->NUM_DOC = QStringLiteral("123");
-    doc->DT_DOC = EncodeDate(2023, 5, 2);
-    doc->COD_ITEM = QStringLiteral("P1");
-    doc->VL_AJ_ITEM = C(1);
-    doc->CHV_DOCe = Chave;
+    DocumentoAjuste(b.Registro1923New(), 1)->CHV_DOCe = Chave;
     TRegistro1925* inf = b.Registro1925New();
     inf->COD_INF_ADIC = QStringLiteral("DF001");
     inf->VL_INF_ADIC = C(2);
-    TRegistro1926* obr = b.Registro1926New();
-    obr->COD_OR = QStringLiteral("000");
-    obr->VL_OR = C(5);
-    obr->DT_VCTO = EncodeDate(2023, 6, 9);
-    obr->COD_REC = QStringLiteral("100");
-    obr->MES_REF = QStringLiteral("052023");
+    Obrigacao(b.Registro1926New(), "000", 5, "100", QString());
     // The Pernambuco table of a store of the Federal District stays out.
     b.Registro1960New()->IND_AP = QStringLiteral("01");
 }
@@ -498,12 +457,8 @@ void PreencheOutrasApuracoes(TBloco_1& b) {
 } // namespace
 
 TEST(BlocksArquivoTodos, EveryBlockFilledByteForByte) {
-    QTemporaryDir pasta;
-    TSPEDFiscal sped;
-    sped.SetPath(pasta.path());
-    sped.SetArquivo(QStringLiteral("SPED.txt"));
-    sped.SetDT_INI(EncodeDate(2023, 5, 1));
-    sped.SetDT_FIN(EncodeDate(2023, 5, 31));
+    arquivotest::ArquivoMaio2023 arquivo;
+    TSPEDFiscal& sped = arquivo.sped;
     QStringList achados;
     sped.SetOnError([&achados](const QString& AMsg) { achados << AMsg; });
     arquivotest::PreencheBloco0(*sped.Bloco_0());
@@ -530,9 +485,8 @@ TEST(BlocksArquivoTodos, EveryBlockFilledByteForByte) {
     PreencheCombustiveis(b1);
     PreencheEnergiaEDispositivos(b1);
     PreencheOutrasApuracoes(b1);
-    sped.SaveFileTXT();
 
-    const QByteArray bytes = efdtest::LerArquivo(pasta.filePath(QStringLiteral("SPED.txt")));
+    const QByteArray bytes = arquivo.Grava();
     arquivotest::ConfereGolden(bytes, "arquivo_todos_blocos.txt");
     efdtest::ConfereBloco9(bytes);
     // The item codes of G140 are in 0200 and the numbers of 1700 and 1710

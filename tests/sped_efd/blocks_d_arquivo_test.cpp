@@ -3,19 +3,13 @@
 
 #include "blocks_arquivo_support_test.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace efd;
-using platform::EncodeDate;
 
 TEST(BlocksDArquivo, WholeFileByteForByte) {
-    QTemporaryDir pasta;
-    TSPEDFiscal sped;
-    sped.SetPath(pasta.path());
-    sped.SetArquivo(QStringLiteral("SPED.txt"));
-    sped.SetDT_INI(EncodeDate(2023, 5, 1));
-    sped.SetDT_FIN(EncodeDate(2023, 5, 31));
+    arquivotest::ArquivoMaio2023 arquivo;
+    TSPEDFiscal& sped = arquivo.sped;
     TRegistro0000* r0000 = sped.Bloco_0()->Registro0000New();
     r0000->COD_VER = StrToCodVer(QStringLiteral("017"));
     r0000->NOME = QStringLiteral("Loja D");
@@ -29,9 +23,8 @@ TEST(BlocksDArquivo, WholeFileByteForByte) {
     d.RegistroD001New()->IND_MOV = TIndMov::imComDados;
     arquivotest::PreencheTransporte(d);
     arquivotest::PreencheComunicacao(d);
-    sped.SaveFileTXT();
 
-    const QByteArray bytes = efdtest::LerArquivo(pasta.filePath(QStringLiteral("SPED.txt")));
+    const QByteArray bytes = arquivo.Grava();
     arquivotest::ConfereGolden(bytes, "bloco_d_completo.txt");
     efdtest::ConfereBloco9(bytes);
     // The trees are empty after the file is written.
