@@ -1,7 +1,8 @@
 // A whole file with every block filled: the Federal District store of layout
-// 017 with block B, block C from the document road to C897, every block D
-// family, and blocks E, G, H, K and 1 with a register of each family, written
-// by the component and compared byte for byte with a hand-written copy.
+// 017 with block B, block C from the document and its complements to C897,
+// every block D family, and blocks E, G, H, K and 1 with a register of each
+// family, written by the component and compared byte for byte with a
+// hand-written copy.
 
 #include "blocks_arquivo_support_test.h"
 
@@ -48,6 +49,36 @@ template <typename R> void PorEstado(R* AReg) {
     AReg->UF = QStringLiteral("GO");
     AReg->DT_INI = EncodeDate(2023, 5, 1);
     AReg->DT_FIN = EncodeDate(2023, 5, 31);
+}
+
+// Complements of the C100 document: the destination state's share, a
+// referenced document, the poverty fund of its total and an adjustment.
+void ComplementosDocumento(TBloco_C& c) {
+    TRegistroC101* difal = c.RegistroC101New();
+    difal->VL_FCP_UF_DEST = C(1);
+    difal->VL_ICMS_UF_DEST = C(2);
+    TRegistroC110* inf = c.RegistroC110New();
+    inf->COD_INF = QStringLiteral("INF1");
+    inf->TXT_COMPL = QStringLiteral("Compl");
+    TRegistroC113* ref = c.RegistroC113New();
+    ref->IND_OPER = TIndOper::tpEntradaAquisicao;
+    ref->IND_EMIT = TIndEmit::edTerceiros;
+    ref->COD_PART = QStringLiteral("F001");
+    ref->COD_MOD = QStringLiteral("55");
+    ref->SER = QStringLiteral("1");
+    ref->NUM_DOC = QStringLiteral("100");
+    ref->DT_DOC = EncodeDate(2023, 5, 1);
+    ref->CHV_DOCe = Chave;
+    c.RegistroC191New()->VL_FCP_OP = C(2.01);
+    TRegistroC195* obs = c.RegistroC195New();
+    obs->COD_OBS = QStringLiteral("O1");
+    obs->TXT_COMPL = QStringLiteral("Obs");
+    TRegistroC197* aj = c.RegistroC197New();
+    aj->COD_AJ = QStringLiteral("DF10000001");
+    aj->COD_ITEM = QStringLiteral("P1");
+    aj->VL_BC_ICMS = C(100.5);
+    aj->ALIQ_ICMS = C(18);
+    aj->VL_ICMS = C(18.09);
 }
 
 void PreencheBlocoE(TBloco_E& e) {
@@ -470,6 +501,7 @@ TEST(BlocksArquivoTodos, EveryBlockFilledByteForByte) {
     TBloco_C& c = *sped.Bloco_C();
     c.RegistroC001New()->IND_MOV = TIndMov::imComDados;
     arquivotest::Documento(c);
+    ComplementosDocumento(c);
     arquivotest::Familias(c);
     TBloco_D& d = *sped.Bloco_D();
     d.RegistroD001New()->IND_MOV = TIndMov::imComDados;
