@@ -4,7 +4,6 @@
 #include "sped/efd/spedfiscal.h"
 #include "testutil.h"
 
-#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,33 +18,7 @@ QString Golden(const char* ANome) {
 
 // 9900 lists every register type in the order of its first line, with its
 // number of lines; 9990 counts block 9's lines and 9999 the file's.
-void ConfereBloco9(const QByteArray& ABytes) {
-    const QList<QString> linhas = efdtest::Linhas(ABytes);
-    ASSERT_FALSE(linhas.isEmpty());
-    QStringList ordem;
-    QMap<QString, int> contagem;
-    QStringList ordem9900;
-    QMap<QString, int> contagem9900;
-    int bloco9 = 0;
-    for (const QString& l : linhas) {
-        const QStringList campos = l.split(QLatin1Char('|'));
-        const QString reg = campos.value(1);
-        if (!contagem.contains(reg))
-            ordem.append(reg);
-        ++contagem[reg];
-        if (reg.startsWith(QLatin1Char('9')))
-            ++bloco9;
-        if (reg == QLatin1String("9900")) {
-            ordem9900.append(campos.value(2));
-            contagem9900[campos.value(2)] = campos.value(3).toInt();
-        }
-    }
-    EXPECT_EQ(ordem9900, ordem);
-    EXPECT_EQ(contagem9900, contagem);
-    EXPECT_EQ(linhas.at(linhas.size() - 2), QStringLiteral("|9990|%1|").arg(bloco9));
-    EXPECT_EQ(linhas.last(), QStringLiteral("|9999|%1|").arg(linhas.size()));
-    EXPECT_TRUE(ABytes.endsWith("\r\n"));
-}
+using spedtest::ConfereBloco9;
 
 struct Arquivo {
     QTemporaryDir pasta;
