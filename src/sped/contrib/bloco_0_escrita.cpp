@@ -53,12 +53,29 @@ QString TipoItemToStr(TTipoItem AValor) {
     return AValor == TTipoItem::tiOutras ? QStringLiteral("99") : DoisDigitos(Ord(AValor));
 }
 
+// Empty for a value past the members (the writer's finding then reports it).
 QString NaturezaContaToStr(TNaturezaConta AValor) {
-    return AValor == TNaturezaConta::ncgOutras ? QStringLiteral("09") : DoisDigitos(Ord(AValor) + 1);
+    switch (AValor) {
+    case TNaturezaConta::ncgAtivo:
+    case TNaturezaConta::ncgPassivo:
+    case TNaturezaConta::ncgLiquido:
+    case TNaturezaConta::ncgResultado:
+    case TNaturezaConta::ncgCompensacao:
+        return DoisDigitos(Ord(AValor) + 1);
+    case TNaturezaConta::ncgOutras:
+        return QStringLiteral("09");
+    }
+    return QString();
 }
 
 QString IndCTAToStr(TIndCTA AValor) {
-    return AValor == TIndCTA::indCTASintetica ? QStringLiteral("S") : QStringLiteral("A");
+    switch (AValor) {
+    case TIndCTA::indCTASintetica:
+        return QStringLiteral("S");
+    case TIndCTA::indCTAnalitica:
+        return QStringLiteral("A");
+    }
+    return QString();
 }
 
 } // namespace
