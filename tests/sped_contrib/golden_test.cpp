@@ -210,3 +210,30 @@ TEST(ContribGolden, BlocoIComDadosSoDe2014EmDiante) {
         }
     }
 }
+
+// The buffer size changes when lines reach the disk, never the file.
+TEST(ContribGolden, LinhasBufferNaoMudaOArquivo) {
+    for (int buffer : {0, 1, 1000}) {
+        SCOPED_TRACE(buffer);
+        Arquivo a;
+        a.sped.SetLinhasBuffer(buffer);
+        PreencheBlocos0e1(a.sped);
+        EXPECT_EQ(a.Grava(), spedtest::LerArquivo(Golden("blocos0e1_2024_03.txt")));
+    }
+    // A block of 2500 lines goes out in several appends.
+    QByteArray primeiro;
+    for (int buffer : {0, 1, 1000}) {
+        SCOPED_TRACE(buffer);
+        Arquivo a;
+        a.sped.SetLinhasBuffer(buffer);
+        a.sped.Bloco_0()->Registro0140New();
+        for (int i = 0; i < 2500; ++i)
+            a.sped.Bloco_0()->Registro0190New()->UNID = QString::number(i);
+        const QByteArray bytes = a.Grava();
+        spedtest::ConfereBloco9(bytes);
+        EXPECT_TRUE(bytes.contains("|9900|0190|2500|\r\n"));
+        if (primeiro.isEmpty())
+            primeiro = bytes;
+        EXPECT_EQ(bytes, primeiro);
+    }
+}
