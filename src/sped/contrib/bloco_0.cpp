@@ -4,16 +4,7 @@
 
 namespace contrib {
 
-namespace {
-
-template <typename L, typename F> bool Existe(const L& ALista, F ACampo, const QString& AValor) {
-    for (const auto& r : ALista)
-        if (ACampo(*r) == AValor)
-            return true;
-    return false;
-}
-
-} // namespace
+using sped::Existe;
 
 // --- lookups ---
 

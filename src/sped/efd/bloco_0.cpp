@@ -6,6 +6,7 @@
 
 namespace efd {
 
+using sped::Existe;
 using sped::funChecaCEP;
 using sped::funChecaCNPJ;
 using sped::funChecaCPF;
@@ -15,13 +16,6 @@ using sped::funChecaMUN;
 using sped::funChecaUF;
 
 namespace {
-
-template <typename L, typename F> bool Existe(const L& ALista, F ACampo, const QString& AValor) {
-    for (const auto& r : ALista)
-        if (ACampo(*r) == AValor)
-            return true;
-    return false;
-}
 
 template <typename L, typename F> QString Posicao(const L& ALista, F ACampo, const QString& AValor) {
     int i = 0;

@@ -51,6 +51,15 @@ template <typename E, typename L> auto* UltimoPai(const L& ALista, const QString
     return ALista.Items(ALista.Count() - 1);
 }
 
+// Whether a record of the list has the field ACampo equal to AValor (exact,
+// case-sensitive): the lookups of the lists.
+template <typename L, typename F> bool Existe(const L& ALista, F ACampo, const QString& AValor) {
+    for (const auto& r : ALista)
+        if (ACampo(*r) == AValor)
+            return true;
+    return false;
+}
+
 // Adds AValor to ACont; a result beyond the Integer range raises EOverflow.
 void Soma(int& ACont, int AValor);
 
