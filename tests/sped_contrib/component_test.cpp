@@ -11,18 +11,10 @@
 
 using namespace contrib;
 using contribtest::Arquivo;
+using contribtest::MensagemDe;
 using platform::EncodeDate;
 
 namespace {
-
-QString MensagemDe(const std::function<void()>& AChamada) {
-    try {
-        AChamada();
-    } catch (const platform::Exception& e) {
-        return e.message();
-    }
-    return QStringLiteral("<nada>");
-}
 
 const QByteArray ConteudoAntigo = "|0000|arquivo anterior|\r\n";
 

@@ -8,6 +8,7 @@
 #include "support/arquivosped.h"
 
 #include "platform/datetime.h"
+#include "platform/errors.h"
 
 #include <QDate>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace contribtest {
 
@@ -25,6 +27,16 @@ inline void EsperaCampos(const QString& ALinha, const QStringList& ACampos) {
     for (qsizetype i = 0; i < std::min(campos.size(), ACampos.size()); ++i)
         EXPECT_EQ(campos[i].toStdString(), ACampos[i].toStdString())
             << "campo " << i << " de " << ACampos.value(0).toStdString();
+}
+
+// The message of the exception a call raises.
+inline QString MensagemDe(const std::function<void()>& AChamada) {
+    try {
+        AChamada();
+    } catch (const platform::Exception& e) {
+        return e.message();
+    }
+    return QStringLiteral("<nada>");
 }
 
 inline QString Golden(const char* ANome) {

@@ -1,6 +1,6 @@
 // The converters between the enumerations and the file's codes.
 
-#include "sped/contrib/epcblocos.h"
+#include "contrib_support_test.h"
 
 #include "platform/errors.h"
 
@@ -9,17 +9,9 @@
 #include <functional>
 
 using namespace contrib;
+using contribtest::MensagemDe;
 
 namespace {
-
-QString MensagemDe(const std::function<void()>& AChamada) {
-    try {
-        AChamada();
-    } catch (const platform::Exception& e) {
-        return e.message();
-    }
-    return QStringLiteral("<nada>");
-}
 
 template <typename E> E Fora(int AValor) {
     return static_cast<E>(AValor);

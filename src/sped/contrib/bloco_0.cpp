@@ -9,14 +9,7 @@ using sped::Existe;
 // --- lookups ---
 
 bool TRegistro0150List::LocalizaRegistro(const QString& AValor) const {
-    if (AValor.size() == 14)
-        return Existe(
-            *this, [](const TRegistro0150& r) { return r.CNPJ; }, AValor);
-    if (AValor.size() == 11)
-        return Existe(
-            *this, [](const TRegistro0150& r) { return r.CPF; }, AValor);
-    return Existe(
-        *this, [](const TRegistro0150& r) { return r.COD_PART; }, AValor);
+    return sped::LocalizaParticipante(*this, AValor);
 }
 
 bool TRegistro0190List::LocalizaRegistro(const QString& AUNID) const {

@@ -36,14 +36,7 @@ QString DataCurta(platform::TDateTime AData) {
 // --- lookups ---
 
 bool TRegistro0150List::LocalizaRegistro(const QString& ACodigo) const {
-    if (ACodigo.size() == 14)
-        return Existe(
-            *this, [](const TRegistro0150& r) { return r.CNPJ; }, ACodigo);
-    if (ACodigo.size() == 11)
-        return Existe(
-            *this, [](const TRegistro0150& r) { return r.CPF; }, ACodigo);
-    return Existe(
-        *this, [](const TRegistro0150& r) { return r.COD_PART; }, ACodigo);
+    return sped::LocalizaParticipante(*this, ACodigo);
 }
 
 bool TRegistro0190List::LocalizaRegistro(const QString& AUNID) const {

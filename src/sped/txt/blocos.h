@@ -60,6 +60,19 @@ template <typename L, typename F> bool Existe(const L& ALista, F ACampo, const Q
     return false;
 }
 
+// The participants' lookup: CNPJ for a 14-character text, CPF for 11,
+// COD_PART otherwise.
+template <typename L> bool LocalizaParticipante(const L& ALista, const QString& AValor) {
+    if (AValor.size() == 14)
+        return Existe(
+            ALista, [](const auto& r) { return r.CNPJ; }, AValor);
+    if (AValor.size() == 11)
+        return Existe(
+            ALista, [](const auto& r) { return r.CPF; }, AValor);
+    return Existe(
+        ALista, [](const auto& r) { return r.COD_PART; }, AValor);
+}
+
 // Adds AValor to ACont; a result beyond the Integer range raises EOverflow.
 void Soma(int& ACont, int AValor);
 
