@@ -143,7 +143,9 @@ TEST(ContribBloco1, ProcessosAjustesEImobiliaria) {
     zeros->VL_BC_PIS = 0.0;
     zeros->ALIQ_PIS = 0.0;
     zeros->VL_PIS = 0.0;
-    b->Registro1020New()->DT_DEC_ADM = EncodeDate(2022, 1, 31);
+    TRegistro1020* r1020 = b->Registro1020New();
+    r1020->IND_NAT_ACAO = 123; // i:2 keeps the first two digits
+    r1020->DT_DEC_ADM = EncodeDate(2022, 1, 31);
     TRegistro1050* r1050 = b->Registro1050New();
     r1050->IND_AJ_BC = TTabCodAjBaseCalcContrib::tcaICMSaRecolher;
     r1050->CNPJ = QStringLiteral("1222333000181");
@@ -165,7 +167,7 @@ TEST(ContribBloco1, ProcessosAjustesEImobiliaria) {
                                 "",     "", "00", "", "", "", "00",   "",   "", "", "", "",   ""});
     EsperaCampos(linhas.at(3), {"1011", "", "",   "", "", "", "0,00", "01", "0,0000", "0,0000", "0,00", "00", "",
                                 "",     "", "00", "", "", "", "00",   "",   "",       "",       "",     "",   ""});
-    EsperaCampos(linhas.at(4), {"1020", "", "00", "31012022"});
+    EsperaCampos(linhas.at(4), {"1020", "", "12", "31012022"});
     EsperaCampos(linhas.at(5), {"1050", "", "21", "01222333000181", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
                                 "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "02", "", ""});
     EsperaCampos(linhas.at(6), {"1800", "OBRA 1", "0,00", "0,00", "0,00", "0,00", "0,00", "", ""});
