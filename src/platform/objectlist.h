@@ -9,9 +9,9 @@
 namespace platform {
 
 // Owning list of objects: the list frees its items. Items() with an index
-// outside 0 .. Count() - 1 raises EArgumentOutOfRange.
-template <typename T>
-class TObjectList {
+// outside 0 .. Count() - 1 raises EArgumentOutOfRange with "List index out of
+// bounds (<index>)".
+template <typename T> class TObjectList {
 public:
     TObjectList() = default;
     TObjectList(const TObjectList&) = delete;
@@ -45,9 +45,7 @@ public:
 private:
     std::size_t checked(int index) const {
         if (index < 0 || index >= Count())
-            throw EArgumentOutOfRange(QStringLiteral("Argument out of range (índice %1, itens %2)")
-                                          .arg(index)
-                                          .arg(Count()));
+            throw EArgumentOutOfRange(QStringLiteral("List index out of bounds (%1)").arg(index));
         return static_cast<std::size_t>(index);
     }
 

@@ -6,6 +6,7 @@
 
 namespace efd {
 
+using sped::Existe;
 using sped::funChecaCEP;
 using sped::funChecaCNPJ;
 using sped::funChecaCPF;
@@ -15,13 +16,6 @@ using sped::funChecaMUN;
 using sped::funChecaUF;
 
 namespace {
-
-template <typename L, typename F> bool Existe(const L& ALista, F ACampo, const QString& AValor) {
-    for (const auto& r : ALista)
-        if (ACampo(*r) == AValor)
-            return true;
-    return false;
-}
 
 template <typename L, typename F> QString Posicao(const L& ALista, F ACampo, const QString& AValor) {
     int i = 0;
@@ -42,14 +36,7 @@ QString DataCurta(platform::TDateTime AData) {
 // --- lookups ---
 
 bool TRegistro0150List::LocalizaRegistro(const QString& ACodigo) const {
-    if (ACodigo.size() == 14)
-        return Existe(
-            *this, [](const TRegistro0150& r) { return r.CNPJ; }, ACodigo);
-    if (ACodigo.size() == 11)
-        return Existe(
-            *this, [](const TRegistro0150& r) { return r.CPF; }, ACodigo);
-    return Existe(
-        *this, [](const TRegistro0150& r) { return r.COD_PART; }, ACodigo);
+    return sped::LocalizaParticipante(*this, ACodigo);
 }
 
 bool TRegistro0190List::LocalizaRegistro(const QString& AUNID) const {

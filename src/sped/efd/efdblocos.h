@@ -5,6 +5,7 @@
 // the converters between them and the file's codes, the opener base class and
 // the component's exception class.
 
+#include "sped/txt/blocos.h"
 #include "sped/txt/txtclass.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ enum class TVersaoLeiauteSPEDFiscal : std::uint8_t {
 enum class TIndPerfil : std::uint8_t { pfPerfilA, pfPerfilB, pfPerfilC, pfPerfilD, pfNenhum };
 enum class TIndAtiv : std::uint8_t { atIndustrial, atOutros };
 enum class TCodFin : std::uint8_t { raOriginal, raSubstituto };
-enum class TIndMov : std::uint8_t { imComDados, imSemDados };
+using sped::TIndMov; // imComDados, imSemDados
 enum class TCodSit : std::uint8_t {
     sdRegular,             // "00"
     sdExtempRegular,       // "01"
@@ -296,9 +297,7 @@ enum class TTpAssinante : std::uint8_t {
 enum class TTpLigacao : std::uint8_t { tlNenhum, tlMonofasico, tlBifasico, tlTrifasico };
 
 // The ordinal of a member, as the writers that write ordinals need it.
-template <typename E> constexpr int Ord(E value) {
-    return static_cast<int>(static_cast<std::uint8_t>(value));
-}
+using sped::Ord;
 
 // --- from code text to member ---
 
@@ -340,10 +339,6 @@ QString TipoItemToStr(TTipoItem AValue);
 
 // Base of every block opener (0001, B001 ... 9001). IND_MOV starts with data;
 // every opener but 9001 sets imSemDados in its own constructor.
-class TOpenBlocos {
-public:
-    virtual ~TOpenBlocos() = default;
-    TIndMov IND_MOV = TIndMov::imComDados;
-};
+using sped::TOpenBlocos;
 
 } // namespace efd

@@ -2,72 +2,12 @@
 
 #include "bloco_0.h"
 
-#include "platform/datetime.h"
-
-#include <limits>
-
 namespace efd {
-
-QString MensagemSemPai(const QString& AFilho, const QString& APai) {
-    return QStringLiteral("O registro %1 deve ser filho do registro %2, e não existe nenhum %2 pai!").arg(AFilho, APai);
-}
-
-void Soma(int& ACont, int AValor) {
-    int resultado = 0;
-    if (__builtin_add_overflow(ACont, AValor, &resultado))
-        throw platform::EOverflow(QStringLiteral("Estouro na contagem de linhas do arquivo SPED."));
-    ACont = resultado;
-}
-
-void EntradaSeHouver(TEntradasBloco9& AEntradas, const char* AReg, int ACount) {
-    if (ACount > 0)
-        AEntradas.append({QString::fromLatin1(AReg), ACount});
-}
-
-void TBlocoEFD::EntradasBloco9(TEntradasBloco9& AEntradas) const {
-    if (Abertura() && Abertura()->IND_MOV == TIndMov::imComDados)
-        RegistrosBloco9(AEntradas);
-}
-
-QString TBlocoEFD::Reg(const char* ACodigo) const {
-    return Delimitador() + QString::fromLatin1(ACodigo);
-}
-
-bool TBlocoEFD::AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite) {
-    if (AOnWrite)
-        AOnWrite(ALinha);
-    if (Add(ALinha) < 0)
-        return false;
-    Soma(QtdLinhas(), 1);
-    return true;
-}
-
-void TBlocoEFD::AddGancho(const TWriteRegistroEvent& AHook) {
-    if (!AHook)
-        return;
-    QString linha;
-    AHook(linha);
-    AddLinha(linha);
-}
-
-void TBlocoEFD::AddEncerramento(const char* ACodigo, const TWriteRegistroEvent& AOnWrite) {
-    int& qtd = QtdLinhas();
-    Soma(qtd, 1);
-    QString linha = Reg(ACodigo) + LFill(qtd);
-    if (AOnWrite)
-        AOnWrite(linha);
-    if (Add(linha) < 0)
-        --qtd;
-}
 
 TVersaoLeiauteSPEDFiscal TBlocoEFD::CodVer() const {
     if (FBloco_0 && FBloco_0->Registro0000())
         return FBloco_0->Registro0000()->COD_VER;
     return TVersaoLeiauteSPEDFiscal::vlVersao100;
-}
-
-bool TBlocoEFD::DesdeData(int AAno, int AMes, int ADia) const {
-    return DT_INI() >= platform::EncodeDate(AAno, AMes, ADia);
 }
 
 } // namespace efd

@@ -1,12 +1,12 @@
 #pragma once
 
-// Machinery shared by the register trees of the EFD ICMS/IPI file.
+// The register-tree machinery of the EFD ICMS/IPI file: the shared one of
+// sped/txt/blocos.h (lists, builders' walk, counting, line adding) and the
+// block base that knows this file's block 0.
 //
 // A register is a plain class named after its record (TRegistro0150) with one
 // public field per record field, in layout order. A register that has
-// children owns one list per child type (TRegistro0150::Registro0175). Lists
-// own their registers (TObjectList); a builder returns a non-owning pointer
-// that stays valid until the block's LimpaRegistros.
+// children owns one list per child type (TRegistro0150::Registro0175).
 //
 // Adding a register to a block takes: its class and list beside its parent,
 // its builder (RegistroXXXXNew, with UltimoItem/UltimoPai to reach the last
@@ -15,58 +15,28 @@
 
 #include "efdblocos.h"
 
-#include "platform/errors.h"
-#include "platform/objectlist.h"
-#include "sped/txt/txtclass.h"
+#include "sped/txt/blocos.h"
 
-#include <QList>
 #include <QString>
-#include <functional>
 
 namespace efd {
 
 class TBloco_0;
 
-template <typename T> using TRegistroList = platform::TObjectList<T>;
+// The shared machinery of sped/txt under the names this file's code uses.
+using sped::EntradaSeHouver;
+using sped::MensagemSemPai;
+using sped::Soma;
+using sped::TEntradaBloco9;
+using sped::TEntradasBloco9;
+using sped::TRegistroList;
+using sped::TWriteRegistroEvent;
+using sped::UltimoItem;
+using sped::UltimoPai;
 
-// Line hook: receives a line text by reference and may change it.
-using TWriteRegistroEvent = std::function<void(QString& ALinha)>;
-
-// The last item of a level on a builder's path. An empty level fails with the
-// list's out-of-range error; nothing is added.
-template <typename L> auto* UltimoItem(const L& ALista) {
-    return ALista.Items(ALista.Count() - 1);
-}
-
-// The message of a builder whose parent level is empty.
-QString MensagemSemPai(const QString& AFilho, const QString& APai);
-
-// The last item of a parent level, for the builders that test their parent:
-// an empty level raises E ("O registro <filho> deve ser filho do registro
-// <pai>, e não existe nenhum <pai> pai!"). E is ESPEDFiscalException or the
-// general platform::Exception, as each builder needs.
-template <typename E, typename L> auto* UltimoPai(const L& ALista, const QString& AFilho, const QString& APai) {
-    if (ALista.Count() == 0)
-        throw E(MensagemSemPai(AFilho, APai));
-    return ALista.Items(ALista.Count() - 1);
-}
-
-// Adds AValor to ACont; a result beyond the Integer range raises EOverflow.
-void Soma(int& ACont, int AValor);
-
-// One 9900 entry: a register code and its number of lines.
-struct TEntradaBloco9 {
-    QString REG_BLC;
-    int QTD_REG_BLC = 0;
-};
-using TEntradasBloco9 = QList<TEntradaBloco9>;
-
-// Appends (AReg, ACount) when ACount is above zero.
-void EntradaSeHouver(TEntradasBloco9& AEntradas, const char* AReg, int ACount);
-
-// Base of the block objects: the line engine with the period, the link to
-// block 0 and the line-adding and counting shared by every writer.
-class TBlocoEFD : public sped::TSPED {
+// Base of the block objects: the shared block base with the link to block
+// 0, whose 0000 gives the layout version.
+class TBlocoEFD : public sped::TBlocoSPED {
 public:
     TBlocoEFD() = default;
 
@@ -75,42 +45,11 @@ public:
     TBloco_0* Bloco_0() const { return FBloco_0; }
     void SetBloco_0(TBloco_0* AValue) { FBloco_0 = AValue; }
 
-    // The block's opener and its line count (QTD_LIN_X of the closer).
-    virtual TOpenBlocos* Abertura() const = 0;
-    virtual int& QtdLinhas() = 0;
-
-    // The block 9 entries that follow the opener's, in the file's order:
-    // those of RegistrosBloco9 when the opener has data.
-    virtual void EntradasBloco9(TEntradasBloco9& AEntradas) const;
-
 protected:
-    // The entries of the registers below the opener (counters above zero
-    // only, unless the block says otherwise).
-    virtual void RegistrosBloco9(TEntradasBloco9& AEntradas) const = 0;
-
-    // Delimiter + record code: the start of every line.
-    QString Reg(const char* ACodigo) const;
-
-    // Passes the built line through the on-write hook (when assigned) and adds
-    // it. A line that is empty after the hook is not added and not counted;
-    // an added line counts in QtdLinhas. Returns whether the line was added.
-    bool AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite = {});
-
-    // A before or after hook: called with an empty text; a text left in it is
-    // added as a line of its own and counts in QtdLinhas (no register counter).
-    void AddGancho(const TWriteRegistroEvent& AHook);
-
-    // Adds a block closer: QtdLinhas grows by 1 for the line itself, which then
-    // carries the count. A closer that the on-write hook empties is not
-    // written and the count goes back.
-    void AddEncerramento(const char* ACodigo, const TWriteRegistroEvent& AOnWrite = {});
-
     // Layout version and period of the file's header.
     TVersaoLeiauteSPEDFiscal CodVer() const;
     // COD_VER at or above AVersao ("from layout NNN").
     bool DesdeLeiaute(TVersaoLeiauteSPEDFiscal AVersao) const { return Ord(CodVer()) >= Ord(AVersao); }
-    // The block's DT_INI on or after the given day.
-    bool DesdeData(int AAno, int AMes, int ADia) const;
 
 private:
     TBloco_0* FBloco_0 = nullptr;

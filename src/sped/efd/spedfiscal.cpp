@@ -4,9 +4,6 @@
 #include "platform/errors.h"
 #include "platform/programfolder.h"
 
-#include <QDate>
-#include <QFile>
-
 namespace efd {
 
 namespace {
@@ -18,8 +15,7 @@ const QString& CampoVazio() {
 
 } // namespace
 
-TSPEDFiscal::TSPEDFiscal() {
-    FTXT.SetLinhasBuffer(1000);
+TSPEDFiscal::TSPEDFiscal() : TComponenteSPED({.ChecaDataAtual = false, .MotorComGancho = true}) {
     FBloco_0 = std::make_unique<TBloco_0>();
     FBloco_1 = std::make_unique<TBloco_1>();
     FBloco_B = std::make_unique<TBloco_B>();
@@ -51,17 +47,16 @@ TSPEDFiscal::TSPEDFiscal() {
     FEventsBloco_E = std::make_unique<TEventsBloco_E>(this);
 }
 
-TSPEDFiscal::~TSPEDFiscal() {
-    if (FInicializado)
-        DescartaParcial();
-}
+TSPEDFiscal::~TSPEDFiscal() = default;
 
 // Blocks in file order.
-template <typename F> void TSPEDFiscal::ParaCadaBloco(F AFuncao) {
-    for (TBlocoEFD* b : std::initializer_list<TBlocoEFD*>{
-             FBloco_0.get(), FBloco_B.get(), FBloco_C.get(), FBloco_D.get(), FBloco_E.get(), FBloco_G.get(),
-             FBloco_H.get(), FBloco_K.get(), FBloco_1.get(), FBloco_9.get()})
-        AFuncao(b);
+QList<sped::TBlocoSPED*> TSPEDFiscal::Blocos() const {
+    return {FBloco_0.get(), FBloco_B.get(), FBloco_C.get(), FBloco_D.get(), FBloco_E.get(),
+            FBloco_G.get(), FBloco_H.get(), FBloco_K.get(), FBloco_1.get(), FBloco_9.get()};
+}
+
+void TSPEDFiscal::Falha(const QString& AMensagem) const {
+    throw ESPEDFiscalException(AMensagem);
 }
 
 // --- settings ---
@@ -69,110 +64,39 @@ template <typename F> void TSPEDFiscal::ParaCadaBloco(F AFuncao) {
 void TSPEDFiscal::SetPath(const QString& AValue) {
     if (AValue.isEmpty())
         throw ESPEDFiscalException(CampoVazio());
-    FPath = AValue.endsWith(QLatin1Char('/')) ? AValue : AValue + QLatin1Char('/');
-}
-
-void TSPEDFiscal::SetArquivo(const QString& AValue) {
-    if (AValue == FArquivo)
-        return;
-    const qsizetype barra = AValue.lastIndexOf(QLatin1Char('/'));
-    FArquivo = AValue.mid(barra + 1);
-    if (barra >= 0)
-        SetPath(AValue.left(barra + 1));
+    GuardaPath(AValue.endsWith(QLatin1Char('/')) ? AValue : AValue + QLatin1Char('/'));
 }
 
 void TSPEDFiscal::SetDelimitador(const QString& AValue) {
     if (AValue.isEmpty())
         throw ESPEDFiscalException(CampoVazio());
-    FDelimitador = AValue;
-    FTXT.SetDelimitador(AValue);
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetDelimitador(AValue); });
-}
-
-void TSPEDFiscal::SetReplaceDelimitador(bool AValue) {
-    FReplaceDelimitador = AValue;
-    FTXT.SetReplaceDelimitador(AValue);
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetReplaceDelimitador(AValue); });
-}
-
-void TSPEDFiscal::SetTrimString(bool AValue) {
-    FTrimString = AValue;
-    FTXT.SetTrimString(AValue);
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetTrimString(AValue); });
+    TComponenteSPED::SetDelimitador(AValue);
 }
 
 void TSPEDFiscal::SetCurMascara(const QString& AValue) {
     if (AValue.isEmpty())
         throw ESPEDFiscalException(QStringLiteral("Campo não pode ser vazio! Para deixar sem mascara digite #"));
-    FCurMascara = AValue;
-    FTXT.SetCurMascara(AValue);
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetCurMascara(AValue); });
-}
-
-void TSPEDFiscal::SetOnError(sped::TErrorEvent AValue) {
-    FOnError = AValue;
-    FTXT.SetOnError(AValue);
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetOnError(AValue); });
+    TComponenteSPED::SetCurMascara(AValue);
 }
 
 void TSPEDFiscal::SetDT_INI(platform::TDateTime AValue) {
-    FDT_INI = AValue;
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetDT_INI(AValue); });
+    TComponenteSPED::SetDT_INI(AValue);
     FBloco_0->Registro0000()->DT_INI = AValue;
 }
 
 void TSPEDFiscal::SetDT_FIN(platform::TDateTime AValue) {
-    FDT_FIN = AValue;
-    ParaCadaBloco([&](TBlocoEFD* b) { b->SetDT_FIN(AValue); });
+    TComponenteSPED::SetDT_FIN(AValue);
     FBloco_0->Registro0000()->DT_FIN = AValue;
-}
-
-QString TSPEDFiscal::ArquivoTemporario() const {
-    return FTXT.NomeArquivo() + QStringLiteral(".parcial");
 }
 
 // --- generation ---
 
 void TSPEDFiscal::IniciaGeracao() {
-    if (FInicializado)
-        return;
-    if (FDT_INI == 0)
-        throw ESPEDFiscalException(QStringLiteral("Informe a data inicial das informações contidas no arquivo!"));
-    if (FDT_FIN == 0)
-        throw ESPEDFiscalException(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
-    if (FArquivo.trimmed().isEmpty() || FPath.trimmed().isEmpty())
-        throw ESPEDFiscalException(QStringLiteral("Caminho ou nome do arquivo não informado!"));
-
-    FTXT.SetNomeArquivo(FPath + FArquivo);
-    // The file of an earlier generation stays until the new one is complete
-    // and takes its name.
-    FTXT.Conteudo().clear();
-    QFile::remove(ArquivoTemporario());
-    const QString temporario = ArquivoTemporario();
-    ParaCadaBloco([&](TBlocoEFD* b) {
-        b->SetNomeArquivo(temporario);
-        b->SetLinhasBuffer(FTXT.LinhasBuffer());
-        b->SetGravado(false);
-        b->Conteudo().clear();
-    });
-
-    const QDate ini = platform::QDateFromDateTime(FDT_INI);
-    const QDate fin = platform::QDateFromDateTime(FDT_FIN);
-    FTXT.Check(ini.day() == 1, QStringLiteral("CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia "
-                                                  "do mês informado!"));
-    FTXT.Check(FDT_INI <= FDT_FIN,
-                   QStringLiteral("CHECAGEM INICIAL: A data final deve se maior que a data inicial!"));
-    FTXT.Check(fin.day() == fin.daysInMonth(), QStringLiteral("CHECAGEM INICIAL: A data final deve corresponder ao "
-                                                                  "último dia do mês informado!"));
-
-    ParaCadaBloco([](TBlocoEFD* b) { b->QtdLinhas() = 0; });
-    FBloco_9->Registro9999()->QTD_LIN = 0;
-    FBloco_9->Registro9900()->Clear();
-    FInicializado = true;
+    IniciaArquivo();
 }
 
 void TSPEDFiscal::SaveFileTXT() {
-    try {
+    GravaArquivo([this] {
         IniciaGeracao();
         WriteBloco_0();
         WriteBloco_B();
@@ -184,24 +108,11 @@ void TSPEDFiscal::SaveFileTXT() {
         WriteBloco_K();
         WriteBloco_1();
         WriteBloco_9();
-    } catch (...) {
-        if (FInicializado)
-            DescartaParcial();
-        LimpaRegistros();
-        FTXT.Conteudo().clear();
-        FInicializado = false;
-        throw;
-    }
-    LimpaRegistros();
-    FTXT.Conteudo().clear();
-    FInicializado = false;
+    });
 }
 
 void TSPEDFiscal::CancelaGeracao() {
-    LimpaRegistros();
-    if (FInicializado)
-        DescartaParcial();
-    FInicializado = false;
+    Encerra(true);
 }
 
 void TSPEDFiscal::LimpaRegistros() {
@@ -209,23 +120,6 @@ void TSPEDFiscal::LimpaRegistros() {
              FBloco_0.get(), FBloco_1.get(), FBloco_B.get(), FBloco_C.get(), FBloco_D.get(), FBloco_E.get(),
              FBloco_G.get(), FBloco_H.get(), FBloco_K.get(), FBloco_9.get()})
         b->LimpaRegistros();
-}
-
-void TSPEDFiscal::DescartaParcial() {
-    QFile::remove(ArquivoTemporario());
-}
-
-void TSPEDFiscal::FechaEscrita(TBlocoEFD* ABloco, bool AGravado) {
-    if (!ABloco->Conteudo().isEmpty())
-        ABloco->WriteBuffer();
-    ABloco->Conteudo().clear();
-    ABloco->SetGravado(AGravado);
-}
-
-void TSPEDFiscal::Entrada(const QString& AReg, int AQtd) {
-    TRegistro9900* r = FBloco_9->Registro9900()->New();
-    r->REG_BLC = AReg;
-    r->QTD_REG_BLC = AQtd;
 }
 
 // --- block 0 ---
@@ -237,11 +131,7 @@ void TSPEDFiscal::WriteRegistro0000() {
 
 void TSPEDFiscal::WriteRegistro0001() {
     FBloco_0->WriteRegistro0001();
-    Entrada(QStringLiteral("0001"), 1);
-    TEntradasBloco9 entradas;
-    FBloco_0->EntradasBloco9(entradas);
-    for (const TEntradaBloco9& e : entradas)
-        Entrada(e.REG_BLC, e.QTD_REG_BLC);
+    EntradasAbertura(*FBloco_0, QStringLiteral("0001"));
 }
 
 void TSPEDFiscal::WriteRegistro0990() {
@@ -252,7 +142,7 @@ void TSPEDFiscal::WriteRegistro0990() {
 void TSPEDFiscal::WriteBloco_0() {
     if (FBloco_0->Gravado())
         return;
-    if (!FInicializado)
+    if (!Iniciado())
         throw ESPEDFiscalException(QStringLiteral("Métodos \"IniciaGeracao\" não foi executado"));
     WriteRegistro0000();
     WriteRegistro0001();
@@ -279,11 +169,7 @@ template <typename B> void TSPEDFiscal::WriteAberturaEncerramento(B* ABloco, con
         ABloco->WriteRegistroK001();
     else
         ABloco->WriteRegistro1001();
-    Entrada(letra + QStringLiteral("001"), 1);
-    TEntradasBloco9 entradas;
-    ABloco->EntradasBloco9(entradas);
-    for (const TEntradaBloco9& e : entradas)
-        Entrada(e.REG_BLC, e.QTD_REG_BLC);
+    EntradasAbertura(*ABloco, letra + QStringLiteral("001"));
     // X990.
     Entrada(letra + QStringLiteral("990"), 1);
     if constexpr (std::is_same_v<B, TBloco_B>)
@@ -307,7 +193,7 @@ void TSPEDFiscal::WriteBloco_B() {
         return;
     if (!FBloco_0->Gravado())
         WriteBloco_0();
-    if (FDT_INI >= platform::EncodeDate(2019, 1, 1))
+    if (DT_INI() >= platform::EncodeDate(2019, 1, 1))
         WriteAberturaEncerramento(FBloco_B.get(), "B");
     FechaEscrita(FBloco_B.get());
 }
@@ -319,11 +205,7 @@ void TSPEDFiscal::WriteRegistroC001(bool& FechaBloco) {
 }
 
 void TSPEDFiscal::WriteRegistroC990() {
-    Entrada(QStringLiteral("C001"), 1);
-    TEntradasBloco9 entradas;
-    FBloco_C->EntradasBloco9(entradas);
-    for (const TEntradaBloco9& e : entradas)
-        Entrada(e.REG_BLC, e.QTD_REG_BLC);
+    EntradasAbertura(*FBloco_C, QStringLiteral("C001"));
     Entrada(QStringLiteral("C990"), 1);
     FBloco_C->WriteRegistroC990();
 }
@@ -362,7 +244,7 @@ void TSPEDFiscal::WriteBloco_G() {
         return;
     if (!FBloco_E->Gravado())
         WriteBloco_E();
-    if (FDT_INI >= platform::EncodeDate(2011, 1, 1))
+    if (DT_INI() >= platform::EncodeDate(2011, 1, 1))
         WriteAberturaEncerramento(FBloco_G.get(), "G");
     FechaEscrita(FBloco_G.get());
 }
@@ -381,7 +263,7 @@ void TSPEDFiscal::WriteBloco_K() {
         return;
     if (!FBloco_H->Gravado())
         WriteBloco_H();
-    if (FDT_INI >= platform::EncodeDate(2016, 1, 1))
+    if (DT_INI() >= platform::EncodeDate(2016, 1, 1))
         WriteAberturaEncerramento(FBloco_K.get(), "K");
     FechaEscrita(FBloco_K.get());
 }
@@ -403,11 +285,7 @@ void TSPEDFiscal::WriteRegistro9001() {
 }
 
 void TSPEDFiscal::WriteRegistro9900() {
-    int qtd = FBloco_9->Registro9900()->Count();
-    Soma(qtd, 3); // this entry and those of 9990 and 9999
-    Entrada(QStringLiteral("9900"), qtd);
-    Entrada(QStringLiteral("9990"), 1);
-    Entrada(QStringLiteral("9999"), 1);
+    EntradasControle();
     FBloco_9->WriteRegistro9900();
 }
 
@@ -416,12 +294,7 @@ void TSPEDFiscal::WriteRegistro9990() {
 }
 
 void TSPEDFiscal::WriteRegistro9999() {
-    int total = 0;
-    for (TBlocoEFD* b : std::initializer_list<TBlocoEFD*>{
-             FBloco_0.get(), FBloco_1.get(), FBloco_B.get(), FBloco_C.get(), FBloco_D.get(), FBloco_E.get(),
-             FBloco_G.get(), FBloco_K.get(), FBloco_H.get(), FBloco_9.get()})
-        Soma(total, b->QtdLinhas());
-    FBloco_9->Registro9999()->QTD_LIN = total;
+    TotalizaLinhas();
     FBloco_9->WriteRegistro9999();
 }
 
@@ -436,10 +309,7 @@ void TSPEDFiscal::WriteBloco_9() {
     WriteRegistro9999();
     FechaEscrita(FBloco_9.get());
     // The file is complete: it takes its final name.
-    const QString final = FTXT.NomeArquivo();
-    QFile::remove(final);
-    if (!QFile::rename(ArquivoTemporario(), final))
-        throw platform::EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(final));
+    ConcluiArquivo();
 }
 
 } // namespace efd

@@ -7,7 +7,8 @@
 //
 // The file is written under a temporary name beside the final one and takes
 // its final name only once block 9 is complete, so a failed generation leaves
-// no file under the final name. After SaveFileTXT, failed or not, and after
+// no file under the final name (an old file of that name is deleted when the
+// generation starts). After SaveFileTXT, failed or not, and after
 // CancelaGeracao every register tree is empty.
 
 #include "bloco_0.h"
@@ -22,42 +23,24 @@
 #include "bloco_k.h"
 #include "eventos.h"
 
+#include "sped/txt/componente.h"
+
 #include <QString>
 #include <memory>
 
 namespace efd {
 
-class TSPEDFiscal {
+class TSPEDFiscal : public sped::TComponenteSPED {
 public:
     TSPEDFiscal();
-    ~TSPEDFiscal();
-    TSPEDFiscal(const TSPEDFiscal&) = delete;
-    TSPEDFiscal& operator=(const TSPEDFiscal&) = delete;
+    ~TSPEDFiscal() override;
 
-    // --- settings ---
-    const QString& Path() const { return FPath; }
-    void SetPath(const QString& AValue); // stored with a trailing "/"
-    const QString& Arquivo() const { return FArquivo; }
-    void SetArquivo(const QString& AValue); // a folder part goes to Path
-    int LinhasBuffer() const { return FTXT.LinhasBuffer(); }
-    void SetLinhasBuffer(int AValue) { FTXT.SetLinhasBuffer(AValue); }
-    const QString& Delimitador() const { return FDelimitador; }
-    void SetDelimitador(const QString& AValue);
-    bool ReplaceDelimitador() const { return FReplaceDelimitador; }
-    void SetReplaceDelimitador(bool AValue);
-    bool TrimString() const { return FTrimString; }
-    void SetTrimString(bool AValue);
-    const QString& CurMascara() const { return FCurMascara; }
-    void SetCurMascara(const QString& AValue);
-    const sped::TErrorEvent& OnError() const { return FOnError; }
-    void SetOnError(sped::TErrorEvent AValue);
-    platform::TDateTime DT_INI() const { return FDT_INI; }
-    void SetDT_INI(platform::TDateTime AValue);
-    platform::TDateTime DT_FIN() const { return FDT_FIN; }
-    void SetDT_FIN(platform::TDateTime AValue);
-
-    // The internal engine's line buffer.
-    const QStringList& Conteudo() const { return FTXT.Conteudo(); }
+    // --- settings (the others are the shared component's) ---
+    void SetPath(const QString& AValue) override; // stored with a trailing "/"; empty raises
+    void SetDelimitador(const QString& AValue);   // empty raises
+    void SetCurMascara(const QString& AValue);    // empty raises
+    void SetDT_INI(platform::TDateTime AValue) override;
+    void SetDT_FIN(platform::TDateTime AValue) override;
 
     // --- blocks and hook sub-components ---
     TBloco_0* Bloco_0() const { return FBloco_0.get(); }
@@ -86,7 +69,7 @@ public:
     // Empties the trees and ends a started generation (its partial file is deleted).
     void CancelaGeracao();
     // Empties every register tree.
-    void LimpaRegistros();
+    void LimpaRegistros() override;
 
     // Each writes its block after every earlier block not yet written.
     void WriteBloco_0();
@@ -100,9 +83,11 @@ public:
     void WriteBloco_1();
     void WriteBloco_9();
 
-    bool Iniciado() const { return FInicializado; }
-    // The name the file has while it is being written.
-    QString ArquivoTemporario() const;
+protected:
+    QList<sped::TBlocoSPED*> Blocos() const override;
+    sped::TRegistro9900List& Lista9900() const override { return *FBloco_9->Registro9900(); }
+    sped::TRegistro9999& Total9999() const override { return *FBloco_9->Registro9999(); }
+    [[noreturn]] void Falha(const QString& AMensagem) const override;
 
 private:
     // The wrappers: each calls the block's writer and records the block 9 entries.
@@ -117,23 +102,6 @@ private:
     void WriteRegistro9999();
     // Opener and closer of one of blocks B, D, E, G, H, K and 1.
     template <typename B> void WriteAberturaEncerramento(B* ABloco, const char* ALetra);
-    // Flushes a block's lines to the file and marks it written.
-    static void FechaEscrita(TBlocoEFD* ABloco, bool AGravado = true);
-    void Entrada(const QString& AReg, int AQtd);
-    void DescartaParcial();
-    template <typename F> void ParaCadaBloco(F AFuncao);
-
-    sped::TTXTClass FTXT; // internal engine: the final file name and the buffer size
-    QString FArquivo;
-    QString FPath;
-    QString FDelimitador;
-    bool FReplaceDelimitador = true;
-    bool FTrimString = true;
-    QString FCurMascara;
-    sped::TErrorEvent FOnError;
-    platform::TDateTime FDT_INI = 0;
-    platform::TDateTime FDT_FIN = 0;
-    bool FInicializado = false;
 
     std::unique_ptr<TBloco_0> FBloco_0;
     std::unique_ptr<TBloco_1> FBloco_1;

@@ -1,0 +1,90 @@
+// Block C: creation and reset, the opener and closer writers and the 9900 entries.
+
+#include "bloco_c.h"
+
+namespace contrib {
+
+TBloco_C::TBloco_C() {
+    CriaRegistros();
+}
+
+TBloco_C::~TBloco_C() {
+    LiberaRegistros();
+}
+
+void TBloco_C::CriaRegistros() {
+    CriaAberturaEncerramento();
+    for (int* c : {&RegistroC010Count, &RegistroC100Count, &RegistroC110Count, &RegistroC111Count, &RegistroC120Count,
+                   &RegistroC170Count, &RegistroC175Count, &RegistroC180Count, &RegistroC181Count, &RegistroC185Count,
+                   &RegistroC188Count, &RegistroC190Count, &RegistroC191Count, &RegistroC195Count, &RegistroC198Count,
+                   &RegistroC199Count, &RegistroC380Count, &RegistroC381Count, &RegistroC385Count, &RegistroC395Count,
+                   &RegistroC396Count, &RegistroC400Count, &RegistroC405Count, &RegistroC481Count, &RegistroC485Count,
+                   &RegistroC489Count, &RegistroC490Count, &RegistroC491Count, &RegistroC495Count, &RegistroC499Count,
+                   &RegistroC500Count, &RegistroC501Count, &RegistroC505Count, &RegistroC509Count, &RegistroC600Count,
+                   &RegistroC601Count, &RegistroC605Count, &RegistroC609Count, &RegistroC860Count, &RegistroC870Count,
+                   &RegistroC880Count, &RegistroC890Count})
+        *c = 0;
+}
+
+void TBloco_C::LiberaRegistros() {
+    LiberaAberturaEncerramento();
+}
+
+void TBloco_C::WriteRegistroC001() {
+    if (!FAbertura)
+        return;
+    if (QtdLinhas() == 0)
+        EscreveAbertura("C001");
+}
+
+void TBloco_C::WriteRegistroC990() {
+    if (FEncerramento)
+        AddEncerramento("C990");
+}
+
+void TBloco_C::RegistrosBloco9(TEntradasBloco9& AEntradas) const {
+    EntradaSeHouver(AEntradas, "C010", RegistroC010Count);
+    EntradaSeHouver(AEntradas, "C100", RegistroC100Count);
+    EntradaSeHouver(AEntradas, "C110", RegistroC110Count);
+    EntradaSeHouver(AEntradas, "C111", RegistroC111Count);
+    EntradaSeHouver(AEntradas, "C120", RegistroC120Count);
+    EntradaSeHouver(AEntradas, "C170", RegistroC170Count);
+    EntradaSeHouver(AEntradas, "C175", RegistroC175Count);
+    EntradaSeHouver(AEntradas, "C180", RegistroC180Count);
+    EntradaSeHouver(AEntradas, "C181", RegistroC181Count);
+    EntradaSeHouver(AEntradas, "C185", RegistroC185Count);
+    EntradaSeHouver(AEntradas, "C188", RegistroC188Count);
+    EntradaSeHouver(AEntradas, "C190", RegistroC190Count);
+    EntradaSeHouver(AEntradas, "C191", RegistroC191Count);
+    EntradaSeHouver(AEntradas, "C195", RegistroC195Count);
+    EntradaSeHouver(AEntradas, "C198", RegistroC198Count);
+    EntradaSeHouver(AEntradas, "C199", RegistroC199Count);
+    EntradaSeHouver(AEntradas, "C380", RegistroC380Count);
+    EntradaSeHouver(AEntradas, "C381", RegistroC381Count);
+    EntradaSeHouver(AEntradas, "C385", RegistroC385Count);
+    EntradaSeHouver(AEntradas, "C395", RegistroC395Count);
+    EntradaSeHouver(AEntradas, "C396", RegistroC396Count);
+    EntradaSeHouver(AEntradas, "C400", RegistroC400Count);
+    EntradaSeHouver(AEntradas, "C405", RegistroC405Count);
+    EntradaSeHouver(AEntradas, "C481", RegistroC481Count);
+    EntradaSeHouver(AEntradas, "C485", RegistroC485Count);
+    EntradaSeHouver(AEntradas, "C489", RegistroC489Count);
+    EntradaSeHouver(AEntradas, "C490", RegistroC490Count);
+    EntradaSeHouver(AEntradas, "C491", RegistroC491Count);
+    EntradaSeHouver(AEntradas, "C495", RegistroC495Count);
+    EntradaSeHouver(AEntradas, "C499", RegistroC499Count);
+    EntradaSeHouver(AEntradas, "C500", RegistroC500Count);
+    EntradaSeHouver(AEntradas, "C501", RegistroC501Count);
+    EntradaSeHouver(AEntradas, "C505", RegistroC505Count);
+    EntradaSeHouver(AEntradas, "C509", RegistroC509Count);
+    EntradaSeHouver(AEntradas, "C600", RegistroC600Count);
+    EntradaSeHouver(AEntradas, "C601", RegistroC601Count);
+    EntradaSeHouver(AEntradas, "C605", RegistroC605Count);
+    EntradaSeHouver(AEntradas, "C609", RegistroC609Count);
+    EntradaSeHouver(AEntradas, "C860", RegistroC860Count);
+    EntradaSeHouver(AEntradas, "C870", RegistroC870Count);
+    EntradaSeHouver(AEntradas, "C880", RegistroC880Count);
+    EntradaSeHouver(AEntradas, "C890", RegistroC890Count);
+}
+
+} // namespace contrib

@@ -1,0 +1,164 @@
+#pragma once
+
+// The register-tree machinery of the EFD-Contribuições file: the shared one
+// of sped/txt/blocos.h and the block base of this file, which knows block 0
+// (layout version, period) and writes every field through one helper per
+// field mark.
+//
+// How a block is put together (blocks 0 and 1 show it in full):
+// - bloco_X.h: the register classes, one per record (TRegistroX100), each
+//   field a public member named after its code; a register owns its child
+//   lists (TRegistroList) and single children; TBloco_X with the opener,
+//   the closer, one RegistroXXXXCount per register, the builders and the
+//   writers.
+// - bloco_X.cpp: creation and reset, the builders and the 9900 entries;
+//   bloco_X_escrita*.cpp: the writers, one file per family of registers.
+// - A builder walks down from the opener to the last record of each level
+//   (UltimoItem, or UltimoPai where the parent's absence has a message of
+//   its own) and appends to that record's list.
+// - A writer builds the line field by field in layout order, one helper
+//   per mark on each line, adds it (AddLinha), calls its children's
+//   writers, and after the loop adds the list's count to its counter
+//   (EscreveLista does the loop and the count).
+
+#include "epcblocos.h"
+
+#include "sped/txt/blocos.h"
+
+#include "platform/currency.h"
+#include "platform/datetime.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+namespace contrib {
+
+class TBloco_0;
+
+using platform::Currency;
+using platform::TDateTime;
+using sped::EntradaSeHouver;
+using sped::MensagemSemPai;
+using sped::Soma;
+using sped::TEntradaBloco9;
+using sped::TEntradasBloco9;
+using sped::TOpenBlocos;
+using sped::TRegistroList;
+using sped::UltimoItem;
+using sped::UltimoPai;
+
+// A register whose fields are a process number and its origin (NUM_PROC,
+// IND_PROC), as some twenty registers of the file are.
+class TRegistroProcesso {
+public:
+    QString NUM_PROC;
+    TOrigemProcesso IND_PROC = TOrigemProcesso::opJusticaFederal;
+};
+
+class TBlocoContrib : public sped::TBlocoSPED {
+public:
+    TBlocoContrib() = default;
+
+    // Block 0, whose 0000 gives the layout version and the entity's
+    // activity. Set by the component; block 0 points to itself.
+    TBloco_0* Bloco_0() const { return FBloco_0; }
+    void SetBloco_0(TBloco_0* AValue) { FBloco_0 = AValue; }
+
+protected:
+    // COD_VER of block 0's 0000 (vlVersao100 without a block 0).
+    TCodVer CodVer() const;
+    // COD_VER at or after AVersao.
+    bool DesdeVersao(TCodVer AVersao) const { return Ord(CodVer()) >= Ord(AVersao); }
+
+    // --- one helper per field mark ---
+    // s: the text (trimmed, delimiter removed, as the settings say).
+    QString s(const QString& AValor) const { return LFill(AValor); }
+    // s:N: cut to N characters or left-padded with "0" to N.
+    QString s(const QString& AValor, int N) const { return LFill(AValor, N); }
+    // s:N?: an empty field when the stored text is empty, otherwise s:N.
+    QString sOpc(const QString& AValor, int N) const { return AValor.isEmpty() ? Delimitador() : LFill(AValor, N); }
+    // At least N characters: left-padded with "0" when shorter, a longer text kept whole.
+    QString sMin(const QString& AValor, int N) const;
+    // sMin, an empty field when the stored text is empty.
+    QString sMinOpc(const QString& AValor, int N) const { return AValor.isEmpty() ? Delimitador() : sMin(AValor, N); }
+    // i, i:N (left-padded with "0" to N, cut to N when longer).
+    QString i(std::int64_t AValor, int N = 0) const { return LFillInt(AValor, N); }
+    // i?, i:N?: an empty field when zero.
+    QString iOpc(std::int64_t AValor, int N = 0) const { return LFillInt(AValor, N, true); }
+    // m: an amount with CurMascara; m"mask": with that mask.
+    QString m(Currency AValor) const { return LFill(AValor); }
+    QString m(Currency AValor, const QString& AMascara) const { return LFill(AValor, 0, 2, false, u'0', AMascara); }
+    // m?: an empty field when zero.
+    QString mOpc(Currency AValor) const { return LFill(AValor, 0, 2, true); }
+    // v: an optional number written like m (empty when unset or Null; a
+    // value that is not numeric raises).
+    QString v(const QVariant& AValor) const { return VLFill(AValor); }
+    // f:D: exactly D decimals with a comma; f:D?: an empty field when zero.
+    QString f(Currency AValor, int D) const { return DFill(AValor, D); }
+    QString f(double AValor, int D) const { return DFill(AValor, D); }
+    QString fOpc(Currency AValor, int D) const { return DFill(AValor, D, true); }
+    // vf:D: an optional number with exactly D decimals, empty when unset or Null.
+    QString vf(const QVariant& AValor, int D) const { return VDFill(AValor, D); }
+    // d: "ddmmyyyy", an empty field when zero; d!: always written.
+    QString d(TDateTime AValor) const { return LFill(AValor, QStringLiteral("ddmmyyyy"), true); }
+    QString dSempre(TDateTime AValor) const { return LFill(AValor, QStringLiteral("ddmmyyyy"), false); }
+    // e: the code a mapping gives an enumeration member.
+    QString e(const QString& ACodigo) const { return LFill(ACodigo); }
+    // :empty — a field left empty whatever the record holds.
+    QString vazio() const { return Delimitador(); }
+
+    // NUM_PROC:s IND_PROC:e.
+    QString CamposProcesso(const TRegistroProcesso& ARegistro) const {
+        return s(ARegistro.NUM_PROC) + e(OrigemProcessoToStr(ARegistro.IND_PROC));
+    }
+
+    // The list writer's loop: AEscreve for every record, in list order, then
+    // the list's count added to its counter.
+    template <typename L, typename F> void EscreveLista(const L& ALista, int& AContador, F AEscreve) {
+        for (const auto& r : ALista)
+            AEscreve(*r);
+        Soma(AContador, ALista.Count());
+    }
+    // A list of process registers (NUM_PROC, IND_PROC) under the code AReg.
+    template <typename L> void EscreveProcessos(const char* AReg, const L& ALista, int& AContador) {
+        EscreveLista(ALista, AContador, [&](const TRegistroProcesso& r) { AddLinha(Reg(AReg) + CamposProcesso(r)); });
+    }
+
+private:
+    TBloco_0* FBloco_0 = nullptr;
+};
+
+// The part every block object shares: its opener TAbre (IND_MOV) and its
+// closer TFecha, whose line count is the member QTD_LIN, created with the
+// block's registers and freed with them.
+template <typename TAbre, typename TFecha, int TFecha::*QTD_LIN> class TBlocoAberto : public TBlocoContrib {
+public:
+    TOpenBlocos* Abertura() const override { return FAbertura.get(); }
+    int& QtdLinhas() override { return (*FEncerramento).*QTD_LIN; }
+
+    void LimpaRegistros() override {
+        LiberaRegistros();
+        Conteudo().clear();
+        CriaRegistros();
+    }
+
+protected:
+    void CriaAberturaEncerramento() {
+        FAbertura = std::make_unique<TAbre>();
+        FEncerramento = std::make_unique<TFecha>();
+    }
+    void LiberaAberturaEncerramento() {
+        FAbertura.reset();
+        FEncerramento.reset();
+    }
+    bool ComDados() const { return FAbertura && FAbertura->IND_MOV == sped::TIndMov::imComDados; }
+    // The opener's line: IND_MOV:i ("0" with data, "1" without).
+    void EscreveAbertura(const char* AReg) { AddLinha(Reg(AReg) + i(Ord(FAbertura->IND_MOV))); }
+
+    std::unique_ptr<TAbre> FAbertura;
+    std::unique_ptr<TFecha> FEncerramento;
+};
+
+} // namespace contrib
