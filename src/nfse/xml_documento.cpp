@@ -76,6 +76,11 @@ struct LiberaDoc {
 };
 using DocPtr = std::unique_ptr<xmlDoc, LiberaDoc>;
 
+struct LiberaBuffer {
+    void operator()(xmlBufferPtr b) const { xmlBufferFree(b); }
+};
+using BufferPtr = std::unique_ptr<xmlBuffer, LiberaBuffer>;
+
 // One parse with its own context; the message of a failure is the
 // context's own last error.
 class Leitura {
@@ -428,11 +433,9 @@ void TXmlNode::SetContent(const QString& AContent) {
 }
 
 QString TXmlNode::OuterXml() const {
-    xmlBufferPtr buf = xmlBufferCreate();
-    xmlNodeDump(buf, FXmlNode->doc, FXmlNode, 0, 0);
-    const QString r = bufferTexto(buf);
-    xmlBufferFree(buf);
-    return r;
+    BufferPtr buf(xmlBufferCreate());
+    xmlNodeDump(buf.get(), FXmlNode->doc, FXmlNode, 0, 0);
+    return bufferTexto(buf.get());
 }
 
 TXmlNode* TXmlNode::AddChild(const QString& AName, const QString& ANamespace, const QString& APrefix) {
@@ -585,21 +588,17 @@ std::unique_ptr<TXmlNode> TXmlDocument::CreateElement(const QString& AName, cons
 
 QString TXmlDocument::Xml() const {
     Silencio silencio;
-    xmlBufferPtr buf = xmlBufferCreate();
-    xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf, "UTF-8", FSaveOptions);
+    BufferPtr buf(xmlBufferCreate());
+    xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf.get(), "UTF-8", FSaveOptions);
     long escrito = -1;
     int fechado = -1;
     if (salvar) {
         escrito = xmlSaveDoc(salvar, xmlDocInternal);
         fechado = xmlSaveClose(salvar);
     }
-    if (escrito < 0 || fechado < 0) {
-        xmlBufferFree(buf);
+    if (escrito < 0 || fechado < 0)
         throw EXmlException(mensagemGlobal());
-    }
-    const QString r = bufferTexto(buf);
-    xmlBufferFree(buf);
-    return r;
+    return bufferTexto(buf.get());
 }
 
 void TXmlDocument::SaveToFile(const QString& AFilename) const {

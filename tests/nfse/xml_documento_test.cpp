@@ -372,3 +372,30 @@ TEST(XmlDocumento, EnumeradoresRecomecamDepoisDoUltimo) {
     EXPECT_EQ(a->Content(), "1");
     EXPECT_FALSE(doc.Root()->GetNextAttribute(a));
 }
+
+TEST(XmlDocumento, ConteudoSobreFilhosENamespaces) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes("<r><a><b>1</b><c/></a></r>"));
+    TXmlNode* a = doc.Root()->Childrens()->Items(0);
+    a->SetContent(u"texto é"_qs); // the element children go with their wrappers
+    EXPECT_EQ(a->Childrens()->Count(), 0);
+    EXPECT_EQ(a->Content(), u"texto é"_qs);
+    a->SetContent(QStringLiteral("<![CDATA[x]]>"));
+    a->SetContent(QStringLiteral("<![CDATA[y]]>")); // the previous CDATA child is replaced
+    EXPECT_EQ(a->OuterXml(), bytes("<a>texto é<![CDATA[y]]></a>"));
+
+    TXmlNamespace* ns = a->Namespaces()->Add(QStringLiteral("urn:a"), QStringLiteral("p"));
+    EXPECT_EQ(a->Name(), "p:a");
+    ns->SetPrefixo(QStringLiteral("q"));
+    EXPECT_EQ(a->Name(), "q:a");
+    ns->SetContent(QStringLiteral("urn:b"));
+    EXPECT_EQ(a->Namespaces()->Items(0)->Content(), "urn:b");
+    a->Namespaces()->Remove(ns);
+    EXPECT_EQ(a->Name(), "a");
+    EXPECT_EQ(a->Namespaces()->Count(), 0);
+    a->SetName(QStringLiteral("novo"));
+    a->SetAttribute(QStringLiteral("x"), QStringLiteral("1"));
+    a->Attributes()->Items(0)->SetName(QStringLiteral("y"));
+    EXPECT_EQ(a->Attributes()->Items(0)->Content(), "1");
+    EXPECT_EQ(doc.Root()->OuterXml(), bytes("<r><novo y=\"1\">texto é<![CDATA[y]]></novo></r>"));
+}
