@@ -236,10 +236,11 @@ TEST(XmlDocumento, EntidadeExternaNaoLeArquivoLocal) {
         }
     });
     EXPECT_EQ(saida, "");
-    if (doc.Root()) {
-        EXPECT_FALSE(doc.Root()->Content().contains("CONTEUDO-SECRETO"));
-        EXPECT_FALSE(doc.Root()->OuterXml().contains("CONTEUDO-SECRETO"));
-    }
+    // The document loads; the entity stays unread.
+    ASSERT_NE(doc.Root(), nullptr);
+    EXPECT_EQ(doc.Root()->Childrens()->FindAnyNs("c")->Content(), "fim");
+    EXPECT_FALSE(doc.Root()->Content().contains("CONTEUDO-SECRETO"));
+    EXPECT_FALSE(doc.Root()->OuterXml().contains("CONTEUDO-SECRETO"));
 }
 
 TEST(XmlDocumento, EntidadesAninhadasFicamLimitadas) {
