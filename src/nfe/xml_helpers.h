@@ -8,6 +8,8 @@
 // byte widened through the Windows-1252 table, so narrowing gives the bytes
 // back exactly.
 
+#include "platform/textoxml.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,11 +40,8 @@ QString InserirDeclaracaoXMLSeNecessario(const QString& AXML, const QString& ADe
 // without the first copy of its declaration; any other text unchanged.
 QString ConverteXMLtoNativeString(const QString& AXML);
 
-// Decode true: bytes decoded as UTF-8 (IsUTF8) or widened from Windows-1252,
-// then the character entities replaced in their fixed order and the decimal
-// references ("&#216;") by their characters. Decode false:
-// widened, then & < > " ' escaped.
-QString ParseText(const QByteArray& Texto, bool Decode = true, bool IsUTF8 = true);
+// ParseText (platform/textoxml.h) decodes the entities of a whole document.
+using platform::ParseText;
 
 // One field value: CDATA markers removed, or the basic entities and the
 // "&#x" escapes decoded; trimmed.

@@ -1,0 +1,621 @@
+// The XML document layer over libxml2: safe parsing, the wrapper tree built
+// at load, look-ups, and the thin writing side.
+
+#include "nfse/xml_documento.h"
+
+#include "platform/strings.h"
+#include "platform/win1252.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <mutex>
+
+namespace nfse {
+
+namespace {
+
+// Outside XML: no network, no entity substitution, no DTD loading, no
+// XInclude, no huge-document relaxation, and no report on the console.
+constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+const QString kSemMensagem = QStringLiteral("Documento XML inválido.");
+
+void semSaidaEstruturada(void*, xmlErrorPtr) {}
+void semSaidaGenerica(void*, const char*, ...) {}
+
+// Keeps libxml2's reports off the console while a call runs on this thread.
+class Silencio {
+public:
+    Silencio() {
+        xmlSetStructuredErrorFunc(nullptr, semSaidaEstruturada);
+        xmlSetGenericErrorFunc(nullptr, semSaidaGenerica);
+    }
+    ~Silencio() {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        xmlSetGenericErrorFunc(nullptr, nullptr);
+    }
+    Silencio(const Silencio&) = delete;
+    Silencio& operator=(const Silencio&) = delete;
+};
+
+void iniciarBiblioteca() {
+    static std::once_flag uma;
+    std::call_once(uma, [] { xmlInitParser(); });
+}
+
+QByteArray utf8(const QString& s) {
+    return s.toUtf8();
+}
+const xmlChar* x(const QByteArray& b) {
+    return reinterpret_cast<const xmlChar*>(b.constData());
+}
+QString deUtf8(const xmlChar* s) {
+    return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+}
+
+QString limparMensagem(const char* texto) {
+    QString m = texto ? QString::fromUtf8(texto) : QString();
+    while (m.endsWith(QLatin1Char('\n')) || m.endsWith(QLatin1Char('\r')))
+        m.chop(1);
+    return platform::Trim(m).isEmpty() ? kSemMensagem : m;
+}
+
+QString mensagemGlobal() {
+    const xmlError* e = xmlGetLastError();
+    return limparMensagem(e ? e->message : nullptr);
+}
+
+struct LiberaDoc {
+    void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, LiberaDoc>;
+
+struct LiberaBuffer {
+    void operator()(xmlBufferPtr b) const { xmlBufferFree(b); }
+};
+using BufferPtr = std::unique_ptr<xmlBuffer, LiberaBuffer>;
+
+// One parse with its own context; the message of a failure is the
+// context's own last error.
+class Leitura {
+public:
+    Leitura() : ctxt(xmlNewParserCtxt()) {
+        if (!ctxt)
+            throw EXmlException(QStringLiteral("Erro ao inicializar a Biblioteca LibXML2"));
+        ctxt->sax->serror = semSaidaEstruturada;
+    }
+    ~Leitura() { xmlFreeParserCtxt(ctxt); }
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
+
+    DocPtr memoria(const QByteArray& bytes) {
+        return DocPtr(xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                        kOpcoesLeitura));
+    }
+    DocPtr arquivo(const QString& nome) {
+        return DocPtr(xmlCtxtReadFile(ctxt, QFile::encodeName(nome).constData(), nullptr, kOpcoesLeitura));
+    }
+    QString mensagem() const { return limparMensagem(ultimo() ? ultimo()->message : nullptr); }
+
+private:
+    const xmlError* ultimo() const {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        return e && e->code != XML_ERR_OK ? e : nullptr;
+    }
+    xmlParserCtxtPtr ctxt;
+};
+
+QString bufferTexto(xmlBufferPtr buf) {
+    return platform::fromWin1252(
+        QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf)));
+}
+
+// Drops references to a declaration that goes away from the subtree.
+void esquecerNamespace(xmlNodePtr no, xmlNsPtr ns) {
+    for (xmlNodePtr n = no; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (n->ns == ns)
+            n->ns = nullptr;
+        for (xmlAttrPtr a = n->properties; a; a = a->next)
+            if (a->ns == ns)
+                a->ns = nullptr;
+        esquecerNamespace(n->children, ns);
+    }
+}
+
+template <typename T> int indice(const platform::TObjectList<T>& itens, const T* item) {
+    for (int i = 0; i < itens.Count(); ++i)
+        if (itens.Items(i) == item)
+            return i;
+    return -1;
+}
+
+const QString kItemAusente = QStringLiteral("Item não se encontra na lista.");
+
+} // namespace
+
+// ---- lists ------------------------------------------------------------------
+
+TXmlNode* TXMLNodeList::Find(const QString& Name) const {
+    for (const auto& n : FItems)
+        if (n->Name() == Name)
+            return n.get();
+    return nullptr;
+}
+
+TXmlNodeArray TXMLNodeList::FindAll(const QString& Name) const {
+    TXmlNodeArray r;
+    for (const auto& n : FItems)
+        if (n->Name() == Name)
+            r.append(n.get());
+    return r;
+}
+
+TXmlNode* TXMLNodeList::FindAnyNs(const QString& Name) const {
+    for (const auto& n : FItems)
+        if (n->LocalName() == Name)
+            return n.get();
+    return nullptr;
+}
+
+TXmlNodeArray TXMLNodeList::FindAllAnyNs(const QString& Name) const {
+    TXmlNodeArray r;
+    for (const auto& n : FItems)
+        if (n->LocalName() == Name)
+            r.append(n.get());
+    return r;
+}
+
+void TXMLNodeList::Insert(std::unique_ptr<TXmlNode> Item) {
+    FItems.Add(std::move(Item));
+}
+
+void TXMLNodeList::Remove(TXmlNode* Item) {
+    const int i = indice(FItems, Item);
+    if (i < 0)
+        throw EXmlException(kItemAusente);
+    FItems.Delete(i);
+}
+
+std::unique_ptr<TXmlListEnumerator<TXMLNodeList, TXmlNode>> TXMLNodeList::GetEnumerator() const {
+    return std::make_unique<TXmlListEnumerator<TXMLNodeList, TXmlNode>>(this);
+}
+
+TXmlAttribute* TXMLAttributeList::Items(const QString& Name) const {
+    for (const auto& a : FItems)
+        if (a->Name() == Name)
+            return a.get();
+    return nullptr;
+}
+
+void TXMLAttributeList::Insert(std::unique_ptr<TXmlAttribute> Item) {
+    FItems.Add(std::move(Item));
+}
+
+void TXMLAttributeList::Remove(TXmlAttribute* Item) {
+    const int i = indice(FItems, Item);
+    if (i < 0)
+        throw EXmlException(kItemAusente);
+    FItems.Delete(i);
+}
+
+std::unique_ptr<TXmlListEnumerator<TXMLAttributeList, TXmlAttribute>> TXMLAttributeList::GetEnumerator() const {
+    return std::make_unique<TXmlListEnumerator<TXMLAttributeList, TXmlAttribute>>(this);
+}
+
+TXmlNamespace* TXMLNamespaceList::Add(const QString& ANamespace, const QString& APrefix) {
+    const QByteArray href = utf8(ANamespace);
+    const QByteArray prefixo = utf8(APrefix);
+    xmlNsPtr ns = xmlNewNs(FParent->xmlNode(), x(href), platform::Trim(APrefix).isEmpty() ? nullptr : x(prefixo));
+    if (!ns)
+        throw EXmlException(QStringLiteral("Erro ao adicionar namespace"));
+    xmlSetNs(FParent->xmlNode(), ns);
+    return FItems.Add(std::make_unique<TXmlNamespace>(FParent, ns));
+}
+
+void TXMLNamespaceList::Insert(std::unique_ptr<TXmlNamespace> Item) {
+    FItems.Add(std::move(Item));
+}
+
+void TXMLNamespaceList::Remove(TXmlNamespace* Item) {
+    const int i = indice(FItems, Item);
+    if (i < 0)
+        throw EXmlException(kItemAusente);
+    FItems.Delete(i);
+}
+
+std::unique_ptr<TXmlListEnumerator<TXMLNamespaceList, TXmlNamespace>> TXMLNamespaceList::GetEnumerator() const {
+    return std::make_unique<TXmlListEnumerator<TXMLNamespaceList, TXmlNamespace>>(this);
+}
+
+// ---- attributes and namespaces --------------------------------------------------
+
+TXmlAttribute::TXmlAttribute(TXmlNode* AParentNode, _xmlAttr* AAttribute)
+    : FParentNode(AParentNode), xmlAttInternal(AAttribute) {}
+
+TXmlAttribute::~TXmlAttribute() {
+    if (xmlAttInternal)
+        xmlRemoveProp(xmlAttInternal);
+}
+
+QString TXmlAttribute::Name() const {
+    return deUtf8(xmlAttInternal->name);
+}
+
+void TXmlAttribute::SetName(const QString& AName) {
+    if (AName.isEmpty())
+        throw EXmlException(QStringLiteral("O nome do atributo não pode ser vazio."));
+    const QByteArray valor = utf8(Content());
+    const QByteArray nome = utf8(AName);
+    xmlRemoveProp(xmlAttInternal);
+    xmlAttInternal = xmlSetProp(FParentNode->xmlNode(), x(nome), x(valor));
+    if (!xmlAttInternal)
+        throw EXmlException(QStringLiteral("Erro ao adicionar atributo"));
+}
+
+QString TXmlAttribute::Content() const {
+    xmlChar* v = xmlGetNoNsProp(FParentNode->xmlNode(), xmlAttInternal->name);
+    const QString r = deUtf8(v);
+    xmlFree(v);
+    return r;
+}
+
+void TXmlAttribute::SetContent(const QString& AContent) {
+    const QByteArray valor = utf8(AContent);
+    xmlAttrPtr a = xmlSetProp(FParentNode->xmlNode(), xmlAttInternal->name, x(valor));
+    if (!a)
+        throw EXmlException(QStringLiteral("Erro ao adicionar atributo"));
+    xmlAttInternal = a;
+}
+
+TXmlNamespace::TXmlNamespace(TXmlNode* AParentNode, _xmlNs* ANamespace)
+    : FParentNode(AParentNode), xmlNsInternal(ANamespace) {}
+
+TXmlNamespace::~TXmlNamespace() {
+    if (!xmlNsInternal)
+        return;
+    xmlNodePtr no = FParentNode->xmlNode();
+    if (no->nsDef == xmlNsInternal) {
+        no->nsDef = xmlNsInternal->next;
+    } else {
+        for (xmlNsPtr n = no->nsDef; n; n = n->next)
+            if (n->next == xmlNsInternal) {
+                n->next = xmlNsInternal->next;
+                break;
+            }
+    }
+    xmlNsInternal->next = nullptr;
+    esquecerNamespace(no, xmlNsInternal);
+    xmlFreeNs(xmlNsInternal);
+}
+
+QString TXmlNamespace::Prefixo() const {
+    return deUtf8(xmlNsInternal->prefix);
+}
+QString TXmlNamespace::Content() const {
+    return deUtf8(xmlNsInternal->href);
+}
+
+void TXmlNamespace::Substituir(const QByteArray& href, const QByteArray& prefixo) {
+    xmlNsPtr novo = xmlNewNs(nullptr, x(href), prefixo.isEmpty() ? nullptr : x(prefixo));
+    if (!novo)
+        throw EXmlException(QStringLiteral("Erro ao adicionar namespace"));
+    xmlNodePtr no = FParentNode->xmlNode();
+    novo->next = xmlNsInternal->next;
+    if (no->nsDef == xmlNsInternal) {
+        no->nsDef = novo;
+    } else {
+        for (xmlNsPtr n = no->nsDef; n; n = n->next)
+            if (n->next == xmlNsInternal) {
+                n->next = novo;
+                break;
+            }
+    }
+    if (no->ns == xmlNsInternal)
+        no->ns = novo;
+    xmlNsInternal->next = nullptr;
+    esquecerNamespace(no, xmlNsInternal);
+    xmlFreeNs(xmlNsInternal);
+    xmlNsInternal = novo;
+}
+
+void TXmlNamespace::SetPrefixo(const QString& APrefixo) {
+    Substituir(QByteArray(reinterpret_cast<const char*>(xmlNsInternal->href)), utf8(APrefixo));
+}
+
+void TXmlNamespace::SetContent(const QString& AContent) {
+    const QByteArray prefixo =
+        xmlNsInternal->prefix ? QByteArray(reinterpret_cast<const char*>(xmlNsInternal->prefix)) : QByteArray();
+    Substituir(utf8(AContent), prefixo);
+}
+
+// ---- elements ---------------------------------------------------------------
+
+TXmlNode::TXmlNode(TXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
+    if (!xmlDoc)
+        throw EXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
+    if (!xmlNode)
+        throw EXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+    FNamespaceList = std::make_unique<TXMLNamespaceList>(this);
+    FNodeList = std::make_unique<TXMLNodeList>(this);
+    FAttributeList = std::make_unique<TXMLAttributeList>(this);
+    FNamespaceEnumerator = FNamespaceList->GetEnumerator();
+    FChildEnumerator = FNodeList->GetEnumerator();
+    FAttributeEnumerator = FAttributeList->GetEnumerator();
+    ConstruirListas();
+}
+
+void TXmlNode::ConstruirListas() {
+    for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next)
+        if (a->type == XML_ATTRIBUTE_NODE)
+            FAttributeList->FItems.Add(std::make_unique<TXmlAttribute>(this, a));
+    for (xmlNsPtr n = FXmlNode->nsDef; n; n = n->next)
+        FNamespaceList->FItems.Add(std::make_unique<TXmlNamespace>(this, n));
+    for (xmlNodePtr c = FXmlNode->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            FNodeList->Insert(std::make_unique<TXmlNode>(FXmlDoc, c));
+}
+
+TXmlNode::~TXmlNode() {
+    // The child wrappers free their own elements first; the attributes and
+    // declarations of this element go with it, in one xmlFreeNode.
+    FChildEnumerator.reset();
+    FNodeList.reset();
+    for (const auto& a : FAttributeList->FItems)
+        a->xmlAttInternal = nullptr;
+    for (const auto& n : FNamespaceList->FItems)
+        n->xmlNsInternal = nullptr;
+    FAttributeEnumerator.reset();
+    FNamespaceEnumerator.reset();
+    FAttributeList.reset();
+    FNamespaceList.reset();
+    xmlUnlinkNode(FXmlNode);
+    xmlFreeNode(FXmlNode);
+}
+
+QString TXmlNode::Name() const {
+    const QString local = deUtf8(FXmlNode->name);
+    if (FXmlNode->ns && FXmlNode->ns->prefix)
+        return deUtf8(FXmlNode->ns->prefix) + QLatin1Char(':') + local;
+    return local;
+}
+
+void TXmlNode::SetName(const QString& AName) {
+    if (AName.isEmpty())
+        throw EXmlException(QStringLiteral("O nome do nó não pode ser vazio."));
+    const QByteArray nome = utf8(AName);
+    xmlNodeSetName(FXmlNode, x(nome));
+}
+
+QString TXmlNode::LocalName() const {
+    const QString nome = Name();
+    const qsizetype p = nome.indexOf(QLatin1Char(':'));
+    return p < 0 ? nome : nome.mid(p + 1);
+}
+
+QString TXmlNode::Content() const {
+    xmlChar* c = xmlNodeGetContent(FXmlNode);
+    const QString r = deUtf8(c);
+    xmlFree(c);
+    return r;
+}
+
+void TXmlNode::SetContent(const QString& AContent) {
+    Silencio silencio;
+    if (FXmlCdataNode) {
+        xmlUnlinkNode(FXmlCdataNode);
+        xmlFreeNode(FXmlCdataNode);
+        FXmlCdataNode = nullptr;
+    }
+    if (AContent.contains(QLatin1String("CDATA"))) {
+        const qsizetype ini = AContent.indexOf(QLatin1String("<![CDATA["));
+        const qsizetype de = ini < 0 ? 0 : ini + 9;
+        const qsizetype fim = AContent.indexOf(QLatin1String("]]>"), de);
+        const QByteArray dados = utf8(AContent.mid(de, fim < 0 ? -1 : fim - de));
+        xmlNodePtr cdata = xmlNewCDataBlock(FXmlNode->doc, x(dados), static_cast<int>(dados.size()));
+        FXmlCdataNode = xmlAddChild(FXmlNode, cdata);
+        return;
+    }
+    // The element children go with their wrappers before the text replaces
+    // them, so no wrapper is left over a freed element.
+    FChildEnumerator = nullptr;
+    FNodeList = std::make_unique<TXMLNodeList>(this);
+    FChildEnumerator = FNodeList->GetEnumerator();
+    const QByteArray texto = utf8(AContent);
+    xmlNodeSetContent(FXmlNode, x(texto));
+}
+
+QString TXmlNode::OuterXml() const {
+    BufferPtr buf(xmlBufferCreate());
+    xmlNodeDump(buf.get(), FXmlNode->doc, FXmlNode, 0, 0);
+    return bufferTexto(buf.get());
+}
+
+TXmlNode* TXmlNode::AddChild(const QString& AName, const QString& ANamespace, const QString& APrefix) {
+    auto filho = FXmlDoc->CreateElement(AName, ANamespace, APrefix);
+    TXmlNode* p = filho.get();
+    AppendChild(std::move(filho));
+    return p;
+}
+
+void TXmlNode::AppendChild(std::unique_ptr<TXmlNode> ANode) {
+    if (!ANode || !ANode->FXmlNode)
+        return;
+    ANode->FXmlNode = xmlAddChild(FXmlNode, ANode->FXmlNode);
+    ANode->FXmlDoc = FXmlDoc;
+    FNodeList->Insert(std::move(ANode));
+}
+
+void TXmlNode::ImportXml(const QString& AXmlString) {
+    if (AXmlString.isEmpty())
+        return;
+    Silencio silencio;
+    Leitura leitura;
+    DocPtr rascunho = leitura.memoria(QByteArrayLiteral("<a>") + utf8(AXmlString) + QByteArrayLiteral("</a>"));
+    if (!rascunho)
+        throw EXmlException(leitura.mensagem());
+    xmlNodePtr raiz = xmlDocGetRootElement(rascunho.get());
+    for (xmlNodePtr c = raiz ? raiz->children : nullptr; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        xmlNodePtr copia = xmlDocCopyNode(c, FXmlNode->doc, 1);
+        if (copia)
+            AppendChild(std::make_unique<TXmlNode>(FXmlDoc, copia));
+    }
+}
+
+void TXmlNode::SetAttribute(const QString& AName, const QString& AContent) {
+    const QByteArray nome = utf8(AName);
+    const QByteArray valor = utf8(AContent);
+    xmlAttrPtr a = xmlSetProp(FXmlNode, x(nome), x(valor));
+    if (!a)
+        throw EXmlException(QStringLiteral("Erro ao adicionar atributo"));
+    for (const auto& existente : FAttributeList->FItems)
+        if (existente->xmlAttInternal == a)
+            return;
+    FAttributeList->FItems.Add(std::make_unique<TXmlAttribute>(this, a));
+}
+
+TXmlNamespace* TXmlNode::SetNamespace(const QString& AHref, const QString& APrefix) {
+    if (platform::Trim(AHref).isEmpty())
+        throw EXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
+    const QByteArray href = utf8(AHref);
+    const QByteArray prefixo = utf8(APrefix);
+    xmlNsPtr ns = xmlNewNs(FXmlNode, x(href), platform::Trim(APrefix).isEmpty() ? nullptr : x(prefixo));
+    if (!ns)
+        throw EXmlException(QStringLiteral("Erro ao adicionar namespace"));
+    return FNamespaceList->FItems.Add(std::make_unique<TXmlNamespace>(this, ns));
+}
+
+bool TXmlNode::GetNextChild(TXmlNode*& ANode) {
+    const bool ok = FChildEnumerator->MoveNext();
+    ANode = ok ? FChildEnumerator->Current() : nullptr;
+    return ok;
+}
+
+bool TXmlNode::GetNextAttribute(TXmlAttribute*& AAttribute) {
+    const bool ok = FAttributeEnumerator->MoveNext();
+    AAttribute = ok ? FAttributeEnumerator->Current() : nullptr;
+    return ok;
+}
+
+bool TXmlNode::GetNextNamespace(TXmlNamespace*& ANamespace) {
+    const bool ok = FNamespaceEnumerator->MoveNext();
+    ANamespace = ok ? FNamespaceEnumerator->Current() : nullptr;
+    return ok;
+}
+
+// ---- document ---------------------------------------------------------------
+
+TXmlDocument::TXmlDocument(const QString& AName, const QString& ANamespace, const QString& APrefix) {
+    iniciarBiblioteca();
+    xmlDocInternal = xmlNewDoc(BAD_CAST "1.0");
+    if (!xmlDocInternal)
+        throw EXmlException(QStringLiteral("Erro ao inicializar a Biblioteca LibXML2"));
+    if (!AName.isEmpty())
+        SetRootElement(CreateElement(AName, ANamespace, APrefix));
+}
+
+TXmlDocument::~TXmlDocument() {
+    xmlRootElement.reset();
+    xmlFreeDoc(xmlDocInternal);
+}
+
+QString TXmlDocument::Name() const {
+    return QString::fromUtf8(xmlDocInternal->name);
+}
+
+void TXmlDocument::SetRootElement(std::unique_ptr<TXmlNode> ARootNode) {
+    xmlRootElement.reset();
+    xmlRootElement = std::move(ARootNode);
+    if (xmlRootElement) {
+        xmlRootElement->FXmlDoc = this;
+        xmlDocSetRootElement(xmlDocInternal, xmlRootElement->FXmlNode);
+    }
+}
+
+void TXmlDocument::Carregar(_xmlDoc* novo, const QString& erro) {
+    if (!novo)
+        throw EXmlException(erro);
+    xmlRootElement.reset();
+    xmlFreeDoc(xmlDocInternal);
+    xmlDocInternal = novo;
+    xmlNodePtr raiz = xmlDocGetRootElement(novo);
+    if (!raiz)
+        throw EXmlException(erro);
+    xmlRootElement = std::make_unique<TXmlNode>(this, raiz);
+}
+
+void TXmlDocument::LoadFromXml(const QString& AXmlDocument) {
+    Silencio silencio;
+    Leitura leitura;
+    DocPtr novo = leitura.memoria(platform::toWin1252(AXmlDocument));
+    const QString erro = leitura.mensagem();
+    Carregar(novo.release(), erro);
+}
+
+void TXmlDocument::LoadFromFile(const QString& AFilename) {
+    Silencio silencio;
+    Leitura leitura;
+    DocPtr novo = leitura.arquivo(AFilename);
+    const QString erro = leitura.mensagem();
+    Carregar(novo.release(), erro);
+}
+
+void TXmlDocument::LoadFromStream(QIODevice& AStream) {
+    LoadFromXml(platform::fromWin1252(AStream.read(AStream.size() - AStream.pos())));
+}
+
+void TXmlDocument::Clear() {
+    xmlRootElement.reset();
+}
+
+std::unique_ptr<TXmlNode> TXmlDocument::CreateElement(const QString& AName, const QString& ANamespace,
+                                                      const QString& APrefix) {
+    const QByteArray nome = utf8(AName);
+    auto no = std::make_unique<TXmlNode>(this, xmlNewDocNode(xmlDocInternal, nullptr, x(nome), nullptr));
+    if (!ANamespace.isEmpty())
+        no->SetNamespace(ANamespace, APrefix);
+    return no;
+}
+
+QString TXmlDocument::Xml() const {
+    Silencio silencio;
+    BufferPtr buf(xmlBufferCreate());
+    xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf.get(), "UTF-8", FSaveOptions);
+    long escrito = -1;
+    int fechado = -1;
+    if (salvar) {
+        escrito = xmlSaveDoc(salvar, xmlDocInternal);
+        fechado = xmlSaveClose(salvar);
+    }
+    if (escrito < 0 || fechado < 0)
+        throw EXmlException(mensagemGlobal());
+    return bufferTexto(buf.get());
+}
+
+void TXmlDocument::SaveToFile(const QString& AFilename) const {
+    Silencio silencio;
+    xmlSaveCtxtPtr salvar = xmlSaveToFilename(QFile::encodeName(AFilename).constData(), "UTF-8", FSaveOptions);
+    long escrito = -1;
+    int fechado = -1;
+    if (salvar) {
+        escrito = xmlSaveDoc(salvar, xmlDocInternal);
+        fechado = xmlSaveClose(salvar);
+    }
+    if (escrito < 0 || fechado < 0)
+        throw EXmlException(mensagemGlobal());
+}
+
+void TXmlDocument::SaveToStream(QIODevice& AStream) const {
+    AStream.write(platform::toWin1252(Xml()));
+}
+
+} // namespace nfse

@@ -1,0 +1,22 @@
+#pragma once
+
+// Character entities of XML text, shared by the NF-e and NFS-e sides: the
+// decoding of a whole document and the escaping of a field text. Plain
+// substring work, no XML parser.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+// Replace-all that leaves the text untouched when the pattern is absent.
+void SubstituirTodos(QString& texto, QStringView de, QStringView para);
+
+// Decode true: bytes decoded as UTF-8 (IsUTF8) or widened from Windows-1252,
+// then the character entities replaced in their fixed order and the decimal
+// references ("&#216;") by their characters. Decode false: widened, then
+// & < > " ' escaped.
+QString ParseText(const QByteArray& Texto, bool Decode = true, bool IsUTF8 = true);
+
+} // namespace platform

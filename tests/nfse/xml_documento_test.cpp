@@ -1,0 +1,402 @@
+// The XML document layer on small hand-written UTF-8 fixtures: look-ups,
+// content, attributes, failures that keep the previous document, hostile
+// input, and the writing side.
+
+#include "nfse/xml_documento.h"
+#include "platform/win1252.h"
+#include "support/testsupport.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace nfse;
+
+namespace {
+
+// The document text as the document list hands it over: the file's bytes,
+// one character per byte.
+QString bytes(const char* utf8) {
+    return platform::fromWin1252(QByteArray(utf8));
+}
+
+// Runs `f` with the process's standard error sent to a file and returns
+// what was written there.
+template <typename F> std::string stderrDe(F f) {
+    QTemporaryDir dir;
+    const QByteArray caminho = QFile::encodeName(dir.filePath("stderr.txt"));
+    std::fflush(stderr);
+    const int salvo = dup(2);
+    FILE* arquivo = std::fopen(caminho.constData(), "w");
+    dup2(fileno(arquivo), 2);
+    f();
+    std::fflush(stderr);
+    dup2(salvo, 2);
+    close(salvo);
+    std::fclose(arquivo);
+    QFile lido(dir.filePath("stderr.txt"));
+    lido.open(QIODevice::ReadOnly);
+    return lido.readAll().toStdString();
+}
+
+QString mensagemDe(TXmlDocument& doc, const QString& texto) {
+    try {
+        doc.LoadFromXml(texto);
+    } catch (const EXmlException& e) {
+        return e.message();
+    }
+    return QStringLiteral("<sem erro>");
+}
+
+const char* kNota = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<raiz xmlns:ns2=\"urn:b\" xmlns:x=\"urn:x\">\n"
+                    "  <!-- comentário -->\n"
+                    "  <b>primeiro</b>\n"
+                    "  texto solto\n"
+                    "  <ns2:b Id=\"n2\" x:Id=\"fora\">segundo</ns2:b>\n"
+                    "  <Endereço>Rua São João</Endereço>\n"
+                    "  <m>x<i>y</i>z &amp; ç</m>\n"
+                    "  <?pi dado?>\n"
+                    "  <vazio/>\n"
+                    "</raiz>";
+
+} // namespace
+
+TEST(XmlDocumento, FindComESemPrefixoENomeAcentuado) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes(kNota));
+    TXmlNode* raiz = doc.Root();
+    ASSERT_NE(raiz, nullptr);
+    EXPECT_EQ(raiz->Name(), "raiz");
+
+    // Only elements are children: the comment, the loose text and the
+    // processing instruction are not.
+    TXMLNodeList* filhos = raiz->Childrens();
+    ASSERT_EQ(filhos->Count(), 5);
+    EXPECT_EQ(filhos->Items(0)->Name(), "b");
+    EXPECT_EQ(filhos->Items(1)->Name(), "ns2:b");
+    EXPECT_EQ(filhos->Items(1)->LocalName(), "b");
+
+    EXPECT_EQ(filhos->FindAnyNs("b"), filhos->Items(0));
+    EXPECT_EQ(filhos->Find("b"), filhos->Items(0));
+    EXPECT_EQ(filhos->Find("ns2:b"), filhos->Items(1));
+    EXPECT_EQ(filhos->Find("B"), nullptr);
+    const TXmlNodeArray todos = filhos->FindAllAnyNs("b");
+    ASSERT_EQ(todos.size(), 2);
+    EXPECT_EQ(todos[0], filhos->Items(0));
+    EXPECT_EQ(todos[1], filhos->Items(1));
+    EXPECT_EQ(filhos->FindAll("b").size(), 1);
+    EXPECT_TRUE(filhos->FindAll("c").isEmpty());
+
+    TXmlNode* endereco = filhos->FindAnyNs(u"Endereço"_qs);
+    ASSERT_NE(endereco, nullptr);
+    EXPECT_EQ(endereco->Name(), u"Endereço"_qs);
+    EXPECT_EQ(endereco->Content(), u"Rua São João"_qs);
+    EXPECT_EQ(filhos->Find(u"Endereço"_qs), endereco);
+
+    EXPECT_THROW(filhos->Items(5), platform::EArgumentOutOfRange);
+}
+
+TEST(XmlDocumento, ContentJuntaOTextoDosDescendentes) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes(kNota));
+    TXmlNode* m = doc.Root()->Childrens()->FindAnyNs("m");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Content(), u"xyz & ç"_qs);
+    EXPECT_EQ(m->Childrens()->Count(), 1);
+    TXmlNode* vazio = doc.Root()->Childrens()->FindAnyNs("vazio");
+    ASSERT_NE(vazio, nullptr);
+    EXPECT_EQ(vazio->Content(), "");
+    EXPECT_EQ(vazio->Childrens()->Count(), 0);
+}
+
+TEST(XmlDocumento, Atributos) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes(kNota));
+    TXmlNode* primeiro = doc.Root()->Childrens()->Items(0);
+    TXmlNode* segundo = doc.Root()->Childrens()->Items(1);
+    EXPECT_EQ(primeiro->Attributes()->Items(QStringLiteral("Id")), nullptr);
+    EXPECT_EQ(primeiro->Attributes()->Count(), 0);
+
+    ASSERT_EQ(segundo->Attributes()->Count(), 2);
+    TXmlAttribute* id = segundo->Attributes()->Items(QStringLiteral("Id"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->Content(), "n2");
+    // The namespaced one reads as empty.
+    TXmlAttribute* fora = segundo->Attributes()->Items(1);
+    EXPECT_EQ(fora->Name(), "Id");
+    EXPECT_EQ(segundo->Attributes()->Items(1)->Content(), "n2"); // same local name: the plain one's value
+    EXPECT_EQ(doc.Root()->Namespaces()->Count(), 2);
+    EXPECT_EQ(doc.Root()->Namespaces()->Items(0)->Prefixo(), "ns2");
+    EXPECT_EQ(doc.Root()->Namespaces()->Items(0)->Content(), "urn:b");
+}
+
+TEST(XmlDocumento, AtributoSoEmNamespaceLeVazio) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes("<r xmlns:x=\"urn:x\"><a x:Id=\"1\"/></r>"));
+    TXmlAttribute* a = doc.Root()->Childrens()->Items(0)->Attributes()->Items(QStringLiteral("Id"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Content(), "");
+}
+
+TEST(XmlDocumento, FalhasLevantamEMantemODocumentoAnterior) {
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QString mensagem; // libxml2's words
+    } casos[] = {
+        {"tags trocadas", bytes("<a><b></a></b>"), QStringLiteral("Opening and ending tag mismatch: a line 1 and b")},
+        {"acentos de um byte sob UTF-8", platform::fromWin1252("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE9</a>"),
+         QStringLiteral("Input is not proper UTF-8, indicate encoding !")},
+        {"só brancos", QStringLiteral("   \n  "), QStringLiteral("Start tag expected, '<' not found")},
+        {"vazio", QString(), QStringLiteral("Document is empty")},
+    };
+    for (const auto& c : casos) {
+        TXmlDocument doc;
+        doc.LoadFromXml(bytes("<anterior><b>1</b></anterior>"));
+        QString mensagem;
+        const std::string saida = stderrDe([&] { mensagem = mensagemDe(doc, c.texto); });
+        EXPECT_TRUE(mensagem.startsWith(c.mensagem)) << c.nome << ": " << mensagem.toStdString();
+        EXPECT_FALSE(mensagem.endsWith(QLatin1Char('\n'))) << c.nome;
+        EXPECT_EQ(saida, "") << c.nome;
+        ASSERT_NE(doc.Root(), nullptr) << c.nome;
+        EXPECT_EQ(doc.Root()->Name(), "anterior") << c.nome;
+        EXPECT_EQ(doc.Root()->Childrens()->Items(0)->Content(), "1") << c.nome;
+    }
+}
+
+TEST(XmlDocumento, DeclaracaoDeOutraCodificacaoDecodificaOsBytes) {
+    TXmlDocument doc;
+    doc.LoadFromXml(platform::fromWin1252("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>S\xE3o</a>"));
+    EXPECT_EQ(doc.Root()->Content(), u"São"_qs);
+}
+
+TEST(XmlDocumento, ClearELoadDeNovo) {
+    TXmlDocument doc;
+    doc.Clear();
+    EXPECT_EQ(doc.Root(), nullptr);
+    doc.LoadFromXml(bytes("<a><b/></a>"));
+    doc.Clear();
+    EXPECT_EQ(doc.Root(), nullptr);
+    doc.LoadFromXml(bytes("<c>3</c>"));
+    EXPECT_EQ(doc.Root()->Content(), "3");
+}
+
+TEST(XmlDocumento, LoadFromFileEStream) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(u"nota çã.xml"_qs);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<a><b>\xC3\xA9</b></a>");
+    f.close();
+    TXmlDocument doc;
+    doc.LoadFromFile(caminho);
+    EXPECT_EQ(doc.Root()->Content(), u"é"_qs);
+
+    QString mensagem;
+    EXPECT_EQ(stderrDe([&] {
+                  try {
+                      doc.LoadFromFile(dir.filePath("nao-existe.xml"));
+                  } catch (const EXmlException& e) {
+                      mensagem = e.message();
+                  }
+              }),
+              "");
+    EXPECT_FALSE(mensagem.isEmpty());
+    EXPECT_EQ(doc.Root()->Content(), u"é"_qs);
+
+    QByteArray dados("xx<z>1</z>");
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(2);
+    doc.LoadFromStream(buffer);
+    EXPECT_EQ(doc.Root()->Name(), "z");
+}
+
+TEST(XmlDocumento, EntidadeExternaNaoLeArquivoLocal) {
+    QTemporaryDir dir;
+    const QString segredo = dir.filePath("segredo.txt");
+    QFile f(segredo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CONTEUDO-SECRETO");
+    f.close();
+    const QString texto = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e SYSTEM \"file://%1\">]>\n"
+                                         "<a><b>&e;</b><c>fim</c></a>")
+                              .arg(segredo);
+    TXmlDocument doc;
+    std::string saida = stderrDe([&] {
+        try {
+            doc.LoadFromXml(texto);
+        } catch (const EXmlException&) {
+        }
+    });
+    EXPECT_EQ(saida, "");
+    // The document loads; the entity stays unread.
+    ASSERT_NE(doc.Root(), nullptr);
+    EXPECT_EQ(doc.Root()->Childrens()->FindAnyNs("c")->Content(), "fim");
+    EXPECT_FALSE(doc.Root()->Content().contains("CONTEUDO-SECRETO"));
+    EXPECT_FALSE(doc.Root()->OuterXml().contains("CONTEUDO-SECRETO"));
+}
+
+TEST(XmlDocumento, EntidadesAninhadasFicamLimitadas) {
+    QString texto = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n<!ENTITY l0 \"lol\">\n");
+    for (int i = 1; i <= 9; ++i)
+        texto += QStringLiteral("<!ENTITY l%1 \"%2\">\n").arg(i).arg(QStringLiteral("&l%1;").arg(i - 1).repeated(10));
+    texto += QStringLiteral("]>\n<a>&l9;</a>");
+    TXmlDocument doc;
+    QElapsedTimer relogio;
+    relogio.start();
+    bool recusado = false;
+    const std::string saida = stderrDe([&] {
+        try {
+            doc.LoadFromXml(texto);
+            // Read like the reader would; the text must stay bounded.
+            EXPECT_LT(doc.Root()->Content().size(), 1000000);
+        } catch (const EXmlException& e) {
+            recusado = !e.message().isEmpty();
+        }
+    });
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_EQ(saida, "");
+    if (!doc.Root()) {
+        EXPECT_TRUE(recusado);
+    }
+}
+
+TEST(XmlDocumento, EscritaComAsOpcoesDeGravacao) {
+    TXmlDocument doc(QStringLiteral("Rps"), QStringLiteral("urn:nfse"), QString());
+    TXmlNode* inf = doc.Root()->AddChild(QStringLiteral("InfRps"));
+    inf->SetAttribute(QStringLiteral("Id"), QStringLiteral("r1"));
+    inf->SetAttribute(QStringLiteral("Id"), QStringLiteral("r2")); // same attribute: value only
+    EXPECT_EQ(inf->Attributes()->Count(), 1);
+    inf->AddChild(QStringLiteral("Discriminacao"))->SetContent(u"Manutenção &amp; reparo"_qs);
+    inf->AddChild(QStringLiteral("Vazio"));
+    inf->AddChild(QStringLiteral("Obs"))->SetContent(QStringLiteral("<![CDATA[a<b]]>"));
+
+    EXPECT_EQ(doc.SaveOptions(), 33);
+    const QString esperado33 = bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<Rps xmlns=\"urn:nfse\">\n"
+                                     "  <InfRps Id=\"r2\">\n"
+                                     "    <Discriminacao>Manutenção &amp; reparo</Discriminacao>\n"
+                                     "    <Vazio/>\n"
+                                     "    <Obs><![CDATA[a<b]]></Obs>\n"
+                                     "  </InfRps>\n"
+                                     "</Rps>\n");
+    EXPECT_EQ(doc.Xml(), esperado33);
+
+    doc.SetSaveOptions(xmlSaveNoDecl + xmlSaveNoEmpty);
+    const QString esperado6 =
+        bytes("<Rps xmlns=\"urn:nfse\"><InfRps Id=\"r2\"><Discriminacao>Manutenção &amp; reparo</Discriminacao>"
+              "<Vazio></Vazio><Obs><![CDATA[a<b]]></Obs></InfRps></Rps>\n");
+    EXPECT_EQ(doc.Xml(), esperado6);
+
+    // Written and loaded again, the accented value is intact.
+    TXmlDocument lido;
+    lido.LoadFromXml(doc.Xml());
+    TXmlNode* discr = lido.Root()->Childrens()->FindAnyNs("InfRps")->Childrens()->FindAnyNs("Discriminacao");
+    ASSERT_NE(discr, nullptr);
+    EXPECT_EQ(discr->Content(), u"Manutenção & reparo"_qs);
+
+    QBuffer saida;
+    saida.open(QIODevice::WriteOnly);
+    doc.SaveToStream(saida);
+    EXPECT_EQ(saida.data(), platform::toWin1252(esperado6));
+
+    QTemporaryDir dir;
+    doc.SaveToFile(dir.filePath("rps.xml"));
+    QFile f(dir.filePath("rps.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), platform::toWin1252(esperado6));
+}
+
+TEST(XmlDocumento, ImportXmlERemove) {
+    TXmlDocument doc(QStringLiteral("r"));
+    doc.SetSaveOptions(xmlSaveNoDecl);
+    doc.Root()->ImportXml(u"<a>1</a>texto<b x=\"é\"/>"_qs);
+    ASSERT_EQ(doc.Root()->Childrens()->Count(), 2);
+    EXPECT_EQ(doc.Root()->Childrens()->Items(1)->Attributes()->Items(QStringLiteral("x"))->Content(), u"é"_qs);
+    doc.Root()->ImportXml(QString());
+    EXPECT_EQ(doc.Root()->Childrens()->Count(), 2);
+
+    std::string saida = stderrDe([&] { EXPECT_THROW(doc.Root()->ImportXml("<a><b></a>"), EXmlException); });
+    EXPECT_EQ(saida, "");
+    EXPECT_EQ(doc.Root()->Childrens()->Count(), 2);
+
+    doc.Root()->Childrens()->Remove(doc.Root()->Childrens()->Items(0));
+    EXPECT_EQ(doc.Root()->Childrens()->Count(), 1);
+    EXPECT_EQ(doc.Xml(), bytes("<r><b x=\"é\"/></r>\n"));
+    TXmlDocument outro(QStringLiteral("o"));
+    EXPECT_THROW(doc.Root()->Childrens()->Remove(outro.Root()), EXmlException);
+
+    TXmlAttribute* x = doc.Root()->Childrens()->Items(0)->Attributes()->Items(0);
+    doc.Root()->Childrens()->Items(0)->Attributes()->Remove(x);
+    EXPECT_EQ(doc.Xml(), bytes("<r><b/></r>\n"));
+    EXPECT_EQ(doc.Root()->OuterXml(), bytes("<r><b/></r>"));
+}
+
+TEST(XmlDocumento, MensagensDaCamada) {
+    TXmlDocument doc(QStringLiteral("r"));
+    EXPECT_THROW(TXmlNode(nullptr, doc.Root()->xmlNode()), EXmlException);
+    EXPECT_THROW(TXmlNode(&doc, nullptr), EXmlException);
+    try {
+        doc.Root()->SetName(QString());
+        FAIL();
+    } catch (const EXmlException& e) {
+        EXPECT_EQ(e.message(), u"O nome do nó não pode ser vazio."_qs);
+    }
+    try {
+        doc.Root()->SetNamespace(QStringLiteral("  "));
+        FAIL();
+    } catch (const EXmlException& e) {
+        EXPECT_EQ(e.message(), u"Erro Namespace não pode ser vazio ou nulo"_qs);
+    }
+}
+
+TEST(XmlDocumento, EnumeradoresRecomecamDepoisDoUltimo) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes("<r a=\"1\"><x/><y/></r>"));
+    TXmlNode* filho = nullptr;
+    QStringList nomes;
+    while (doc.Root()->GetNextChild(filho))
+        nomes << filho->Name();
+    EXPECT_EQ(nomes, QStringList({"x", "y"}));
+    EXPECT_EQ(filho, nullptr);
+    ASSERT_TRUE(doc.Root()->GetNextChild(filho));
+    EXPECT_EQ(filho->Name(), "x");
+    TXmlAttribute* a = nullptr;
+    EXPECT_TRUE(doc.Root()->GetNextAttribute(a));
+    EXPECT_EQ(a->Content(), "1");
+    EXPECT_FALSE(doc.Root()->GetNextAttribute(a));
+}
+
+TEST(XmlDocumento, ConteudoSobreFilhosENamespaces) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes("<r><a><b>1</b><c/></a></r>"));
+    TXmlNode* a = doc.Root()->Childrens()->Items(0);
+    a->SetContent(u"texto é"_qs); // the element children go with their wrappers
+    EXPECT_EQ(a->Childrens()->Count(), 0);
+    EXPECT_EQ(a->Content(), u"texto é"_qs);
+    a->SetContent(QStringLiteral("<![CDATA[x]]>"));
+    a->SetContent(QStringLiteral("<![CDATA[y]]>")); // the previous CDATA child is replaced
+    EXPECT_EQ(a->OuterXml(), bytes("<a>texto é<![CDATA[y]]></a>"));
+
+    TXmlNamespace* ns = a->Namespaces()->Add(QStringLiteral("urn:a"), QStringLiteral("p"));
+    EXPECT_EQ(a->Name(), "p:a");
+    ns->SetPrefixo(QStringLiteral("q"));
+    EXPECT_EQ(a->Name(), "q:a");
+    ns->SetContent(QStringLiteral("urn:b"));
+    EXPECT_EQ(a->Namespaces()->Items(0)->Content(), "urn:b");
+    a->Namespaces()->Remove(ns);
+    EXPECT_EQ(a->Name(), "a");
+    EXPECT_EQ(a->Namespaces()->Count(), 0);
+    a->SetName(QStringLiteral("novo"));
+    a->SetAttribute(QStringLiteral("x"), QStringLiteral("1"));
+    a->Attributes()->Items(0)->SetName(QStringLiteral("y"));
+    EXPECT_EQ(a->Attributes()->Items(0)->Content(), "1");
+    EXPECT_EQ(doc.Root()->OuterXml(), bytes("<r><novo y=\"1\">texto é<![CDATA[y]]></novo></r>"));
+}
