@@ -51,6 +51,10 @@ void TF_sped_fsical::SetHoje(const QDate& hoje) {
     g_hoje = hoje;
 }
 
+QDate TF_sped_fsical::Hoje() {
+    return g_hoje;
+}
+
 QString VersaoArquivo() {
     return QStringLiteral(QUORIX_FILE_VERSION);
 }
@@ -451,20 +455,11 @@ void TF_sped_fsical::contextMenuEvent(QContextMenuEvent* event) {
     Pop_Manual->popup(event->globalPos());
 }
 
-// Enter moves the focus to the next control, as Tab does. Buttons, the menu
-// bar and pop-ups (the pop-up menu, drop-down lists) keep their own Enter.
+// Enter moves the focus to the next control, as Tab does (the register
+// windows' rule). Buttons, the menu bar and pop-ups (the pop-up menu,
+// drop-down lists) keep their own Enter.
 bool TF_sped_fsical::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        const auto* controle = qobject_cast<QWidget*>(watched);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && controle &&
-            controle->window() == this && !qobject_cast<const QPushButton*>(controle) &&
-            !qobject_cast<const QMenuBar*>(controle)) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    return registers::EnterPassaAoProximo(this, watched, event) || QMainWindow::eventFilter(watched, event);
 }
 
 void TF_sped_fsical::mostraBanner(int aba) {
