@@ -14,8 +14,17 @@ const std::array<const char*, 6>& TConversaoCst::Colunas() {
 }
 
 namespace {
+
 const QString kSelect = QStringLiteral("SELECT * FROM sped_cst_conversao WHERE ID = :ID");
+
+// A code as its fixed two-character column holds it: Firebird's driver
+// pads a CHAR(2) read over a UTF-8 attachment to its byte length.
+QString codigo(const QVariant& v) {
+    const QString t = platform::TextoDoCampo(v);
+    return platform::TrimRight(t.mid(2)).isEmpty() ? t.left(2) : t;
 }
+
+} // namespace
 
 std::array<TLinhaCst, 11> TConversaoCst::Carrega() const {
     std::array<TLinhaCst, 11> linhas;
@@ -25,7 +34,7 @@ std::array<TLinhaCst, 11> TConversaoCst::Carrega() const {
             continue;
         linhas[i].existe = true;
         for (size_t c = 0; c < Colunas().size(); ++c)
-            linhas[i].codigos[c] = platform::TextoDoCampo(q.record().value(QLatin1String(Colunas()[c])));
+            linhas[i].codigos[c] = codigo(q.record().value(QLatin1String(Colunas()[c])));
     }
     return linhas;
 }
