@@ -176,8 +176,19 @@ bool TF_participante::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::FocusOut && !m_checandoDocumento) {
             // leaving for another control of this window, not for a box or a menu
             const auto motivo = static_cast<QFocusEvent*>(event)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-                txt_cnpj_cpfExit();
+            // checked once the focus has moved, so that the field's own
+            // focus-out handling does not undo the check's selection; a text
+            // changed meanwhile is checked when the field is left again
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+                const QString aoSair = txt_cnpj_cpf->text();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, aoSair] {
+                        if (txt_cnpj_cpf->text() == aoSair)
+                            Protegido([this] { txt_cnpj_cpfExit(); });
+                    },
+                    Qt::QueuedConnection);
+            }
         } else if (event->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(event);
             const QString t = tecla->text();
