@@ -61,14 +61,6 @@ QString VersaoArquivo() {
 
 namespace {
 
-QDateEdit* novaData(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QComboBox* novaLista(QWidget* parent, const QString& name, const QStringList& itens, int selecao) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -197,8 +189,8 @@ QWidget* TF_sped_fsical::criaAbaIcms() {
 
     auto* periodo = new QGroupBox(QStringLiteral("Período"), aba);
     auto* linhaPeriodo = new QHBoxLayout(periodo);
-    DE_Inicio = novaData(periodo, QStringLiteral("DE_Inicio"));
-    DE_Final = novaData(periodo, QStringLiteral("DE_Final"));
+    DE_Inicio = registers::NovaData(periodo, QStringLiteral("DE_Inicio"));
+    DE_Final = registers::NovaData(periodo, QStringLiteral("DE_Final"));
     linhaPeriodo->addWidget(new QLabel(QStringLiteral("Periodo de:"), periodo));
     linhaPeriodo->addWidget(DE_Inicio);
     linhaPeriodo->addWidget(new QLabel(QStringLiteral("à"), periodo));
@@ -215,7 +207,7 @@ QWidget* TF_sped_fsical::criaAbaIcms() {
                    QStringLiteral("04 - Na alteração de regime de pagamento – condição do contribuinte"),
                    QStringLiteral("05 - Por solicitação da fiscalização")},
                   -1);
-    cxData_Inventario = novaData(inventario, QStringLiteral("cxData_Inventario"));
+    cxData_Inventario = registers::NovaData(inventario, QStringLiteral("cxData_Inventario"));
     cxData_Inventario->setMinimumDate(QDate(1899, 12, 30));
     cxData_Inventario->setSpecialValueText(QStringLiteral(" "));
     cxData_Inventario->setDate(cxData_Inventario->minimumDate());
@@ -262,8 +254,8 @@ QWidget* TF_sped_fsical::criaAbaPis() {
     form->addRow(QStringLiteral("Versão do Layout:"), cb_Layout_Pis);
     form->addRow(QStringLiteral("Finalidade do Arquivo:"), cb_FinalidadePis);
     auto* linhaPeriodo = new QHBoxLayout;
-    De_InicioPis = novaData(aba, QStringLiteral("De_InicioPis"));
-    DE_FinalPis = novaData(aba, QStringLiteral("DE_FinalPis"));
+    De_InicioPis = registers::NovaData(aba, QStringLiteral("De_InicioPis"));
+    DE_FinalPis = registers::NovaData(aba, QStringLiteral("DE_FinalPis"));
     linhaPeriodo->addWidget(De_InicioPis);
     linhaPeriodo->addWidget(new QLabel(QStringLiteral("á"), aba));
     linhaPeriodo->addWidget(DE_FinalPis);

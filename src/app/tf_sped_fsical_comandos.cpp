@@ -183,14 +183,8 @@ registers::TContextoCadastro TF_sped_fsical::ContextoCadastro() const {
 
 namespace {
 
-// Creates the window when its reference is empty (deleted when it closes,
-// which drops the reference) and shows it modally.
 template <typename J> void mostraCadastro(J*& referencia, TF_sped_fsical& principal) {
-    if (!referencia) {
-        referencia = new J(principal.ContextoCadastro(), &principal);
-        referencia->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    referencia->exec();
+    registers::MostraUnica(referencia, [&] { return new J(principal.ContextoCadastro(), &principal); });
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "consultas.h"
 #include "platform/strings.h"
 
+#include <QStringList>
+
 namespace registers {
 
 void TLancamentos::Grava(const TLancamento& l) const {
@@ -11,32 +13,23 @@ void TLancamentos::Grava(const TLancamento& l) const {
     const QString cnpj = apara ? platform::Trim(l.CNPJ) : l.CNPJ;
     // the amount as text with two decimals: the column takes it exactly
     const QString valor = QString::number(l.Valor, 'f', 2);
-    switch (l.Operacao) {
-    case TOperacao1601::Produto:
-        Executa(m_db,
-                QStringLiteral("INSERT INTO sped_lancamentos (Lancamentos_data, Lanc_Nome_Instituicao_Financ, "
-                               "Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ICMS, CodLoja_Lanc) VALUES \n"
-                               "(:Lancamentos_data, :Lanc_Nome_Instituicao_Financ, :Lanc_CNPJ_Instituicao_Financ, "
-                               ":Lancamentos_Valor_ICMS, :CodLoja_Lanc)"),
-                {l.Data, nome, cnpj, valor, m_codLoja});
-        break;
-    case TOperacao1601::Servico:
-        Executa(m_db,
-                QStringLiteral("INSERT INTO sped_lancamentos (Lancamentos_data, Lanc_Nome_Instituicao_Financ, "
-                               "Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ISS, CodLoja_Lanc) VALUES \n"
-                               "(:Lancamentos_data, :Lanc_Nome_Instituicao_Financ, :Lanc_CNPJ_Instituicao_Financ, "
-                               ":Lancamentos_Valor_ISS, :CodLoja_Lanc)"),
-                {l.Data, nome, cnpj, valor, m_codLoja});
-        break;
-    case TOperacao1601::Outros:
-        Executa(m_db,
-                QStringLiteral("INSERT INTO sped_lancamentos (Lancamentos_data, Lancamentos_Valor_OUTROS, "
-                               "Lanc_Nome_Instituicao_Financ, Lanc_CNPJ_Instituicao_Financ, CodLoja_Lanc) VALUES \n"
-                               "(:Lancamentos_data, :Lancamentos_Valor_OUTROS, :Lanc_Nome_Instituicao_Financ, "
-                               ":Lanc_CNPJ_Instituicao_Financ, :CodLoja_Lanc)"),
-                {l.Data, valor, nome, cnpj, m_codLoja});
-        break;
+    QString coluna = QStringLiteral("Lancamentos_Valor_ICMS");
+    if (l.Operacao == TOperacao1601::Servico)
+        coluna = QStringLiteral("Lancamentos_Valor_ISS");
+    else if (l.Operacao == TOperacao1601::Outros)
+        coluna = QStringLiteral("Lancamentos_Valor_OUTROS");
+    QStringList colunas = {QStringLiteral("Lancamentos_data"), QStringLiteral("Lanc_Nome_Instituicao_Financ"),
+                           QStringLiteral("Lanc_CNPJ_Instituicao_Financ"), coluna, QStringLiteral("CodLoja_Lanc")};
+    QVariantList valores = {l.Data, nome, cnpj, valor, m_codLoja};
+    // the statement of the other operations lists the value second
+    if (l.Operacao == TOperacao1601::Outros) {
+        colunas.move(3, 1);
+        valores.move(3, 1);
     }
+    Executa(m_db,
+            QStringLiteral("INSERT INTO sped_lancamentos (") + colunas.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES \n(:") + colunas.join(QStringLiteral(", :")) + QLatin1Char(')'),
+            valores);
 }
 
 QSqlQuery TLancamentos::Lista(const QDate& inicial, const QDate& final) const {

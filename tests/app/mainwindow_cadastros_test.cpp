@@ -31,11 +31,7 @@ class JanelaCadastros : public apptest::BancoFixture {
 protected:
     void SetUp() override {
         apptest::BancoFixture::SetUp();
-        criaCidades();
-        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
-        apptest::escreve(
-            config.IniRetaguarda,
-            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
+        criaLojaUmComRetaguarda();
         ASSERT_TRUE(CriaProgramaEJanelas(config));
         ScriptedUI::current().reset();
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,6 +50,31 @@ bool EnterPassaAoProximo(QWidget* janela, QObject* controle, QEvent* evento) {
 void InstalaFiltro(QWidget* janela, QObject* filtro) {
     for (QWidget* w : janela->findChildren<QWidget*>())
         w->installEventFilter(filtro);
+}
+
+QDateEdit* NovaData(QWidget* parent, const QString& nome) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QPushButton* NovoBotao(QWidget* parent, const QString& nome, const QString& legenda) {
+    auto* b = new QPushButton(legenda, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableView* NovaGrade(QWidget* parent, TModeloConsulta* modelo) {
+    auto* g = new QTableView(parent);
+    g->setObjectName(QStringLiteral("DBGrid1"));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setModel(modelo);
+    return g;
 }
 
 QLineEdit* NovaEdicao(QWidget* parent, const QString& nome, TCaixa caixa, int tamanhoMaximo) {
@@ -162,19 +188,12 @@ TJanelaBusca::TJanelaBusca(QWidget* parent, const TTextos& textos, std::vector<s
     layout->addWidget(Label1);
     auto* linha = new QHBoxLayout;
     txt_pesquisa = NovaEdicao(this, QStringLiteral("txt_pesquisa"));
-    btn_buscar = new QPushButton(QStringLiteral("Buscar"), this);
-    btn_buscar->setObjectName(QStringLiteral("btn_buscar"));
-    btn_buscar->setAutoDefault(false);
+    btn_buscar = NovoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Buscar"));
     linha->addWidget(txt_pesquisa, 1);
     linha->addWidget(btn_buscar);
     layout->addLayout(linha);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Modelo = new TModeloConsulta(this);
-    DBGrid1->setModel(Modelo);
+    DBGrid1 = NovaGrade(this, Modelo);
     layout->addWidget(DBGrid1, 1);
     resize(640, 420);
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,21 @@ enum class TCaixa {
 };
 QLineEdit* NovaEdicao(QWidget* parent, const QString& nome, TCaixa caixa = TCaixa::Maiuscula, int tamanhoMaximo = 0);
 
+// A date picker shown as "dd/MM/yyyy" with a calendar.
+QDateEdit* NovaData(QWidget* parent, const QString& nome);
+// A button that Enter elsewhere in a dialog does not press.
+QPushButton* NovoBotao(QWidget* parent, const QString& nome, const QString& legenda);
+
+// Creates the window when its reference is empty (deleted when it closes;
+// its close handler drops the reference) and shows it modally.
+template <typename J, typename Cria> void MostraUnica(J*& referencia, Cria cria) {
+    if (!referencia) {
+        referencia = cria();
+        referencia->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    referencia->exec();
+}
+
 // A group of radio buttons read and set by item index, -1 for none.
 class TGrupoOpcoes : public QGroupBox {
     Q_OBJECT
@@ -113,6 +129,9 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+// A read-only grid of whole rows over `modelo`.
+QTableView* NovaGrade(QWidget* parent, TModeloConsulta* modelo);
 
 // Shows a query in a grid: only the listed fields, in their order, under
 // their captions.

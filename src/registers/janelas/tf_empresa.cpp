@@ -59,13 +59,6 @@ const TEdicaoEmpresa kDadosContabilidade[] = {
     {"CODCONTA_CONTABIL", "Código da Conta Contabil:", TCaixa::Maiuscula, 200},
 };
 
-QPushButton* botao(QWidget* parent, const char* nome, const char* legenda) {
-    auto* b = new QPushButton(QString::fromUtf8(legenda), parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_empresa::TF_empresa(const TContextoCadastro& contexto, QWidget* parent) : QDialog(parent), m_contexto(contexto) {
@@ -75,11 +68,11 @@ TF_empresa::TF_empresa(const TContextoCadastro& contexto, QWidget* parent) : QDi
     PageControl1 = criaAbas();
     layout->addWidget(PageControl1, 1);
     auto* botoes = new QHBoxLayout;
-    btn_confirmar = botao(this, "btn_confirmar", "Salvar");
-    BitBtn2 = botao(this, "BitBtn2", "Limpar");
-    BitBtn1 = botao(this, "BitBtn1", "Buscar");
-    BitBtn3 = botao(this, "BitBtn3", "Excluir");
-    btn_fechar = botao(this, "btn_fechar", "Fechar");
+    btn_confirmar = NovoBotao(this, QStringLiteral("btn_confirmar"), QStringLiteral("Salvar"));
+    BitBtn2 = NovoBotao(this, QStringLiteral("BitBtn2"), QStringLiteral("Limpar"));
+    BitBtn1 = NovoBotao(this, QStringLiteral("BitBtn1"), QStringLiteral("Buscar"));
+    BitBtn3 = NovoBotao(this, QStringLiteral("BitBtn3"), QStringLiteral("Excluir"));
+    btn_fechar = NovoBotao(this, QStringLiteral("btn_fechar"), QStringLiteral("Fechar"));
     for (QPushButton* b : {btn_confirmar, BitBtn2, BitBtn1, BitBtn3, btn_fechar})
         botoes->addWidget(b);
     layout->addLayout(botoes);
@@ -242,11 +235,7 @@ void TF_empresa::BitBtn2Click() {
 }
 
 void TF_empresa::BitBtn1Click() {
-    if (!F_consultarempresa) {
-        F_consultarempresa = new TF_consultarempresa(this, m_contexto);
-        F_consultarempresa->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    F_consultarempresa->exec();
+    MostraUnica(F_consultarempresa, [this] { return new TF_consultarempresa(this, m_contexto); });
 }
 
 void TF_empresa::BitBtn3Click() {

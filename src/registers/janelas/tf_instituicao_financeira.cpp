@@ -21,25 +21,6 @@ namespace registers {
 TF_instituicao_financeira* F_instituicao_financeira = nullptr;
 TF_consultarlancamento* F_consultarlancamento = nullptr;
 
-namespace {
-
-QDateEdit* novaData(QWidget* parent, const QString& nome) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-QPushButton* novoBotao(QWidget* parent, const QString& nome, const QString& legenda) {
-    auto* b = new QPushButton(legenda, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TF_instituicao_financeira::TF_instituicao_financeira(const TContextoCadastro& contexto, QWidget* parent)
     : QDialog(parent), m_contexto(contexto) {
     setObjectName(QStringLiteral("F_instituicao_financeira"));
@@ -55,7 +36,7 @@ TF_instituicao_financeira::TF_instituicao_financeira(const TContextoCadastro& co
     txt_valor->setRange(-999999999999.99, 999999999999.99);
     txt_valor->setGroupSeparatorShown(true);
     txt_valor->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    txt_data = novaData(this, QStringLiteral("txt_data"));
+    txt_data = NovaData(this, QStringLiteral("txt_data"));
     form->addRow(QStringLiteral("Instituição Financeira "), cb_instituicao);
     form->addRow(QStringLiteral("Valor:"), txt_valor);
     form->addRow(QStringLiteral("Data:"), txt_data);
@@ -75,9 +56,9 @@ TF_instituicao_financeira::TF_instituicao_financeira(const TContextoCadastro& co
     rb_outros->setObjectName(QStringLiteral("rb_outros"));
     layout->addLayout(operacoes);
     auto* botoes = new QHBoxLayout;
-    btn_salvar = novoBotao(this, QStringLiteral("btn_salvar"), QStringLiteral("Salvar"));
-    btn_buscar = novoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Buscar"));
-    btn_excluir = novoBotao(this, QStringLiteral("btn_excluir"), QStringLiteral("Limpar"));
+    btn_salvar = NovoBotao(this, QStringLiteral("btn_salvar"), QStringLiteral("Salvar"));
+    btn_buscar = NovoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Buscar"));
+    btn_excluir = NovoBotao(this, QStringLiteral("btn_excluir"), QStringLiteral("Limpar"));
     for (QPushButton* b : {btn_salvar, btn_buscar, btn_excluir})
         botoes->addWidget(b);
     layout->addLayout(botoes);
@@ -120,11 +101,7 @@ void TF_instituicao_financeira::btn_excluirClick() {
 }
 
 void TF_instituicao_financeira::btn_buscarClick() {
-    if (!F_consultarlancamento) {
-        F_consultarlancamento = new TF_consultarlancamento(m_contexto, this);
-        F_consultarlancamento->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    F_consultarlancamento->exec();
+    MostraUnica(F_consultarlancamento, [this] { return new TF_consultarlancamento(m_contexto, this); });
 }
 
 void TF_instituicao_financeira::btn_salvarClick() {
@@ -180,24 +157,19 @@ TF_consultarlancamento::TF_consultarlancamento(const TContextoCadastro& contexto
     setWindowTitle(QStringLiteral("Buscar Lançamento no Registro 1601"));
     auto* layout = new QVBoxLayout(this);
     auto* linha = new QHBoxLayout;
-    DataInicial = novaData(this, QStringLiteral("DataInicial"));
-    DataFinal = novaData(this, QStringLiteral("DataFinal"));
-    btn_buscar = novoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Buscar"));
+    DataInicial = NovaData(this, QStringLiteral("DataInicial"));
+    DataFinal = NovaData(this, QStringLiteral("DataFinal"));
+    btn_buscar = NovoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Buscar"));
     linha->addWidget(new QLabel(QStringLiteral("Data Inicial:"), this));
     linha->addWidget(DataInicial);
     linha->addWidget(new QLabel(QStringLiteral("Data Final:"), this));
     linha->addWidget(DataFinal);
     linha->addWidget(btn_buscar);
     layout->addLayout(linha);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Modelo = new TModeloConsulta(this);
     Modelo->CamposMoeda = {QStringLiteral("Valor")};
-    DBGrid1->setModel(Modelo);
+    DBGrid1 = NovaGrade(this, Modelo);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     EnviarSPEDparaContabilidade1 = new QAction(QStringLiteral("Excluir Lançamento"), DBGrid1);
     EnviarSPEDparaContabilidade1->setObjectName(QStringLiteral("EnviarSPEDparaContabilidade1"));
     DBGrid1->addAction(EnviarSPEDparaContabilidade1);

@@ -51,21 +51,13 @@ TF_participante::TF_participante(const TContextoCadastro& contexto, QWidget* par
     layout->addLayout(form);
 
     auto* botoes = new QHBoxLayout;
-    const std::pair<QPushButton**, const char*> lista[] = {{&btn_salvar, "Salvar"},
-                                                           {&btn_excluir, "Excluir"},
-                                                           {&btn_cancelar, "Limpar"},
-                                                           {&btn_buscar, "Buscar"},
-                                                           {&BitBtn1, "Fechar"}};
-    for (const auto& [b, legenda] : lista) {
-        *b = new QPushButton(QString::fromLatin1(legenda), this);
-        (*b)->setAutoDefault(false);
-        botoes->addWidget(*b);
-    }
-    btn_salvar->setObjectName(QStringLiteral("btn_salvar"));
-    btn_excluir->setObjectName(QStringLiteral("btn_excluir"));
-    btn_cancelar->setObjectName(QStringLiteral("btn_cancelar"));
-    btn_buscar->setObjectName(QStringLiteral("btn_buscar"));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    btn_salvar = NovoBotao(this, QStringLiteral("btn_salvar"), QStringLiteral("Salvar"));
+    btn_excluir = NovoBotao(this, QStringLiteral("btn_excluir"), QStringLiteral("Excluir"));
+    btn_cancelar = NovoBotao(this, QStringLiteral("btn_cancelar"), QStringLiteral("Limpar"));
+    btn_buscar = NovoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Buscar"));
+    BitBtn1 = NovoBotao(this, QStringLiteral("BitBtn1"), QStringLiteral("Fechar"));
+    for (QPushButton* b : {btn_salvar, btn_excluir, btn_cancelar, btn_buscar, BitBtn1})
+        botoes->addWidget(b);
     layout->addLayout(botoes);
 
     connect(btn_salvar, &QPushButton::clicked, this, [this] { Protegido([this] { btn_salvarClick(); }); });
@@ -138,11 +130,7 @@ void TF_participante::btn_cancelarClick() {
 
 void TF_participante::btn_buscarClick() {
     limpa();
-    if (!F_consultarparticipante) {
-        F_consultarparticipante = new TF_consultarparticipante(this, m_contexto);
-        F_consultarparticipante->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    F_consultarparticipante->exec();
+    MostraUnica(F_consultarparticipante, [this] { return new TF_consultarparticipante(this, m_contexto); });
 }
 
 void TF_participante::BitBtn1Click() {

@@ -35,14 +35,10 @@ TF_pis_cofins::TF_pis_cofins(const TContextoCadastro& contexto, QWidget* parent)
     }
     layout->addLayout(grade);
     auto* botoes = new QHBoxLayout;
-    btn_salvar = new QPushButton(QStringLiteral("Salvar"), this);
-    btn_salvar->setObjectName(QStringLiteral("btn_salvar"));
-    btn_buscar = new QPushButton(QStringLiteral("Fechar"), this);
-    btn_buscar->setObjectName(QStringLiteral("btn_buscar"));
-    for (QPushButton* b : {btn_salvar, btn_buscar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
+    btn_salvar = NovoBotao(this, QStringLiteral("btn_salvar"), QStringLiteral("Salvar"));
+    btn_buscar = NovoBotao(this, QStringLiteral("btn_buscar"), QStringLiteral("Fechar"));
+    botoes->addWidget(btn_salvar);
+    botoes->addWidget(btn_buscar);
     layout->addLayout(botoes);
     connect(btn_salvar, &QPushButton::clicked, this, [this] { Protegido([this] { btn_salvarClick(); }); });
     connect(btn_buscar, &QPushButton::clicked, this, [this] { btn_buscarClick(); });
