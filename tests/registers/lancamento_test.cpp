@@ -107,6 +107,9 @@ TEST_F(Lancamento, EnterNaInstituicaoENoValorVaiAoSalvar) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), w.btn_salvar);
     }
+    EXPECT_TRUE(mensagens().isEmpty());
+    QTest::keyClick(w.btn_salvar, Qt::Key_Return); // Enter on "Salvar" saves
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção! você deve escolher uma instituição financeira")});
     EXPECT_TRUE(lancamentos().isEmpty());
 }
 

@@ -28,8 +28,8 @@ void preenche(QSqlDatabase db) {
                                "(?, ?, ?, ?)"),
                 {cod, QStringLiteral("%1").arg(cod, 3, 10, QLatin1Char('0')), QString::fromLatin1(razao),
                  QStringLiteral("FANTASIA")});
-    for (const auto& [cnpj, nome] : {std::pair{"60701190000104", "ITAÚ UNIBANCO"}, {"01027058000191", "CIELO"},
-                                     {"16501555000157", "STONE"}})
+    for (const auto& [cnpj, nome] :
+         {std::pair{"60701190000104", "ITAÚ UNIBANCO"}, {"01027058000191", "CIELO"}, {"16501555000157", "STONE"}})
         executa(db,
                 QStringLiteral("INSERT INTO sped_instituicao_financeira (CNPJ, Nome, Situacao) VALUES (?, ?, 'ATIVA')"),
                 {QString::fromLatin1(cnpj), QString::fromUtf8(nome)});
@@ -38,10 +38,10 @@ void preenche(QSqlDatabase db) {
                            "Lancamentos_Valor_ICMS, Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS, CodLoja_Lanc) "
                            "VALUES (?, 'CIELO', ?, NULL, NULL, 1)"),
             {QDate(2024, 2, 29), QStringLiteral("10.50")});
-    TLancamentos(db, 1).Grava({QDate(2024, 2, 1), QStringLiteral("STONE"), QStringLiteral("16501555000157"), 7.25,
-                               TOperacao1601::Outros});
-    TLancamentos(db, 2).Grava({QDate(2024, 3, 1), QStringLiteral("STONE"), QStringLiteral("16501555000157"), 1,
-                               TOperacao1601::Produto});
+    TLancamentos(db, 1).Grava(
+        {QDate(2024, 2, 1), QStringLiteral("STONE"), QStringLiteral("16501555000157"), 7.25, TOperacao1601::Outros});
+    TLancamentos(db, 2).Grava(
+        {QDate(2024, 3, 1), QStringLiteral("STONE"), QStringLiteral("16501555000157"), 1, TOperacao1601::Produto});
 }
 
 QStringList colunas(QSqlQuery q, const QStringList& campos) {

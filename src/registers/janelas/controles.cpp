@@ -63,7 +63,7 @@ QDateEdit* NovaData(QWidget* parent, const QString& nome) {
 QPushButton* NovoBotao(QWidget* parent, const QString& nome, const QString& legenda) {
     auto* b = new QPushButton(legenda, parent);
     b->setObjectName(nome);
-    b->setAutoDefault(false);
+    b->setAutoDefault(true);
     return b;
 }
 

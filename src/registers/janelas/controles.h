@@ -79,7 +79,8 @@ QLineEdit* NovaEdicao(QWidget* parent, const QString& nome, TCaixa caixa = TCaix
 
 // A date picker shown as "dd/MM/yyyy" with a calendar.
 QDateEdit* NovaData(QWidget* parent, const QString& nome);
-// A button that Enter elsewhere in a dialog does not press.
+// A button; Enter presses it when it has the focus (the windows' filter
+// keeps Enter of the other controls from pressing it).
 QPushButton* NovoBotao(QWidget* parent, const QString& nome, const QString& legenda);
 
 // Creates the window when its reference is empty (deleted when it closes;
