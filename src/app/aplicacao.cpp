@@ -18,10 +18,7 @@ AcaoEncerra& acaoEncerra() {
 } // namespace
 
 void MostraExcecao(const std::exception& e) {
-    const auto* pe = dynamic_cast<const platform::Exception*>(&e);
-    const QString text = pe ? pe->message() : QString::fromUtf8(e.what());
-    platform::UI().messageBox(text, TituloPrograma(), platform::UserInterface::Icon::Error,
-                              platform::UserInterface::Buttons::Ok);
+    platform::ShowException(e, TituloPrograma());
 }
 
 TQuorixApplication::TQuorixApplication(int& argc, char** argv) : QApplication(argc, argv) {

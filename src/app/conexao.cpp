@@ -175,12 +175,4 @@ void ExecOrThrow(QSqlQuery& q) {
         throw EDatabaseError(errorText(q.lastError()));
 }
 
-QString TextoDoCampo(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
-    return value.toString();
-}
-
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/errors.h"
+#include "platform/strings.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -81,8 +82,6 @@ private:
 // Runs a prepared query, throwing EDatabaseError with the driver's text.
 void ExecOrThrow(QSqlQuery& q);
 
-// The text of a column value: text blobs come back from Firebird as UTF-8
-// bytes, from MySQL as text.
-QString TextoDoCampo(const QVariant& value);
+using platform::TextoDoCampo;
 
 } // namespace app

@@ -96,10 +96,35 @@ void TDM::LimpaDadosLoja() {
         *n = 0;
 }
 
+QSqlQuery TDM::abreEmpresa() {
+    return conecta.OpenQuery(QStringLiteral("SELECT * FROM sped_empresa where CodLoja =:COD_LOJA"),
+                             {{QStringLiteral("COD_LOJA"), COD_LOJA}});
+}
+
+void TDM::leConfiguracao(QSqlQuery& empresa) {
+    const bool e = empresa.next();
+    TRIBUTACAO_COMPLETO = inteiro(empresa, e, "Tributacao");
+    TIPO_CONA_CONTABIL_COMPLETO = inteiro(empresa, e, "TipoConta_Contabil");
+    NOME_CONTA_CONTABIL_COMPLETO = texto(empresa, e, "Nome_Conta_Contabil");
+    CODCONTA_CONTABIL_COMPLETO = texto(empresa, e, "CodConta_Contabil");
+    TIPO_PERFIL_SPED_COMPLETO = inteiro(empresa, e, "TipoPerfil_SPED");
+    REGISTRO_1601_SPED_COMPLETO = inteiro(empresa, e, "Gerar_Registro_1601_SPED");
+    TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = inteiro(empresa, e, "TIPO_COMPETENCIA_EFD_CONTRIB");
+    CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M410");
+    CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M810");
+    CODIGO_RECEITA_REGISTRO_M605 = texto(empresa, e, "Codigo_Receita_Registro_M605");
+    CODIGO_RECEITA_REGISTRO_M205 = texto(empresa, e, "Codigo_Receita_Registro_M205");
+    CODIGO_RECEITA_REGISTRO_E116 = texto(empresa, e, "Codigo_Receita_Registro_E116");
+}
+
+void TDM::LeConfiguracaoSped() {
+    QSqlQuery empresa = abreEmpresa();
+    leConfiguracao(empresa);
+}
+
 void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     LimpaDadosLoja();
-    QSqlQuery empresa = conecta.OpenQuery(QStringLiteral("SELECT * FROM sped_empresa where CodLoja =:COD_LOJA"),
-                                          {{QStringLiteral("COD_LOJA"), COD_LOJA}});
+    QSqlQuery empresa = abreEmpresa();
     // The back office knows a store by "00" followed by its number.
     const QString cdLoja = QStringLiteral("00") + QString::number(COD_LOJA);
     QSqlQuery loja = conecta.OpenQuery(
@@ -144,19 +169,7 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     UF_CONTABIL_COMPLETO = texto(Qry1, c, "cont_UF");
     COD_MUNICIPIO_CONTABIL_COMPLETO = texto(Qry1, c, "codnfe");
 
-    const bool e = empresa.next();
-    TRIBUTACAO_COMPLETO = inteiro(empresa, e, "Tributacao");
-    TIPO_CONA_CONTABIL_COMPLETO = inteiro(empresa, e, "TipoConta_Contabil");
-    NOME_CONTA_CONTABIL_COMPLETO = texto(empresa, e, "Nome_Conta_Contabil");
-    CODCONTA_CONTABIL_COMPLETO = texto(empresa, e, "CodConta_Contabil");
-    TIPO_PERFIL_SPED_COMPLETO = inteiro(empresa, e, "TipoPerfil_SPED");
-    REGISTRO_1601_SPED_COMPLETO = inteiro(empresa, e, "Gerar_Registro_1601_SPED");
-    TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = inteiro(empresa, e, "TIPO_COMPETENCIA_EFD_CONTRIB");
-    CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M410");
-    CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M810");
-    CODIGO_RECEITA_REGISTRO_M605 = texto(empresa, e, "Codigo_Receita_Registro_M605");
-    CODIGO_RECEITA_REGISTRO_M205 = texto(empresa, e, "Codigo_Receita_Registro_M205");
-    CODIGO_RECEITA_REGISTRO_E116 = texto(empresa, e, "Codigo_Receita_Registro_E116");
+    leConfiguracao(empresa);
 
     AtualizadadosEmpresa();
     Qry1 = QSqlQuery();

@@ -41,6 +41,9 @@ public:
     // columns untouched; shows the accountant warning when the name is empty.
     void AtualizadadosEmpresa();
     void LimpaDadosLoja();
+    // Reads the SPED settings fields again from the store's sped_empresa row
+    // (after the company window saved it); the other fields stay.
+    void LeConfiguracaoSped();
 
     // Current store
     int COD_LOJA = 0;
@@ -92,6 +95,10 @@ public:
 
     // NFS-e settings held for the NFS-e component; nothing assigns them.
     QString sPROVEDOR;
+
+private:
+    QSqlQuery abreEmpresa();
+    void leConfiguracao(QSqlQuery& empresa);
 };
 
 // The data module of the run; set by the start-up (and by tests).

@@ -51,19 +51,15 @@ void TF_sped_fsical::SetHoje(const QDate& hoje) {
     g_hoje = hoje;
 }
 
+QDate TF_sped_fsical::Hoje() {
+    return g_hoje;
+}
+
 QString VersaoArquivo() {
     return QStringLiteral(QUORIX_FILE_VERSION);
 }
 
 namespace {
-
-QDateEdit* novaData(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 QComboBox* novaLista(QWidget* parent, const QString& name, const QStringList& itens, int selecao) {
     auto* c = new QComboBox(parent);
@@ -193,8 +189,8 @@ QWidget* TF_sped_fsical::criaAbaIcms() {
 
     auto* periodo = new QGroupBox(QStringLiteral("Período"), aba);
     auto* linhaPeriodo = new QHBoxLayout(periodo);
-    DE_Inicio = novaData(periodo, QStringLiteral("DE_Inicio"));
-    DE_Final = novaData(periodo, QStringLiteral("DE_Final"));
+    DE_Inicio = registers::NovaData(periodo, QStringLiteral("DE_Inicio"));
+    DE_Final = registers::NovaData(periodo, QStringLiteral("DE_Final"));
     linhaPeriodo->addWidget(new QLabel(QStringLiteral("Periodo de:"), periodo));
     linhaPeriodo->addWidget(DE_Inicio);
     linhaPeriodo->addWidget(new QLabel(QStringLiteral("à"), periodo));
@@ -211,7 +207,7 @@ QWidget* TF_sped_fsical::criaAbaIcms() {
                    QStringLiteral("04 - Na alteração de regime de pagamento – condição do contribuinte"),
                    QStringLiteral("05 - Por solicitação da fiscalização")},
                   -1);
-    cxData_Inventario = novaData(inventario, QStringLiteral("cxData_Inventario"));
+    cxData_Inventario = registers::NovaData(inventario, QStringLiteral("cxData_Inventario"));
     cxData_Inventario->setMinimumDate(QDate(1899, 12, 30));
     cxData_Inventario->setSpecialValueText(QStringLiteral(" "));
     cxData_Inventario->setDate(cxData_Inventario->minimumDate());
@@ -258,8 +254,8 @@ QWidget* TF_sped_fsical::criaAbaPis() {
     form->addRow(QStringLiteral("Versão do Layout:"), cb_Layout_Pis);
     form->addRow(QStringLiteral("Finalidade do Arquivo:"), cb_FinalidadePis);
     auto* linhaPeriodo = new QHBoxLayout;
-    De_InicioPis = novaData(aba, QStringLiteral("De_InicioPis"));
-    DE_FinalPis = novaData(aba, QStringLiteral("DE_FinalPis"));
+    De_InicioPis = registers::NovaData(aba, QStringLiteral("De_InicioPis"));
+    DE_FinalPis = registers::NovaData(aba, QStringLiteral("DE_FinalPis"));
     linhaPeriodo->addWidget(De_InicioPis);
     linhaPeriodo->addWidget(new QLabel(QStringLiteral("á"), aba));
     linhaPeriodo->addWidget(DE_FinalPis);
@@ -451,20 +447,11 @@ void TF_sped_fsical::contextMenuEvent(QContextMenuEvent* event) {
     Pop_Manual->popup(event->globalPos());
 }
 
-// Enter moves the focus to the next control, as Tab does. Buttons, the menu
-// bar and pop-ups (the pop-up menu, drop-down lists) keep their own Enter.
+// Enter moves the focus to the next control, as Tab does (the register
+// windows' rule). Buttons, the menu bar and pop-ups (the pop-up menu,
+// drop-down lists) keep their own Enter.
 bool TF_sped_fsical::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        const auto* controle = qobject_cast<QWidget*>(watched);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && controle &&
-            controle->window() == this && !qobject_cast<const QPushButton*>(controle) &&
-            !qobject_cast<const QMenuBar*>(controle)) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    return registers::EnterPassaAoProximo(this, watched, event) || QMainWindow::eventFilter(watched, event);
 }
 
 void TF_sped_fsical::mostraBanner(int aba) {

@@ -2,6 +2,7 @@
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "generation/icms_ipi/importacaonfe.h"
+#include "registers/janelas/controles.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -104,11 +105,20 @@ public:
     void ConfiguraTelaPis();
     // Shows the inventory window modally, then frees it.
     void ImportarProdutosparaoInventrio1Click(QObject* Sender);
+    // The register windows: created when their reference is empty and shown
+    // modally; all but the CST window drop their reference when they close.
+    void EnviarSPEDparaContabilidade1Click(QObject* Sender);      // TF_empresa
+    void CdastrarParticipanetenoBloco16011Click(QObject* Sender); // TF_participante
+    void GerarBloco16011Click(QObject* Sender);                   // TF_instituicao_financeira
+    void ConfigurarCSTdoPISeCOFINS1Click(QObject* Sender);        // TF_pis_cofins, kept for the run
+    // What the register windows get: the connection, the Current store, the
+    // settings reload after a save of its company row, and the date.
+    registers::TContextoCadastro ContextoCadastro() const;
     // True while an import or a generation runs (its commands are then disabled).
     bool Importando() const { return m_importando; }
 
     // While one lives, the commands that start an import, a generation, the
-    // clear command and the store change are disabled; each gets its own
+    // clear command, the register windows and the store change are disabled; each gets its own
     // state back afterwards. Imports and generations hold one while they run.
     class TComandosOcupados {
     public:
@@ -141,6 +151,7 @@ public:
     // The date the default period is computed from; a null date (the
     // default) means today. Tests set it before creating the window.
     static void SetHoje(const QDate& hoje);
+    static QDate Hoje(); // as set (null: today)
 
 protected:
     void DefineTitulo();

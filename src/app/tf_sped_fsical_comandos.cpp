@@ -8,6 +8,11 @@
 #include "tf_sped_fsical.h"
 #include "tf_sped_pis_cofins.h"
 
+#include "registers/janelas/tf_empresa.h"
+#include "registers/janelas/tf_instituicao_financeira.h"
+#include "registers/janelas/tf_participante.h"
+#include "registers/janelas/tf_pis_cofins.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -48,6 +53,15 @@ void TF_sped_fsical::conectaComandos() {
             [this] { protegido([this] { LimpartabelasdeXMLdeNFeNFCe1Click(LimpartabelasdeXMLdeNFeNFCe1); }); });
     connect(ImportarProdutosparaoInventrio1, &QAction::triggered, this,
             [this] { protegido([this] { ImportarProdutosparaoInventrio1Click(ImportarProdutosparaoInventrio1); }); });
+    connect(EnviarSPEDparaContabilidade1, &QAction::triggered, this,
+            [this] { protegido([this] { EnviarSPEDparaContabilidade1Click(EnviarSPEDparaContabilidade1); }); });
+    connect(CdastrarParticipanetenoBloco16011, &QAction::triggered, this, [this] {
+        protegido([this] { CdastrarParticipanetenoBloco16011Click(CdastrarParticipanetenoBloco16011); });
+    });
+    connect(GerarBloco16011, &QAction::triggered, this,
+            [this] { protegido([this] { GerarBloco16011Click(GerarBloco16011); }); });
+    connect(ConfigurarCSTdoPISeCOFINS1, &QAction::triggered, this,
+            [this] { protegido([this] { ConfigurarCSTdoPISeCOFINS1Click(ConfigurarCSTdoPISeCOFINS1); }); });
     connect(Button_Gerar, &QPushButton::clicked, this, [this] {
         if (m_geracaoIcmsIpi)
             protegido(m_geracaoIcmsIpi);
@@ -55,14 +69,11 @@ void TF_sped_fsical::conectaComandos() {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
 
     // Commands whose work comes later stay visible but disabled: the
-    // generations, the NFS-e import, the register windows and the inventory
-    // import. The EFD ICMS/IPI generation connects through
-    // ConectaGeracaoIcmsIpi.
+    // generations, the NFS-e import and the inventory import. The EFD
+    // ICMS/IPI generation connects through ConectaGeracaoIcmsIpi.
     for (QPushButton* b : {Button_Gerar, Btn_GeraSpedPis, Btn_ImportaNfse})
         b->setEnabled(false);
-    for (QAction* a : {EnviarSPEDparaContabilidade1, CdastrarParticipanetenoBloco16011, GerarBloco16011,
-                       ImportarProdutosparaoInventrio1, ConfigurarCSTdoPISeCOFINS1})
-        a->setEnabled(false);
+    ImportarProdutosparaoInventrio1->setEnabled(false);
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -77,7 +88,9 @@ TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela) : m
     for (QPushButton* b : {janela.cxButton1, janela.cxButton2, janela.Btn_ImportaSaidaPis, janela.Btn_ImportaNfse,
                            janela.Button_Gerar, janela.Btn_GeraSpedPis})
         m_estados.emplace_back(b, b->isEnabled());
-    for (QAction* a : {janela.LimpartabelasdeXMLdeNFeNFCe1, janela.ImportarProdutosparaoInventrio1})
+    for (QAction* a : {janela.LimpartabelasdeXMLdeNFeNFCe1, janela.ImportarProdutosparaoInventrio1,
+                       janela.EnviarSPEDparaContabilidade1, janela.CdastrarParticipanetenoBloco16011,
+                       janela.GerarBloco16011, janela.ConfigurarCSTdoPISeCOFINS1})
         m_estados.emplace_back(a, a->isEnabled());
     m_estados.emplace_back(janela.CbEmpresa, janela.CbEmpresa->isEnabled());
     for (auto& [objeto, ativo] : m_estados)
@@ -150,6 +163,55 @@ void TF_sped_fsical::ImportarProdutosparaoInventrio1Click(QObject*) {
     F_ImportaInventario->exec();
     delete F_ImportaInventario;
     F_ImportaInventario = nullptr;
+}
+
+registers::TContextoCadastro TF_sped_fsical::ContextoCadastro() const {
+    registers::TContextoCadastro c;
+    // asked for at each action: the connection may be opened again meanwhile
+    c.Banco = [] {
+        DM->Restabelece();
+        return DM->conecta.database();
+    };
+    c.COD_LOJA = DM->COD_LOJA;
+    c.LOJAQUORIX = DM->LOJAQUORIX;
+    // the next generation uses what was just saved; the tab's switches keep
+    // the user's choices
+    c.EmpresaAtualGravada = [] { DM->LeConfiguracaoSped(); };
+    c.Hoje = Hoje();
+    return c;
+}
+
+namespace {
+
+template <typename J> void mostraCadastro(J*& referencia, TF_sped_fsical& principal) {
+    registers::MostraUnica(referencia, [&] { return new J(principal.ContextoCadastro(), &principal); });
+}
+
+} // namespace
+
+void TF_sped_fsical::EnviarSPEDparaContabilidade1Click(QObject*) {
+    if (!m_importando)
+        mostraCadastro(registers::F_empresa, *this);
+}
+
+void TF_sped_fsical::CdastrarParticipanetenoBloco16011Click(QObject*) {
+    if (!m_importando)
+        mostraCadastro(registers::F_participante, *this);
+}
+
+void TF_sped_fsical::GerarBloco16011Click(QObject*) {
+    if (!m_importando)
+        mostraCadastro(registers::F_instituicao_financeira, *this);
+}
+
+// The CST window is created once and kept: each command shows it again as
+// it was left.
+void TF_sped_fsical::ConfigurarCSTdoPISeCOFINS1Click(QObject*) {
+    if (m_importando)
+        return;
+    if (!registers::F_pis_cofins)
+        registers::F_pis_cofins = new registers::TF_pis_cofins(ContextoCadastro(), this);
+    registers::F_pis_cofins->exec();
 }
 
 } // namespace app

@@ -16,7 +16,9 @@ QString TrimRight(const QString& s) {
     return s.left(n);
 }
 
-QString Trim(const QString& s) { return TrimRight(TrimLeft(s)); }
+QString Trim(const QString& s) {
+    return TrimRight(TrimLeft(s));
+}
 
 QString OnlyNumber(const QString& s) {
     QString out;
@@ -49,6 +51,14 @@ QString PadRight(const QString& s, int size, QChar c) {
     if (s.size() >= size)
         return s.left(size);
     return s + QString(size - s.size(), c);
+}
+
+QString TextoDoCampo(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace platform {
 
@@ -18,5 +19,9 @@ QString TiraAcentos(const QString& s);
 // Pads on the left / right with `c` up to `size`, cutting longer texts.
 QString PadLeft(const QString& s, int size, QChar c = QLatin1Char(' '));
 QString PadRight(const QString& s, int size, QChar c = QLatin1Char(' '));
+
+// The text of a database column value: text blobs come back from Firebird
+// as UTF-8 bytes, from MySQL as text; null gives the empty text.
+QString TextoDoCampo(const QVariant& value);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "ui.h"
 
+#include "errors.h"
+
 #include <cstdio>
 
 namespace platform {
@@ -26,6 +28,14 @@ UserInterface& UI() {
     return g_ui ? *g_ui : console;
 }
 
-void SetUI(UserInterface* ui) { g_ui = ui; }
+void SetUI(UserInterface* ui) {
+    g_ui = ui;
+}
+
+void ShowException(const std::exception& e, const QString& caption) {
+    const auto* pe = dynamic_cast<const Exception*>(&e);
+    const QString text = pe ? pe->message() : QString::fromUtf8(e.what());
+    UI().messageBox(text, caption, UserInterface::Icon::Error, UserInterface::Buttons::Ok);
+}
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 namespace platform {
@@ -34,7 +35,14 @@ UserInterface& UI();
 void SetUI(UserInterface* ui); // not owned
 
 // Shortcuts used across the program.
-inline void ShowMessage(const QString& text) { UI().showMessage(text); }
-inline void ProcessMessages() { UI().processEvents(); }
+inline void ShowMessage(const QString& text) {
+    UI().showMessage(text);
+}
+inline void ProcessMessages() {
+    UI().processEvents();
+}
+// The default handler's box: the exception's message (platform::Exception's
+// Portuguese text, else what()) in an error box with the given caption.
+void ShowException(const std::exception& e, const QString& caption);
 
 } // namespace platform

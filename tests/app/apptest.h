@@ -7,6 +7,7 @@
 #include "support/testdb.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -81,6 +82,16 @@ protected:
         banco->exec(QStringLiteral("INSERT INTO bairro (codbai, bairro) VALUES (2, 'Setor Água Fria')"));
         banco->exec(QStringLiteral("INSERT INTO cidade (codcid, cidade, codnfe) VALUES (1, 'Araguaína', '1702109')"));
         banco->exec(QStringLiteral("INSERT INTO cidade (codcid, cidade, codnfe) VALUES (2, 'Palmas', '1721000')"));
+    }
+
+    // Store "001 - Loja Um" with its cities, and the back-office INI file
+    // naming this database.
+    void criaLojaUmComRetaguarda() {
+        criaCidades();
+        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+        QFile f(config.IniRetaguarda);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
     }
 
     QTemporaryDir pasta;

@@ -105,9 +105,9 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     QStringList popup;
     for (QAction* a : w.AcoesPopup)
         popup << a->text() + (a->isEnabled() ? "" : " (off)");
-    EXPECT_EQ(popup, (QStringList{"Configurar Empresa (off)", "Cadastrar Participanete no Bloco 1601 (off)",
-                                  "Gerar Bloco 1601 (off)", "Importar Produtos para o Inventário (off)",
-                                  "Limpar XML de NF-e/NFCe Importado", "Configurar CST de IPI, PIS e COFINS (off)"}));
+    EXPECT_EQ(popup, (QStringList{"Configurar Empresa", "Cadastrar Participanete no Bloco 1601", "Gerar Bloco 1601",
+                                  "Importar Produtos para o Inventário (off)", "Limpar XML de NF-e/NFCe Importado",
+                                  "Configurar CST de IPI, PIS e COFINS"}));
     QStringList principal;
     for (QAction* a : w.menuBar()->actions())
         principal << a->text();

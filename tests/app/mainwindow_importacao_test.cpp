@@ -28,11 +28,7 @@ class JanelaImportacao : public apptest::BancoFixture {
 protected:
     void SetUp() override {
         apptest::BancoFixture::SetUp();
-        criaCidades();
-        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
-        apptest::escreve(
-            config.IniRetaguarda,
-            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
+        criaLojaUmComRetaguarda();
         QDir(pasta.path()).mkpath(QStringLiteral("dados/nf-e"));
         apptest::escreve(pasta.filePath(QStringLiteral("dados/nf-e/Nfe-000.ini")),
                          "[Geral]\r\nPathSalvar=/xml/notas\r\n");

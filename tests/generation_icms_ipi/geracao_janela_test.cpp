@@ -23,11 +23,7 @@ class JanelaGeracao : public apptest::BancoFixture {
 protected:
     void SetUp() override {
         apptest::BancoFixture::SetUp();
-        criaCidades();
-        criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
-        apptest::escreve(
-            config.IniRetaguarda,
-            (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + banco->path() + QStringLiteral("\r\n")).toUtf8());
+        criaLojaUmComRetaguarda();
         geracaoteste::PreparaMes(banco->db());
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
-// Creates the demo back-office database (embedded Firebird) with one store
-// and its accountant, the back-office INI file that names it, and the
-// program's settings file "quorix_sped.ini" beside the program.
+// Creates the demo back-office database (embedded Firebird) with one store,
+// its accountant and twelve sample rows of CST conversion, the back-office
+// INI file that names it, and the program's settings file "quorix_sped.ini"
+// beside the program.
 //
 //   quorix_demo_setup <demo folder> <program folder>
 //
@@ -93,17 +94,58 @@ void preencheDemo(QSqlDatabase db) {
               c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});
 }
 
+// Sample CST conversion rows (IDs 1 to 12): outgoing and incoming IPI, PIS
+// and COFINS codes. A database that already has rows keeps them.
+void preencheCst(QSqlDatabase db) {
+    QSqlQuery conta(db);
+    if (!conta.exec(QStringLiteral("SELECT COUNT(*) FROM sped_cst_conversao")) || !conta.next())
+        throw std::runtime_error(conta.lastError().text().toStdString());
+    if (conta.value(0).toInt() > 0)
+        return;
+    const char* linhas[][6] = {
+        {"50", "00", "01", "50", "01", "50"}, {"51", "01", "02", "50", "02", "50"},
+        {"52", "02", "03", "50", "03", "50"}, {"53", "03", "04", "70", "04", "70"},
+        {"54", "04", "05", "75", "05", "75"}, {"55", "05", "06", "73", "06", "73"},
+        {"99", "49", "07", "71", "07", "71"}, {"50", "00", "08", "74", "08", "74"},
+        {"50", "00", "09", "72", "09", "72"}, {"99", "49", "49", "98", "49", "98"},
+        {"99", "49", "99", "99", "99", "99"}, {"50", "00", "01", "56", "01", "56"},
+    };
+    int id = 0;
+    for (const auto& l : linhas)
+        exec(db,
+             QStringLiteral(
+                 "INSERT INTO sped_cst_conversao (ID, CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
+                 "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA) VALUES (:ID, :A, :B, :C, :D, :E, :F)"),
+             {++id, l[0], l[1], l[2], l[3], l[4], l[5]});
+}
+
+QSqlDatabase abreDemo(const QString& arquivo, const QString& senha) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
+    db.setDatabaseName(arquivo);
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(senha);
+    if (!db.open())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    return db;
+}
+
+// An existing demo database made before the sample CST rows gets them.
+void completaBanco(const QString& arquivo, const QString& senha) {
+    {
+        QSqlDatabase db = abreDemo(arquivo, senha);
+        preencheCst(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+}
+
 void criaBanco(const QString& arquivo, const QString& senha) {
     app::CriaBancoFirebird(arquivo, QStringLiteral("SYSDBA"), senha);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(senha);
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
+        QSqlDatabase db = abreDemo(arquivo, senha);
         app::ExecutaScript(db, app::ScriptCriacao(app::Motor::Firebird));
         preencheDemo(db);
+        preencheCst(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
@@ -135,6 +177,8 @@ int main(int argc, char** argv) {
         if (!QFile::exists(c.BancoPadrao)) {
             criaBanco(c.BancoPadrao, c.SenhaAdministrador);
             std::printf("Banco de demonstração criado: %s\n", qPrintable(c.BancoPadrao));
+        } else {
+            completaBanco(c.BancoPadrao, c.SenhaAdministrador);
         }
         platform::IniFile web(c.IniRetaguarda);
         web.WriteString(QStringLiteral("Web"), QStringLiteral("Servidor"), QString());

@@ -50,7 +50,11 @@ bool funChecaCNPJ(const QString& Documento) {
     if (Documento.isEmpty())
         return true;
     const QString s = limpa(Documento);
-    if (s.size() != 14 || !allDigits(s) || s == QString(14, u'0'))
+    return s != QString(14, u'0') && DigitosCNPJConferem(s);
+}
+
+bool DigitosCNPJConferem(const QString& s) {
+    if (s.size() != 14 || !allDigits(s))
         return false;
     return digito(s, 12) == modulo11(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) &&
            digito(s, 13) == modulo11(s, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -60,7 +64,11 @@ bool funChecaCPF(const QString& Documento) {
     if (Documento.isEmpty())
         return true;
     const QString s = limpa(Documento);
-    if (s.size() != 11 || !allDigits(s) || s == QString(11, s[0]))
+    return s.size() == 11 && s != QString(11, s[0]) && DigitosCPFConferem(s);
+}
+
+bool DigitosCPFConferem(const QString& s) {
+    if (s.size() != 11 || !allDigits(s))
         return false;
     return digito(s, 9) == modulo11(s, {10, 9, 8, 7, 6, 5, 4, 3, 2}) &&
            digito(s, 10) == modulo11(s, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});

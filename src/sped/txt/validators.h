@@ -16,4 +16,10 @@ bool funChecaGENERO(const QString& Genero);              // "00" to "99"
 bool funChecaCOD_CONS(const QString& Modelo, const QString& Classe);
 QString funStrZero(const QString& Texto, int Tamanho);
 
+// The modulo-11 check digits alone: true when the last two of 14 (CNPJ) or
+// 11 (CPF) digits are the ones computed from the others. Nothing else is
+// tested: repeated digits such as "00000000000000" pass.
+bool DigitosCNPJConferem(const QString& digitos);
+bool DigitosCPFConferem(const QString& digitos);
+
 } // namespace sped

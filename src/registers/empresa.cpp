@@ -1,0 +1,188 @@
+#include "empresa.h"
+
+#include "consultas.h"
+#include "platform/errors.h"
+#include "platform/strings.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace registers {
+
+using platform::Trim;
+
+const std::vector<TColunaEmpresa>& ColunasEmpresa() {
+    using G = TGravacaoEmpresa;
+    static const std::vector<TColunaEmpresa> colunas = {
+        {"NOMERAZAOSOCIAL", G::Aparado},
+        {"NOMEFANTASIA", G::Aparado},
+        {"ENDERECO", G::Aparado},
+        {"BAIRRO", G::Aparado},
+        {"CEP", G::Aparado},
+        {"NUMERO", G::Aparado},
+        {"CIDADE", G::Aparado},
+        {"UF", G::Aparado},
+        {"FONELOJA", G::Aparado},
+        {"CNPJ", G::Aparado},
+        {"INSCESTADUAL", G::Aparado},
+        {"TRIBUTACAO", G::Indice},
+        {"CODMUNICIPIO", G::ComoDigitado},
+        {"RAZAOSOCIALCONTABIL", G::Aparado},
+        {"CPF_CNPJ_CONTABIL", G::Aparado},
+        {"CRC_CONTABIL", G::Aparado},
+        {"EMAIL_CONTABIL", G::Aparado},
+        {"ENDERECO_CONTABIL", G::Aparado},
+        {"BAIRRO_CONTABIL", G::Aparado},
+        {"CEP_CONTABIL", G::Aparado},
+        {"NUMERO_CONTABIL", G::Aparado},
+        {"FONE_CONTABIL", G::Aparado},
+        {"CIDADE_CONTABIL", G::Aparado},
+        {"UF_CONTABIL", G::Aparado},
+        {"CODMUNICIPIO_CONTABIL", G::Inteiro},
+        {"CNPJ_CONTABIL", G::Aparado},
+        {"TIPOCONTA_CONTABIL", G::Indice},
+        {"NOME_CONTA_CONTABIL", G::Aparado},
+        {"CODCONTA_CONTABIL", G::Aparado},
+        {"TIPOPERFIL_SPED", G::Indice},
+        {"GERAR_REGISTRO_1601_SPED", G::Indice},
+        {"OBSERVACAO", G::Aparado},
+        {"CODIGO_RECEITA_REGISTRO_E116", G::Aparado},
+    };
+    return colunas;
+}
+
+namespace {
+
+QVariant valor(const TEmpresa& e, const TColunaEmpresa& c) {
+    const QString nome = QLatin1String(c.coluna);
+    switch (c.gravacao) {
+    case TGravacaoEmpresa::Aparado:
+        return Trim(e.textos.value(nome));
+    case TGravacaoEmpresa::ComoDigitado:
+        return e.textos.value(nome);
+    case TGravacaoEmpresa::Indice:
+        return e.indices.value(nome, -1);
+    case TGravacaoEmpresa::Inteiro: {
+        const QString t = Trim(e.textos.value(nome));
+        if (t.isEmpty())
+            return QVariant(QMetaType::fromType<int>());
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (!ok)
+            throw platform::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(t));
+        return n;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+TEmpresa TCadastroEmpresa::DoRegistro(const QSqlRecord& r) {
+    TEmpresa e;
+    e.CODLOJA = platform::TextoDoCampo(r.value(QStringLiteral("CODLOJA")));
+    e.LOJAQUORIX = platform::TextoDoCampo(r.value(QStringLiteral("LOJAQUORIX")));
+    for (const TColunaEmpresa& c : ColunasEmpresa()) {
+        const QString nome = QLatin1String(c.coluna);
+        if (c.gravacao == TGravacaoEmpresa::Indice)
+            e.indices[nome] = r.value(nome).toInt(); // a missing value reads as zero
+        else
+            e.textos[nome] = platform::TextoDoCampo(r.value(nome));
+    }
+    return e;
+}
+
+std::optional<TEmpresa> TCadastroEmpresa::Carrega(const QString& lojaQuorix) const {
+    QSqlQuery q =
+        Abre(m_db, QStringLiteral("SELECT * FROM sped_empresa where LojaQuorix =:LOJA"), QVariantList{lojaQuorix});
+    if (!q.next())
+        return std::nullopt;
+    return DoRegistro(q.record());
+}
+
+QString TCadastroEmpresa::Valida(const TEmpresa& e) {
+    if (e.LOJAQUORIX.isEmpty())
+        return QStringLiteral("Atenção! campo Loja Quorix está em branco");
+    if (e.indice("TRIBUTACAO") < 0)
+        return QStringLiteral("Atenção! campo tipo de tributação da empresa");
+    if (e.texto("NOMERAZAOSOCIAL").isEmpty())
+        return QStringLiteral("Atenção! campo nome razão social está em branco");
+    if (e.texto("CNPJ").isEmpty())
+        return QStringLiteral("Atenção! campo CNPJ da empresa está em branco");
+    if (e.texto("CODMUNICIPIO").isEmpty())
+        return QStringLiteral("Atenção! campo cód. municipio está em branco");
+    return {};
+}
+
+QString TCadastroEmpresa::LojaQuorixDoCodigo(const QString& codigo) {
+    const QString t = Trim(codigo);
+    return t.size() >= 3 ? t : QString(3 - t.size(), QLatin1Char('0')) + t;
+}
+
+TResultadoEmpresa TCadastroEmpresa::Grava(const TEmpresa& e, int* codLoja) const {
+    QStringList colunas;
+    QVariantList valores;
+    for (const TColunaEmpresa& c : ColunasEmpresa()) {
+        colunas << QLatin1String(c.coluna);
+        valores << valor(e, c);
+    }
+
+    if (!e.CODLOJA.isEmpty()) {
+        bool ok = false;
+        const int cod = Trim(e.CODLOJA).toInt(&ok);
+        if (!ok)
+            return TResultadoEmpresa::NaoEncontrada;
+        QStringList sets;
+        for (const QString& c : colunas)
+            sets << c + QStringLiteral(" = :") + c;
+        valores << cod;
+        const int n = Executa(m_db,
+                              QStringLiteral("UPDATE sped_empresa SET ") + sets.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" WHERE CODLOJA = :CODLOJA"),
+                              valores);
+        if (n == 0)
+            return TResultadoEmpresa::NaoEncontrada;
+        if (codLoja)
+            *codLoja = cod;
+        return TResultadoEmpresa::Alterada;
+    }
+
+    const QString lojaQuorix = LojaQuorixDoCodigo(e.LOJAQUORIX);
+    bool ok = false;
+    const int cod = lojaQuorix.toInt(&ok);
+    if (!ok)
+        throw platform::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(e.LOJAQUORIX));
+    QSqlQuery conta =
+        Abre(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_empresa WHERE CODLOJA = :COD OR LOJAQUORIX = :LOJA"),
+             QVariantList{cod, lojaQuorix});
+    if (conta.next() && conta.value(0).toInt() > 0)
+        return TResultadoEmpresa::CodigoEmUso;
+    QStringList params;
+    for (const QString& c : colunas)
+        params << QLatin1Char(':') + c;
+    Executa(m_db,
+            QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, ") + colunas.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (:CODLOJA, :LOJAQUORIX, ") + params.join(QStringLiteral(", ")) +
+                QLatin1Char(')'),
+            QVariantList{cod, lojaQuorix} + valores);
+    if (codLoja)
+        *codLoja = cod;
+    return TResultadoEmpresa::Gravada;
+}
+
+int TCadastroEmpresa::Exclui(const QString& codLoja) const {
+    bool ok = false;
+    const int cod = Trim(codLoja).toInt(&ok);
+    if (!ok)
+        return 0;
+    return Executa(m_db, QStringLiteral("DELETE FROM sped_empresa WHERE CodLoja =:COD_LOJA"), {cod});
+}
+
+QSqlQuery TCadastroEmpresa::Busca(const QString& texto) const {
+    return Abre(m_db,
+                QStringLiteral("SELECT * FROM sped_empresa where (NomeRazaoSocial like :EMPRESA  OR NomeFantasia like "
+                               ":EMPRESA OR TRIM(CAST(CodLoja AS CHAR(11))) like :EMPRESA) ORDER BY CodLoja"),
+                QVariantMap{{QStringLiteral("EMPRESA"), Prefixo(texto)}});
+}
+
+} // namespace registers

@@ -1,0 +1,82 @@
+#pragma once
+
+// The company register (sped_empresa): a store's company and accountant
+// data and its SPED settings, loaded, checked, saved, deleted and searched.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace registers {
+
+// How the save writes a column.
+enum class TGravacaoEmpresa {
+    Aparado,      // the text trimmed
+    ComoDigitado, // the text as typed
+    Indice,       // a radio group's item index, -1 for none
+    Inteiro,      // the trimmed text as an integer, empty for no value
+};
+
+struct TColunaEmpresa {
+    const char* coluna;
+    TGravacaoEmpresa gravacao;
+};
+
+// The columns "Salvar" writes, each as it writes it; the others
+// (CODLOJA, LOJAQUORIX, EMAIL, CNAE, ALIQUOTAINTERNA,
+// REGIMETRIBUTARIOESPECIAL, TIPO_COMPETENCIA_EFD_CONTRIB and the M codes)
+// are never written here.
+const std::vector<TColunaEmpresa>& ColunasEmpresa();
+
+// What the window holds: "Cód." and "Loja Quorix", the texts of the written
+// text columns and the item indexes of the four groups, by column name.
+struct TEmpresa {
+    QString CODLOJA;
+    QString LOJAQUORIX;
+    QHash<QString, QString> textos;
+    QHash<QString, int> indices;
+
+    QString texto(const char* coluna) const { return textos.value(QLatin1String(coluna)); }
+    int indice(const char* coluna) const { return indices.value(QLatin1String(coluna), -1); }
+};
+
+enum class TResultadoEmpresa {
+    Alterada,      // the "Cód." row was updated
+    Gravada,       // a new row was appended
+    NaoEncontrada, // "Cód." names no row: nothing written
+    CodigoEmUso,   // append with a code another row holds: nothing written
+};
+
+class TCadastroEmpresa {
+public:
+    explicit TCadastroEmpresa(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // The row whose LojaQuorix is `lojaQuorix`, or nothing.
+    std::optional<TEmpresa> Carrega(const QString& lojaQuorix) const;
+    // A row of a query over sped_empresa as the window shows it.
+    static TEmpresa DoRegistro(const QSqlRecord& r);
+
+    // The first failed check's message, or an empty text.
+    static QString Valida(const TEmpresa& e);
+    // Updates the "Cód." row, or appends one when "Cód." is empty: its
+    // LOJAQUORIX is the typed code with zeros to three digits and its
+    // CODLOJA that number. `codLoja` receives the row's key.
+    TResultadoEmpresa Grava(const TEmpresa& e, int* codLoja = nullptr) const;
+    // Deletes the row with that key; returns the rows deleted.
+    int Exclui(const QString& codLoja) const;
+
+    // The search of TF_consultarempresa: a prefix of the company name, the
+    // trade name or the store number.
+    QSqlQuery Busca(const QString& texto) const;
+
+    static QString LojaQuorixDoCodigo(const QString& codigo); // "1" -> "001"
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace registers
