@@ -55,13 +55,13 @@ void TF_sped_fsical::conectaComandos() {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
 
     // Commands whose work comes later stay visible but disabled: the
-    // generations, the NFS-e import, the register windows and the inventory
-    // import. The EFD ICMS/IPI generation connects through
+    // EFD-Contribuições generation, the NFS-e import and the register
+    // windows. The EFD ICMS/IPI generation connects through
     // ConectaGeracaoIcmsIpi.
     for (QPushButton* b : {Button_Gerar, Btn_GeraSpedPis, Btn_ImportaNfse})
         b->setEnabled(false);
-    for (QAction* a : {EnviarSPEDparaContabilidade1, CdastrarParticipanetenoBloco16011, GerarBloco16011,
-                       ImportarProdutosparaoInventrio1, ConfigurarCSTdoPISeCOFINS1})
+    for (QAction* a :
+         {EnviarSPEDparaContabilidade1, CdastrarParticipanetenoBloco16011, GerarBloco16011, ConfigurarCSTdoPISeCOFINS1})
         a->setEnabled(false);
 
     for (QWidget* w : findChildren<QWidget*>())

@@ -106,7 +106,7 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     for (QAction* a : w.AcoesPopup)
         popup << a->text() + (a->isEnabled() ? "" : " (off)");
     EXPECT_EQ(popup, (QStringList{"Configurar Empresa (off)", "Cadastrar Participanete no Bloco 1601 (off)",
-                                  "Gerar Bloco 1601 (off)", "Importar Produtos para o Inventário (off)",
+                                  "Gerar Bloco 1601 (off)", "Importar Produtos para o Inventário",
                                   "Limpar XML de NF-e/NFCe Importado", "Configurar CST de IPI, PIS e COFINS (off)"}));
     QStringList principal;
     for (QAction* a : w.menuBar()->actions())
