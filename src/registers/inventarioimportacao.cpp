@@ -169,15 +169,24 @@ std::vector<TLinhaInventario> TImportacaoInventario::LinhasDaGrade(const TGradeT
 std::vector<TLinhaInventario> TImportacaoInventario::EstoqueNoDia(const QDate& dia) const {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    prepara(q, QStringLiteral("SELECT m.cdmrc, m.descrmerc, m.custo, u.descrund, s.entradas, s.saidas FROM mercad m "
-                              "LEFT JOIN unidade u ON u.cdund = m.cdund "
-                              "LEFT JOIN (SELECT l.cdmrc AS cdmrc, "
-                              "SUM(CASE WHEN mv.e_s = :ENTRADA THEN ABS(l.quantidade) ELSE 0 END) AS entradas, "
-                              "SUM(CASE WHEN mv.e_s = :SAIDA THEN ABS(l.quantidade) ELSE 0 END) AS saidas "
-                              "FROM lancamovim l JOIN movim mv ON mv.cdmovim = l.cdmovim "
-                              "WHERE l.lojaorg = :LOJAORG AND l.DtMvMrc <= CAST(:DIA AS DATE) GROUP BY l.cdmrc) s "
-                              "ON s.cdmrc = m.cdmrc "
-                              "WHERE m.status = :ATIVO AND m.tipoproduto = :PRODUTO ORDER BY m.cdmrc"));
+    // One pass over the products and one over the movement lines, grouped
+    // by product in a single sort: joining the movements' sums to the
+    // products instead would have the engine rescan the movements per
+    // product (Firebird joins an outer derived table by nested loops).
+    prepara(q, QStringLiteral(
+                   "SELECT t.cdmrc, MAX(t.descrmerc), MAX(t.custo), MAX(t.descrund), SUM(t.entradas), "
+                   "SUM(t.saidas) FROM ("
+                   "SELECT m.cdmrc AS cdmrc, 1 AS produto, m.descrmerc AS descrmerc, m.custo AS custo, "
+                   "u.descrund AS descrund, CAST(0 AS DECIMAL(18,4)) AS entradas, CAST(0 AS DECIMAL(18,4)) AS saidas "
+                   "FROM mercad m LEFT JOIN unidade u ON u.cdund = m.cdund "
+                   "WHERE m.status = :ATIVO AND m.tipoproduto = :PRODUTO "
+                   "UNION ALL "
+                   "SELECT l.cdmrc, 0, NULL, NULL, NULL, "
+                   "CASE WHEN mv.e_s = :ENTRADA THEN ABS(l.quantidade) ELSE 0 END, "
+                   "CASE WHEN mv.e_s = :SAIDA THEN ABS(l.quantidade) ELSE 0 END "
+                   "FROM lancamovim l JOIN movim mv ON mv.cdmovim = l.cdmovim "
+                   "WHERE l.lojaorg = :LOJAORG AND l.DtMvMrc <= CAST(:DIA AS DATE)"
+                   ") t GROUP BY t.cdmrc HAVING MAX(t.produto) = 1 ORDER BY t.cdmrc"));
     q.bindValue(QStringLiteral(":ENTRADA"), QStringLiteral("E"));
     q.bindValue(QStringLiteral(":SAIDA"), QStringLiteral("S"));
     q.bindValue(QStringLiteral(":LOJAORG"), QStringLiteral("00") + QString::number(m_codLoja));

@@ -62,7 +62,7 @@ public:
     // Every product of `mercad` with status "A" and type "P", in code order:
     // unit cost, unit text (empty without a unit row) and the stock on `dia`
     // of this store, max(0, entries - exits) of its movement lines up to that
-    // day (one query for all products).
+    // day (one query for all products, one pass over the movement lines).
     std::vector<TLinhaInventario> EstoqueNoDia(const QDate& dia) const;
     // In one transaction: the whole inventory deleted when `excluirAnteriores`
     // (every store and date), then every row inserted for this store. Any

@@ -235,3 +235,24 @@ TEST(LinhasDaGrade, ReaderAndImportAgreeUnderBothSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// The sample workbook shipped for the demo reads as six inventory rows.
+TEST(LinhasDaGrade, PlanilhaDeExemploDaDemonstracao) {
+    const registersteste::Regional regional(registersteste::PtBr());
+    registers::TImportExcel leitor;
+    leitor.ExcelFile = QStringLiteral(QUORIX_SOURCE_DIR "/demo/inventario/inventario_exemplo.xlsx");
+    registers::TGradeTexto grade;
+    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade));
+    const auto linhas = TImportacaoInventario::LinhasDaGrade(grade);
+    ASSERT_EQ(linhas.size(), 6u);
+    for (const auto& l : linhas)
+        EXPECT_EQ(l.Datainventario, QDate(2026, 11, 30));
+    EXPECT_EQ(linhas.front().CodProduto, QStringLiteral("1001"));
+    EXPECT_DOUBLE_EQ(linhas.front().Valorcusto, 18.9);
+    EXPECT_EQ(linhas.back().UNIDADE, QStringLiteral("KG"));
+    EXPECT_DOUBLE_EQ(linhas.back().Proestoque, 18.5);
+}
+
+} // namespace
