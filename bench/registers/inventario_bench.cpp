@@ -11,6 +11,7 @@
 #include "app/conexao.h"
 #include "platform/ui.h"
 #include "registers/inventarioimportacao.h"
+#include "registers/registersteste.h"
 #include "support/planilhateste.h"
 #include "support/testdb.h"
 
@@ -48,13 +49,7 @@ double picoMB() {
 }
 
 std::unique_ptr<app::TConexao> conexao(const testsupport::FirebirdTestDb& banco) {
-    auto c = std::make_unique<app::TConexao>(QStringLiteral("bench_inventario"));
-    c->SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    c->SetParam(QStringLiteral("Database"), banco.path());
-    c->SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    c->SetParam(QStringLiteral("Password"), QStringLiteral("masterkey"));
-    c->Open();
-    return c;
+    return registersteste::ConexaoFirebird(banco);
 }
 
 void BM_ImportaPlanilha(benchmark::State& state) {

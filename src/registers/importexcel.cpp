@@ -45,8 +45,10 @@ const QString& TGradeTexto::Cells(int coluna, int linha) const {
 void TGradeTexto::SetCells(int coluna, int linha, const QString& texto) {
     if (linha < 0 || coluna < 0)
         return;
-    if (linha >= m_linhas)
-        SetTamanho(linha + 1, m_colunas);
+    if (linha >= m_linhas) {
+        m_linhas = linha + 1;
+        m_celulas.resize(static_cast<size_t>(m_linhas));
+    }
     if (coluna >= m_colunas)
         m_colunas = coluna + 1;
     auto& l = m_celulas[static_cast<size_t>(linha)];

@@ -27,29 +27,15 @@ const std::vector<LinhaInventarioTeste> kLinhas{{2024, 1, 31, "1001", "Arroz tip
 // Header and the first row, then a row (sheet row 3) whose cell `coluna`
 // holds `texto` (null: left empty) and the others are valid.
 bool ComLinha3(const QString& caminho, int coluna, const char* texto) {
-    return testsupport::EscrevePlanilha(caminho, [&](lxw_workbook* wb, lxw_worksheet* ws) {
-        lxw_format* data = workbook_add_format(wb);
-        format_set_num_format(data, "dd/mm/yyyy");
-        worksheet_write_string(ws, 0, 0, "Data", nullptr);
-        lxw_row_t r = 1;
-        {
-            const LinhaInventarioTeste& l = kLinhas.front();
-            lxw_datetime dt{l.ano, l.mes, l.dia, 0, 0, 0};
-            worksheet_write_datetime(ws, r, 0, &dt, data);
-            worksheet_write_string(ws, r, 1, l.codigo.toUtf8().constData(), nullptr);
-            worksheet_write_string(ws, r, 2, l.descricao.toUtf8().constData(), nullptr);
-            worksheet_write_number(ws, r, 3, l.custo, nullptr);
-            worksheet_write_number(ws, r, 4, l.quantidade, nullptr);
-            worksheet_write_string(ws, r, 5, l.unidade.toUtf8().constData(), nullptr);
-            ++r;
-        }
-        const char* valores[] = {"31/01/2024", "1003", "Sal", "2,5", "3", "UN"};
-        for (int c = 0; c < 6; ++c)
-            if (c != coluna)
-                worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), valores[c], nullptr);
-        if (texto)
-            worksheet_write_string(ws, r, static_cast<lxw_col_t>(coluna), texto, nullptr);
-    });
+    return testsupport::EscreveInventario(
+        caminho, {kLinhas.front()}, false, [&](lxw_workbook*, lxw_worksheet* ws, lxw_format*) {
+            const char* valores[] = {"31/01/2024", "1003", "Sal", "2,5", "3", "UN"};
+            for (int c = 0; c < 6; ++c)
+                if (c != coluna)
+                    worksheet_write_string(ws, 2, static_cast<lxw_col_t>(c), valores[c], nullptr);
+            if (texto)
+                worksheet_write_string(ws, 2, static_cast<lxw_col_t>(coluna), texto, nullptr);
+        });
 }
 
 struct CasoExcel {
@@ -111,27 +97,14 @@ std::vector<CasoExcel> Casos() {
          {P, OK}},
         {"LinhasEmBrancoNoFimIgnoradas",
          [](const QString& c) {
-             return testsupport::EscrevePlanilha(c, [](lxw_workbook* wb, lxw_worksheet* ws) {
-                 lxw_format* data = workbook_add_format(wb);
-                 format_set_num_format(data, "dd/mm/yyyy");
-                 worksheet_write_string(ws, 0, 0, "Data", nullptr);
-                 lxw_row_t r = 1;
-                 for (const LinhaInventarioTeste& l : kLinhas) {
-                     lxw_datetime dt{l.ano, l.mes, l.dia, 0, 0, 0};
-                     worksheet_write_datetime(ws, r, 0, &dt, data);
-                     worksheet_write_string(ws, r, 1, l.codigo.toUtf8().constData(), nullptr);
-                     worksheet_write_string(ws, r, 2, l.descricao.toUtf8().constData(), nullptr);
-                     worksheet_write_number(ws, r, 3, l.custo, nullptr);
-                     worksheet_write_number(ws, r, 4, l.quantidade, nullptr);
-                     worksheet_write_string(ws, r, 5, l.unidade.toUtf8().constData(), nullptr);
-                     ++r;
-                 }
-                 // Formatted cells without values, and a cell of blanks.
-                 for (lxw_row_t b = 3; b < 8; ++b)
-                     for (lxw_col_t col = 0; col < 6; ++col)
-                         worksheet_write_blank(ws, b, col, data);
-                 worksheet_write_string(ws, 8, 2, "   ", nullptr);
-             });
+             return testsupport::EscreveInventario(c, kLinhas, false,
+                                                   [](lxw_workbook*, lxw_worksheet* ws, lxw_format* data) {
+                                                       // Formatted cells without values, and a cell of blanks.
+                                                       for (lxw_row_t b = 3; b < 8; ++b)
+                                                           for (lxw_col_t col = 0; col < 6; ++col)
+                                                               worksheet_write_blank(ws, b, col, data);
+                                                       worksheet_write_string(ws, 8, 2, "   ", nullptr);
+                                                   });
          },
          {Answer::Yes},
          kPlanilha,

@@ -53,8 +53,21 @@ struct LinhaInventarioTeste {
     QString unidade;
 };
 
+// One inventory row at sheet row `r`; `data` is the date cells' format.
+inline void EscreveLinhaInventario(lxw_worksheet* ws, lxw_row_t r, const LinhaInventarioTeste& l, lxw_format* data) {
+    lxw_datetime dt{l.ano, l.mes, l.dia, 0, 0, 0};
+    worksheet_write_datetime(ws, r, 0, &dt, data);
+    worksheet_write_string(ws, r, 1, l.codigo.toUtf8().constData(), nullptr);
+    worksheet_write_string(ws, r, 2, l.descricao.toUtf8().constData(), nullptr);
+    worksheet_write_number(ws, r, 3, l.custo, nullptr);
+    worksheet_write_number(ws, r, 4, l.quantidade, nullptr);
+    worksheet_write_string(ws, r, 5, l.unidade.toUtf8().constData(), nullptr);
+}
+
+// The header row and the given rows below it; `mais` may write more.
 inline bool EscreveInventario(const QString& caminho, const std::vector<LinhaInventarioTeste>& linhas,
-                              bool memoriaConstante = false) {
+                              bool memoriaConstante = false,
+                              const std::function<void(lxw_workbook*, lxw_worksheet*, lxw_format*)>& mais = {}) {
     return EscrevePlanilha(
         caminho,
         [&](lxw_workbook* wb, lxw_worksheet* ws) {
@@ -64,16 +77,10 @@ inline bool EscreveInventario(const QString& caminho, const std::vector<LinhaInv
             for (int c = 0; c < 6; ++c)
                 worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), cabecalho[c], nullptr);
             lxw_row_t r = 1;
-            for (const LinhaInventarioTeste& l : linhas) {
-                lxw_datetime dt{l.ano, l.mes, l.dia, 0, 0, 0};
-                worksheet_write_datetime(ws, r, 0, &dt, data);
-                worksheet_write_string(ws, r, 1, l.codigo.toUtf8().constData(), nullptr);
-                worksheet_write_string(ws, r, 2, l.descricao.toUtf8().constData(), nullptr);
-                worksheet_write_number(ws, r, 3, l.custo, nullptr);
-                worksheet_write_number(ws, r, 4, l.quantidade, nullptr);
-                worksheet_write_string(ws, r, 5, l.unidade.toUtf8().constData(), nullptr);
-                ++r;
-            }
+            for (const LinhaInventarioTeste& l : linhas)
+                EscreveLinhaInventario(ws, r++, l, data);
+            if (mais)
+                mais(wb, ws, data);
         },
         memoriaConstante);
 }

@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -137,8 +138,8 @@ void preencheEstoque(QSqlDatabase db) {
               QString::fromLatin1(m.data)});
 }
 
-void criaBanco(const QString& arquivo, const QString& senha) {
-    app::CriaBancoFirebird(arquivo, QStringLiteral("SYSDBA"), senha);
+// Runs `trabalho` on the demo database file, then lets the file go.
+void noBanco(const QString& arquivo, const QString& senha, const std::function<void(QSqlDatabase)>& trabalho) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
         db.setDatabaseName(arquivo);
@@ -146,24 +147,25 @@ void criaBanco(const QString& arquivo, const QString& senha) {
         db.setPassword(senha);
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        app::ExecutaScript(db, app::ScriptCriacao(app::Motor::Firebird));
-        preencheDemo(db);
-        preencheEstoque(db);
+        trabalho(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
 }
 
+void criaBanco(const QString& arquivo, const QString& senha) {
+    app::CriaBancoFirebird(arquivo, QStringLiteral("SYSDBA"), senha);
+    noBanco(arquivo, senha, [](QSqlDatabase db) {
+        app::ExecutaScript(db, app::ScriptCriacao(app::Motor::Firebird));
+        preencheDemo(db);
+        preencheEstoque(db);
+    });
+}
+
 // A demo database of an earlier version gets the products and movements
 // once, when it has none.
 void completaEstoque(const QString& arquivo, const QString& senha) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(senha);
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
+    noBanco(arquivo, senha, [](QSqlDatabase db) {
         bool vazio = false;
         {
             QSqlQuery q(db);
@@ -173,9 +175,7 @@ void completaEstoque(const QString& arquivo, const QString& senha) {
             preencheEstoque(db);
             std::printf("Produtos e movimentos de estoque incluídos no banco de demonstração.\n");
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+    });
 }
 
 } // namespace
