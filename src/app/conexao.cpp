@@ -84,6 +84,7 @@ void TConexao::Open() {
 }
 
 void TConexao::Close() {
+    m_transacao = false; // closing the connection drops the open work
     if (!m_added)
         return;
     {
@@ -163,11 +164,42 @@ QSqlQuery TConexao::OpenQuery(const QString& sql, const QVariantMap& params) {
     return q;
 }
 
+void TConexao::StartTransaction() {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
+    if (m_transacao)
+        throw EDatabaseError(QStringLiteral("Já existe uma transação aberta nesta conexão"));
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw EDatabaseError(errorText(db.lastError()));
+    m_transacao = true;
+}
+
 void TConexao::Commit() {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
-    // Statements run outside an explicit transaction, and both drivers
-    // commit each of them on its own: nothing is left to commit here.
+    // Without an open transaction both drivers committed each statement on
+    // its own: nothing is left to commit.
+    if (!m_transacao)
+        return;
+    m_transacao = false;
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        const QString msg = errorText(db.lastError());
+        db.rollback();
+        throw EDatabaseError(msg);
+    }
+}
+
+void TConexao::Rollback() {
+    if (!m_transacao)
+        return;
+    m_transacao = false;
+    if (!Connected())
+        return;
+    QSqlDatabase db = database();
+    if (!db.rollback())
+        throw EDatabaseError(errorText(db.lastError()));
 }
 
 void ExecOrThrow(QSqlQuery& q) {

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/strings.h"
+#include "platform/transacao.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,10 +29,14 @@ public:
 // "DriverID" "FB" opens Firebird through QIBASE: "Server" (and "Port") when a
 // server is named, the database file alone for the embedded engine. "MySQL"
 // opens MySQL/MariaDB through QMYSQL. Every statement binds its values.
-class TConexao {
+//
+// Statements commit on their own, unless a transaction is open
+// (StartTransaction, or a platform::TTransacao scope on the connection): then
+// they wait for Commit, and Rollback or the scope's end undoes them.
+class TConexao : public platform::TBancoTransacional {
 public:
     explicit TConexao(QString connectionName);
-    ~TConexao();
+    ~TConexao() override;
     TConexao(const TConexao&) = delete;
     TConexao& operator=(const TConexao&) = delete;
 
@@ -68,7 +73,16 @@ public:
     // Prepares and runs a query with named parameters (":NAME" -> value);
     // the result is positioned before the first row.
     QSqlQuery OpenQuery(const QString& sql, const QVariantMap& params = {});
-    void Commit();
+
+    // Begins a transaction on the open connection (one at a time); queries
+    // prepared afterwards run inside it. Throws EDatabaseError.
+    void StartTransaction() override;
+    // Commits the open transaction (nothing to do without one: each statement
+    // was committed on its own). A failed commit rolls back and throws.
+    void Commit() override;
+    // Undoes the open transaction; nothing without one.
+    void Rollback() override;
+    bool InTransaction() const { return m_transacao; }
 
     // Prepares `q` on this connection; throws on a preparation error.
     void Prepare(QSqlQuery& q, const QString& sql);
@@ -77,6 +91,7 @@ private:
     QString m_name;
     std::vector<std::pair<QString, QString>> m_params;
     bool m_added = false;
+    bool m_transacao = false;
 };
 
 // Runs a prepared query, throwing EDatabaseError with the driver's text.

@@ -69,11 +69,10 @@ void TF_sped_fsical::conectaComandos() {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
 
     // Commands whose work comes later stay visible but disabled: the
-    // generations, the NFS-e import and the inventory import. The EFD
-    // ICMS/IPI generation connects through ConectaGeracaoIcmsIpi.
+    // generations and the NFS-e import. The EFD ICMS/IPI generation connects
+    // through ConectaGeracaoIcmsIpi.
     for (QPushButton* b : {Button_Gerar, Btn_GeraSpedPis, Btn_ImportaNfse})
         b->setEnabled(false);
-    ImportarProdutosparaoInventrio1->setEnabled(false);
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

@@ -159,3 +159,63 @@ TEST(Conexao, FirebirdDerrubadaReabre) {
     EXPECT_TRUE(c.Responde());
     c.Close();
 }
+
+namespace {
+
+// In a transaction the rows wait for Commit; leaving the scope without it
+// undoes them, and the connection commits each statement on its own again.
+void verificaTransacao(TConexao& c) {
+    const QString insere = QStringLiteral("INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES (:UN, :D)");
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM sped_unidade");
+    c.ExecSQL(insere, {QStringLiteral("UN"), QStringLiteral("Unidade")});
+    {
+        platform::TTransacao t(c);
+        EXPECT_TRUE(c.InTransaction());
+        EXPECT_THROW(c.StartTransaction(), EDatabaseError) << "one transaction at a time";
+        c.ExecSQL(QStringLiteral("DELETE FROM sped_unidade"));
+        c.ExecSQL(insere, {QStringLiteral("CX"), QStringLiteral("Caixa")});
+        EXPECT_EQ(c.ExecSQLScalar(conta).toInt(), 1);
+    }
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(c.ExecSQLScalar(QStringLiteral("SELECT TipoMedida FROM sped_unidade")).toString(), QStringLiteral("UN"));
+    try {
+        platform::TTransacao t(c);
+        c.ExecSQL(insere, {QStringLiteral("KG"), QStringLiteral("Quilo")});
+        c.ExecSQL(QStringLiteral("INSERT INTO tabela_que_nao_existe (x) VALUES (1)"));
+        t.Commit();
+        ADD_FAILURE() << "the failed statement must throw";
+    } catch (const EDatabaseError&) {
+    }
+    EXPECT_EQ(c.ExecSQLScalar(conta).toInt(), 1);
+    {
+        platform::TTransacao t(c);
+        c.ExecSQL(insere, {QStringLiteral("KG"), QStringLiteral("Quilo")});
+        t.Commit();
+    }
+    EXPECT_EQ(c.ExecSQLScalar(conta).toInt(), 2);
+    c.Commit(); // nothing open: each statement was committed on its own
+    c.Rollback();
+    EXPECT_EQ(c.ExecSQLScalar(conta).toInt(), 2);
+}
+
+} // namespace
+
+TEST(Conexao, TransacaoFirebirdDesfeitaAoSairSemCommit) {
+    testsupport::FirebirdTestDb banco;
+    TConexao c(QStringLiteral("conexao_fb_transacao"));
+    abre(c, QStringLiteral("FB"), QString(), QString(), banco.path(), QStringLiteral("SYSDBA"), QString());
+    verificaTransacao(c);
+    c.Close();
+    EXPECT_EQ(banco.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_unidade")).toInt(), 2);
+}
+
+TEST(Conexao, TransacaoMariaDbDesfeitaAoSairSemCommit) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb my;
+    TConexao c(QStringLiteral("conexao_my_transacao"));
+    abre(c, QStringLiteral("MySQL"), my.host(), QString::number(my.port()), my.databaseName(), my.user(),
+         my.password());
+    verificaTransacao(c);
+    c.Close();
+    EXPECT_EQ(my.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_unidade")).toInt(), 2);
+}

@@ -106,7 +106,7 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     for (QAction* a : w.AcoesPopup)
         popup << a->text() + (a->isEnabled() ? "" : " (off)");
     EXPECT_EQ(popup, (QStringList{"Configurar Empresa", "Cadastrar Participanete no Bloco 1601", "Gerar Bloco 1601",
-                                  "Importar Produtos para o Inventário (off)", "Limpar XML de NF-e/NFCe Importado",
+                                  "Importar Produtos para o Inventário", "Limpar XML de NF-e/NFCe Importado",
                                   "Configurar CST de IPI, PIS e COFINS"}));
     QStringList principal;
     for (QAction* a : w.menuBar()->actions())

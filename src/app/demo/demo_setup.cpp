@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -119,21 +120,60 @@ void preencheCst(QSqlDatabase db) {
              {++id, l[0], l[1], l[2], l[3], l[4], l[5]});
 }
 
-QSqlDatabase abreDemo(const QString& arquivo, const QString& senha) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
-    db.setDatabaseName(arquivo);
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(senha);
-    if (!db.open())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    return db;
+// The back-office products of the demo store and their stock movements up to
+// November 2026, for the inventory window's "Importar via BD".
+void preencheEstoque(QSqlDatabase db) {
+    const char* unidades[][2] = {{"1", "UN"}, {"2", "KG"}, {"3", "PCT"}};
+    for (const auto& u : unidades)
+        exec(db, QStringLiteral("INSERT INTO unidade (cdund, descrund) VALUES (:A, :B)"),
+             {QString::fromLatin1(u[0]), QString::fromLatin1(u[1])});
+    exec(db, QStringLiteral("INSERT INTO movim (cdmovim, e_s) VALUES (:A, :B)"), {1, QStringLiteral("E")});
+    exec(db, QStringLiteral("INSERT INTO movim (cdmovim, e_s) VALUES (:A, :B)"), {2, QStringLiteral("S")});
+    struct Produto {
+        const char* codigo;
+        const char* descricao;
+        const char* custo;
+        const char* unidade;
+    };
+    const Produto produtos[] = {
+        {"1001", "Arroz tipo 1 5kg", "18.90", "1"},  {"1002", "Feijão carioca 1kg", "7.25", "1"},
+        {"1003", "Açúcar cristal 1kg", "4.39", "1"}, {"1004", "Óleo de soja 900ml", "6.79", "1"},
+        {"1005", "Café torrado 500g", "15.40", "3"}, {"1006", "Farinha de mandioca", "5.10", "2"}};
+    for (const Produto& p : produtos)
+        exec(db,
+             QStringLiteral("INSERT INTO mercad (cdmrc, descrmerc, custo, cdund, status, tipoproduto) VALUES (:A, :B, "
+                            ":C, :D, :E, :F)"),
+             {QString::fromUtf8(p.codigo), QString::fromUtf8(p.descricao), QString::fromLatin1(p.custo),
+              QString::fromLatin1(p.unidade), QStringLiteral("A"), QStringLiteral("P")});
+    struct Movimento {
+        int tipo;
+        const char* codigo;
+        const char* quantidade;
+        const char* data;
+    };
+    const Movimento movimentos[] = {
+        {1, "1001", "60", "2026-10-05"},   {2, "1001", "20", "2026-11-12"},  {1, "1002", "80", "2026-10-05"},
+        {2, "1002", "18", "2026-11-20"},   {1, "1003", "150", "2026-11-03"}, {2, "1003", "30", "2026-11-25"},
+        {1, "1004", "36", "2026-11-03"},   {1, "1005", "30", "2026-10-20"},  {2, "1005", "36", "2026-11-28"},
+        {1, "1006", "18.5", "2026-11-10"}, {1, "1001", "50", "2026-12-02"}};
+    for (const Movimento& m : movimentos)
+        exec(db,
+             QStringLiteral("INSERT INTO lancamovim (cdmovim, cdmrc, quantidade, lojaorg, DtMvMrc) VALUES (:A, :B, "
+                            ":C, :D, CAST(:E AS DATE))"),
+             {m.tipo, QString::fromLatin1(m.codigo), QString::fromLatin1(m.quantidade), QStringLiteral("001"),
+              QString::fromLatin1(m.data)});
 }
 
-// An existing demo database made before the sample CST rows gets them.
-void completaBanco(const QString& arquivo, const QString& senha) {
+// Runs `trabalho` on the demo database file, then lets the file go.
+void noBanco(const QString& arquivo, const QString& senha, const std::function<void(QSqlDatabase)>& trabalho) {
     {
-        QSqlDatabase db = abreDemo(arquivo, senha);
-        preencheCst(db);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demo"));
+        db.setDatabaseName(arquivo);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(senha);
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        trabalho(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
@@ -141,14 +181,29 @@ void completaBanco(const QString& arquivo, const QString& senha) {
 
 void criaBanco(const QString& arquivo, const QString& senha) {
     app::CriaBancoFirebird(arquivo, QStringLiteral("SYSDBA"), senha);
-    {
-        QSqlDatabase db = abreDemo(arquivo, senha);
+    noBanco(arquivo, senha, [](QSqlDatabase db) {
         app::ExecutaScript(db, app::ScriptCriacao(app::Motor::Firebird));
         preencheDemo(db);
         preencheCst(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+        preencheEstoque(db);
+    });
+}
+
+// A demo database of an earlier version gets the sample CST rows and the
+// products and movements once, when it has none.
+void completaBanco(const QString& arquivo, const QString& senha) {
+    noBanco(arquivo, senha, [](QSqlDatabase db) {
+        preencheCst(db);
+        bool vazio = false;
+        {
+            QSqlQuery q(db);
+            vazio = q.exec(QStringLiteral("SELECT COUNT(*) FROM mercad")) && q.next() && q.value(0).toInt() == 0;
+        }
+        if (vazio) {
+            preencheEstoque(db);
+            std::printf("Produtos e movimentos de estoque incluídos no banco de demonstração.\n");
+        }
+    });
 }
 
 } // namespace

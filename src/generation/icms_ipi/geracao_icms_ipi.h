@@ -6,6 +6,7 @@
 // window reads its controls into TOpcoesGeracaoICMSIPI and the data module's
 // store fields into TLojaGeracaoICMSIPI and calls Executa.
 
+#include "platform/acompanhamento.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
 #include "sped/efd/spedfiscal.h"
@@ -72,16 +73,8 @@ struct TLojaGeracaoICMSIPI {
 };
 
 // What the run needs of the main window: the log, the gauge and a chance to
-// let pending window messages run. The default does nothing.
-class TAcompanhamentoGeracao {
-public:
-    virtual ~TAcompanhamentoGeracao() = default;
-    virtual void AdicionaLinha(const QString& linha) { (void)linha; }
-    virtual void MostraProgresso(int maximo) { (void)maximo; }
-    virtual void AvancaProgresso() {}
-    virtual void EscondeProgresso() {}
-    virtual void ProcessaEventos() {}
-};
+// let pending window messages run (the default does nothing).
+using TAcompanhamentoGeracao = platform::TAcompanhamento;
 
 // The control a failed check puts the focus on.
 enum class TCampoGeracao { Nenhum, Versao_Leiaute, Perfil, Finalidade, Inicio, Final };

@@ -1,0 +1,585 @@
+// The sheet reader: an .xlsx workbook is a zip of XML parts. The first
+// worksheet is found through the workbook's relationships, its shared texts
+// and cell formats are read whole (they are small), and the sheet itself is
+// streamed in chunks, one cell at a time, into the grid.
+
+#include "importexcel.h"
+
+#include "platform/ui.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <cmath>
+#include <optional>
+
+namespace registers {
+
+void TGradeTexto::SetTamanho(int linhas, int colunas) {
+    m_linhas = std::max(0, linhas);
+    m_colunas = std::max(0, colunas);
+    m_celulas.resize(static_cast<size_t>(m_linhas));
+    for (auto& linha : m_celulas)
+        if (linha.size() > static_cast<size_t>(m_colunas))
+            linha.resize(static_cast<size_t>(m_colunas));
+}
+
+const QString& TGradeTexto::Cells(int coluna, int linha) const {
+    static const QString vazio;
+    if (linha < 0 || linha >= m_linhas || coluna < 0)
+        return vazio;
+    const auto& l = m_celulas[static_cast<size_t>(linha)];
+    return static_cast<size_t>(coluna) < l.size() ? l[static_cast<size_t>(coluna)] : vazio;
+}
+
+void TGradeTexto::SetCells(int coluna, int linha, const QString& texto) {
+    if (linha < 0 || coluna < 0)
+        return;
+    if (linha >= m_linhas) {
+        m_linhas = linha + 1;
+        m_celulas.resize(static_cast<size_t>(m_linhas));
+    }
+    if (coluna >= m_colunas)
+        m_colunas = coluna + 1;
+    auto& l = m_celulas[static_cast<size_t>(linha)];
+    if (static_cast<size_t>(coluna) >= l.size())
+        l.resize(static_cast<size_t>(coluna) + 1);
+    l[static_cast<size_t>(coluna)] = texto;
+}
+
+namespace {
+
+QString formatoHora() {
+    QString f = QLocale().timeFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1Char('s')))
+        f.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    return f;
+}
+
+// The short date, then the time of day when it is past midnight.
+QString textoDataHora(const QDate& data, qint64 msDia) {
+    QString texto = QLocale().toString(data, FormatoDataPlanilha());
+    if (msDia >= 1000)
+        texto +=
+            QLatin1Char(' ') +
+            QLocale().toString(QTime::fromMSecsSinceStartOfDay(static_cast<int>(msDia - msDia % 1000)), formatoHora());
+    return texto;
+}
+
+QString naoEhPastaDeTrabalho(const QString& arquivo) {
+    return QStringLiteral("O arquivo \"%1\" não é uma pasta de trabalho do Excel no formato .xlsx. Uma planilha "
+                          ".xls antiga ou um arquivo CSV deve ser salvo no Excel como \"Pasta de Trabalho do "
+                          "Excel (*.xlsx)\" antes de ser importado.")
+        .arg(arquivo);
+}
+
+QString danificado(const QString& arquivo, const QString& motivo) {
+    return QStringLiteral("A pasta de trabalho \"%1\" está danificada e não pode ser lida (%2).").arg(arquivo, motivo);
+}
+
+bool comecaComoZip(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
+// The zip container of the workbook.
+class TZip {
+public:
+    TZip(const QString& caminho, const QString& arquivo) : m_arquivo(arquivo) {
+        int erro = 0;
+        m_zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+        if (m_zip)
+            return;
+        switch (erro) {
+        case ZIP_ER_NOZIP:
+            // A zip's first bytes without its directory: cut short or damaged.
+            if (comecaComoZip(caminho))
+                throw EExcelError(danificado(arquivo, QStringLiteral("arquivo zip incompleto")));
+            throw EExcelError(naoEhPastaDeTrabalho(arquivo));
+        case ZIP_ER_NOENT:
+            throw EExcelError(QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(arquivo));
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+            throw EExcelError(QStringLiteral("O arquivo \"%1\" não pôde ser aberto para leitura.").arg(arquivo));
+        default:
+            throw EExcelError(danificado(arquivo, QStringLiteral("estrutura zip inconsistente")));
+        }
+    }
+    ~TZip() { zip_discard(m_zip); }
+    TZip(const TZip&) = delete;
+    TZip& operator=(const TZip&) = delete;
+
+    bool Existe(const QString& parte) const {
+        return zip_name_locate(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+    }
+    zip_file_t* Abre(const QString& parte) const {
+        zip_file_t* f = zip_fopen(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (!f)
+            throw EExcelError(danificado(m_arquivo, QStringLiteral("a parte %1 não pode ser aberta").arg(parte)));
+        return f;
+    }
+    const QString& Arquivo() const { return m_arquivo; }
+
+private:
+    zip_t* m_zip = nullptr;
+    QString m_arquivo;
+};
+
+// One XML part, parsed as it is unzipped in chunks.
+class TParteXml {
+public:
+    TParteXml(const TZip& zip, QString parte) : m_zip(zip), m_parte(std::move(parte)), m_f(zip.Abre(m_parte)) {}
+    ~TParteXml() { zip_fclose(m_f); }
+    TParteXml(const TParteXml&) = delete;
+    TParteXml& operator=(const TParteXml&) = delete;
+
+    // The next token; false at the end of the part. Throws EExcelError when
+    // the part is damaged or not well-formed XML.
+    bool Proximo() {
+        for (;;) {
+            const QXmlStreamReader::TokenType t = m_xml.readNext();
+            if (!m_xml.hasError()) {
+                if (t == QXmlStreamReader::StartElement) {
+                    ++m_profundidade;
+                    m_raizAberta = true;
+                } else if (t == QXmlStreamReader::EndElement) {
+                    --m_profundidade;
+                } else if (t == QXmlStreamReader::EndDocument) {
+                    return false;
+                }
+                return true;
+            }
+            if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                throw EExcelError(danificado(m_zip.Arquivo(), QStringLiteral("%1, linha %2 de %3")
+                                                                  .arg(m_xml.errorString())
+                                                                  .arg(m_xml.lineNumber())
+                                                                  .arg(m_parte)));
+            if (m_fim) {
+                if (m_raizAberta && m_profundidade == 0)
+                    return false;
+                throw EExcelError(danificado(m_zip.Arquivo(), QStringLiteral("%1 termina antes do fim").arg(m_parte)));
+            }
+            carrega();
+        }
+    }
+    QXmlStreamReader& xml() { return m_xml; }
+    bool Inicio(QLatin1StringView nome) const { return m_xml.isStartElement() && m_xml.name() == nome; }
+    bool Fim(QLatin1StringView nome) const { return m_xml.isEndElement() && m_xml.name() == nome; }
+    QString Atributo(QLatin1StringView nome) const { return m_xml.attributes().value(nome).toString(); }
+
+private:
+    void carrega() {
+        QByteArray bloco(64 * 1024, Qt::Uninitialized);
+        const zip_int64_t lidos = zip_fread(m_f, bloco.data(), static_cast<zip_uint64_t>(bloco.size()));
+        if (lidos < 0)
+            throw EExcelError(danificado(
+                m_zip.Arquivo(), QStringLiteral("%1: %2").arg(m_parte, QString::fromUtf8(zip_file_strerror(m_f)))));
+        if (lidos == 0) {
+            m_fim = true;
+            return;
+        }
+        bloco.truncate(static_cast<qsizetype>(lidos));
+        m_xml.addData(bloco);
+    }
+
+    const TZip& m_zip;
+    QString m_parte;
+    zip_file_t* m_f;
+    QXmlStreamReader m_xml;
+    bool m_fim = false;
+    bool m_raizAberta = false;
+    int m_profundidade = 0;
+};
+
+// The folder of a part ("xl/workbook.xml" -> "xl/") and its relationships part.
+QString pastaDe(const QString& parte) {
+    const qsizetype barra = parte.lastIndexOf(QLatin1Char('/'));
+    return barra < 0 ? QString() : parte.left(barra + 1);
+}
+
+QString relacoesDe(const QString& parte) {
+    return pastaDe(parte) + QStringLiteral("_rels/") + parte.mid(pastaDe(parte).size()) + QStringLiteral(".rels");
+}
+
+// A target relative to the source part's folder, or absolute from the root.
+QString resolve(const QString& pasta, const QString& alvo) {
+    QString caminho = alvo.startsWith(QLatin1Char('/')) ? alvo.mid(1) : pasta + alvo;
+    caminho = QDir::cleanPath(caminho);
+    while (caminho.startsWith(QLatin1String("../")))
+        caminho = caminho.mid(3);
+    return caminho;
+}
+
+struct TRelacao {
+    QString Tipo; // the type URI's last segment ("worksheet", "styles", ...)
+    QString Parte;
+};
+
+// Id -> relationship of a part; empty when the part has no relationships.
+QHash<QString, TRelacao> leRelacoes(const TZip& zip, const QString& parte) {
+    QHash<QString, TRelacao> r;
+    const QString arquivo = relacoesDe(parte);
+    if (!zip.Existe(arquivo))
+        return r;
+    TParteXml x(zip, arquivo);
+    while (x.Proximo()) {
+        if (!x.Inicio(QLatin1StringView("Relationship")) ||
+            x.Atributo(QLatin1StringView("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString tipo = x.Atributo(QLatin1StringView("Type"));
+        r.insert(x.Atributo(QLatin1StringView("Id")),
+                 {tipo.mid(tipo.lastIndexOf(QLatin1Char('/')) + 1),
+                  resolve(pastaDe(parte), x.Atributo(QLatin1StringView("Target")))});
+    }
+    return r;
+}
+
+QString parteDoTipo(const QHash<QString, TRelacao>& relacoes, const QString& tipo) {
+    for (const TRelacao& r : relacoes)
+        if (r.Tipo == tipo)
+            return r.Parte;
+    return QString();
+}
+
+// Texts of OOXML escape "_xHHHH_" the characters XML cannot carry.
+QString semEscapes(const QString& s) {
+    if (!s.contains(QLatin1String("_x")))
+        return s;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString r;
+    qsizetype de = 0;
+    for (auto it = escape.globalMatch(s); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += QStringView(s).mid(de, m.capturedStart() - de);
+        r += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        de = m.capturedEnd();
+    }
+    r += QStringView(s).mid(de);
+    return r;
+}
+
+// The text of a string item (<si> or <is>): its <t>, or its runs' <t> joined;
+// phonetic runs (<rPh>) are not part of the value. Called on the item's start.
+QString textoDoItem(TParteXml& x, QLatin1StringView item) {
+    QString texto;
+    int foneticos = 0;
+    bool emTexto = false;
+    while (x.Proximo()) {
+        if (x.Fim(item))
+            break;
+        if (x.Inicio(QLatin1StringView("rPh")))
+            ++foneticos;
+        else if (x.Fim(QLatin1StringView("rPh")))
+            --foneticos;
+        else if (x.Inicio(QLatin1StringView("t")))
+            emTexto = foneticos == 0;
+        else if (x.Fim(QLatin1StringView("t")))
+            emTexto = false;
+        else if (emTexto && x.xml().isCharacters())
+            texto += x.xml().text();
+    }
+    return semEscapes(texto);
+}
+
+std::vector<QString> leTextosCompartilhados(const TZip& zip, const QString& parte) {
+    std::vector<QString> textos;
+    if (parte.isEmpty() || !zip.Existe(parte))
+        return textos;
+    TParteXml x(zip, parte);
+    while (x.Proximo())
+        if (x.Inicio(QLatin1StringView("si")))
+            textos.push_back(textoDoItem(x, QLatin1StringView("si")));
+    return textos;
+}
+
+// True when a number format shows a date or a time: a d, m, y, h or s outside
+// quoted texts and brackets (escaped, padding and fill characters skipped).
+bool codigoDeData(const QString& codigo) {
+    bool aspas = false;
+    bool colchete = false;
+    for (qsizetype i = 0; i < codigo.size(); ++i) {
+        const QChar c = codigo.at(i);
+        if (aspas) {
+            aspas = c != QLatin1Char('"');
+        } else if (colchete) {
+            colchete = c != QLatin1Char(']');
+        } else if (c == QLatin1Char('"')) {
+            aspas = true;
+        } else if (c == QLatin1Char('[')) {
+            colchete = true;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (QStringLiteral("dmyhsDMYHS").contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// For each cell format (<cellXfs> order): whether it shows a date or time.
+std::vector<bool> leFormatosDeData(const TZip& zip, const QString& parte) {
+    std::vector<bool> data;
+    if (parte.isEmpty() || !zip.Existe(parte))
+        return data;
+    QHash<int, QString> codigos;
+    std::vector<int> formatos;
+    bool emCellXfs = false;
+    TParteXml x(zip, parte);
+    while (x.Proximo()) {
+        if (x.Inicio(QLatin1StringView("numFmt")))
+            codigos.insert(x.Atributo(QLatin1StringView("numFmtId")).toInt(),
+                           x.Atributo(QLatin1StringView("formatCode")));
+        else if (x.Inicio(QLatin1StringView("cellXfs")))
+            emCellXfs = true;
+        else if (x.Fim(QLatin1StringView("cellXfs")))
+            emCellXfs = false;
+        else if (emCellXfs && x.Inicio(QLatin1StringView("xf")))
+            formatos.push_back(x.Atributo(QLatin1StringView("numFmtId")).toInt());
+    }
+    for (int id : formatos) {
+        const auto codigo = codigos.constFind(id);
+        data.push_back(codigo != codigos.cend() ? codigoDeData(*codigo)
+                                                : (id >= 14 && id <= 22) || (id >= 45 && id <= 47));
+    }
+    return data;
+}
+
+// "AB12" -> column 28, row 12; nullopt when it is not a cell reference.
+std::optional<std::pair<int, int>> referencia(const QString& ref) {
+    qsizetype i = 0;
+    int coluna = 0;
+    while (i < ref.size() && ref.at(i).isLetter() && ref.at(i).unicode() < 128) {
+        coluna = coluna * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
+        if (coluna > 16384)
+            return std::nullopt;
+        ++i;
+    }
+    bool ok = false;
+    const int linha = ref.mid(i).toInt(&ok);
+    if (i == 0 || !ok || linha < 1 || linha > 1048576)
+        return std::nullopt;
+    return std::make_pair(coluna, linha);
+}
+
+void mostraErroCelula(int linha, int coluna, const QString& mensagem, const char* classe) {
+    platform::ShowMessage(QStringLiteral("Erro na linha e coluna: %1/%2\n\n%3\n\n%4")
+                              .arg(linha)
+                              .arg(coluna)
+                              .arg(mensagem, QString::fromLatin1(classe)));
+}
+
+// The worksheet, streamed into the grid.
+class TLeitorPlanilha {
+public:
+    TLeitorPlanilha(std::vector<QString> textos, std::vector<bool> datas, bool sistema1904)
+        : m_textos(std::move(textos)), m_datas(std::move(datas)), m_1904(sistema1904) {}
+
+    void Le(const TZip& zip, const QString& parte, TGradeTexto& grade, platform::TAcompanhamento& progresso) {
+        TParteXml x(zip, parte);
+        int linhaAtual = 0;
+        int colunaAtual = 0;
+        int ultimaLinha = 0;
+        int ultimaColuna = 0;
+        bool progressoMostrado = false;
+        while (x.Proximo()) {
+            if (x.Inicio(QLatin1StringView("dimension")) && !progressoMostrado) {
+                const QString ref = x.Atributo(QLatin1StringView("ref"));
+                const auto fim = referencia(ref.mid(ref.indexOf(QLatin1Char(':')) + 1));
+                progresso.MostraProgresso(fim ? fim->second : 0);
+                progressoMostrado = true;
+            } else if (x.Inicio(QLatin1StringView("row"))) {
+                if (!progressoMostrado) {
+                    progresso.MostraProgresso(0);
+                    progressoMostrado = true;
+                }
+                progresso.ProcessaEventos();
+                bool ok = false;
+                const int r = x.Atributo(QLatin1StringView("r")).toInt(&ok);
+                linhaAtual = ok && r > 0 ? r : linhaAtual + 1;
+                colunaAtual = 0;
+            } else if (x.Fim(QLatin1StringView("row"))) {
+                progresso.AvancaProgresso();
+            } else if (x.Inicio(QLatin1StringView("c"))) {
+                const auto ref = referencia(x.Atributo(QLatin1StringView("r")));
+                int linha = linhaAtual;
+                int coluna = colunaAtual + 1;
+                if (ref) {
+                    coluna = ref->first;
+                    linha = ref->second;
+                }
+                if (linha < 1)
+                    linha = linhaAtual = 1;
+                colunaAtual = coluna;
+                ultimaLinha = std::max(ultimaLinha, linha);
+                ultimaColuna = std::max(ultimaColuna, coluna);
+                leCelula(x, linha, coluna, grade);
+            }
+        }
+        grade.SetTamanho(ultimaLinha, ultimaColuna);
+    }
+
+private:
+    // Called on the cell's start element; consumes it to its end.
+    void leCelula(TParteXml& x, int linha, int coluna, TGradeTexto& grade) {
+        const QString tipo = x.Atributo(QLatin1StringView("t"));
+        const int estilo = x.Atributo(QLatin1StringView("s")).toInt();
+        QString valor;
+        QString textoEmLinha;
+        bool temValor = false;
+        bool emValor = false;
+        while (x.Proximo()) {
+            if (x.Fim(QLatin1StringView("c")))
+                break;
+            if (x.Inicio(QLatin1StringView("v"))) {
+                emValor = temValor = true;
+            } else if (x.Fim(QLatin1StringView("v"))) {
+                emValor = false;
+            } else if (x.Inicio(QLatin1StringView("is"))) {
+                textoEmLinha = textoDoItem(x, QLatin1StringView("is"));
+            } else if (emValor && x.xml().isCharacters()) {
+                valor += x.xml().text();
+            }
+        }
+        try {
+            const QString texto = textoCelula(tipo, estilo, valor, temValor, textoEmLinha);
+            if (!texto.isEmpty())
+                grade.SetCells(coluna - 1, linha - 1, texto);
+        } catch (const platform::EConvertError& e) {
+            mostraErroCelula(linha, coluna, e.message(), "EConvertError");
+        }
+    }
+
+    QString textoCelula(const QString& tipo, int estilo, const QString& valor, bool temValor,
+                        const QString& textoEmLinha) const {
+        if (tipo == QLatin1String("inlineStr"))
+            return textoEmLinha;
+        if (!temValor || tipo == QLatin1String("e"))
+            return QString();
+        if (tipo == QLatin1String("s")) {
+            bool ok = false;
+            const int i = valor.trimmed().toInt(&ok);
+            if (!ok || i < 0 || static_cast<size_t>(i) >= m_textos.size())
+                throw platform::EConvertError(
+                    QStringLiteral("Referência a um texto compartilhado que não existe: \"%1\"").arg(valor));
+            return m_textos[static_cast<size_t>(i)];
+        }
+        if (tipo == QLatin1String("str"))
+            return semEscapes(valor);
+        if (tipo == QLatin1String("b")) {
+            if (valor.trimmed() == QLatin1String("1"))
+                return QStringLiteral("True");
+            if (valor.trimmed() == QLatin1String("0"))
+                return QStringLiteral("False");
+            throw platform::EConvertError(QStringLiteral("Valor lógico inválido: \"%1\"").arg(valor));
+        }
+        if (tipo == QLatin1String("d")) {
+            const QDateTime quando = QDateTime::fromString(valor.trimmed(), Qt::ISODateWithMs);
+            if (!quando.isValid())
+                throw platform::EConvertError(QStringLiteral("Data inválida: \"%1\"").arg(valor));
+            return textoDataHora(quando.date(), quando.time().msecsSinceStartOfDay());
+        }
+        bool ok = false;
+        const double numero = valor.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(numero))
+            throw platform::EConvertError(QStringLiteral("Valor numérico inválido: \"%1\"").arg(valor));
+        if (estilo >= 0 && static_cast<size_t>(estilo) < m_datas.size() && m_datas[static_cast<size_t>(estilo)])
+            return TextoDataExcel(numero, m_1904);
+        return TextoNumeroExcel(numero);
+    }
+
+    std::vector<QString> m_textos;
+    std::vector<bool> m_datas;
+    bool m_1904;
+};
+
+} // namespace
+
+QString FormatoDataPlanilha() {
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression ano(QStringLiteral("y+"));
+    f.replace(ano, QStringLiteral("yyyy"));
+    return f;
+}
+
+QString TextoNumeroExcel(double valor) {
+    if (valor == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(valor, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0)
+        s = s.left(e) + QLatin1Char('E') + QString::number(s.mid(e + 1).toInt());
+    s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return s;
+}
+
+QString TextoDataExcel(double serial, bool sistema1904) {
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
+        throw platform::EConvertError(QStringLiteral("Data fora do intervalo válido: %1").arg(serial));
+    const qint64 total = std::llround(serial * 86400000.0);
+    qint64 dias = total / 86400000;
+    const qint64 msDia = total % 86400000;
+    // The 1900 system counts a 29 February 1900 that never was: its dates
+    // before 1 March 1900 are one day behind the calendar (serial 1 is
+    // 1 January 1900; a time alone, serial 0, keeps the day 30 December 1899).
+    if (!sistema1904 && dias >= 1 && dias < 60)
+        ++dias;
+    return textoDataHora((sistema1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).addDays(dias), msDia);
+}
+
+bool TImportExcel::ExcelParaStringGrid(TGradeTexto& grade, platform::TAcompanhamento* progresso) {
+    platform::TAcompanhamento semProgresso;
+    platform::TAcompanhamento& p = progresso ? *progresso : semProgresso;
+    const QString arquivo = QFileInfo(ExcelFile).fileName();
+    if (!QFileInfo(ExcelFile).isFile())
+        throw EExcelError(QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(ExcelFile));
+    grade.SetTamanho(0, 0);
+
+    const TZip zip(ExcelFile, arquivo);
+    const QString pastaDeTrabalho = [&] {
+        const QString p = parteDoTipo(leRelacoes(zip, QString()), QStringLiteral("officeDocument"));
+        return p.isEmpty() ? QStringLiteral("xl/workbook.xml") : p;
+    }();
+    if (!zip.Existe(pastaDeTrabalho))
+        throw EExcelError(naoEhPastaDeTrabalho(arquivo));
+    const QHash<QString, TRelacao> relacoes = leRelacoes(zip, pastaDeTrabalho);
+
+    bool sistema1904 = false;
+    QString planilha;
+    {
+        TParteXml x(zip, pastaDeTrabalho);
+        while (x.Proximo()) {
+            if (x.Inicio(QLatin1StringView("workbookPr"))) {
+                const QString v = x.Atributo(QLatin1StringView("date1904")).trimmed();
+                sistema1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            } else if (x.Inicio(QLatin1StringView("sheet")) && planilha.isEmpty()) {
+                for (const QXmlStreamAttribute& a : x.xml().attributes()) {
+                    if (a.name() != QLatin1String("id") || a.namespaceUri().isEmpty())
+                        continue;
+                    const auto r = relacoes.constFind(a.value().toString());
+                    if (r != relacoes.cend() && r->Tipo == QLatin1String("worksheet"))
+                        planilha = r->Parte;
+                }
+            }
+        }
+    }
+    if (planilha.isEmpty() || !zip.Existe(planilha))
+        throw EExcelError(QStringLiteral("A pasta de trabalho \"%1\" não tem nenhuma planilha.").arg(arquivo));
+
+    TLeitorPlanilha leitor(leTextosCompartilhados(zip, parteDoTipo(relacoes, QStringLiteral("sharedStrings"))),
+                           leFormatosDeData(zip, parteDoTipo(relacoes, QStringLiteral("styles"))), sistema1904);
+    leitor.Le(zip, planilha, grade, p);
+    p.MostraProgresso(grade.RowCount());
+    return true;
+}
+
+} // namespace registers

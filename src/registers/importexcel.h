@@ -1,0 +1,70 @@
+#pragma once
+
+// The sheet reader of the inventory import: the used area of the first
+// worksheet of an .xlsx workbook copied into a grid of texts, cell by cell,
+// as the regional settings print dates and numbers.
+
+#include "platform/acompanhamento.h"
+#include "platform/errors.h"
+
+#include <QString>
+#include <vector>
+
+namespace registers {
+
+// A grid of texts: RowCount rows by ColCount columns, addressed (column, row)
+// from 0. Cells never set read as the empty text.
+class TGradeTexto {
+public:
+    int RowCount() const { return m_linhas; }
+    int ColCount() const { return m_colunas; }
+    // Resizes; cells outside the new size are dropped.
+    void SetTamanho(int linhas, int colunas);
+    const QString& Cells(int coluna, int linha) const;
+    // Grows the grid when the cell lies outside it.
+    void SetCells(int coluna, int linha, const QString& texto);
+
+private:
+    int m_linhas = 0;
+    int m_colunas = 0;
+    std::vector<std::vector<QString>> m_celulas; // by row, only as wide as its last set cell
+};
+
+// A workbook that cannot be opened or read as .xlsx (another format, a
+// damaged file, no worksheet): the message names the file and the reason.
+class EExcelError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+class TImportExcel {
+public:
+    // The path of the workbook to read.
+    QString ExcelFile;
+
+    // Reads the first worksheet (in the workbook's order) of ExcelFile into
+    // the grid: as many rows and columns as the last row and column holding a
+    // cell, sheet row 1 in grid row 0. Texts as they stand, numbers with the
+    // regional decimal separator (15 significant digits, no grouping), cells
+    // of a date or time format as the regional short date with a four-digit
+    // year followed by the time when it is not midnight, booleans as "True"
+    // and "False", formulas by their stored result; error values stay empty.
+    // A cell that cannot be read shows "Erro na linha e coluna: " with its
+    // row and column and the reason, and the walk goes on. The progress, when
+    // given, advances once per sheet row, pending window messages run before
+    // each row, and it ends at position 0 with the grid's row count as
+    // maximum. Throws EExcelError when the workbook cannot be read; returns
+    // true when it was.
+    bool ExcelParaStringGrid(TGradeTexto& grade, platform::TAcompanhamento* progresso = nullptr);
+};
+
+// The regional short date format with its year widened to four digits.
+QString FormatoDataPlanilha();
+
+// How the reader prints a number cell and a date cell (serial days of the
+// workbook's date system) by the current regional settings; exposed for the
+// import's own tests.
+QString TextoNumeroExcel(double valor);
+QString TextoDataExcel(double serial, bool sistema1904);
+
+} // namespace registers

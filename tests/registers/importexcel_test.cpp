@@ -1,0 +1,446 @@
+// The sheet reader on small workbooks: each case writes one, reads it under
+// given regional settings and compares the grid's size, the cells named and
+// the per-cell messages, or the refusal of a file that is no workbook.
+
+#include "registersteste.h"
+
+#include "registers/importexcel.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+using registers::EExcelError;
+using registers::TGradeTexto;
+using registers::TImportExcel;
+using testsupport::Parte;
+using Partes = std::vector<std::pair<QString, QByteArray>>;
+
+struct Esperada {
+    int coluna;
+    int linha;
+    const char* texto;
+};
+
+struct CasoLeitura {
+    const char* nome;
+    QLocale local;
+    std::function<bool(const QString&)> escreve;
+    int linhas = 0;
+    int colunas = 0;
+    std::vector<Esperada> celulas;
+    std::vector<const char*> mensagens; // per-cell messages, in order
+    const char* recusa = nullptr;       // part of the refusal's message
+};
+
+void PrintTo(const CasoLeitura& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// The parts of a minimal workbook written by hand, with this sheet XML.
+Partes PastaManual(const QByteArray& planilha, const QByteArray& textos = QByteArray()) {
+    Partes p{
+        {QStringLiteral("[Content_Types].xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/></Types>"},
+        {QStringLiteral("_rels/.rels"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+         "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("xl/workbook.xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
+         "name=\"Plan1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/plan.xml\"/><Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+         "Target=\"sharedStrings.xml\"/></Relationships>"},
+        {QStringLiteral("xl/worksheets/plan.xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+             planilha + "</sheetData></worksheet>"},
+    };
+    if (!textos.isEmpty())
+        p.emplace_back(QStringLiteral("xl/sharedStrings.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                           textos + "</sst>");
+    return p;
+}
+
+bool Escreve(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+}
+
+bool MudaBytes(const QString& caminho, const std::function<void(QByteArray&)>& muda) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray b = f.readAll();
+    f.close();
+    muda(b);
+    return Escreve(caminho, b);
+}
+
+lxw_format* Formato(lxw_workbook* wb, const char* codigo) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_num_format(f, codigo);
+    return f;
+}
+
+std::vector<CasoLeitura> Casos() {
+    const QLocale ptBr = registersteste::PtBr();
+    const QLocale enUs = registersteste::EnUs();
+    // Numbers and dates: a plain number, a sum that is not exact in binary,
+    // a large and a negative number; dates of a custom and a built-in format,
+    // the first serials of the 1900 system (before and after its 29 February).
+    const auto numerosEDatas = [](const QString& caminho) {
+        return testsupport::EscrevePlanilha(caminho, [](lxw_workbook* wb, lxw_worksheet* ws) {
+            worksheet_write_number(ws, 0, 0, 1234.5, nullptr);
+            worksheet_write_number(ws, 0, 1, 0.1 + 0.2, nullptr);
+            worksheet_write_number(ws, 0, 2, 1e20, nullptr);
+            worksheet_write_number(ws, 0, 3, -2.5, nullptr);
+            lxw_datetime d{2024, 1, 31, 0, 0, 0};
+            worksheet_write_datetime(ws, 1, 0, &d, Formato(wb, "dd/mm/yyyy"));
+            lxw_format* embutido = workbook_add_format(wb);
+            format_set_num_format_index(embutido, 14);
+            worksheet_write_datetime(ws, 1, 1, &d, embutido);
+            worksheet_write_number(ws, 1, 2, 1, embutido);
+            worksheet_write_number(ws, 1, 3, 61, embutido);
+            // A number in a format with "d" only inside quotes is no date.
+            worksheet_write_number(ws, 1, 4, 7, Formato(wb, "0 \"dias\""));
+        });
+    };
+    return {
+        {"UltimaCelulaD10DaDezLinhasQuatroColunas",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(caminho, [](lxw_workbook*, lxw_worksheet* ws) {
+                 worksheet_write_string(ws, 0, 0, "Data", nullptr);
+                 worksheet_write_number(ws, 9, 3, 5, nullptr);
+             });
+         },
+         10,
+         4,
+         {{0, 0, "Data"}, {3, 9, "5"}, {1, 0, ""}, {0, 9, ""}},
+         {},
+         nullptr},
+        {"TextosCompartilhadosERicos",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(caminho, [](lxw_workbook* wb, lxw_worksheet* ws) {
+                 worksheet_write_string(ws, 0, 0, "Açúcar cristal", nullptr);
+                 lxw_format* negrito = workbook_add_format(wb);
+                 format_set_bold(negrito);
+                 lxw_rich_string_tuple a{negrito, const_cast<char*>("Feijão ")};
+                 lxw_rich_string_tuple b{nullptr, const_cast<char*>("carioca")};
+                 lxw_rich_string_tuple* rico[] = {&a, &b, nullptr};
+                 worksheet_write_rich_string(ws, 0, 1, rico, nullptr);
+                 worksheet_write_string(ws, 1, 0, "Açúcar cristal", nullptr);
+             });
+         },
+         2,
+         2,
+         {{0, 0, "Açúcar cristal"}, {1, 0, "Feijão carioca"}, {0, 1, "Açúcar cristal"}},
+         {},
+         nullptr},
+        {"TextosEmLinhaDaMemoriaConstante",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(
+                 caminho,
+                 [](lxw_workbook*, lxw_worksheet* ws) {
+                     worksheet_write_string(ws, 0, 0, "Óleo de soja", nullptr);
+                     worksheet_write_number(ws, 1, 1, 2.75, nullptr);
+                 },
+                 true);
+         },
+         2,
+         2,
+         {{0, 0, "Óleo de soja"}, {1, 1, "2,75"}},
+         {},
+         nullptr},
+        {"NumeroEDataEmPtBr",
+         ptBr,
+         numerosEDatas,
+         2,
+         5,
+         {{0, 0, "1234,5"},
+          {1, 0, "0,3"},
+          {2, 0, "1E20"},
+          {3, 0, "-2,5"},
+          {0, 1, "31/01/2024"},
+          {1, 1, "31/01/2024"},
+          {2, 1, "01/01/1900"},
+          {3, 1, "01/03/1900"},
+          {4, 1, "7"}},
+         {},
+         nullptr},
+        {"NumeroEDataComPontoDecimal",
+         enUs,
+         numerosEDatas,
+         2,
+         5,
+         {{0, 0, "1234.5"}, {1, 0, "0.3"}, {3, 0, "-2.5"}, {0, 1, "1/31/2024"}, {2, 1, "1/1/1900"}},
+         {},
+         nullptr},
+        {"DataEHora",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(caminho, [](lxw_workbook* wb, lxw_worksheet* ws) {
+                 lxw_format* f = Formato(wb, "dd/mm/yyyy hh:mm");
+                 lxw_datetime comHora{2024, 1, 31, 10, 30, 15};
+                 lxw_datetime meiaNoite{2024, 2, 29, 0, 0, 0};
+                 worksheet_write_datetime(ws, 0, 0, &comHora, f);
+                 worksheet_write_datetime(ws, 0, 1, &meiaNoite, f);
+                 // Brackets are skipped: a colour alone makes no date.
+                 worksheet_write_number(ws, 0, 2, 3, Formato(wb, "[Red]0"));
+                 worksheet_write_number(ws, 0, 3, 0.75, Formato(wb, "[h]:mm"));
+             });
+         },
+         1,
+         4,
+         {{0, 0, "31/01/2024 10:30:15"}, {1, 0, "29/02/2024"}, {2, 0, "3"}, {3, 0, "30/12/1899 18:00:00"}},
+         {},
+         nullptr},
+        {"FormulasPeloValorGuardadoELogicos",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(caminho, [](lxw_workbook*, lxw_worksheet* ws) {
+                 worksheet_write_formula_num(ws, 0, 0, "=2*3.5", nullptr, 7);
+                 worksheet_write_formula_str(ws, 0, 1, "=\"UN\"&\"D\"", nullptr, "UND");
+                 worksheet_write_boolean(ws, 0, 2, 1, nullptr);
+                 worksheet_write_boolean(ws, 0, 3, 0, nullptr);
+             });
+         },
+         1,
+         4,
+         {{0, 0, "7"}, {1, 0, "UND"}, {2, 0, "True"}, {3, 0, "False"}},
+         {},
+         nullptr},
+        {"Sistema1904",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(caminho,
+                                                 [](lxw_workbook* wb, lxw_worksheet* ws) {
+                                                     lxw_format* f = Formato(wb, "dd/mm/yyyy");
+                                                     worksheet_write_number(ws, 0, 0, 0, f);
+                                                     worksheet_write_number(ws, 0, 1, 366, f);
+                                                 }) &&
+                    testsupport::MudaPartes(caminho, [](Partes& p) {
+                        QByteArray& wb = Parte(p, QStringLiteral("xl/workbook.xml"));
+                        wb.replace("<workbookPr", "<workbookPr date1904=\"1\"");
+                    });
+         },
+         1,
+         2,
+         {{0, 0, "01/01/1904"}, {1, 0, "01/01/1905"}},
+         {},
+         nullptr},
+        {"PrimeiraPlanilhaForaDoSheet1",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscrevePlanilha(caminho,
+                                                 [](lxw_workbook* wb, lxw_worksheet* ws) {
+                                                     worksheet_write_string(ws, 0, 0, "segunda", nullptr);
+                                                     lxw_worksheet* outra = workbook_add_worksheet(wb, "Contagem");
+                                                     worksheet_write_string(outra, 0, 0, "primeira", nullptr);
+                                                     worksheet_write_string(outra, 2, 1, "fim", nullptr);
+                                                 }) &&
+                    testsupport::MudaPartes(caminho, [](Partes& p) {
+                        // The second sheet's part gets another name, an
+                        // absolute target, and the first place in the order.
+                        for (auto& [nome, conteudo] : p)
+                            if (nome == QLatin1String("xl/worksheets/sheet2.xml"))
+                                nome = QStringLiteral("xl/worksheets/contagem.xml");
+                        QByteArray& rels = Parte(p, QStringLiteral("xl/_rels/workbook.xml.rels"));
+                        rels.replace("worksheets/sheet2.xml", "/xl/worksheets/contagem.xml");
+                        QByteArray& wb = Parte(p, QStringLiteral("xl/workbook.xml"));
+                        const qsizetype i = wb.indexOf("<sheet name=\"Inventario\"");
+                        const qsizetype j = wb.indexOf("<sheet name=\"Contagem\"");
+                        const qsizetype fim = wb.indexOf("/>", j) + 2;
+                        const QByteArray contagem = wb.mid(j, fim - j);
+                        wb.remove(j, fim - j);
+                        wb.insert(i, contagem);
+                    });
+         },
+         3,
+         2,
+         {{0, 0, "primeira"}, {1, 2, "fim"}},
+         {},
+         nullptr},
+        {"CelulaDeErroFicaVaziaEAsOutrasSeguem",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(
+                 caminho, PastaManual(
+                              // An error value; a cell and a row without "r" follow the
+                              // previous ones; a phonetic run is not part of the text;
+                              // a text index that does not exist is reported and passed over.
+                              "<row r=\"1\"><c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"B1\"><v>4</v></c>"
+                              "<c t=\"s\"><v>0</v></c></row>"
+                              "<row><c r=\"A2\" t=\"inlineStr\"><is><r><t>Arroz</t></r><r><t xml:space=\"preserve\"> "
+                              "tipo 1</t></r><rPh sb=\"0\" eb=\"1\"><t>ARO</t></rPh></is></c>"
+                              "<c r=\"B2\" t=\"s\"><v>99</v></c><c r=\"C2\" t=\"str\"><v>linha_x000D_2</v></c></row>",
+                              "<si><t>caixa</t></si>"));
+         },
+         2,
+         3,
+         {{0, 0, ""}, {1, 0, "4"}, {2, 0, "caixa"}, {0, 1, "Arroz tipo 1"}, {1, 1, ""}, {2, 1, "linha\r2"}},
+         {"Erro na linha e coluna: 2/2\n\nReferência a um texto compartilhado que não existe: \"99\"\n\n"
+          "EConvertError"},
+         nullptr},
+        {"ArquivoXlsAntigoRecusado",
+         ptBr,
+         [](const QString& caminho) {
+             return Escreve(caminho, QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+         },
+         0,
+         0,
+         {},
+         {},
+         "não é uma pasta de trabalho do Excel no formato .xlsx"},
+        {"ArquivoCsvRecusado",
+         ptBr,
+         [](const QString& caminho) { return Escreve(caminho, "Data;Codigo\n31/01/2024;1001\n"); },
+         0,
+         0,
+         {},
+         {},
+         "não é uma pasta de trabalho do Excel no formato .xlsx"},
+        {"ZipCortadoRecusado",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveInventario(caminho, {{2024, 1, 31, "1", "A", 1, 1, "UN"}}) &&
+                    MudaBytes(caminho, [](QByteArray& b) { b.truncate(b.size() * 6 / 10); });
+         },
+         0,
+         0,
+         {},
+         {},
+         "danificada"},
+        {"PlanilhaComDadosDanificadosRecusada",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveInventario(caminho, {{2024, 1, 31, "1", "A", 1, 1, "UN"}}) &&
+                    MudaBytes(caminho, [](QByteArray& b) {
+                        // Inside the sheet's compressed data, after its local header.
+                        const qsizetype i = b.indexOf("xl/worksheets/sheet1.xml") + 24;
+                        for (qsizetype k = i + 20; k < i + 60 && k < b.size(); ++k)
+                            b[k] = static_cast<char>(b[k] ^ 0x5A);
+                    });
+         },
+         0,
+         0,
+         {},
+         {},
+         "danificada"},
+        {"ZipSemPastaDeTrabalhoRecusado",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(caminho, {{QStringLiteral("leia-me.txt"), "texto"}});
+         },
+         0,
+         0,
+         {},
+         {},
+         "não é uma pasta de trabalho do Excel no formato .xlsx"},
+        {"PastaDeTrabalhoSemPlanilhaRecusada",
+         ptBr,
+         [](const QString& caminho) {
+             Partes p = PastaManual("");
+             Parte(p, QStringLiteral("xl/workbook.xml"))
+                 .replace("<sheet name=\"Plan1\" sheetId=\"1\" r:id=\"rId1\"/>", "");
+             return testsupport::EscreveZip(caminho, p);
+         },
+         0,
+         0,
+         {},
+         {},
+         "não tem nenhuma planilha"},
+    };
+}
+
+class LeituraPlanilha : public ::testing::TestWithParam<CasoLeitura> {};
+
+TEST_P(LeituraPlanilha, Grade) {
+    const CasoLeitura& c = GetParam();
+    testsupport::ScriptedUI& ui = testsupport::ScriptedUI::current();
+    ui.reset();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("planilha.xlsx"));
+    ASSERT_TRUE(c.escreve(caminho));
+    const registersteste::Regional regional(c.local);
+    TImportExcel leitor;
+    leitor.ExcelFile = caminho;
+    TGradeTexto grade;
+    grade.SetCells(7, 7, QStringLiteral("de antes"));
+    if (c.recusa) {
+        try {
+            leitor.ExcelParaStringGrid(grade);
+            ADD_FAILURE() << "o arquivo devia ser recusado";
+        } catch (const EExcelError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.recusa))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("planilha.xlsx"))) << e.message().toStdString();
+        }
+        return;
+    }
+    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade));
+    EXPECT_EQ(grade.RowCount(), c.linhas);
+    EXPECT_EQ(grade.ColCount(), c.colunas);
+    for (const Esperada& e : c.celulas)
+        EXPECT_EQ(grade.Cells(e.coluna, e.linha), QString::fromUtf8(e.texto)) << e.coluna << "," << e.linha;
+    QStringList mensagens;
+    for (const char* m : c.mensagens)
+        mensagens << QString::fromUtf8(m);
+    EXPECT_EQ(ui.texts(), mensagens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LeituraPlanilha, ::testing::ValuesIn(Casos()),
+                         [](const ::testing::TestParamInfo<CasoLeitura>& i) { return std::string(i.param.nome); });
+
+// The progress advances once per sheet row and ends at the grid's row count.
+class ProgressoContado : public platform::TAcompanhamento {
+public:
+    void MostraProgresso(int maximo) override { maximos.push_back(maximo); }
+    void AvancaProgresso() override { ++avancos; }
+    void ProcessaEventos() override { ++eventos; }
+    std::vector<int> maximos;
+    int avancos = 0;
+    int eventos = 0;
+};
+
+TEST(LeituraPlanilhaProgresso, UmPassoPorLinhaEMaximoFinalDaGrade) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("p.xlsx"));
+    ASSERT_TRUE(testsupport::EscreveInventario(
+        caminho, {{2024, 1, 31, "1", "A", 1, 2, "UN"}, {2024, 1, 31, "2", "B", 3, 4, "CX"}}));
+    TImportExcel leitor;
+    leitor.ExcelFile = caminho;
+    TGradeTexto grade;
+    ProgressoContado p;
+    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade, &p));
+    EXPECT_EQ(grade.RowCount(), 3);
+    EXPECT_EQ(p.avancos, 3);
+    EXPECT_EQ(p.eventos, 3);
+    ASSERT_FALSE(p.maximos.empty());
+    EXPECT_EQ(p.maximos.back(), 3);
+}
+
+TEST(LeituraPlanilhaProgresso, ArquivoQueNaoExisteRecusado) {
+    TImportExcel leitor;
+    leitor.ExcelFile = QDir::temp().filePath(QStringLiteral("nao-existe-%1.xlsx").arg(registersteste::NovoNome()));
+    TGradeTexto grade;
+    EXPECT_THROW(leitor.ExcelParaStringGrid(grade), EExcelError);
+}
+
+} // namespace
