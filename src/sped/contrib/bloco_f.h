@@ -401,6 +401,7 @@ private:
     // F205 follows every F200 unless 0110 says the cumulative regime.
     bool ComF205() const;
 
+    QString CamposBemImobilizado(const TCamposBemImobilizado& r) const;
     QString CamposCreditoBemImobilizado(const TCamposCreditoBemImobilizado& r) const;
     QString CamposReceitaAliquota(const TCamposReceitaAliquota& r) const;
 

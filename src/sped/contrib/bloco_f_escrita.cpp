@@ -34,6 +34,13 @@ QString IndNatRecToStr(TIndNatRec AValor) {
 
 // --- the shared groups ---
 
+QString TBloco_F::CamposBemImobilizado(const TCamposBemImobilizado& r) const {
+    return e(NatBcCredToStr(r.NAT_BC_CRED))         //
+           + e(IdentBemImobToStr(r.IDENT_BEM_IMOB)) //
+           + e(IndOrigCredToStr(r.IND_ORIG_CRED))   //
+           + e(IndUtilBemImobToStr(r.IND_UTIL_BEM_IMOB));
+}
+
 QString TBloco_F::CamposCreditoBemImobilizado(const TCamposCreditoBemImobilizado& r) const {
     return e(CstPisToStr(r.CST_PIS))         //
            + m(r.VL_BC_PIS)                  //
@@ -117,13 +124,10 @@ void TBloco_F::WriteRegistroF100(TRegistroF010* ARegistroF010) {
 
 void TBloco_F::WriteRegistroF120(TRegistroF010* ARegistroF010) {
     EscreveLista(ARegistroF010->RegistroF120, RegistroF120Count, [&](const TRegistroF120& r) {
-        AddLinha(Reg("F120")                                   //
-                 + e(NatBcCredToStr(r.NAT_BC_CRED))            //
-                 + e(IdentBemImobToStr(r.IDENT_BEM_IMOB))      //
-                 + e(IndOrigCredToStr(r.IND_ORIG_CRED))        //
-                 + e(IndUtilBemImobToStr(r.IND_UTIL_BEM_IMOB)) //
-                 + m(r.VL_OPER_DEP)                            //
-                 + m(r.PARC_OPER_NAO_BC_CRED)                  //
+        AddLinha(Reg("F120")                  //
+                 + CamposBemImobilizado(r)    //
+                 + m(r.VL_OPER_DEP)           //
+                 + m(r.PARC_OPER_NAO_BC_CRED) //
                  + CamposCreditoBemImobilizado(r));
         EscreveProcessos("F129", r.RegistroF129, RegistroF129Count);
     });
@@ -131,16 +135,13 @@ void TBloco_F::WriteRegistroF120(TRegistroF010* ARegistroF010) {
 
 void TBloco_F::WriteRegistroF130(TRegistroF010* ARegistroF010) {
     EscreveLista(ARegistroF010->RegistroF130, RegistroF130Count, [&](const TRegistroF130& r) {
-        AddLinha(Reg("F130")                                   //
-                 + e(NatBcCredToStr(r.NAT_BC_CRED))            //
-                 + e(IdentBemImobToStr(r.IDENT_BEM_IMOB))      //
-                 + e(IndOrigCredToStr(r.IND_ORIG_CRED))        //
-                 + e(IndUtilBemImobToStr(r.IND_UTIL_BEM_IMOB)) //
-                 + s(r.MES_OPER_AQUIS)                         //
-                 + m(r.VL_OPER_AQUIS)                          //
-                 + mOpc(r.PARC_OPER_NAO_BC_CRED)               //
-                 + m(r.VL_BC_CRED)                             //
-                 + e(IndNrParcToStr(r.IND_NR_PARC))            //
+        AddLinha(Reg("F130")                        //
+                 + CamposBemImobilizado(r)          //
+                 + s(r.MES_OPER_AQUIS)              //
+                 + m(r.VL_OPER_AQUIS)               //
+                 + mOpc(r.PARC_OPER_NAO_BC_CRED)    //
+                 + m(r.VL_BC_CRED)                  //
+                 + e(IndNrParcToStr(r.IND_NR_PARC)) //
                  + CamposCreditoBemImobilizado(r));
         EscreveProcessos("F139", r.RegistroF139, RegistroF139Count);
     });

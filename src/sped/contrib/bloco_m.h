@@ -401,6 +401,8 @@ public:
     int QTD_LIN_M = 0;
 };
 
+template <typename T> struct TLadoM;
+
 class TBloco_M : public TBlocoAberto<TRegistroM001, TRegistroM990, &TRegistroM990::QTD_LIN_M> {
 public:
     TBloco_M();
@@ -513,13 +515,13 @@ private:
 
     void WriteRegistroM100(TRegistroM001* ARegistroM001);
     void WriteRegistroM200(TRegistroM001* ARegistroM001);
-    void WriteRegistroM210(TRegistroM200* ARegistroM200);
     void WriteRegistroM300(TRegistroM001* ARegistroM001);
     void WriteRegistroM350(TRegistroM001* ARegistroM001);
     void WriteRegistroM400(TRegistroM001* ARegistroM001);
     void WriteRegistroM500(TRegistroM001* ARegistroM001);
     void WriteRegistroM600(TRegistroM001* ARegistroM001);
-    void WriteRegistroM610(TRegistroM600* ARegistroM600);
+    template <typename TCredito> void EscreveCreditos(const TRegistroList<TCredito>& ALista);
+    template <typename TTotal> void EscreveApuracao(const TTotal& ATotal);
     void WriteRegistroM700(TRegistroM001* ARegistroM001);
     void WriteRegistroM800(TRegistroM001* ARegistroM001);
 };

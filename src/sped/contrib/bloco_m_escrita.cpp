@@ -163,55 +163,187 @@ QString TBloco_M::CamposContribuicao(const TCamposContribuicao& r, Currency AAJU
            + m(r.VL_CONT_PER);
 }
 
+// --- the two sides ---
+
+// What tells the PIS/Pasep side (M100, M200 groups) from the COFINS one
+// (M500, M600 groups).
+template <typename T> struct TLadoM;
+
+template <> struct TLadoM<TRegistroM100> {
+    static constexpr const char* Credito = "M100";
+    static constexpr const char* Base = "M105";
+    static constexpr const char* Ajuste = "M110";
+    static constexpr const char* Detalhe = "M115";
+    static constexpr int TBloco_M::*ContaCredito = &TBloco_M::RegistroM100Count;
+    static constexpr int TBloco_M::*ContaBase = &TBloco_M::RegistroM105Count;
+    static constexpr int TBloco_M::*ContaAjuste = &TBloco_M::RegistroM110Count;
+    static constexpr int TBloco_M::*ContaDetalhe = &TBloco_M::RegistroM115Count;
+    static const TRegistroM105List& Bases(const TRegistroM100& r) { return r.RegistroM105; }
+    static const TRegistroM110List& Ajustes(const TRegistroM100& r) { return r.RegistroM110; }
+    static const TRegistroM115List& Detalhes(const TRegistroM110& r) { return r.RegistroM115; }
+    static QString Cst(const TRegistroM105& r) { return CstPisToStr(r.CST_PIS); }
+    static QString Cst(const TRegistroM115& r) { return CstPisToStr(r.CST_PIS); }
+    static const QVariant& VL_BC(const TRegistroM100& r) { return r.VL_BC_PIS; }
+    static const QVariant& ALIQ(const TRegistroM100& r) { return r.ALIQ_PIS; }
+    static const QVariant& QUANT_BC(const TRegistroM100& r) { return r.QUANT_BC_PIS; }
+    static const QVariant& ALIQ_QUANT(const TRegistroM100& r) { return r.ALIQ_PIS_QUANT; }
+    static Currency VL_CRED_DIF(const TRegistroM100& r) { return r.VL_CRED_DIF; }
+    static const QVariant& VL_BC_TOT(const TRegistroM105& r) { return r.VL_BC_PIS_TOT; }
+    static const QVariant& VL_BC_CUM(const TRegistroM105& r) { return r.VL_BC_PIS_CUM; }
+    static const QVariant& VL_BC_NC(const TRegistroM105& r) { return r.VL_BC_PIS_NC; }
+    static const QVariant& VL_BC(const TRegistroM105& r) { return r.VL_BC_PIS; }
+    static const QVariant& QUANT_BC_TOT(const TRegistroM105& r) { return r.QUANT_BC_PIS_TOT; }
+    static const QVariant& QUANT_BC(const TRegistroM105& r) { return r.QUANT_BC_PIS; }
+};
+
+template <> struct TLadoM<TRegistroM500> {
+    static constexpr const char* Credito = "M500";
+    static constexpr const char* Base = "M505";
+    static constexpr const char* Ajuste = "M510";
+    static constexpr const char* Detalhe = "M515";
+    static constexpr int TBloco_M::*ContaCredito = &TBloco_M::RegistroM500Count;
+    static constexpr int TBloco_M::*ContaBase = &TBloco_M::RegistroM505Count;
+    static constexpr int TBloco_M::*ContaAjuste = &TBloco_M::RegistroM510Count;
+    static constexpr int TBloco_M::*ContaDetalhe = &TBloco_M::RegistroM515Count;
+    static const TRegistroM505List& Bases(const TRegistroM500& r) { return r.RegistroM505; }
+    static const TRegistroM510List& Ajustes(const TRegistroM500& r) { return r.RegistroM510; }
+    static const TRegistroM515List& Detalhes(const TRegistroM510& r) { return r.RegistroM515; }
+    static QString Cst(const TRegistroM505& r) { return CstCofinsToStr(r.CST_COFINS); }
+    static QString Cst(const TRegistroM515& r) { return CstCofinsToStr(r.CST_COFINS); }
+    static const QVariant& VL_BC(const TRegistroM500& r) { return r.VL_BC_COFINS; }
+    static const QVariant& ALIQ(const TRegistroM500& r) { return r.ALIQ_COFINS; }
+    static const QVariant& QUANT_BC(const TRegistroM500& r) { return r.QUANT_BC_COFINS; }
+    static const QVariant& ALIQ_QUANT(const TRegistroM500& r) { return r.ALIQ_COFINS_QUANT; }
+    static Currency VL_CRED_DIF(const TRegistroM500& r) { return r.VL_CRED_DIFER; }
+    static const QVariant& VL_BC_TOT(const TRegistroM505& r) { return r.VL_BC_COFINS_TOT; }
+    static const QVariant& VL_BC_CUM(const TRegistroM505& r) { return r.VL_BC_COFINS_CUM; }
+    static const QVariant& VL_BC_NC(const TRegistroM505& r) { return r.VL_BC_COFINS_NC; }
+    static const QVariant& VL_BC(const TRegistroM505& r) { return r.VL_BC_COFINS; }
+    static const QVariant& QUANT_BC_TOT(const TRegistroM505& r) { return r.QUANT_BC_COFINS_TOT; }
+    static const QVariant& QUANT_BC(const TRegistroM505& r) { return r.QUANT_BC_COFINS; }
+};
+
+template <> struct TLadoM<TRegistroM200> {
+    static constexpr const char* Total = "M200";
+    static constexpr const char* Debito = "M205";
+    static constexpr const char* Contribuicao = "M210";
+    static constexpr const char* Cooperativa = "M211";
+    static constexpr const char* AjusteBase = "M215";
+    static constexpr const char* Ajuste = "M220";
+    static constexpr const char* Detalhe = "M225";
+    static constexpr const char* Diferimento = "M230";
+    static constexpr int TBloco_M::*ContaTotal = &TBloco_M::RegistroM200Count;
+    static constexpr int TBloco_M::*ContaDebito = &TBloco_M::RegistroM205Count;
+    static constexpr int TBloco_M::*ContaContribuicao = &TBloco_M::RegistroM210Count;
+    static constexpr int TBloco_M::*ContaCooperativa = &TBloco_M::RegistroM211Count;
+    static constexpr int TBloco_M::*ContaAjusteBase = &TBloco_M::RegistroM215Count;
+    static constexpr int TBloco_M::*ContaAjuste = &TBloco_M::RegistroM220Count;
+    static constexpr int TBloco_M::*ContaDetalhe = &TBloco_M::RegistroM225Count;
+    static constexpr int TBloco_M::*ContaDiferimento = &TBloco_M::RegistroM230Count;
+    static const TRegistroM205List& Debitos(const TRegistroM200& r) { return r.RegistroM205; }
+    static const TRegistroM210List& Contribuicoes(const TRegistroM200& r) { return r.RegistroM210; }
+    static const TRegistroM211& Cooperativas(const TRegistroM210& r) { return r.RegistroM211; }
+    static const TRegistroM215List& AjustesBase(const TRegistroM210& r) { return r.RegistroM215; }
+    static const TRegistroM220List& Ajustes(const TRegistroM210& r) { return r.RegistroM220; }
+    static const TRegistroM225List& Detalhes(const TRegistroM220& r) { return r.RegistroM225; }
+    static const TRegistroM230List& Diferimentos(const TRegistroM210& r) { return r.RegistroM230; }
+    static QString Cst(const TRegistroM225& r) { return CstPisToStr(r.CST_PIS); }
+    static Currency VL_AJUS_ACRES_BC(const TRegistroM210& r) { return r.VL_AJUS_ACRES_BC_PIS; }
+    static Currency VL_AJUS_REDUC_BC(const TRegistroM210& r) { return r.VL_AJUS_REDUC_BC_PIS; }
+    static const QVariant& ALIQ(const TRegistroM210& r) { return r.ALIQ_PIS; }
+    static const QVariant& QUANT_BC(const TRegistroM210& r) { return r.QUANT_BC_PIS; }
+    static const QVariant& ALIQ_QUANT(const TRegistroM210& r) { return r.ALIQ_PIS_QUANT; }
+};
+
+template <> struct TLadoM<TRegistroM600> {
+    static constexpr const char* Total = "M600";
+    static constexpr const char* Debito = "M605";
+    static constexpr const char* Contribuicao = "M610";
+    static constexpr const char* Cooperativa = "M611";
+    static constexpr const char* AjusteBase = "M615";
+    static constexpr const char* Ajuste = "M620";
+    static constexpr const char* Detalhe = "M625";
+    static constexpr const char* Diferimento = "M630";
+    static constexpr int TBloco_M::*ContaTotal = &TBloco_M::RegistroM600Count;
+    static constexpr int TBloco_M::*ContaDebito = &TBloco_M::RegistroM605Count;
+    static constexpr int TBloco_M::*ContaContribuicao = &TBloco_M::RegistroM610Count;
+    static constexpr int TBloco_M::*ContaCooperativa = &TBloco_M::RegistroM611Count;
+    static constexpr int TBloco_M::*ContaAjusteBase = &TBloco_M::RegistroM615Count;
+    static constexpr int TBloco_M::*ContaAjuste = &TBloco_M::RegistroM620Count;
+    static constexpr int TBloco_M::*ContaDetalhe = &TBloco_M::RegistroM625Count;
+    static constexpr int TBloco_M::*ContaDiferimento = &TBloco_M::RegistroM630Count;
+    static const TRegistroM605List& Debitos(const TRegistroM600& r) { return r.RegistroM605; }
+    static const TRegistroM610List& Contribuicoes(const TRegistroM600& r) { return r.RegistroM610; }
+    static const TRegistroM611& Cooperativas(const TRegistroM610& r) { return r.RegistroM611; }
+    static const TRegistroM615List& AjustesBase(const TRegistroM610& r) { return r.RegistroM615; }
+    static const TRegistroM620List& Ajustes(const TRegistroM610& r) { return r.RegistroM620; }
+    static const TRegistroM625List& Detalhes(const TRegistroM620& r) { return r.RegistroM625; }
+    static const TRegistroM630List& Diferimentos(const TRegistroM610& r) { return r.RegistroM630; }
+    static QString Cst(const TRegistroM625& r) { return CstCofinsToStr(r.CST_COFINS); }
+    static Currency VL_AJUS_ACRES_BC(const TRegistroM610& r) { return r.VL_AJUS_ACRES_BC_COFINS; }
+    static Currency VL_AJUS_REDUC_BC(const TRegistroM610& r) { return r.VL_AJUS_REDUC_BC_COFINS; }
+    static const QVariant& ALIQ(const TRegistroM610& r) { return r.ALIQ_COFINS; }
+    static const QVariant& QUANT_BC(const TRegistroM610& r) { return r.QUANT_BC_COFINS; }
+    static const QVariant& ALIQ_QUANT(const TRegistroM610& r) { return r.ALIQ_COFINS_QUANT; }
+};
+
+// M100 or M500, each followed by its M105/M505 lines and its M110/M510
+// lines, each of those by its M115/M515 lines.
+template <typename TCredito> void TBloco_M::EscreveCreditos(const TRegistroList<TCredito>& ALista) {
+    using L = TLadoM<TCredito>;
+    EscreveLista(ALista, this->*L::ContaCredito, [&](const TCredito& r) {
+        AddLinha(Reg(L::Credito) +
+                 CamposCredito(r, L::VL_BC(r), L::ALIQ(r), L::QUANT_BC(r), L::ALIQ_QUANT(r), L::VL_CRED_DIF(r)));
+        EscreveLista(L::Bases(r), this->*L::ContaBase, [&](const auto& b) {
+            AddLinha(Reg(L::Base) + CamposBaseCredito(b, L::Cst(b), L::VL_BC_TOT(b), L::VL_BC_CUM(b), L::VL_BC_NC(b),
+                                                      L::VL_BC(b), L::QUANT_BC_TOT(b), L::QUANT_BC(b)));
+        });
+        EscreveLista(L::Ajustes(r), this->*L::ContaAjuste, [&](const auto& a) {
+            AddLinha(Reg(L::Ajuste) + CamposAjuste(a));
+            EscreveLista(L::Detalhes(a), this->*L::ContaDetalhe,
+                         [&](const auto& det) { AddLinha(Reg(L::Detalhe) + CamposDetalheAjuste(det, L::Cst(det))); });
+        });
+    });
+}
+
+// M200 or M600 (always written), its M205/M605 lines, then its M210/M610
+// lines, each followed by [M211/M611], M215/M615, M220/M620 (each with its
+// M225/M625) and M230/M630.
+template <typename TTotal> void TBloco_M::EscreveApuracao(const TTotal& ATotal) {
+    using L = TLadoM<TTotal>;
+    AddLinha(Reg(L::Total) + CamposTotalContribuicao(ATotal));
+    Soma(this->*L::ContaTotal, 1);
+    EscreveLista(L::Debitos(ATotal), this->*L::ContaDebito, [&](const TCamposDebito& d) {
+        AddLinha(Reg(L::Debito) + s(d.NUM_CAMPO, 2) + s(d.COD_REC, 6) + m(d.VL_DEBITO));
+    });
+    const bool cooperativa = Cooperativa();
+    EscreveLista(L::Contribuicoes(ATotal), this->*L::ContaContribuicao, [&](const auto& r) {
+        AddLinha(Reg(L::Contribuicao) + CamposContribuicao(r, L::VL_AJUS_ACRES_BC(r), L::VL_AJUS_REDUC_BC(r),
+                                                           L::ALIQ(r), L::QUANT_BC(r), L::ALIQ_QUANT(r)));
+        if (cooperativa) {
+            AddLinha(Reg(L::Cooperativa) + CamposCooperativa(L::Cooperativas(r)));
+            Soma(this->*L::ContaCooperativa, 1);
+        }
+        EscreveLista(L::AjustesBase(r), this->*L::ContaAjusteBase,
+                     [&](const TCamposAjusteBase& a) { AddLinha(Reg(L::AjusteBase) + CamposAjusteBase(a)); });
+        EscreveLista(L::Ajustes(r), this->*L::ContaAjuste, [&](const auto& a) {
+            AddLinha(Reg(L::Ajuste) + CamposAjuste(a));
+            EscreveLista(L::Detalhes(a), this->*L::ContaDetalhe,
+                         [&](const auto& det) { AddLinha(Reg(L::Detalhe) + CamposDetalheAjuste(det, L::Cst(det))); });
+        });
+        EscreveLista(L::Diferimentos(r), this->*L::ContaDiferimento,
+                     [&](const TCamposDiferimento& dif) { AddLinha(Reg(L::Diferimento) + CamposDiferimento(dif)); });
+    });
+}
+
 // --- PIS/Pasep ---
 
 void TBloco_M::WriteRegistroM100(TRegistroM001* ARegistroM001) {
-    EscreveLista(ARegistroM001->RegistroM100, RegistroM100Count, [&](const TRegistroM100& r) {
-        AddLinha(Reg("M100") +
-                 CamposCredito(r, r.VL_BC_PIS, r.ALIQ_PIS, r.QUANT_BC_PIS, r.ALIQ_PIS_QUANT, r.VL_CRED_DIF));
-        EscreveLista(r.RegistroM105, RegistroM105Count, [&](const TRegistroM105& b) {
-            AddLinha(Reg("M105") + CamposBaseCredito(b, CstPisToStr(b.CST_PIS), b.VL_BC_PIS_TOT, b.VL_BC_PIS_CUM,
-                                                     b.VL_BC_PIS_NC, b.VL_BC_PIS, b.QUANT_BC_PIS_TOT, b.QUANT_BC_PIS));
-        });
-        EscreveLista(r.RegistroM110, RegistroM110Count, [&](const TRegistroM110& a) {
-            AddLinha(Reg("M110") + CamposAjuste(a));
-            EscreveLista(a.RegistroM115, RegistroM115Count, [&](const TRegistroM115& det) {
-                AddLinha(Reg("M115") + CamposDetalheAjuste(det, CstPisToStr(det.CST_PIS)));
-            });
-        });
-    });
+    EscreveCreditos(ARegistroM001->RegistroM100);
 }
 
 void TBloco_M::WriteRegistroM200(TRegistroM001* ARegistroM001) {
-    TRegistroM200& r = ARegistroM001->RegistroM200;
-    AddLinha(Reg("M200") + CamposTotalContribuicao(r));
-    Soma(RegistroM200Count, 1);
-    EscreveLista(r.RegistroM205, RegistroM205Count, [&](const TCamposDebito& d) {
-        AddLinha(Reg("M205") + s(d.NUM_CAMPO, 2) + s(d.COD_REC, 6) + m(d.VL_DEBITO));
-    });
-    WriteRegistroM210(&r);
-}
-
-void TBloco_M::WriteRegistroM210(TRegistroM200* ARegistroM200) {
-    const bool cooperativa = Cooperativa();
-    EscreveLista(ARegistroM200->RegistroM210, RegistroM210Count, [&](const TRegistroM210& r) {
-        AddLinha(Reg("M210") + CamposContribuicao(r, r.VL_AJUS_ACRES_BC_PIS, r.VL_AJUS_REDUC_BC_PIS, r.ALIQ_PIS,
-                                                  r.QUANT_BC_PIS, r.ALIQ_PIS_QUANT));
-        if (cooperativa) {
-            AddLinha(Reg("M211") + CamposCooperativa(r.RegistroM211));
-            Soma(RegistroM211Count, 1);
-        }
-        EscreveLista(r.RegistroM215, RegistroM215Count,
-                     [&](const TCamposAjusteBase& a) { AddLinha(Reg("M215") + CamposAjusteBase(a)); });
-        EscreveLista(r.RegistroM220, RegistroM220Count, [&](const TRegistroM220& a) {
-            AddLinha(Reg("M220") + CamposAjuste(a));
-            EscreveLista(a.RegistroM225, RegistroM225Count, [&](const TRegistroM225& det) {
-                AddLinha(Reg("M225") + CamposDetalheAjuste(det, CstPisToStr(det.CST_PIS)));
-            });
-        });
-        EscreveLista(r.RegistroM230, RegistroM230Count,
-                     [&](const TCamposDiferimento& dif) { AddLinha(Reg("M230") + CamposDiferimento(dif)); });
-    });
+    EscreveApuracao(ARegistroM001->RegistroM200);
 }
 
 void TBloco_M::WriteRegistroM300(TRegistroM001* ARegistroM001) {
@@ -243,53 +375,11 @@ void TBloco_M::WriteRegistroM400(TRegistroM001* ARegistroM001) {
 // --- COFINS ---
 
 void TBloco_M::WriteRegistroM500(TRegistroM001* ARegistroM001) {
-    EscreveLista(ARegistroM001->RegistroM500, RegistroM500Count, [&](const TRegistroM500& r) {
-        AddLinha(Reg("M500") + CamposCredito(r, r.VL_BC_COFINS, r.ALIQ_COFINS, r.QUANT_BC_COFINS, r.ALIQ_COFINS_QUANT,
-                                             r.VL_CRED_DIFER));
-        EscreveLista(r.RegistroM505, RegistroM505Count, [&](const TRegistroM505& b) {
-            AddLinha(Reg("M505") + CamposBaseCredito(b, CstCofinsToStr(b.CST_COFINS), b.VL_BC_COFINS_TOT,
-                                                     b.VL_BC_COFINS_CUM, b.VL_BC_COFINS_NC, b.VL_BC_COFINS,
-                                                     b.QUANT_BC_COFINS_TOT, b.QUANT_BC_COFINS));
-        });
-        EscreveLista(r.RegistroM510, RegistroM510Count, [&](const TRegistroM510& a) {
-            AddLinha(Reg("M510") + CamposAjuste(a));
-            EscreveLista(a.RegistroM515, RegistroM515Count, [&](const TRegistroM515& det) {
-                AddLinha(Reg("M515") + CamposDetalheAjuste(det, CstCofinsToStr(det.CST_COFINS)));
-            });
-        });
-    });
+    EscreveCreditos(ARegistroM001->RegistroM500);
 }
 
 void TBloco_M::WriteRegistroM600(TRegistroM001* ARegistroM001) {
-    TRegistroM600& r = ARegistroM001->RegistroM600;
-    AddLinha(Reg("M600") + CamposTotalContribuicao(r));
-    Soma(RegistroM600Count, 1);
-    EscreveLista(r.RegistroM605, RegistroM605Count, [&](const TCamposDebito& d) {
-        AddLinha(Reg("M605") + s(d.NUM_CAMPO, 2) + s(d.COD_REC, 6) + m(d.VL_DEBITO));
-    });
-    WriteRegistroM610(&r);
-}
-
-void TBloco_M::WriteRegistroM610(TRegistroM600* ARegistroM600) {
-    const bool cooperativa = Cooperativa();
-    EscreveLista(ARegistroM600->RegistroM610, RegistroM610Count, [&](const TRegistroM610& r) {
-        AddLinha(Reg("M610") + CamposContribuicao(r, r.VL_AJUS_ACRES_BC_COFINS, r.VL_AJUS_REDUC_BC_COFINS,
-                                                  r.ALIQ_COFINS, r.QUANT_BC_COFINS, r.ALIQ_COFINS_QUANT));
-        if (cooperativa) {
-            AddLinha(Reg("M611") + CamposCooperativa(r.RegistroM611));
-            Soma(RegistroM611Count, 1);
-        }
-        EscreveLista(r.RegistroM615, RegistroM615Count,
-                     [&](const TCamposAjusteBase& a) { AddLinha(Reg("M615") + CamposAjusteBase(a)); });
-        EscreveLista(r.RegistroM620, RegistroM620Count, [&](const TRegistroM620& a) {
-            AddLinha(Reg("M620") + CamposAjuste(a));
-            EscreveLista(a.RegistroM625, RegistroM625Count, [&](const TRegistroM625& det) {
-                AddLinha(Reg("M625") + CamposDetalheAjuste(det, CstCofinsToStr(det.CST_COFINS)));
-            });
-        });
-        EscreveLista(r.RegistroM630, RegistroM630Count,
-                     [&](const TCamposDiferimento& dif) { AddLinha(Reg("M630") + CamposDiferimento(dif)); });
-    });
+    EscreveApuracao(ARegistroM001->RegistroM600);
 }
 
 void TBloco_M::WriteRegistroM700(TRegistroM001* ARegistroM001) {
