@@ -1,6 +1,9 @@
-// Block F: creation and reset, the opener and closer writers and the 9900 entries.
+// Block F: creation and reset, the builders, the opener and closer writers
+// and the 9900 entries.
 
 #include "bloco_f.h"
+
+#include "bloco_0.h"
 
 namespace contrib {
 
@@ -26,10 +29,82 @@ void TBloco_F::LiberaRegistros() {
     LiberaAberturaEncerramento();
 }
 
+// --- builders ---
+
+TRegistroF010* TBloco_F::RegistroF010New() {
+    return FAbertura->RegistroF010.New();
+}
+TRegistroF100* TBloco_F::RegistroF100New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF100.New();
+}
+TRegistroF111* TBloco_F::RegistroF111New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF100)->RegistroF111.New();
+}
+TRegistroF120* TBloco_F::RegistroF120New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF120.New();
+}
+TRegistroF129* TBloco_F::RegistroF129New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF120)->RegistroF129.New();
+}
+TRegistroF130* TBloco_F::RegistroF130New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF130.New();
+}
+TRegistroF139* TBloco_F::RegistroF139New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF130)->RegistroF139.New();
+}
+TRegistroF150* TBloco_F::RegistroF150New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF150.New();
+}
+TRegistroF200* TBloco_F::RegistroF200New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF200.New();
+}
+TRegistroF205* TBloco_F::RegistroF205New() {
+    return &UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF200)->RegistroF205;
+}
+TRegistroF210* TBloco_F::RegistroF210New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF200)->RegistroF210.New();
+}
+TRegistroF211* TBloco_F::RegistroF211New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF200)->RegistroF211.New();
+}
+TRegistroF500* TBloco_F::RegistroF500New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF500.New();
+}
+TRegistroF510* TBloco_F::RegistroF510New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF510.New();
+}
+TRegistroF525* TBloco_F::RegistroF525New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF525.New();
+}
+TRegistroF550* TBloco_F::RegistroF550New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF550.New();
+}
+TRegistroF559* TBloco_F::RegistroF559New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF550)->RegistroF559.New();
+}
+TRegistroF560* TBloco_F::RegistroF560New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF560.New();
+}
+TRegistroF600* TBloco_F::RegistroF600New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF600.New();
+}
+TRegistroF700* TBloco_F::RegistroF700New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF700.New();
+}
+TRegistroF800* TBloco_F::RegistroF800New() {
+    return UltimoItem(FAbertura->RegistroF010)->RegistroF800.New();
+}
+
+bool TBloco_F::ComF205() const {
+    return !Bloco_0() || Bloco_0()->Registro0001()->Registro0110.COD_INC_TRIB != TCodIncTrib::codEscrOpIncCumulativo;
+}
+
 void TBloco_F::WriteRegistroF001() {
     if (!FAbertura)
         return;
     EscreveAbertura("F001");
+    if (ComDados())
+        WriteRegistroF010(FAbertura.get());
 }
 
 void TBloco_F::WriteRegistroF990() {

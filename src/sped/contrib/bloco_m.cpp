@@ -1,6 +1,9 @@
-// Block M: creation and reset, the opener and closer writers and the 9900 entries.
+// Block M: creation and reset, the builders, the opener and closer writers
+// and the 9900 entries.
 
 #include "bloco_m.h"
+
+#include "bloco_0.h"
 
 namespace contrib {
 
@@ -28,10 +31,114 @@ void TBloco_M::LiberaRegistros() {
     LiberaAberturaEncerramento();
 }
 
+// --- builders ---
+
+TRegistroM100* TBloco_M::RegistroM100New() {
+    return FAbertura->RegistroM100.New();
+}
+TRegistroM105* TBloco_M::RegistroM105New() {
+    return UltimoItem(FAbertura->RegistroM100)->RegistroM105.New();
+}
+TRegistroM110* TBloco_M::RegistroM110New() {
+    return UltimoItem(FAbertura->RegistroM100)->RegistroM110.New();
+}
+TRegistroM115* TBloco_M::RegistroM115New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroM100)->RegistroM110)->RegistroM115.New();
+}
+TRegistroM205* TBloco_M::RegistroM205New() {
+    return FAbertura->RegistroM200.RegistroM205.New();
+}
+TRegistroM210* TBloco_M::RegistroM210New() {
+    return FAbertura->RegistroM200.RegistroM210.New();
+}
+TRegistroM211* TBloco_M::RegistroM211New() {
+    return &UltimoItem(FAbertura->RegistroM200.RegistroM210)->RegistroM211;
+}
+TRegistroM215* TBloco_M::RegistroM215New() {
+    return UltimoItem(FAbertura->RegistroM200.RegistroM210)->RegistroM215.New();
+}
+TRegistroM220* TBloco_M::RegistroM220New() {
+    return UltimoItem(FAbertura->RegistroM200.RegistroM210)->RegistroM220.New();
+}
+TRegistroM225* TBloco_M::RegistroM225New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroM200.RegistroM210)->RegistroM220)->RegistroM225.New();
+}
+TRegistroM230* TBloco_M::RegistroM230New() {
+    return UltimoItem(FAbertura->RegistroM200.RegistroM210)->RegistroM230.New();
+}
+TRegistroM300* TBloco_M::RegistroM300New() {
+    return FAbertura->RegistroM300.New();
+}
+TRegistroM400* TBloco_M::RegistroM400New() {
+    return FAbertura->RegistroM400.New();
+}
+TRegistroM410* TBloco_M::RegistroM410New() {
+    return UltimoItem(FAbertura->RegistroM400)->RegistroM410.New();
+}
+TRegistroM500* TBloco_M::RegistroM500New() {
+    return FAbertura->RegistroM500.New();
+}
+TRegistroM505* TBloco_M::RegistroM505New() {
+    return UltimoItem(FAbertura->RegistroM500)->RegistroM505.New();
+}
+TRegistroM510* TBloco_M::RegistroM510New() {
+    return UltimoItem(FAbertura->RegistroM500)->RegistroM510.New();
+}
+TRegistroM515* TBloco_M::RegistroM515New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroM500)->RegistroM510)->RegistroM515.New();
+}
+TRegistroM605* TBloco_M::RegistroM605New() {
+    return FAbertura->RegistroM600.RegistroM605.New();
+}
+TRegistroM610* TBloco_M::RegistroM610New() {
+    return FAbertura->RegistroM600.RegistroM610.New();
+}
+TRegistroM611* TBloco_M::RegistroM611New() {
+    return &UltimoItem(FAbertura->RegistroM600.RegistroM610)->RegistroM611;
+}
+TRegistroM615* TBloco_M::RegistroM615New() {
+    return UltimoItem(FAbertura->RegistroM600.RegistroM610)->RegistroM615.New();
+}
+TRegistroM620* TBloco_M::RegistroM620New() {
+    return UltimoItem(FAbertura->RegistroM600.RegistroM610)->RegistroM620.New();
+}
+TRegistroM625* TBloco_M::RegistroM625New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroM600.RegistroM610)->RegistroM620)->RegistroM625.New();
+}
+TRegistroM630* TBloco_M::RegistroM630New() {
+    return UltimoItem(FAbertura->RegistroM600.RegistroM610)->RegistroM630.New();
+}
+TRegistroM700* TBloco_M::RegistroM700New() {
+    return FAbertura->RegistroM700.New();
+}
+TRegistroM800* TBloco_M::RegistroM800New() {
+    return FAbertura->RegistroM800.New();
+}
+TRegistroM810* TBloco_M::RegistroM810New() {
+    return UltimoItem(FAbertura->RegistroM800)->RegistroM810.New();
+}
+
+bool TBloco_M::Cooperativa() const {
+    return Bloco_0() && Bloco_0()->Registro0000() &&
+           Bloco_0()->Registro0000()->IND_NAT_PJ == TIndNatPJ::indNatPJSocCooperativa;
+}
+
 void TBloco_M::WriteRegistroM001() {
     if (!FAbertura)
         return;
     EscreveAbertura("M001");
+    if (!ComDados())
+        return;
+    TRegistroM001* r = FAbertura.get();
+    WriteRegistroM100(r);
+    WriteRegistroM200(r);
+    WriteRegistroM300(r);
+    WriteRegistroM350(r);
+    WriteRegistroM400(r);
+    WriteRegistroM500(r);
+    WriteRegistroM600(r);
+    WriteRegistroM700(r);
+    WriteRegistroM800(r);
 }
 
 void TBloco_M::WriteRegistroM990() {

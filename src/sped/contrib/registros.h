@@ -30,6 +30,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -106,6 +107,17 @@ protected:
     QString dSempre(TDateTime AValor) const { return LFill(AValor, QStringLiteral("ddmmyyyy"), false); }
     // e: the code a mapping gives an enumeration member.
     QString e(const QString& ACodigo) const { return LFill(ACodigo); }
+    // e by a table with one code per member, in member order; a member
+    // beyond the table raises "Valor informado inválido para ser convertido
+    // em <ATipo>".
+    template <std::size_t N, typename E>
+    QString eTabela(const char* const (&ACodigos)[N], E AValor, const char* ATipo) const {
+        const auto n = static_cast<std::size_t>(Ord(AValor));
+        if (n >= N)
+            throw sped::ESPEDException(
+                QStringLiteral("Valor informado inválido para ser convertido em %1").arg(QString::fromLatin1(ATipo)));
+        return e(QString::fromLatin1(ACodigos[n]));
+    }
     // :empty — a field left empty whatever the record holds.
     QString vazio() const { return Delimitador(); }
 
