@@ -39,6 +39,25 @@ platform::TMunicipioIBGE municipio(const QString& codigo) {
     const int n = codigo.toInt(&ok);
     return platform::MunicipioIBGE(ok ? n : 0);
 }
+// The address elements shared by taker and provider; the country code only
+// where the provider's layout has it.
+void lerEndereco(const TXmlNode* end, TEndereco& e, bool comPais) {
+    e.Endereco = str(end, "Endereco");
+    if (e.Endereco.isEmpty())
+        e.Endereco = str(end, "Logradouro");
+    e.Numero = str(end, "Numero");
+    e.Complemento = str(end, "Complemento");
+    e.Bairro = str(end, "Bairro");
+    e.CodigoMunicipio = str(end, "CodigoMunicipio");
+    e.UF = str(end, "Uf");
+    if (comPais)
+        e.CodigoPais = inteiro(end, "CodigoPais");
+    e.CEP = str(end, "Cep");
+    const platform::TMunicipioIBGE m = municipio(e.CodigoMunicipio);
+    e.xMunicipio = m.Nome;
+    if (e.UF.isEmpty())
+        e.UF = m.UF;
+}
 QString nomeUF(const QString& codigo) {
     const platform::TMunicipioIBGE m = municipio(codigo);
     return m.Nome + QLatin1Char('/') + m.UF;
@@ -498,21 +517,8 @@ void TNFSeR_ABRASFv2::LerIdentificacaoTomador(const TXmlNode* ANode) {
 
 void TNFSeR_ABRASFv2::LerEnderecoTomador(const TXmlNode* ANode) {
     TEndereco& e = NFSe.Tomador.Endereco;
-    if (const TXmlNode* end = filho(ANode, "Endereco")) {
-        e.Endereco = str(end, "Endereco");
-        if (e.Endereco.isEmpty())
-            e.Endereco = str(end, "Logradouro");
-        e.Numero = str(end, "Numero");
-        e.Complemento = str(end, "Complemento");
-        e.Bairro = str(end, "Bairro");
-        e.CodigoMunicipio = str(end, "CodigoMunicipio");
-        e.UF = str(end, "Uf");
-        e.CEP = str(end, "Cep");
-        const platform::TMunicipioIBGE m = municipio(e.CodigoMunicipio);
-        e.xMunicipio = m.Nome;
-        if (e.UF.isEmpty())
-            e.UF = m.UF;
-    }
+    if (const TXmlNode* end = filho(ANode, "Endereco"))
+        lerEndereco(end, e, false);
     if (const TXmlNode* ext = filho(ANode, "EnderecoExterior")) {
         const QString completo = str(ext, "EnderecoCompletoExterior");
         if (!completo.isEmpty())
@@ -563,21 +569,7 @@ void TNFSeR_ABRASFv2::LerEnderecoPrestadorServico(const TXmlNode* ANode, const Q
     const TXmlNode* end = ANode->Childrens()->FindAnyNs(aTag);
     if (!end)
         return;
-    TEndereco& e = NFSe.Prestador.Endereco;
-    e.Endereco = str(end, "Endereco");
-    if (e.Endereco.isEmpty())
-        e.Endereco = str(end, "Logradouro");
-    e.Numero = str(end, "Numero");
-    e.Complemento = str(end, "Complemento");
-    e.Bairro = str(end, "Bairro");
-    e.CodigoMunicipio = str(end, "CodigoMunicipio");
-    e.UF = str(end, "Uf");
-    e.CodigoPais = inteiro(end, "CodigoPais");
-    e.CEP = str(end, "Cep");
-    const platform::TMunicipioIBGE m = municipio(e.CodigoMunicipio);
-    e.xMunicipio = m.Nome;
-    if (e.UF.isEmpty())
-        e.UF = m.UF;
+    lerEndereco(end, NFSe.Prestador.Endereco, true);
 }
 
 void TNFSeR_ABRASFv2::LerContatoPrestador(const TXmlNode* ANode) {

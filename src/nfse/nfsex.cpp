@@ -408,6 +408,81 @@ template <typename E> int idx(E e) {
     return static_cast<int>(e);
 }
 
+struct TDescricaoNatureza {
+    TnfseNaturezaOperacao membro;
+    const char* texto;
+};
+constexpr TDescricaoNatureza kNaturezaDesc[] = {
+    {TnfseNaturezaOperacao::no1, "1 - Tributação no município"},
+    {TnfseNaturezaOperacao::no2, "2 - Tributação fora do município"},
+    {TnfseNaturezaOperacao::no3, "3 - Isenção"},
+    {TnfseNaturezaOperacao::no4, "4 - Imune"},
+    {TnfseNaturezaOperacao::no5, "5 - Exigibilidade susp. por decisão judicial"},
+    {TnfseNaturezaOperacao::no6, "6 - Exigibilidade susp. por proced. adm."},
+    {TnfseNaturezaOperacao::no51, "5.1 - Tributacao No Municipio com retenção de ISS"},
+    {TnfseNaturezaOperacao::no52, "9 - Tributacao No Municipio Sem Retenção de ISS"},
+    {TnfseNaturezaOperacao::no58, "5.8 - Não tributável"},
+    {TnfseNaturezaOperacao::no59, "7 - Simples Nacional (Dentro Estado)"},
+    {TnfseNaturezaOperacao::no61, "6.1 - Tributacao No Municipio Com Retenção de ISS"},
+    {TnfseNaturezaOperacao::no62, "6.2 - Tributacao No Municipio Sem Retenção de ISS"},
+    {TnfseNaturezaOperacao::no63, "6.3 - Tributação fora do municipio com retenção de ISS"},
+    {TnfseNaturezaOperacao::no64, "6.4 - Tributacao fora do municipio sem retenção de ISS"},
+    {TnfseNaturezaOperacao::no68, "6.8 - Não tributável"},
+    {TnfseNaturezaOperacao::no69, "8 - Simples Nacional (Fora Estado)"},
+    {TnfseNaturezaOperacao::no78, "7.8 - Não tributável"},
+    {TnfseNaturezaOperacao::no79, "7.9 - Imposto recolhido pelo regime único de arrecadação"},
+    {TnfseNaturezaOperacao::no101, "101 - ISS devido no município"},
+    {TnfseNaturezaOperacao::no103, "103 - ISENTO"},
+    {TnfseNaturezaOperacao::no106, "106 - ISS FIXO"},
+    {TnfseNaturezaOperacao::no107, "107 - ISS devido para o Municipio (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no108, "108 - ISS devido para outro Muinicipio (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no110, "110 - ISS retido pelo tomador devido para outros municipios (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no111, "111 - ISS RECOLHIDO NO PROJETO"},
+    {TnfseNaturezaOperacao::no112, "112 - ISS NÃO TRIBUTÁVEL"},
+    {TnfseNaturezaOperacao::no113, "113 - Nota Eletronica Avulsa"},
+    {TnfseNaturezaOperacao::no114, "104 - ISS devido para origem prestado outro Município"},
+    {TnfseNaturezaOperacao::no115, "115 - ISS devido para municipio, prestado em outro municipio"},
+    {TnfseNaturezaOperacao::no121, "121 - ISS Fixo (Sociedade de Profissionais)"},
+    {TnfseNaturezaOperacao::no201, "201 - ISS retido pelo tomador ou intermediário do serviço"},
+    {TnfseNaturezaOperacao::no301, "301 - Operação imune, isenta ou não tributada"},
+    {TnfseNaturezaOperacao::no501, "501 - ISS devido no município (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no511, "511 - Prestação de serviço no município - iss mensal sem retenção na fonte"},
+    {TnfseNaturezaOperacao::no512, "512 - Prestação de serviço no município - iss mensal com retenção na fonte"},
+    {TnfseNaturezaOperacao::no515, "515 - Prestação de serviço iss distribuido por rateio com retenção na fonte"},
+    {TnfseNaturezaOperacao::no521, "521 - Construção civil - no município - iss mensal sem retenção na fonte"},
+    {TnfseNaturezaOperacao::no522, "522 - Construção civil - no município - iss mensal com retenção na fonte"},
+    {TnfseNaturezaOperacao::no539, "539 - Prestacao de serviço - recolhimento antecipado"},
+    {TnfseNaturezaOperacao::no541, "541 - MEI (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no549, "549 - Prestacao de serviço - isento ou imune - nao tributavel"},
+    {TnfseNaturezaOperacao::no601, "601 - ISS retido pelo tomador ou intermediário do serviço (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no611, "611 - Prestação de serviço em outro município - iss mensal sem retenção na fonte"},
+    {TnfseNaturezaOperacao::no612, "612 - Prestação de serviço em outro município - iss mensal com retenção na fonte"},
+    {TnfseNaturezaOperacao::no613,
+     "613 - Prestação de serviço em outro município - iss mensal devido no local da prestaçâo"},
+    {TnfseNaturezaOperacao::no615,
+     "615 - Prestação de serviço em outro município - devido em outro município - semretenção na fonte"},
+    {TnfseNaturezaOperacao::no621, "621 - Construção civil - outro município - iss mensal sem retenção na fonte"},
+    {TnfseNaturezaOperacao::no622, "622 - Construção civil - em outro município - iss mensal com retenção na fonte"},
+    {TnfseNaturezaOperacao::no701, "701 - Operação imune, isenta ou não tributada (Simples Nacional)"},
+    {TnfseNaturezaOperacao::no711, "711 - Prestação de serviço para o exterior - iss mensal sem retenção na fonte"},
+    {TnfseNaturezaOperacao::no712, "712 - Prestação de serviço para o exterior - iss mensal com retenção na fonte"},
+    {TnfseNaturezaOperacao::no901, "901 - ISS retido ou sujeito à substituição tributária devido no município"},
+    {TnfseNaturezaOperacao::no902, "902 - ISS retido ou sujeito à substituição tributária devido para outro município"},
+    {TnfseNaturezaOperacao::no911, "911 - Prestação de serviço não enquadrada nas situações anteriores - sem retenção"},
+    {TnfseNaturezaOperacao::no912, "912 - Prestação de serviço não enquadrada nas situações anteriores - com retenção"},
+    {TnfseNaturezaOperacao::no921, "921 - ISS a ser recolhido pelo prestador do serviço"},
+    {TnfseNaturezaOperacao::no931, "931 - Serviço imune, isento ou não tributado"},
+    {TnfseNaturezaOperacao::no951,
+     "951 - ISS retido ou sujeito à substituição tributária no município (prestador optante pelo Simples Nacional)"},
+    {TnfseNaturezaOperacao::no952, "952 - ISS retido ou sujeito à substituição tributária, devido para outro município "
+                                   "(prestador optante pelo Simples"},
+    {TnfseNaturezaOperacao::no971,
+     "971 - ISS a ser recolhido pelo prestador do serviço (prestador optante pelo Simples Nacional)"},
+    {TnfseNaturezaOperacao::no981,
+     "981 - Serviço imune, isento ou não tributado (prestador optante pelo Simples Nacional)"},
+    {TnfseNaturezaOperacao::no991, "991 - Nota Fiscal de Serviços Avulsa (ISS pago antecipadamente pelo prestador)"},
+};
+
 } // namespace
 
 QString TNFSeXProvider::SimNaoToStr(TnfseSimNao t) const {
@@ -445,6 +520,12 @@ TnfseResponsavelRetencao TNFSeXProvider::StrToResponsavelRetencao(bool& ok, cons
 }
 QString TNFSeXProvider::ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) const {
     return descricao(idx(t), kResponsavelRetencaoDesc);
+}
+QString TNFSeXProvider::NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) const {
+    for (const TDescricaoNatureza& d : kNaturezaDesc)
+        if (d.membro == t)
+            return QString::fromUtf8(d.texto);
+    return {};
 }
 QString TNFSeXProvider::TipoPessoaToStr(TTipoPessoa t) const {
     return escrever(t, kTipoPessoa);
@@ -826,19 +907,18 @@ int numero32(const QString& s) {
 }
 } // namespace
 
-TNotaFiscal* TNotasFiscais::FindByNFSe(const QString& ANumNFSe) {
+template <typename Chave>
+TNotaFiscal* TNotasFiscais::Procurar(Ordem ordem, Chave chave, decltype(chave(nullptr)) procurado) {
     if (FItems.Count() == 0)
         return nullptr;
-    const auto chave = [](const TNotaFiscal& n) { return numero64(n.NFSe.Numero); };
-    if (FOrdem != Ordem::PorNFSe) {
-        FItems.Sort([&](const TNotaFiscal& a, const TNotaFiscal& b) { return chave(a) < chave(b); });
-        FOrdem = Ordem::PorNFSe;
+    if (FOrdem != ordem) {
+        FItems.Sort([&](const TNotaFiscal& a, const TNotaFiscal& b) { return chave(&a) < chave(&b); });
+        FOrdem = ordem;
     }
-    const qint64 procurado = numero64(ANumNFSe);
     int ini = 0, fim = FItems.Count() - 1;
     while (ini <= fim) {
         const int meio = (ini + fim) / 2;
-        const qint64 v = chave(*FItems.Items(meio));
+        const auto v = chave(FItems.Items(meio));
         if (v == procurado)
             return FItems.Items(meio);
         if (v < procurado)
@@ -849,27 +929,15 @@ TNotaFiscal* TNotasFiscais::FindByNFSe(const QString& ANumNFSe) {
     return nullptr;
 }
 
+TNotaFiscal* TNotasFiscais::FindByNFSe(const QString& ANumNFSe) {
+    return Procurar(
+        Ordem::PorNFSe, [](const TNotaFiscal* n) { return numero64(n->NFSe.Numero); }, numero64(ANumNFSe));
+}
+
 TNotaFiscal* TNotasFiscais::FindByRps(const QString& ANumRPS) {
-    if (FItems.Count() == 0)
-        return nullptr;
-    const auto chave = [](const TNotaFiscal& n) { return numero32(n.NFSe.IdentificacaoRps.Numero); };
-    if (FOrdem != Ordem::PorRps) {
-        FItems.Sort([&](const TNotaFiscal& a, const TNotaFiscal& b) { return chave(a) < chave(b); });
-        FOrdem = Ordem::PorRps;
-    }
-    const int procurado = numero32(ANumRPS);
-    int ini = 0, fim = FItems.Count() - 1;
-    while (ini <= fim) {
-        const int meio = (ini + fim) / 2;
-        const int v = chave(*FItems.Items(meio));
-        if (v == procurado)
-            return FItems.Items(meio);
-        if (v < procurado)
-            ini = meio + 1;
-        else
-            fim = meio - 1;
-    }
-    return nullptr;
+    return Procurar(
+        Ordem::PorRps, [](const TNotaFiscal* n) { return numero32(n->NFSe.IdentificacaoRps.Numero); },
+        numero32(ANumRPS));
 }
 
 } // namespace nfse

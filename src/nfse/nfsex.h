@@ -177,6 +177,7 @@ public:
     virtual QString ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) const = 0;
     virtual TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, const QString& s) const = 0;
     virtual QString ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) const = 0;
+    virtual QString NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) const = 0;
     virtual QString TipoPessoaToStr(TTipoPessoa t) const = 0;
     virtual TTipoPessoa StrToTipoPessoa(bool& ok, const QString& s) const = 0;
     virtual QString ExigibilidadeISSToStr(TnfseExigibilidadeISS t) const = 0;
@@ -232,6 +233,7 @@ public:
     QString ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) const override;
     TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, const QString& s) const override;
     QString ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) const override;
+    QString NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) const override;
     QString TipoPessoaToStr(TTipoPessoa t) const override;
     TTipoPessoa StrToTipoPessoa(bool& ok, const QString& s) const override;
     QString ExigibilidadeISSToStr(TnfseExigibilidadeISS t) const override;
@@ -484,6 +486,8 @@ private:
     platform::TObjectList<TNotaFiscal> FItems;
     enum class Ordem { Nenhuma, PorNFSe, PorRps } FOrdem = Ordem::Nenhuma;
     void Alterada() { FOrdem = Ordem::Nenhuma; }
+    // Sorted by the key (once per order), then a halving search.
+    template <typename Chave> TNotaFiscal* Procurar(Ordem ordem, Chave chave, decltype(chave(nullptr)) procurado);
 };
 
 // ---- the component -------------------------------------------------------------------------
