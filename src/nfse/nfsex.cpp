@@ -3,6 +3,7 @@
 #include "nfse/leitor_nfse.h"
 #include "nfse/nfse_conversao.h"
 #include "platform/enumerado.h"
+#include "platform/municipios.h"
 #include "platform/programfolder.h"
 #include "platform/strings.h"
 #include "platform/win1252.h"
@@ -731,6 +732,22 @@ void TNFSeX::SetProvider() {
         FProvider->ConfigGeral()->TabServicosExt = FConfiguracoes.Arquivos.TabServicosExt();
 }
 
+namespace {
+// The IBGE code of a state given by its abbreviation (or already as digits):
+// the first two digits of its municipalities' codes; 0 when unknown.
+int CodigoUF(const QString& uf) {
+    bool ok = false;
+    const int n = uf.toInt(&ok);
+    if (ok)
+        return n;
+    const QHash<int, platform::TMunicipioIBGE>& lista = platform::MunicipiosIBGE();
+    for (auto it = lista.cbegin(); it != lista.cend(); ++it)
+        if (it.value().UF.compare(uf, Qt::CaseInsensitive) == 0)
+            return it.key() / 100000;
+    return 0;
+}
+} // namespace
+
 QString TNFSeX::GetNumID(const TNFSe* ANFSe) {
     if (!ANFSe)
         throw EACBrDFeException(QStringLiteral("Não foi informado o objeto TNFSe para gerar a chave!"));
@@ -740,7 +757,7 @@ QString TNFSeX::GetNumID(const TNFSe* ANFSe) {
     if (FConfiguracoes.Arquivos.NomeLongoNFSe) {
         bool ok = false;
         const qint64 n = numero.toLongLong(&ok);
-        return GerarNomeNFSe(FConfiguracoes.WebServices.UF.toInt(), ANFSe->DataEmissao,
+        return GerarNomeNFSe(CodigoUF(FConfiguracoes.WebServices.UF), ANFSe->DataEmissao,
                              platform::OnlyNumber(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), ok ? n : 0, 56);
     }
     return numero + serie;

@@ -539,6 +539,18 @@ TEST(NfseLeitura, LoteDeTresEBusca) {
     EXPECT_EQ(nfse->NotasFiscais().FindByRps(QStringLiteral("45"))->NFSe.IdentificacaoRps.Numero, QStringLiteral("45"));
 }
 
+TEST(NfseLeitura, NomeLongo) {
+    auto nfse = Araguaina();
+    nfse->Configuracoes()->Arquivos.NomeLongoNFSe = true;
+    nfse->Configuracoes()->WebServices.UF = QStringLiteral("TO");
+    nfse->NotasFiscais().LoadFromString(Texto(Fixture("nfse-abrasf202.xml")));
+    // State 17, March 2024, the provider's CNPJ, model 56, number 123 in 15 digits.
+    EXPECT_EQ(nfse->GetNumID(&nfse->NotasFiscais()[0]->NFSe), QStringLiteral("1724031122233300018156"
+                                                                             "000000000000123"));
+    EXPECT_EQ(Mensagem([&] { nfse->GetNumID(nullptr); }),
+              QStringLiteral("Não foi informado o objeto TNFSe para gerar a chave!"));
+}
+
 TEST(NfseLeitura, NormalizacoesDoLeitor) {
     EXPECT_EQ(TNFSeRClass::NormatizarItemListaServico(QStringLiteral("1.01")), QStringLiteral("01.01"));
     EXPECT_EQ(TNFSeRClass::NormatizarItemListaServico(QStringLiteral("7")), QStringLiteral("07.01"));
