@@ -2,6 +2,7 @@
 
 #include "conexao.h"
 #include "configuracao.h"
+#include "nfse/nfsex.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -93,7 +94,43 @@ public:
     QString CODIGO_RECEITA_REGISTRO_M205;
     QString CODIGO_RECEITA_REGISTRO_E116;
 
-    // NFS-e settings held for the NFS-e component; nothing assigns them.
+    // The NFS-e component of the run.
+    nfse::TNFSeX NFSeX1;
+    // Sets the NFS-e component up for reading (municipality table, settings,
+    // then the municipality 1702109, which selects its provider); the
+    // component's errors pass unchanged. Every call sets everything again;
+    // the table is read once per component.
+    void ConfiguraNFSe() { ConfiguraNFSe(NFSeX1); }
+    void ConfiguraNFSe(nfse::TNFSeX& ACBrNFSe);
+    // Loads the municipality table into the component.
+    void AtualizarCidades(nfse::TNFSeX& ACBrNFSe);
+
+    // NFS-e settings for the component; nothing assigns them, so they stay
+    // empty, 0 or false. The passwords are never logged, shown or written.
+    QString sCertificado;
+    QString sSenha;
+    QString sSerial;
+    int scbSSLLib = 0;
+    int scbCryptLib = 0;
+    int scbHttpLib = 0;
+    int scbXmlSignLib = 0;
+    int sFormas = 0;
+    bool sSalvaArq = false;
+    QString sCNPJPrefeitura;
+    QString sCNPJ;
+    QString sINSCRICAO_MUNICIPAL;
+    QString sRazao;
+    QString sUSUARIO_PRESTADOR;
+    QString sSENHA_PRESTADOR;
+    int sAmbiente = 0;
+    QString sUFWS;
+    QString sHost;
+    QString sPorta;
+    QString sUsuario;
+    QString sSenhaWS;
+    int sTSSLType = 0;
+    QString sPathArq;
+    // The name of the selected NFS-e provider (after ConfiguraNFSe).
     QString sPROVEDOR;
 
 private:

@@ -39,12 +39,25 @@ bool keyOf(const QString& line, QString* key, QString* value = nullptr) {
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
+IniFile IniFile::FromText(const QString& text) {
+    IniFile ini{QString()};
+    ini.m_memoria = true;
+    ini.setLines(text);
+    return ini;
+}
+
 void IniFile::load() const {
+    if (m_memoria)
+        return;
     m_lines.clear();
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QString text = fromWin1252(f.readAll());
+    setLines(fromWin1252(f.readAll()));
+}
+
+void IniFile::setLines(const QString& text) const {
+    m_lines.clear();
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -56,6 +69,8 @@ void IniFile::load() const {
 }
 
 void IniFile::save() const {
+    if (m_memoria)
+        return;
     QString text;
     for (const QString& l : m_lines) {
         text += l;

@@ -14,6 +14,9 @@ namespace platform {
 class IniFile {
 public:
     explicit IniFile(QString fileName);
+    // An in-memory view of INI text (lines split at LF, a CR before it
+    // dropped): reads never touch a file; writes change only the view.
+    static IniFile FromText(const QString& text);
 
     const QString& fileName() const { return m_fileName; }
 
@@ -41,6 +44,7 @@ public:
 
 private:
     void load() const;
+    void setLines(const QString& text) const;
     void save() const;
     int findSection(const QString& section) const;          // line index or -1
     int findKey(int sectionLine, const QString& key) const; // line index or -1
@@ -48,6 +52,7 @@ private:
 
     QString m_fileName;
     int m_permissions = 0;
+    bool m_memoria = false;
     mutable std::vector<QString> m_lines;
 };
 

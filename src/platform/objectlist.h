@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,17 @@ public:
     T* operator[](int index) const { return Items(index); }
     // Frees the item at `index` and puts `item` in its place.
     void SetItem(int index, std::unique_ptr<T> item) { m_items[checked(index)] = std::move(item); }
+    // Takes ownership of `item` and puts it at `index` (0 .. Count()).
+    void Insert(int index, std::unique_ptr<T> item) {
+        if (index < 0 || index > Count())
+            throw EArgumentOutOfRange(QStringLiteral("List index out of bounds (%1)").arg(index));
+        m_items.insert(m_items.begin() + index, std::move(item));
+    }
+    // Stable sort by `less` on the items.
+    template <typename Less> void Sort(Less less) {
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
+    }
     void Delete(int index) { m_items.erase(m_items.begin() + checked(index)); }
     T* First() const { return Items(0); }
     T* Last() const { return Items(Count() - 1); }

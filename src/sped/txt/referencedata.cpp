@@ -1,6 +1,7 @@
 #include "referencedata.h"
 
 #include "platform/errors.h"
+#include "platform/municipios.h"
 
 #include <QFile>
 
@@ -31,8 +32,8 @@ QList<QStringList> readCsv(const QString& resource) {
 const QSet<int>& MunicipiosIBGE() {
     static const QSet<int> codes = [] {
         QSet<int> s;
-        for (const QStringList& r : readCsv(QStringLiteral(":/sped/data/municipios-ibge.csv")))
-            s.insert(r.value(0).toInt());
+        for (auto it = platform::MunicipiosIBGE().cbegin(); it != platform::MunicipiosIBGE().cend(); ++it)
+            s.insert(it.key());
         return s;
     }();
     return codes;
