@@ -30,6 +30,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -151,7 +152,8 @@ protected:
             ALinha(r);
             AGrupos(r);
         }
-        ACont = ALista.Count();
+        // The count of parents written never goes back.
+        ACont = std::max(ACont, ALista.Count());
     }
     // EscreveLista, then the list emptied (its records and their children freed).
     template <typename L, typename F> void EscreveEsvaziando(L& ALista, int& AContador, F AEscreve) {
