@@ -211,3 +211,12 @@ TEST(ContribBlocoA, EscritaParcialNadaPerdeEmOrdem) {
     EXPECT_EQ(linhas.count("|9900|A001|1|"), 1);
     spedtest::ConfereBloco9(a.Bytes(), false);
 }
+
+TEST(ContribBlocoA, ValorNaoNumericoLevanta) {
+    Arquivo a;
+    TBloco_A* b = AbreA(a);
+    b->RegistroA010New();
+    NotaA100(b, TCodSit::sdfRegular, "1")->VL_DOC = QStringLiteral("abc");
+    EXPECT_EQ(contribtest::MensagemDe([&] { b->WriteRegistroA001(); }),
+              "Parâmetro \"Value\" não possui um valor numérico.");
+}
