@@ -1,4 +1,5 @@
-// Block A: creation and reset, the opener and closer writers and the 9900 entries.
+// Block A: creation and reset, the builders, the opener and closer writers
+// and the 9900 entries.
 
 #include "bloco_a.h"
 
@@ -23,11 +24,34 @@ void TBloco_A::LiberaRegistros() {
     LiberaAberturaEncerramento();
 }
 
+// --- builders ---
+
+TRegistroA010* TBloco_A::RegistroA010New() {
+    return FAbertura->RegistroA010.New();
+}
+TRegistroA100* TBloco_A::RegistroA100New() {
+    return UltimoItem(FAbertura->RegistroA010)->RegistroA100.New();
+}
+TRegistroA110* TBloco_A::RegistroA110New() {
+    return UltimoA100()->RegistroA110.New();
+}
+TRegistroA111* TBloco_A::RegistroA111New() {
+    return UltimoA100()->RegistroA111.New();
+}
+TRegistroA120* TBloco_A::RegistroA120New() {
+    return UltimoA100()->RegistroA120.New();
+}
+TRegistroA170* TBloco_A::RegistroA170New() {
+    return UltimoA100()->RegistroA170.New();
+}
+
 void TBloco_A::WriteRegistroA001() {
     if (!FAbertura)
         return;
     if (QtdLinhas() == 0)
         EscreveAbertura("A001");
+    if (ComDados())
+        WriteRegistroA010(FAbertura.get());
 }
 
 void TBloco_A::WriteRegistroA990() {

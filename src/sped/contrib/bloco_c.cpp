@@ -1,4 +1,5 @@
-// Block C: creation and reset, the opener and closer writers and the 9900 entries.
+// Block C: creation and reset, the builders, the opener and closer writers
+// and the 9900 entries.
 
 #include "bloco_c.h"
 
@@ -30,11 +31,64 @@ void TBloco_C::LiberaRegistros() {
     LiberaAberturaEncerramento();
 }
 
+// --- builders ---
+
+TRegistroC010* TBloco_C::RegistroC010New() {
+    return FAbertura->RegistroC010.New();
+}
+TRegistroC100* TBloco_C::RegistroC100New() {
+    return UltimoC010()->RegistroC100.New();
+}
+TRegistroC110* TBloco_C::RegistroC110New() {
+    return UltimoC100()->RegistroC110.New();
+}
+TRegistroC111* TBloco_C::RegistroC111New() {
+    return UltimoC100()->RegistroC111.New();
+}
+TRegistroC120* TBloco_C::RegistroC120New() {
+    return UltimoC100()->RegistroC120.New();
+}
+TRegistroC170* TBloco_C::RegistroC170New() {
+    return UltimoC100()->RegistroC170.New();
+}
+TRegistroC175* TBloco_C::RegistroC175New() {
+    return UltimoC100()->RegistroC175.New();
+}
+TRegistroC180* TBloco_C::RegistroC180New() {
+    return UltimoC010()->RegistroC180.New();
+}
+TRegistroC181* TBloco_C::RegistroC181New() {
+    return UltimoC180()->RegistroC181.New();
+}
+TRegistroC185* TBloco_C::RegistroC185New() {
+    return UltimoC180()->RegistroC185.New();
+}
+TRegistroC188* TBloco_C::RegistroC188New() {
+    return UltimoC180()->RegistroC188.New();
+}
+TRegistroC190* TBloco_C::RegistroC190New() {
+    return UltimoC010()->RegistroC190.New();
+}
+TRegistroC191* TBloco_C::RegistroC191New() {
+    return UltimoC190()->RegistroC191.New();
+}
+TRegistroC195* TBloco_C::RegistroC195New() {
+    return UltimoC190()->RegistroC195.New();
+}
+TRegistroC198* TBloco_C::RegistroC198New() {
+    return UltimoC190()->RegistroC198.New();
+}
+TRegistroC199* TBloco_C::RegistroC199New() {
+    return UltimoC190()->RegistroC199.New();
+}
+
 void TBloco_C::WriteRegistroC001() {
     if (!FAbertura)
         return;
     if (QtdLinhas() == 0)
         EscreveAbertura("C001");
+    if (ComDados())
+        WriteRegistroC010(FAbertura.get());
 }
 
 void TBloco_C::WriteRegistroC990() {

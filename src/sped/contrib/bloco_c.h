@@ -7,9 +7,264 @@
 
 #include "registros.h"
 
+#include <QVariant>
+
 namespace contrib {
 
-class TRegistroC001 : public TOpenBlocos {};
+// --- goods documents (C100) ---
+
+class TRegistroC110 {
+public:
+    QString COD_INF;
+    QString TXT_COMPL;
+};
+using TRegistroC110List = TRegistroList<TRegistroC110>;
+
+class TRegistroC111 : public TRegistroProcesso {};
+using TRegistroC111List = TRegistroList<TRegistroC111>;
+
+class TRegistroC120 {
+public:
+    TDoctoImporta COD_DOC_IMP = TDoctoImporta::diImportacao;
+    QString NUM_DOC__IMP;
+    Currency PIS_IMP;
+    Currency COFINS_IMP;
+    QString NUM_ACDRAW;
+};
+using TRegistroC120List = TRegistroList<TRegistroC120>;
+
+class TRegistroC170 {
+public:
+    QString NUM_ITEM;
+    QString COD_ITEM;
+    QString DESCR_COMPL;
+    QVariant QTD;
+    QString UNID;
+    Currency VL_ITEM;
+    Currency VL_DESC;
+    TIndMovFisica IND_MOV = TIndMovFisica::mfSim;
+    TCstIcms CST_ICMS = TCstIcms::sticmsNenhum;
+    QString CFOP;
+    QString COD_NAT;
+    Currency VL_BC_ICMS;
+    Currency ALIQ_ICMS;
+    Currency VL_ICMS;
+    Currency VL_BC_ICMS_ST;
+    Currency ALIQ_ST;
+    Currency VL_ICMS_ST;
+    TApuracaoIPI IND_APUR = TApuracaoIPI::iaMensal;
+    TCstIpi CST_IPI = TCstIpi::stipiEntradaRecuperacaoCredito;
+    QString COD_ENQ;
+    Currency VL_BC_IPI;
+    Currency ALIQ_IPI;
+    Currency VL_IPI;
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS_PERC;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_R;
+    QVariant VL_PIS;
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS_PERC;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_R;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC170List = TRegistroList<TRegistroC170>;
+
+class TRegistroC175 {
+public:
+    QString CFOP;
+    QVariant VL_OPR;
+    QVariant VL_DESC;
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+    QString INFO_COMPL;
+};
+using TRegistroC175List = TRegistroList<TRegistroC175>;
+
+class TRegistroC100 {
+public:
+    TIndTipoOper IND_OPER = TIndTipoOper::tpEntradaAquisicao;
+    TEmitente IND_EMIT = TEmitente::edEmissaoPropria;
+    QString COD_PART;
+    QString COD_MOD;
+    TCodSit COD_SIT = TCodSit::sdfRegular;
+    QString SER;
+    QString NUM_DOC;
+    QString CHV_NFE;
+    TDateTime DT_DOC = 0;
+    TDateTime DT_E_S = 0;
+    Currency VL_DOC;
+    TIndPgto IND_PGTO = TIndPgto::tpVista;
+    Currency VL_DESC;
+    Currency VL_ABAT_NT;
+    Currency VL_MERC;
+    TIndFrt IND_FRT = TIndFrt::tfPorContaEmitente;
+    Currency VL_FRT;
+    Currency VL_SEG;
+    Currency VL_OUT_DA;
+    Currency VL_BC_ICMS;
+    Currency VL_ICMS;
+    Currency VL_BC_ICMS_ST;
+    Currency VL_ICMS_ST;
+    Currency VL_IPI;
+    Currency VL_PIS;
+    Currency VL_COFINS;
+    Currency VL_PIS_ST;
+    Currency VL_COFINS_ST;
+    TRegistroC110List RegistroC110;
+    TRegistroC111List RegistroC111;
+    TRegistroC120List RegistroC120;
+    TRegistroC170List RegistroC170;
+    TRegistroC175List RegistroC175;
+};
+using TRegistroC100List = TRegistroList<TRegistroC100>;
+
+// --- consolidated sales (C180) and purchases (C190) by item ---
+
+// The fields C181 and C185 share; the PIS/Pasep or COFINS ones are named in
+// each register.
+class TCamposVendaConsolidada {
+public:
+    QString CFOP;
+    Currency VL_ITEM;
+    QVariant VL_DESC;
+};
+
+class TRegistroC181 : public TCamposVendaConsolidada {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    QString COD_CTA;
+};
+using TRegistroC181List = TRegistroList<TRegistroC181>;
+
+class TRegistroC185 : public TCamposVendaConsolidada {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC185List = TRegistroList<TRegistroC185>;
+
+class TRegistroC188 : public TRegistroProcesso {};
+using TRegistroC188List = TRegistroList<TRegistroC188>;
+
+class TRegistroC180 {
+public:
+    QString COD_MOD;
+    TDateTime DT_DOC_INI = 0;
+    TDateTime DT_DOC_FIN = 0;
+    QString COD_ITEM;
+    QString COD_NCM;
+    QString EX_IPI;
+    Currency VL_TOT_ITEM;
+    TRegistroC181List RegistroC181;
+    TRegistroC185List RegistroC185;
+    TRegistroC188List RegistroC188;
+};
+using TRegistroC180List = TRegistroList<TRegistroC180>;
+
+// The fields C191 and C195 share.
+class TCamposCompraConsolidada {
+public:
+    QString CNPJ_CPF_PART;
+    int CFOP = 0;
+    Currency VL_ITEM;
+    QVariant VL_DESC;
+};
+
+class TRegistroC191 : public TCamposCompraConsolidada {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    QString COD_CTA;
+};
+using TRegistroC191List = TRegistroList<TRegistroC191>;
+
+class TRegistroC195 : public TCamposCompraConsolidada {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    Currency VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC195List = TRegistroList<TRegistroC195>;
+
+class TRegistroC198 : public TRegistroProcesso {};
+using TRegistroC198List = TRegistroList<TRegistroC198>;
+
+class TRegistroC199 {
+public:
+    TDoctoImporta COD_DOC_IMP = TDoctoImporta::diImportacao;
+    QString NUM_DOC__IMP;
+    Currency VL_PIS_IMP;
+    Currency VL_COFINS_IMP;
+    QString NUM_ACDRAW;
+};
+using TRegistroC199List = TRegistroList<TRegistroC199>;
+
+class TRegistroC190 {
+public:
+    QString COD_MOD;
+    TDateTime DT_REF_INI = 0;
+    TDateTime DT_REF_FIN = 0;
+    QString COD_ITEM;
+    QString COD_NCM;
+    QString EX_IPI;
+    Currency VL_TOT_ITEM;
+    TRegistroC191List RegistroC191;
+    TRegistroC195List RegistroC195;
+    TRegistroC198List RegistroC198;
+    TRegistroC199List RegistroC199;
+};
+using TRegistroC190List = TRegistroList<TRegistroC190>;
+
+// --- the establishment ---
+
+class TRegistroC010 {
+public:
+    QString CNPJ;
+    TIndEscrituracao IND_ESCRI = TIndEscrituracao::IndEscriConsolidado;
+    TRegistroC100List RegistroC100;
+    TRegistroC180List RegistroC180;
+    TRegistroC190List RegistroC190;
+};
+using TRegistroC010List = TRegistroList<TRegistroC010>;
+
+class TRegistroC001 : public TOpenBlocos {
+public:
+    TRegistroC010List RegistroC010;
+};
 
 class TRegistroC990 {
 public:
@@ -28,11 +283,32 @@ public:
     TRegistroC990* RegistroC990() const { return FEncerramento.get(); }
 
     // --- builders ---
+    // Each appends under the last record of each level. The block writes a
+    // C010's lists in several calls and frees what it wrote: a pointer a
+    // builder returned for a record under a C010 (C100 to C199 and their
+    // children) is no longer valid once its list is written.
     TRegistroC001* RegistroC001New() { return FAbertura.get(); }
+    TRegistroC010* RegistroC010New();
+    TRegistroC100* RegistroC100New();
+    TRegistroC110* RegistroC110New();
+    TRegistroC111* RegistroC111New();
+    TRegistroC120* RegistroC120New();
+    TRegistroC170* RegistroC170New();
+    TRegistroC175* RegistroC175New();
+    TRegistroC180* RegistroC180New();
+    TRegistroC181* RegistroC181New();
+    TRegistroC185* RegistroC185New();
+    TRegistroC188* RegistroC188New();
+    TRegistroC190* RegistroC190New();
+    TRegistroC191* RegistroC191New();
+    TRegistroC195* RegistroC195New();
+    TRegistroC198* RegistroC198New();
+    TRegistroC199* RegistroC199New();
 
     // --- writers called by the component ---
     // The block may be written in several calls: the opener line only while
-    // the block has no line yet.
+    // the block has no line yet; then the C010 records not yet written,
+    // after the records added under the last written one since.
     void WriteRegistroC001();
     void WriteRegistroC990();
 
@@ -82,6 +358,30 @@ public:
 
 protected:
     void RegistrosBloco9(TEntradasBloco9& AEntradas) const override;
+
+private:
+    TRegistroC010* UltimoC010() const { return UltimoItem(FAbertura->RegistroC010); }
+    TRegistroC100* UltimoC100() const { return UltimoItem(UltimoC010()->RegistroC100); }
+    TRegistroC180* UltimoC180() const { return UltimoItem(UltimoC010()->RegistroC180); }
+    TRegistroC190* UltimoC190() const { return UltimoItem(UltimoC010()->RegistroC190); }
+
+    // --- writers (bloco_c_escrita*.cpp) ---
+    void WriteRegistroC010(TRegistroC001* ARegistroC001);
+    // The lists a C010 holds, in the file's order, each emptied once written.
+    void EscreveGruposC010(TRegistroC010& ARegistroC010);
+    void WriteRegistroC100(TRegistroC010& ARegistroC010);
+    void WriteRegistroC120(const TRegistroC100& ARegistroC100);
+    void WriteRegistroC170(const TRegistroC100& ARegistroC100);
+    void WriteRegistroC175(const TRegistroC100& ARegistroC100);
+    void WriteRegistroC180(TRegistroC010& ARegistroC010);
+    void WriteRegistroC190(TRegistroC010& ARegistroC010);
+    // IND_PGTO of C100: "2" for tpSemPagamento from 2012-07-01, "9" before.
+    QString IndPgtoC100(TIndPgto AValor) const;
+    // C181/C185 and C191/C195: the fields from VL_ITEM to COD_CTA, and one
+    // writer for each pair of twins.
+    template <typename T> QString CamposConsolidado(const T& r) const;
+    template <typename T> void EscreveVendaConsolidada(const TRegistroList<T>& ALista, int& AContador);
+    template <typename T> void EscreveCompraConsolidada(const TRegistroList<T>& ALista, int& AContador);
 };
 
 } // namespace contrib

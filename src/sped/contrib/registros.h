@@ -30,6 +30,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,12 @@ protected:
     // v: an optional number written like m (empty when unset or Null; a
     // value that is not numeric raises).
     QString v(const QVariant& AValor) const { return VLFill(AValor); }
+    // v with D decimals (and N digits, left-padded with "0") under the "#" mask.
+    QString v(const QVariant& AValor, int D, int N = 0) const { return VLFill(AValor, N, D); }
+    // m of an optional number, an unset value written as zero; D decimals under the "#" mask.
+    QString mVar(const QVariant& AValor, int D = 2) const { return LFill(Moeda(AValor), 0, D); }
+    // m? of an optional number: an empty field when unset or zero.
+    QString mOpcVar(const QVariant& AValor) const { return mOpc(Moeda(AValor)); }
     // f:D: exactly D decimals with a comma; f:D?: an empty field when zero.
     QString f(Currency AValor, int D) const { return DFill(AValor, D); }
     QString f(double AValor, int D) const { return DFill(AValor, D); }
@@ -121,6 +128,10 @@ protected:
     // :empty — a field left empty whatever the record holds.
     QString vazio() const { return Delimitador(); }
 
+    // An optional number as an amount: unset or Null is zero; a value that is
+    // not numeric raises as v does.
+    Currency Moeda(const QVariant& AValor) const;
+
     // NUM_PROC:s IND_PROC:e.
     QString CamposProcesso(const TRegistroProcesso& ARegistro) const {
         return s(ARegistro.NUM_PROC) + e(OrigemProcessoToStr(ARegistro.IND_PROC));
@@ -136,6 +147,30 @@ protected:
     // A list of process registers (NUM_PROC, IND_PROC) under the code AReg.
     template <typename L> void EscreveProcessos(const char* AReg, const L& ALista, int& AContador) {
         EscreveLista(ALista, AContador, [&](const TRegistroProcesso& r) { AddLinha(Reg(AReg) + CamposProcesso(r)); });
+    }
+
+    // A parent list written in several calls (A010, C010): ACont parents are
+    // already written. The records added since to the last written one are
+    // written first (AGrupos), then each new parent's line (ALinha) with its
+    // records; ACont ends at the list's count. AGrupos empties the lists it
+    // writes, so a later call writes only what was added after this one.
+    template <typename L, typename FL, typename FG>
+    void EscreveListaParcial(const L& ALista, int& ACont, FL ALinha, FG AGrupos) {
+        const int escritos = ACont;
+        if (escritos > 0 && escritos <= ALista.Count())
+            AGrupos(*ALista.Items(escritos - 1));
+        for (int k = escritos; k < ALista.Count(); ++k) {
+            auto& r = *ALista.Items(k);
+            ALinha(r);
+            AGrupos(r);
+        }
+        // The count of parents written never goes back.
+        ACont = std::max(ACont, ALista.Count());
+    }
+    // EscreveLista, then the list emptied (its records and their children freed).
+    template <typename L, typename F> void EscreveEsvaziando(L& ALista, int& AContador, F AEscreve) {
+        EscreveLista(ALista, AContador, AEscreve);
+        ALista.Clear();
     }
 
 private:
