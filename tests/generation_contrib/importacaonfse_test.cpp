@@ -272,3 +272,37 @@ TEST(ImportacaoNFSeDialogo, CanceladoSoDeixaALinhaInicial) {
 }
 
 } // namespace
+
+namespace {
+
+// The taker's name keeps its accents in the row, and the stored XML reads
+// back to the same number, taker and values.
+TEST(ImportacaoNFSeXml, XmlGuardadoReleOsMesmosValores) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    const QString nome = QStringLiteral("Comércio São João");
+    QByteArray dados = xml({QStringLiteral("88")});
+    dados.replace(QByteArray("Tomador ") + kCnpjTomador.toUtf8(), nome.toUtf8());
+    grava(pasta.filePath(QStringLiteral("a.xml")), dados);
+    LogMemoria log;
+    TImportacaoNFSe importacao(banco.db(), log);
+    ASSERT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Sucesso);
+
+    QSqlQuery q(banco.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Razao_Social, XML FROM sped_nfe_nfce_nfse_importada")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), nome);
+    nfse::TNFSeX componente;
+    nfse::ConfiguraNFSe(componente);
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(icms_ipi::TextoDaColuna(q.value(1))));
+    ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+    const nfse::TNFSe& n = componente.NotasFiscais()[0]->NFSe;
+    EXPECT_EQ(n.Numero, QStringLiteral("88"));
+    EXPECT_EQ(n.Tomador.RazaoSocial, nome);
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, kCnpjTomador);
+    EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorLiquidoNfse, 950.0);
+    EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorIss, 50.0);
+}
+
+} // namespace
