@@ -306,3 +306,28 @@ TEST(ImportacaoNFSeXml, XmlGuardadoReleOsMesmosValores) {
 }
 
 } // namespace
+
+namespace {
+
+// A database error (a number longer than its column) stops the walk
+// naming the file; the rows stored before it stay.
+TEST(ImportacaoNFSeBanco, ErroDoBancoNomeiaOArquivo) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    grava(pasta.filePath(QStringLiteral("a.xml")), xml({QStringLiteral("1")}));
+    const QByteArray longo = xml({QString(300, QLatin1Char('9'))});
+    grava(pasta.filePath(QStringLiteral("b.xml")), longo);
+    grava(pasta.filePath(QStringLiteral("c.xml")), xml({QStringLiteral("3")}));
+    LogMemoria log;
+    icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
+    TImportacaoNFSe importacao(banco.db(), log);
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Interrompida);
+    Confere(log.textos(), {kInicio, QStringLiteral("- Processo com erro: arquivo b.xml: *"), kErros});
+    Confere(ScriptedUI::current().texts(), {QStringLiteral("Erro: arquivo b.xml: *")});
+    EXPECT_FALSE(log.gaugeVisivel);
+    EXPECT_EQ(gravadas(banco), QStringList{linha(QStringLiteral("1"), QStringLiteral("AUTORIZADA"),
+                                                 QStringLiteral("1000.00"), kCnpjTomador)});
+}
+
+} // namespace
