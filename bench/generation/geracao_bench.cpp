@@ -53,7 +53,7 @@ void Guarda(const icms_ipi::TTabelaImportada& tabela, const QString& origem, int
     icms_ipi::TDocumentoImportado d;
     d.Origem = origem;
     d.Modelo = modelo;
-    d.Numero = numero;
+    d.Numero = QString::number(numero);
     d.Data_Emissao = QDateTime(QDate(2024, 1, 1 + numero % 28), QTime(10, 0));
     d.Situacao = QStringLiteral("AUTORIZADA");
     d.XML = xml;

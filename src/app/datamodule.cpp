@@ -1,7 +1,6 @@
 #include "datamodule.h"
 
 #include "platform/errors.h"
-#include "platform/programfolder.h"
 #include "platform/strings.h"
 #include "platform/ui.h"
 
@@ -281,68 +280,7 @@ void TDM::AtualizarCidades(nfse::TNFSeX& ACBrNFSe) {
 }
 
 void TDM::ConfiguraNFSe(nfse::TNFSeX& ACBrNFSe) {
-    AtualizarCidades(ACBrNFSe);
-    nfse::TConfiguracoesNFSe& conf = *ACBrNFSe.GetConfiguracoes();
-
-    // Certificates: emptied, then set from the (empty) fields.
-    conf.Certificados = nfse::TCertificadosConfNFSe{};
-    conf.Certificados.ArquivoPFX = sCertificado;
-    conf.Certificados.Senha = sSenha;
-    conf.Certificados.NumeroSerie = sSerial;
-
-    nfse::TGeralConfNFSe& geral = conf.Geral;
-    geral.SSLLib = scbSSLLib;
-    geral.SSLCryptLib = scbCryptLib;
-    geral.SSLHttpLib = scbHttpLib;
-    geral.SSLXmlSignLib = scbXmlSignLib;
-    geral.FormaEmissao = sFormas;
-    geral.Salvar = sSalvaArq;
-    geral.ExibirErroSchema = true;
-    geral.RetirarAcentos = true;
-    geral.FormatoAlerta = QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
-    geral.ConsultaLoteAposEnvio = false;
-    geral.ConsultaAposCancelar = false;
-    geral.MontarPathSchema = false;
-    geral.CNPJPrefeitura = sCNPJPrefeitura;
-    geral.Emitente.CNPJ = sCNPJ;
-    geral.Emitente.InscMun = sINSCRICAO_MUNICIPAL;
-    geral.Emitente.RazSocial = sRazao;
-    geral.Emitente.WSUser = sUSUARIO_PRESTADOR;
-    geral.Emitente.WSSenha = sSENHA_PRESTADOR;
-    geral.Emitente.WSFraseSecr.clear();
-    geral.Emitente.WSChaveAcesso.clear();
-    geral.Emitente.WSChaveAutoriz.clear();
-
-    nfse::TWebServicesConfNFSe& ws = conf.WebServices;
-    ws.Ambiente = sAmbiente == 0 ? nfse::TTipoAmbiente::taProducao : nfse::TTipoAmbiente::taHomologacao;
-    ws.Visualizar = true;
-    ws.Salvar = true;
-    ws.UF = sUFWS;
-    ws.AjustaAguardaConsultaRet = false;
-    ws.TimeOut = 5000;
-    ws.ProxyHost = sHost;
-    ws.ProxyPort = sPorta;
-    ws.ProxyUser = sUsuario;
-    ws.ProxyPass = sSenhaWS;
-    ws.SSLType = sTSSLType;
-
-    // Folder names only: nothing here creates them.
-    nfse::TArquivosConfNFSe& arq = conf.Arquivos;
-    arq.NomeLongoNFSe = true;
-    arq.Salvar = true;
-    arq.SepararPorMes = true;
-    arq.AdicionarLiteral = false;
-    arq.EmissaoPathNFSe = false;
-    arq.SepararPorCNPJ = false;
-    arq.PathSchemas = platform::ProgramPath(QStringLiteral("Schemas/NFSe/WebISS/2.02"));
-    arq.PathGer = sPathArq + QStringLiteral("/NFSe");
-    arq.PathSalvar = arq.PathGer;
-    arq.PathCan = arq.PathGer;
-
-    // No report is linked to the component, so its printing settings stay.
-
-    geral.SetCodigoMunicipio(QStringLiteral("1702109").toInt());
-    sPROVEDOR = geral.xProvedor;
+    sPROVEDOR = nfse::ConfiguraNFSe(ACBrNFSe, AjustesNFSe);
 }
 
 } // namespace app

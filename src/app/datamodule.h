@@ -2,6 +2,7 @@
 
 #include "conexao.h"
 #include "configuracao.h"
+#include "nfse/configuranfse.h"
 #include "nfse/nfsex.h"
 
 #include <QSqlQuery>
@@ -106,30 +107,8 @@ public:
     void AtualizarCidades(nfse::TNFSeX& ACBrNFSe);
 
     // NFS-e settings for the component; nothing assigns them, so they stay
-    // empty, 0 or false. The passwords are never logged, shown or written.
-    QString sCertificado;
-    QString sSenha;
-    QString sSerial;
-    int scbSSLLib = 0;
-    int scbCryptLib = 0;
-    int scbHttpLib = 0;
-    int scbXmlSignLib = 0;
-    int sFormas = 0;
-    bool sSalvaArq = false;
-    QString sCNPJPrefeitura;
-    QString sCNPJ;
-    QString sINSCRICAO_MUNICIPAL;
-    QString sRazao;
-    QString sUSUARIO_PRESTADOR;
-    QString sSENHA_PRESTADOR;
-    int sAmbiente = 0;
-    QString sUFWS;
-    QString sHost;
-    QString sPorta;
-    QString sUsuario;
-    QString sSenhaWS;
-    int sTSSLType = 0;
-    QString sPathArq;
+    // empty, 0 or false.
+    nfse::TAjustesNFSe AjustesNFSe;
     // The name of the selected NFS-e provider (after ConfiguraNFSe).
     QString sPROVEDOR;
 

@@ -212,7 +212,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         TDocumentoImportado doc;
         doc.Chave = nf.infNFe.ID.mid(3, 44);
         doc.Modelo = nf.Ide.modelo;
-        doc.Numero = nf.Ide.nNF;
+        doc.Numero = QString::number(nf.Ide.nNF);
         doc.Data_Emissao = platform::QDateTimeFromDateTime(nf.Ide.dEmi);
         doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
         doc.XML = QString::fromUtf8(nota.XMLOriginal);

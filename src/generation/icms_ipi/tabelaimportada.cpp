@@ -41,7 +41,7 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
     if (comModelo)
         sql += QStringLiteral(" AND Modelo = :MODELO");
     prepara(q, sql);
-    q.bindValue(QStringLiteral(":NUMERO"), QString::number(doc.Numero));
+    q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
     q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
     q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
     q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
@@ -55,6 +55,20 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
     return false;
 }
 
+bool TTabelaImportada::JaImportadaNFSe(const TDocumentoImportado& doc) const {
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    prepara(q, QStringLiteral("SELECT Numero FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
+                              "CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA"));
+    q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
+    q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
+    q.bindValue(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
+    q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
+    q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
+    executa(q);
+    return q.next();
+}
+
 void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
     QSqlQuery q(m_db);
     prepara(q, QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
@@ -62,7 +76,7 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
                               ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
     q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
     q.bindValue(QStringLiteral(":MODELO"), doc.Modelo);
-    q.bindValue(QStringLiteral(":NUMERO"), doc.Numero);
+    q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
     q.bindValue(QStringLiteral(":DATA_EMISSAO"), doc.Data_Emissao);
     q.bindValue(QStringLiteral(":VALOR"), doc.Valor);
     q.bindValue(QStringLiteral(":SITUACAO"), doc.Situacao);

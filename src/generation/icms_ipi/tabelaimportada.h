@@ -6,14 +6,15 @@
 
 namespace icms_ipi {
 
-// One row of sped_nfe_nfce_nfse_importada as the NF-e/NFC-e imports write it.
+// One row of sped_nfe_nfce_nfse_importada as the NF-e, NFC-e and NFS-e
+// imports write it.
 struct TDocumentoImportado {
     QString Origem; // "Entrada" or "Saida"
-    int Modelo = 0; // 55 or 65
-    int Numero = 0;
+    int Modelo = 0; // 55, 65 or 98 (NFS-e)
+    QString Numero; // in decimal; an NFS-e number may pass 32 bits
     QDateTime Data_Emissao;
     double Valor = 0;
-    QString Situacao; // "AUTORIZADA", "CANCELADA", "DENEGADA"
+    QString Situacao; // "AUTORIZADA", "CANCELADA", "DENEGADA", "SUBSTITUIDO"
     QString XML;
     QString CNPJ_CPF;
     QString Razao_Social;
@@ -33,6 +34,9 @@ public:
     // that only share the number and party are other documents (another
     // series or cash register).
     bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
+    // True when a row of the same number, party, model, origin and store
+    // exists: an NFS-e has no access key, so these identify it.
+    bool JaImportadaNFSe(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
     // The number of rows (all stores, origins and models).
     int Conta() const;
