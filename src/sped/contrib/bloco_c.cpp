@@ -81,6 +81,48 @@ TRegistroC198* TBloco_C::RegistroC198New() {
 TRegistroC199* TBloco_C::RegistroC199New() {
     return UltimoC190()->RegistroC199.New();
 }
+TRegistroC380* TBloco_C::RegistroC380New() {
+    return UltimoC010()->RegistroC380.New();
+}
+TRegistroC381* TBloco_C::RegistroC381New() {
+    return UltimoItem(UltimoC010()->RegistroC380)->RegistroC381.New();
+}
+TRegistroC385* TBloco_C::RegistroC385New() {
+    return UltimoItem(UltimoC010()->RegistroC380)->RegistroC385.New();
+}
+TRegistroC395* TBloco_C::RegistroC395New() {
+    return UltimoC010()->RegistroC395.New();
+}
+TRegistroC396* TBloco_C::RegistroC396New() {
+    return UltimoItem(UltimoC010()->RegistroC395)->RegistroC396.New();
+}
+TRegistroC400* TBloco_C::RegistroC400New() {
+    return UltimoC010()->RegistroC400.New();
+}
+TRegistroC405* TBloco_C::RegistroC405New() {
+    return UltimoItem(UltimoC010()->RegistroC400)->RegistroC405.New();
+}
+TRegistroC481* TBloco_C::RegistroC481New() {
+    return UltimoItem(UltimoItem(UltimoC010()->RegistroC400)->RegistroC405)->RegistroC481.New();
+}
+TRegistroC485* TBloco_C::RegistroC485New() {
+    return UltimoItem(UltimoItem(UltimoC010()->RegistroC400)->RegistroC405)->RegistroC485.New();
+}
+TRegistroC489* TBloco_C::RegistroC489New() {
+    return UltimoItem(UltimoC010()->RegistroC400)->RegistroC489.New();
+}
+TRegistroC490* TBloco_C::RegistroC490New() {
+    return UltimoC010()->RegistroC490.New();
+}
+TRegistroC491* TBloco_C::RegistroC491New() {
+    return UltimoItem(UltimoC010()->RegistroC490)->RegistroC491.New();
+}
+TRegistroC495* TBloco_C::RegistroC495New() {
+    return UltimoItem(UltimoC010()->RegistroC490)->RegistroC495.New();
+}
+TRegistroC499* TBloco_C::RegistroC499New() {
+    return UltimoItem(UltimoC010()->RegistroC490)->RegistroC499.New();
+}
 
 void TBloco_C::WriteRegistroC001() {
     if (!FAbertura)

@@ -251,6 +251,179 @@ using TRegistroC190List = TRegistroList<TRegistroC190>;
 
 // --- the establishment ---
 
+// --- retail and fiscal printers: C380 to C499 ---
+
+class TRegistroC381 {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QString COD_ITEM;
+    Currency VL_ITEM;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    QString COD_CTA;
+};
+using TRegistroC381List = TRegistroList<TRegistroC381>;
+
+class TRegistroC385 {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QString COD_ITEM;
+    Currency VL_ITEM;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC385List = TRegistroList<TRegistroC385>;
+
+class TRegistroC380 {
+public:
+    QString COD_MOD;
+    TDateTime DT_DOC_INI = 0;
+    TDateTime DT_DOC_FIN = 0;
+    int NUM_DOC_INI = 0;
+    int NUM_DOC_FIN = 0;
+    Currency VL_DOC;
+    Currency VL_DOC_CANC;
+    TRegistroC381List RegistroC381;
+    TRegistroC385List RegistroC385;
+};
+using TRegistroC380List = TRegistroList<TRegistroC380>;
+
+class TRegistroC396 {
+public:
+    QString COD_ITEM;
+    Currency VL_ITEM;
+    Currency VL_DESC;
+    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    Currency VL_BC_PIS;
+    Currency ALIQ_PIS;
+    Currency VL_PIS;
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    Currency VL_BC_COFINS;
+    Currency ALIQ_COFINS;
+    Currency VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC396List = TRegistroList<TRegistroC396>;
+
+class TRegistroC395 {
+public:
+    QString COD_MOD;
+    QString COD_PART;
+    QString SER;
+    QString SUB_SER;
+    QString NUM_DOC;
+    TDateTime DT_DOC = 0;
+    Currency VL_DOC;
+    TRegistroC396List RegistroC396;
+};
+using TRegistroC395List = TRegistroList<TRegistroC395>;
+
+class TRegistroC481 {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    Currency VL_ITEM;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    QString COD_ITEM;
+    QString COD_CTA;
+};
+using TRegistroC481List = TRegistroList<TRegistroC481>;
+
+class TRegistroC485 {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    Currency VL_ITEM;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    QVariant VL_COFINS;
+    QString COD_ITEM;
+    QString COD_CTA;
+};
+using TRegistroC485List = TRegistroList<TRegistroC485>;
+
+class TRegistroC405 {
+public:
+    TDateTime DT_DOC = 0;
+    int CRO = 0;
+    int CRZ = 0;
+    int NUM_COO_FIN = 0;
+    Currency GT_FIN;
+    Currency VL_BRT;
+    TRegistroC481List RegistroC481;
+    TRegistroC485List RegistroC485;
+};
+using TRegistroC405List = TRegistroList<TRegistroC405>;
+
+class TRegistroC489 : public TRegistroProcesso {};
+using TRegistroC489List = TRegistroList<TRegistroC489>;
+class TRegistroC499 : public TRegistroProcesso {};
+using TRegistroC499List = TRegistroList<TRegistroC499>;
+
+class TRegistroC400 {
+public:
+    QString COD_MOD;
+    QString ECF_MOD;
+    QString ECF_FAB;
+    int ECF_CX = 0;
+    TRegistroC405List RegistroC405;
+    TRegistroC489List RegistroC489;
+};
+using TRegistroC400List = TRegistroList<TRegistroC400>;
+
+class TRegistroC491 {
+public:
+    QString COD_ITEM;
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    int CFOP = 0;
+    Currency VL_ITEM;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    QString COD_CTA;
+};
+using TRegistroC491List = TRegistroList<TRegistroC491>;
+
+class TRegistroC495 {
+public:
+    QString COD_ITEM;
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    int CFOP = 0;
+    Currency VL_ITEM;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC495List = TRegistroList<TRegistroC495>;
+
+class TRegistroC490 {
+public:
+    TDateTime DT_DOC_INI = 0;
+    TDateTime DT_DOC_FIN = 0;
+    QString COD_MOD;
+    TRegistroC491List RegistroC491;
+    TRegistroC495List RegistroC495;
+    TRegistroC499List RegistroC499;
+};
+using TRegistroC490List = TRegistroList<TRegistroC490>;
+
 class TRegistroC010 {
 public:
     QString CNPJ;
@@ -258,6 +431,10 @@ public:
     TRegistroC100List RegistroC100;
     TRegistroC180List RegistroC180;
     TRegistroC190List RegistroC190;
+    TRegistroC380List RegistroC380;
+    TRegistroC395List RegistroC395;
+    TRegistroC400List RegistroC400;
+    TRegistroC490List RegistroC490;
 };
 using TRegistroC010List = TRegistroList<TRegistroC010>;
 
@@ -304,6 +481,20 @@ public:
     TRegistroC195* RegistroC195New();
     TRegistroC198* RegistroC198New();
     TRegistroC199* RegistroC199New();
+    TRegistroC380* RegistroC380New();
+    TRegistroC381* RegistroC381New();
+    TRegistroC385* RegistroC385New();
+    TRegistroC395* RegistroC395New();
+    TRegistroC396* RegistroC396New();
+    TRegistroC400* RegistroC400New();
+    TRegistroC405* RegistroC405New();
+    TRegistroC481* RegistroC481New();
+    TRegistroC485* RegistroC485New();
+    TRegistroC489* RegistroC489New();
+    TRegistroC490* RegistroC490New();
+    TRegistroC491* RegistroC491New();
+    TRegistroC495* RegistroC495New();
+    TRegistroC499* RegistroC499New();
 
     // --- writers called by the component ---
     // The block may be written in several calls: the opener line only while
@@ -375,6 +566,12 @@ private:
     void WriteRegistroC175(const TRegistroC100& ARegistroC100);
     void WriteRegistroC180(TRegistroC010& ARegistroC010);
     void WriteRegistroC190(TRegistroC010& ARegistroC010);
+    void WriteRegistroC380(TRegistroC010& ARegistroC010);
+    void WriteRegistroC395(TRegistroC010& ARegistroC010);
+    void WriteRegistroC400(TRegistroC010& ARegistroC010);
+    void WriteRegistroC490(TRegistroC010& ARegistroC010);
+    QString ValoresItemEcf(const QVariant& ABase, const QVariant& AAliq, const QVariant& AQuant,
+                           const QVariant& AAliqQuant, const QVariant& AValor) const;
     // IND_PGTO of C100: "2" for tpSemPagamento from 2012-07-01, "9" before.
     QString IndPgtoC100(TIndPgto AValor) const;
     // C181/C185 and C191/C195: the fields from VL_ITEM to COD_CTA, and one

@@ -65,6 +65,10 @@ void TBloco_C::EscreveGruposC010(TRegistroC010& ARegistroC010) {
     WriteRegistroC100(ARegistroC010);
     WriteRegistroC180(ARegistroC010);
     WriteRegistroC190(ARegistroC010);
+    WriteRegistroC380(ARegistroC010);
+    WriteRegistroC395(ARegistroC010);
+    WriteRegistroC400(ARegistroC010);
+    WriteRegistroC490(ARegistroC010);
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC010& ARegistroC010) {

@@ -26,10 +26,78 @@ void TBloco_D::LiberaRegistros() {
     LiberaAberturaEncerramento();
 }
 
+// --- builders ---
+
+TRegistroD010* TBloco_D::RegistroD010New() {
+    return FAbertura->RegistroD010.New();
+}
+TRegistroD100* TBloco_D::RegistroD100New() {
+    return UltimoItem(FAbertura->RegistroD010)->RegistroD100.New();
+}
+TRegistroD200* TBloco_D::RegistroD200New() {
+    return UltimoItem(FAbertura->RegistroD010)->RegistroD200.New();
+}
+TRegistroD300* TBloco_D::RegistroD300New() {
+    return UltimoItem(FAbertura->RegistroD010)->RegistroD300.New();
+}
+TRegistroD350* TBloco_D::RegistroD350New() {
+    return UltimoItem(FAbertura->RegistroD010)->RegistroD350.New();
+}
+TRegistroD500* TBloco_D::RegistroD500New() {
+    return UltimoItem(FAbertura->RegistroD010)->RegistroD500.New();
+}
+TRegistroD600* TBloco_D::RegistroD600New() {
+    return UltimoItem(FAbertura->RegistroD010)->RegistroD600.New();
+}
+TRegistroD101* TBloco_D::RegistroD101New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD100)->RegistroD101.New();
+}
+TRegistroD105* TBloco_D::RegistroD105New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD100)->RegistroD105.New();
+}
+TRegistroD111* TBloco_D::RegistroD111New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD100)->RegistroD111.New();
+}
+TRegistroD201* TBloco_D::RegistroD201New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD200)->RegistroD201.New();
+}
+TRegistroD205* TBloco_D::RegistroD205New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD200)->RegistroD205.New();
+}
+TRegistroD209* TBloco_D::RegistroD209New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD200)->RegistroD209.New();
+}
+TRegistroD309* TBloco_D::RegistroD309New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD300)->RegistroD309.New();
+}
+TRegistroD359* TBloco_D::RegistroD359New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD350)->RegistroD359.New();
+}
+TRegistroD501* TBloco_D::RegistroD501New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD500)->RegistroD501.New();
+}
+TRegistroD505* TBloco_D::RegistroD505New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD500)->RegistroD505.New();
+}
+TRegistroD509* TBloco_D::RegistroD509New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD500)->RegistroD509.New();
+}
+TRegistroD601* TBloco_D::RegistroD601New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD600)->RegistroD601.New();
+}
+TRegistroD605* TBloco_D::RegistroD605New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD600)->RegistroD605.New();
+}
+TRegistroD609* TBloco_D::RegistroD609New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroD010)->RegistroD600)->RegistroD609.New();
+}
+
 void TBloco_D::WriteRegistroD001() {
     if (!FAbertura)
         return;
     EscreveAbertura("D001");
+    if (ComDados())
+        WriteRegistroD010(FAbertura.get());
 }
 
 void TBloco_D::WriteRegistroD990() {
