@@ -275,12 +275,12 @@ void TDM::AtualizadadosEmpresa() {
             QStringLiteral("Atenção...você precisa informar os dados do contador no Quorix Retaguarda"));
 }
 
-void TDM::AtualizarCidades(nfse::TNFSeX& ACBrNFSe) {
-    ACBrNFSe.LerCidades();
+void TDM::AtualizarCidades(nfse::TNFSeX& ANFSeX) {
+    ANFSeX.LerCidades();
 }
 
-void TDM::ConfiguraNFSe(nfse::TNFSeX& ACBrNFSe) {
-    sPROVEDOR = nfse::ConfiguraNFSe(ACBrNFSe, AjustesNFSe);
+void TDM::ConfiguraNFSe(nfse::TNFSeX& ANFSeX) {
+    sPROVEDOR = nfse::ConfiguraNFSe(ANFSeX, AjustesNFSe);
 }
 
 } // namespace app

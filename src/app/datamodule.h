@@ -102,9 +102,9 @@ public:
     // component's errors pass unchanged. Every call sets everything again;
     // the table is read once per component.
     void ConfiguraNFSe() { ConfiguraNFSe(NFSeX1); }
-    void ConfiguraNFSe(nfse::TNFSeX& ACBrNFSe);
+    void ConfiguraNFSe(nfse::TNFSeX& ANFSeX);
     // Loads the municipality table into the component.
-    void AtualizarCidades(nfse::TNFSeX& ACBrNFSe);
+    void AtualizarCidades(nfse::TNFSeX& ANFSeX);
 
     // NFS-e settings for the component; nothing assigns them, so they stay
     // empty, 0 or false.

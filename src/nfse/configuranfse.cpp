@@ -4,9 +4,9 @@
 
 namespace nfse {
 
-QString ConfiguraNFSe(TNFSeX& ACBrNFSe, const TAjustesNFSe& a) {
-    ACBrNFSe.LerCidades();
-    TConfiguracoesNFSe& conf = *ACBrNFSe.GetConfiguracoes();
+QString ConfiguraNFSe(TNFSeX& ANFSeX, const TAjustesNFSe& a) {
+    ANFSeX.LerCidades();
+    TConfiguracoesNFSe& conf = *ANFSeX.GetConfiguracoes();
 
     // Certificates: emptied, then set from the (empty) fields.
     conf.Certificados = TCertificadosConfNFSe{};

@@ -39,6 +39,6 @@ struct TAjustesNFSe {
 // per component), copies the settings, then selects the municipality
 // 1702109, which picks its provider and reader. Every call sets everything
 // again; the component's errors pass unchanged. Returns the provider's name.
-QString ConfiguraNFSe(TNFSeX& ACBrNFSe, const TAjustesNFSe& ajustes = {});
+QString ConfiguraNFSe(TNFSeX& ANFSeX, const TAjustesNFSe& ajustes = {});
 
 } // namespace nfse

@@ -71,7 +71,7 @@ TNFSeRClass::TNFSeRClass(std::shared_ptr<INFSeXProvider> AProvider, TNFSe& ANFSe
     : NFSe(ANFSe), FProvider(std::move(AProvider)) {}
 
 bool TNFSeRClass::LerXml() {
-    throw EACBrDFeException(NomeClasse() + QStringLiteral(".LerXml, não implementado"));
+    throw ENFSeXException(NomeClasse() + QStringLiteral(".LerXml, não implementado"));
 }
 
 QString TNFSeRClass::NormatizarXml(const QString& AXml) {

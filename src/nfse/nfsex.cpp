@@ -93,7 +93,7 @@ void TConfigWebServices::LoadLinkUrlHomologacao(const IniFile& AINI, const QStri
 
 TNFSeXProvider::TNFSeXProvider(TNFSeX* AOwner) : FAOwner(AOwner) {
     if (!AOwner)
-        throw EACBrDFeException(QStringLiteral("Componente NFSeX não informado"));
+        throw ENFSeXException(QStringLiteral("Componente NFSeX não informado"));
 }
 
 TNFSeXProvider::~TNFSeXProvider() = default;
@@ -245,18 +245,18 @@ std::unique_ptr<TNFSeRClass> TNFSeProviderWebISS202::CriarLeitorXml(TNFSe& ANFSe
     return std::make_unique<TNFSeR_WebISS202>(shared_from_this(), ANFSe);
 }
 
-std::shared_ptr<INFSeXProvider> TNFSeXProviderManager::GetProvider(TNFSeX& ACBrNFSe) {
-    const TGeralConfNFSe& g = ACBrNFSe.Configuracoes()->Geral;
+std::shared_ptr<INFSeXProvider> TNFSeXProviderManager::GetProvider(TNFSeX& ANFSeX) {
+    const TGeralConfNFSe& g = ANFSeX.Configuracoes()->Geral;
     std::shared_ptr<TNFSeXProvider> p;
     switch (g.Provedor) {
     case TnfseProvedor::proWebISS:
         if (g.Versao == TVersaoNFSe::ve100)
-            p = std::make_shared<TNFSeProviderWebISS>(&ACBrNFSe);
+            p = std::make_shared<TNFSeProviderWebISS>(&ANFSeX);
         else if (g.Versao == TVersaoNFSe::ve202)
-            p = std::make_shared<TNFSeProviderWebISS202>(&ACBrNFSe);
+            p = std::make_shared<TNFSeProviderWebISS202>(&ANFSeX);
         break;
     case TnfseProvedor::proPadraoNacional:
-        p = std::make_shared<TNFSeProviderPadraoNacional>(&ACBrNFSe);
+        p = std::make_shared<TNFSeProviderPadraoNacional>(&ANFSeX);
         break;
     default:
         break;
@@ -636,7 +636,7 @@ void TGeralConfNFSe::LerParamsMunicipio() {
     Versao = StrToVersaoNFSe(ok, PIniParams.ReadString(codigo, QStringLiteral("Versao"), QStringLiteral("1.00")));
 
     if (!xMunicipio.isEmpty() && xProvedor.isEmpty() && LayoutNFSe == TLayoutNFSe::lnfsProvedor)
-        throw EACBrDFeException(
+        throw ENFSeXException(
             QStringLiteral("CodIBGE/Município: [%1/%2] não está associado a nenhum Provedor.").arg(codigo, xMunicipio));
     Provedor = StrToProvedor(xProvedor);
     if (LayoutNFSe == TLayoutNFSe::lnfsPadraoNacionalv1) {
@@ -645,7 +645,7 @@ void TGeralConfNFSe::LerParamsMunicipio() {
         Provedor = TnfseProvedor::proPadraoNacional;
     }
     if (Provedor == TnfseProvedor::proNenhum)
-        throw EACBrDFeException(QStringLiteral("Código do Município [%1] não Encontrado.").arg(codigo));
+        throw ENFSeXException(QStringLiteral("Código do Município [%1] não Encontrado.").arg(codigo));
     componente->SetProvider();
     if (componente->Provider())
         Layout = componente->Provider()->ConfigGeral()->Layout;
@@ -750,7 +750,7 @@ int CodigoUF(const QString& uf) {
 
 QString TNFSeX::GetNumID(const TNFSe* ANFSe) {
     if (!ANFSe)
-        throw EACBrDFeException(QStringLiteral("Não foi informado o objeto TNFSe para gerar a chave!"));
+        throw ENFSeXException(QStringLiteral("Não foi informado o objeto TNFSe para gerar a chave!"));
     const bool temNumero = !ANFSe->Numero.isEmpty();
     const QString numero = temNumero ? ANFSe->Numero : ANFSe->IdentificacaoRps.Numero;
     const QString serie = temNumero ? ANFSe->SeriePrestacao : ANFSe->IdentificacaoRps.Serie;
@@ -767,7 +767,7 @@ QString TNFSeX::GetNumID(const TNFSe* ANFSe) {
 
 TNotaFiscal::TNotaFiscal(TNFSeX* AOwner) : FComponente(AOwner) {
     if (!AOwner)
-        throw EACBrDFeException(QStringLiteral("AOwner deve ser do tipo TNFSeX"));
+        throw ENFSeXException(QStringLiteral("AOwner deve ser do tipo TNFSeX"));
 }
 
 void TNotaFiscal::SetXmlNfse(const QString& AValue) {
@@ -794,7 +794,7 @@ bool TNotaFiscal::LerXML(const QString& AXML) {
 TNotasFiscais::TNotasFiscais(TNFSeX* AOwner)
     : FComponente(AOwner), FConfiguracoes(AOwner ? AOwner->Configuracoes() : nullptr) {
     if (!AOwner)
-        throw EACBrDFeException(QStringLiteral("AOwner deve ser do tipo TNFSeX"));
+        throw ENFSeXException(QStringLiteral("AOwner deve ser do tipo TNFSeX"));
 }
 
 TNotaFiscal* TNotasFiscais::New() {

@@ -23,7 +23,7 @@ namespace nfse {
 class TNFSeX;
 
 // Errors of the component, its configuration and its providers.
-class EACBrDFeException : public platform::Exception {
+class ENFSeXException : public platform::Exception {
 public:
     using platform::Exception::Exception;
 };
@@ -296,7 +296,7 @@ public:
 class TNFSeXProviderManager {
 public:
     // A configured provider for Geral.Provedor and Geral.Versao, or none.
-    static std::shared_ptr<INFSeXProvider> GetProvider(TNFSeX& ACBrNFSe);
+    static std::shared_ptr<INFSeXProvider> GetProvider(TNFSeX& ANFSeX);
 };
 
 // ---- configuration ---------------------------------------------------------------------
