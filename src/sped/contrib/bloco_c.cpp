@@ -124,6 +124,43 @@ TRegistroC499* TBloco_C::RegistroC499New() {
     return UltimoItem(UltimoC010()->RegistroC490)->RegistroC499.New();
 }
 
+TRegistroC500* TBloco_C::RegistroC500New() {
+    return UltimoC010()->RegistroC500.New();
+}
+TRegistroC501* TBloco_C::RegistroC501New() {
+    return UltimoItem(UltimoC010()->RegistroC500)->RegistroC501.New();
+}
+TRegistroC505* TBloco_C::RegistroC505New() {
+    return UltimoItem(UltimoC010()->RegistroC500)->RegistroC505.New();
+}
+TRegistroC509* TBloco_C::RegistroC509New() {
+    return UltimoItem(UltimoC010()->RegistroC500)->RegistroC509.New();
+}
+TRegistroC600* TBloco_C::RegistroC600New() {
+    return UltimoC010()->RegistroC600.New();
+}
+TRegistroC601* TBloco_C::RegistroC601New() {
+    return UltimoItem(UltimoC010()->RegistroC600)->RegistroC601.New();
+}
+TRegistroC605* TBloco_C::RegistroC605New() {
+    return UltimoItem(UltimoC010()->RegistroC600)->RegistroC605.New();
+}
+TRegistroC609* TBloco_C::RegistroC609New() {
+    return UltimoItem(UltimoC010()->RegistroC600)->RegistroC609.New();
+}
+TRegistroC860* TBloco_C::RegistroC860New() {
+    return UltimoC010()->RegistroC860.New();
+}
+TRegistroC870* TBloco_C::RegistroC870New() {
+    return UltimoItem(UltimoC010()->RegistroC860)->RegistroC870.New();
+}
+TRegistroC880* TBloco_C::RegistroC880New() {
+    return UltimoItem(UltimoC010()->RegistroC860)->RegistroC880.New();
+}
+TRegistroC890* TBloco_C::RegistroC890New() {
+    return UltimoItem(UltimoC010()->RegistroC860)->RegistroC890.New();
+}
+
 void TBloco_C::WriteRegistroC001() {
     if (!FAbertura)
         return;

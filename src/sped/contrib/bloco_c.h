@@ -8,6 +8,7 @@
 #include "registros.h"
 
 #include <QVariant>
+#include <functional>
 
 namespace contrib {
 
@@ -424,6 +425,169 @@ public:
 };
 using TRegistroC490List = TRegistroList<TRegistroC490>;
 
+// --- utility and communication documents (C500, C600) and SAT receipts (C860) ---
+
+class TRegistroC501 {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    Currency VL_ITEM;
+    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
+    Currency VL_BC_PIS;
+    Currency ALIQ_PIS;
+    Currency VL_PIS;
+    QString COD_CTA;
+};
+using TRegistroC501List = TRegistroList<TRegistroC501>;
+
+class TRegistroC505 {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    Currency VL_ITEM;
+    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
+    Currency VL_BC_COFINS;
+    Currency ALIQ_COFINS;
+    Currency VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC505List = TRegistroList<TRegistroC505>;
+
+class TRegistroC509 : public TRegistroProcesso {};
+using TRegistroC509List = TRegistroList<TRegistroC509>;
+
+class TRegistroC500 {
+public:
+    QString COD_PART;
+    QString COD_MOD;
+    TCodSit COD_SIT = TCodSit::sdfRegular;
+    QString SER;
+    int SUB = 0;
+    int NUM_DOC = 0;
+    TDateTime DT_DOC = 0;
+    TDateTime DT_ENT = 0;
+    Currency VL_DOC;
+    Currency VL_ICMS;
+    QString COD_INF;
+    Currency VL_PIS;
+    Currency VL_COFINS;
+    // Written from layout version 3.20 on.
+    QString CHV_DOCe;
+    TRegistroC501List RegistroC501;
+    TRegistroC505List RegistroC505;
+    TRegistroC509List RegistroC509;
+};
+using TRegistroC500List = TRegistroList<TRegistroC500>;
+
+class TRegistroC601 {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    Currency VL_ITEM;
+    Currency VL_BC_PIS;
+    Currency ALIQ_PIS;
+    Currency VL_PIS;
+    QString COD_CTA;
+};
+using TRegistroC601List = TRegistroList<TRegistroC601>;
+
+class TRegistroC605 {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    Currency VL_ITEM;
+    Currency VL_BC_COFINS;
+    Currency ALIQ_COFINS;
+    Currency VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC605List = TRegistroList<TRegistroC605>;
+
+class TRegistroC609 : public TRegistroProcesso {};
+using TRegistroC609List = TRegistroList<TRegistroC609>;
+
+class TRegistroC600 {
+public:
+    QString COD_MOD;
+    int COD_MUN = 0;
+    QString SER;
+    int SUB = 0;
+    int COD_CONS = 0;
+    int QTD_CONS = 0;
+    int QTD_CANC = 0;
+    TDateTime DT_DOC = 0;
+    Currency VL_DOC;
+    Currency VL_DESC;
+    int CONS = 0;
+    Currency VL_FORN;
+    Currency VL_SERV_NT;
+    Currency VL_TERC;
+    Currency VL_DA;
+    Currency VL_BC_ICMS;
+    Currency VL_ICMS;
+    Currency VL_BC_ICMS_ST;
+    Currency VL_ICMS_ST;
+    Currency VL_PIS;
+    Currency VL_COFINS;
+    TRegistroC601List RegistroC601;
+    TRegistroC605List RegistroC605;
+    TRegistroC609List RegistroC609;
+};
+using TRegistroC600List = TRegistroList<TRegistroC600>;
+
+// The SAT receipts go in as daily totals per equipment (C860). The single
+// receipts (C800 to C830) have no line in this file, so the tree offers no
+// place for them: a record added there would vanish from a file saved as
+// complete.
+
+class TRegistroC870 {
+public:
+    QString COD_ITEM;
+    QString CFOP;
+    QVariant VL_ITEM;
+    QVariant VL_DESC;
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QVariant VL_BC_PIS;
+    QVariant ALIQ_PIS;
+    QVariant VL_PIS;
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QVariant VL_BC_COFINS;
+    QVariant ALIQ_COFINS;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC870List = TRegistroList<TRegistroC870>;
+
+class TRegistroC880 {
+public:
+    QString COD_ITEM;
+    QString CFOP;
+    QVariant VL_ITEM;
+    QVariant VL_DESC;
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    QVariant QUANT_BC_PIS;
+    QVariant ALIQ_PIS_QUANT;
+    QVariant VL_PIS;
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    QVariant QUANT_BC_COFINS;
+    QVariant ALIQ_COFINS_QUANT;
+    QVariant VL_COFINS;
+    QString COD_CTA;
+};
+using TRegistroC880List = TRegistroList<TRegistroC880>;
+
+class TRegistroC890 : public TRegistroProcesso {};
+using TRegistroC890List = TRegistroList<TRegistroC890>;
+
+class TRegistroC860 {
+public:
+    QString COD_MOD;
+    int NR_SAT = 0;
+    TDateTime DT_DOC = 0;
+    int DOC_INI = 0;
+    int DOC_FIM = 0;
+    TRegistroC870List RegistroC870;
+    TRegistroC880List RegistroC880;
+    TRegistroC890List RegistroC890;
+};
+using TRegistroC860List = TRegistroList<TRegistroC860>;
+
 class TRegistroC010 {
 public:
     QString CNPJ;
@@ -435,8 +599,37 @@ public:
     TRegistroC395List RegistroC395;
     TRegistroC400List RegistroC400;
     TRegistroC490List RegistroC490;
+    TRegistroC500List RegistroC500;
+    TRegistroC600List RegistroC600;
+    TRegistroC860List RegistroC860;
 };
 using TRegistroC010List = TRegistroList<TRegistroC010>;
+
+CONTRIB_GEMEO_QUANT(TRegistroC481, "C481", PIS, Pis)
+CONTRIB_GEMEO_QUANT(TRegistroC485, "C485", COFINS, Cofins)
+CONTRIB_GEMEO_QUANT(TRegistroC491, "C491", PIS, Pis)
+CONTRIB_GEMEO_QUANT(TRegistroC495, "C495", COFINS, Cofins)
+CONTRIB_GEMEO(TRegistroC501, "C501", PIS, Pis)
+CONTRIB_GEMEO(TRegistroC505, "C505", COFINS, Cofins)
+CONTRIB_GEMEO(TRegistroC601, "C601", PIS, Pis)
+CONTRIB_GEMEO(TRegistroC605, "C605", COFINS, Cofins)
+
+// Hooks called before each C481, C485, C491 or C495 line with the record
+// and five flags: a flag left true writes its field empty when the field's
+// value is zero. The flags keep their values from one record to the next of
+// the same list.
+using TWriteRegistroC481Event =
+    std::function<void(TRegistroC481* AC481, bool& ANullVL_BC_PIS, bool& ANullALIQ_PIS, bool& ANullQUANT_BC_PIS,
+                       bool& ANullALIQ_PIS_QUANT, bool& ANullVL_PIS)>;
+using TWriteRegistroC485Event =
+    std::function<void(TRegistroC485* AC485, bool& ANullVL_BC_COFINS, bool& ANullALIQ_COFINS,
+                       bool& ANullQUANT_BC_COFINS, bool& ANullALIQ_COFINS_QUANT, bool& ANullVL_COFINS)>;
+using TWriteRegistroC491Event =
+    std::function<void(TRegistroC491* AC491, bool& ANullVL_BC_PIS, bool& ANullALIQ_PIS, bool& ANullQUANT_BC_PIS,
+                       bool& ANullALIQ_PIS_QUANT, bool& ANullVL_PIS)>;
+using TWriteRegistroC495Event =
+    std::function<void(TRegistroC495* AC495, bool& ANullVL_BC_COFINS, bool& ANullALIQ_COFINS,
+                       bool& ANullQUANT_BC_COFINS, bool& ANullALIQ_COFINS_QUANT, bool& ANullVL_COFINS)>;
 
 class TRegistroC001 : public TOpenBlocos {
 public:
@@ -495,6 +688,55 @@ public:
     TRegistroC491* RegistroC491New();
     TRegistroC495* RegistroC495New();
     TRegistroC499* RegistroC499New();
+    TRegistroC500* RegistroC500New();
+    TRegistroC501* RegistroC501New();
+    TRegistroC505* RegistroC505New();
+    TRegistroC509* RegistroC509New();
+    TRegistroC600* RegistroC600New();
+    TRegistroC601* RegistroC601New();
+    TRegistroC605* RegistroC605New();
+    TRegistroC609* RegistroC609New();
+    TRegistroC860* RegistroC860New();
+    TRegistroC870* RegistroC870New();
+    TRegistroC880* RegistroC880New();
+    TRegistroC890* RegistroC890New();
+
+    // --- hooks of the C481, C485, C491 and C495 lines ---
+    // Unset at creation and kept through LimpaRegistros. The OnAfter names
+    // read and set the same hook as the OnBefore ones: a hook is called
+    // before its line only.
+    const TWriteRegistroC481Event& OnBeforeWriteRegistroC481() const { return FOnBeforeWriteRegistroC481; }
+    void SetOnBeforeWriteRegistroC481(TWriteRegistroC481Event AValue) {
+        FOnBeforeWriteRegistroC481 = std::move(AValue);
+    }
+    const TWriteRegistroC485Event& OnBeforeWriteRegistroC485() const { return FOnBeforeWriteRegistroC485; }
+    void SetOnBeforeWriteRegistroC485(TWriteRegistroC485Event AValue) {
+        FOnBeforeWriteRegistroC485 = std::move(AValue);
+    }
+    const TWriteRegistroC491Event& OnBeforeWriteRegistroC491() const { return FOnBeforeWriteRegistroC491; }
+    void SetOnBeforeWriteRegistroC491(TWriteRegistroC491Event AValue) {
+        FOnBeforeWriteRegistroC491 = std::move(AValue);
+    }
+    const TWriteRegistroC495Event& OnBeforeWriteRegistroC495() const { return FOnBeforeWriteRegistroC495; }
+    void SetOnBeforeWriteRegistroC495(TWriteRegistroC495Event AValue) {
+        FOnBeforeWriteRegistroC495 = std::move(AValue);
+    }
+    const TWriteRegistroC481Event& OnAfterWriteRegistroC481() const { return FOnBeforeWriteRegistroC481; }
+    void SetOnAfterWriteRegistroC481(TWriteRegistroC481Event AValue) {
+        SetOnBeforeWriteRegistroC481(std::move(AValue));
+    }
+    const TWriteRegistroC485Event& OnAfterWriteRegistroC485() const { return FOnBeforeWriteRegistroC485; }
+    void SetOnAfterWriteRegistroC485(TWriteRegistroC485Event AValue) {
+        SetOnBeforeWriteRegistroC485(std::move(AValue));
+    }
+    const TWriteRegistroC491Event& OnAfterWriteRegistroC491() const { return FOnBeforeWriteRegistroC491; }
+    void SetOnAfterWriteRegistroC491(TWriteRegistroC491Event AValue) {
+        SetOnBeforeWriteRegistroC491(std::move(AValue));
+    }
+    const TWriteRegistroC495Event& OnAfterWriteRegistroC495() const { return FOnBeforeWriteRegistroC495; }
+    void SetOnAfterWriteRegistroC495(TWriteRegistroC495Event AValue) {
+        SetOnBeforeWriteRegistroC495(std::move(AValue));
+    }
 
     // --- writers called by the component ---
     // The block may be written in several calls: the opener line only while
@@ -570,8 +812,20 @@ private:
     void WriteRegistroC395(TRegistroC010& ARegistroC010);
     void WriteRegistroC400(TRegistroC010& ARegistroC010);
     void WriteRegistroC490(TRegistroC010& ARegistroC010);
-    QString ValoresItemEcf(const QVariant& ABase, const QVariant& AAliq, const QVariant& AQuant,
-                           const QVariant& AAliqQuant, const QVariant& AValor) const;
+    void WriteRegistroC500(TRegistroC010& ARegistroC010);
+    void WriteRegistroC600(TRegistroC010& ARegistroC010);
+    void WriteRegistroC860(TRegistroC010& ARegistroC010);
+    // C481/C485 (a C405's) and C491/C495 (a C490's): one writer for the four,
+    // its hook consulted before each record.
+    template <typename T, typename H>
+    void EscreveItensEcf(const TRegistroList<T>& ALista, int& AContador, const H& AGancho);
+    // After a hook an unset value counts as zero, and a zero whose flag is
+    // set is an empty field.
+    bool ZeroAnulado(const QVariant& AValor, bool ANulo) const { return ANulo && Moeda(AValor) == Currency(); }
+    // A base or rate after a hook: f:D or empty.
+    QString fGancho(const QVariant& AValor, bool ANulo, int D) const {
+        return ZeroAnulado(AValor, ANulo) ? vazio() : f(Moeda(AValor), D);
+    }
     // IND_PGTO of C100: "2" for tpSemPagamento from 2012-07-01, "9" before.
     QString IndPgtoC100(TIndPgto AValor) const;
     // C181/C185 and C191/C195: the fields from VL_ITEM to COD_CTA, and one
@@ -579,6 +833,11 @@ private:
     template <typename T> QString CamposConsolidado(const T& r) const;
     template <typename T> void EscreveVendaConsolidada(const TRegistroList<T>& ALista, int& AContador);
     template <typename T> void EscreveCompraConsolidada(const TRegistroList<T>& ALista, int& AContador);
+
+    TWriteRegistroC481Event FOnBeforeWriteRegistroC481;
+    TWriteRegistroC485Event FOnBeforeWriteRegistroC485;
+    TWriteRegistroC491Event FOnBeforeWriteRegistroC491;
+    TWriteRegistroC495Event FOnBeforeWriteRegistroC495;
 };
 
 } // namespace contrib

@@ -69,6 +69,11 @@ void TBloco_C::EscreveGruposC010(TRegistroC010& ARegistroC010) {
     WriteRegistroC395(ARegistroC010);
     WriteRegistroC400(ARegistroC010);
     WriteRegistroC490(ARegistroC010);
+    WriteRegistroC500(ARegistroC010);
+    WriteRegistroC600(ARegistroC010);
+    // C860 exists in the file from May 2015 on: before, nothing is written or counted.
+    if (DesdeData(2015, 5, 1))
+        WriteRegistroC860(ARegistroC010);
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC010& ARegistroC010) {

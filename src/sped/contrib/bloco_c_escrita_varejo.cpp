@@ -1,7 +1,8 @@
 // Block C: the retail and fiscal-printer registers under a C010 (C380, C395,
 // C400, C490 and their children). Each C010-level list is emptied once
 // written; the twins (C381/C385, C481/C485, C491/C495) share one writer
-// over their fields.
+// over their fields. C481, C485, C491 and C495 consult their hook, when
+// one is assigned, before each record.
 
 #include "bloco_c.h"
 
@@ -69,10 +70,44 @@ void TBloco_C::WriteRegistroC395(TRegistroC010& ARegistroC010) {
     });
 }
 
-// VL_BC, ALIQ, QUANT_BC, ALIQ_QUANT and VL of C481/C485 and C491/C495 with no hook.
-QString TBloco_C::ValoresItemEcf(const QVariant& ABase, const QVariant& AAliq, const QVariant& AQuant,
-                                 const QVariant& AAliqQuant, const QVariant& AValor) const {
-    return vf(ABase, 2) + vf(AAliq, 4) + vf(AQuant, 3) + vf(AAliqQuant, 4) + vf(AValor, 2);
+template <typename T, typename H>
+void TBloco_C::EscreveItensEcf(const TRegistroList<T>& ALista, int& AContador, const H& AGancho) {
+    using G = TGemeoPisCofins<T>;
+    // Once per list: a flag a hook sets stays set for the list's next records.
+    bool nulos[5] = {false, false, false, false, false};
+    EscreveLista(ALista, AContador, [&](T& r) {
+        QString valores;
+        if (AGancho) {
+            AGancho(&r, nulos[0], nulos[1], nulos[2], nulos[3], nulos[4]);
+            valores = fGancho(G::VL_BC(r), nulos[0], 2)        //
+                      + fGancho(G::ALIQ(r), nulos[1], 4)       //
+                      + fGancho(G::QUANT_BC(r), nulos[2], 3)   //
+                      + fGancho(G::ALIQ_QUANT(r), nulos[3], 4) //
+                      + (ZeroAnulado(G::VL(r), nulos[4]) ? vazio() : mVar(G::VL(r)));
+        } else
+            valores = vf(G::VL_BC(r), 2)        //
+                      + vf(G::ALIQ(r), 4)       //
+                      + vf(G::QUANT_BC(r), 3)   //
+                      + vf(G::ALIQ_QUANT(r), 4) //
+                      + vf(G::VL(r), 2);
+        if constexpr (requires { r.CFOP; })
+            // C491, C495
+            AddLinha(Reg(G::Reg)     //
+                     + s(r.COD_ITEM) //
+                     + e(G::CST(r))  //
+                     + i(r.CFOP, 4)  //
+                     + m(r.VL_ITEM)  //
+                     + valores       //
+                     + s(r.COD_CTA));
+        else
+            // C481, C485
+            AddLinha(Reg(G::Reg)     //
+                     + e(G::CST(r))  //
+                     + m(r.VL_ITEM)  //
+                     + valores       //
+                     + s(r.COD_ITEM) //
+                     + s(r.COD_CTA));
+    });
 }
 
 void TBloco_C::WriteRegistroC400(TRegistroC010& ARegistroC010) {
@@ -90,17 +125,8 @@ void TBloco_C::WriteRegistroC400(TRegistroC010& ARegistroC010) {
                      + i(z.NUM_COO_FIN, 6) //
                      + m(z.GT_FIN)         //
                      + m(z.VL_BRT));
-            EscreveLista(z.RegistroC481, RegistroC481Count, [&](const TRegistroC481& g) {
-                AddLinha(Reg("C481") + e(CstPisToStr(g.CST_PIS)) + m(g.VL_ITEM) +
-                         ValoresItemEcf(g.VL_BC_PIS, g.ALIQ_PIS, g.QUANT_BC_PIS, g.ALIQ_PIS_QUANT, g.VL_PIS) +
-                         s(g.COD_ITEM) + s(g.COD_CTA));
-            });
-            EscreveLista(z.RegistroC485, RegistroC485Count, [&](const TRegistroC485& g) {
-                AddLinha(
-                    Reg("C485") + e(CstCofinsToStr(g.CST_COFINS)) + m(g.VL_ITEM) +
-                    ValoresItemEcf(g.VL_BC_COFINS, g.ALIQ_COFINS, g.QUANT_BC_COFINS, g.ALIQ_COFINS_QUANT, g.VL_COFINS) +
-                    s(g.COD_ITEM) + s(g.COD_CTA));
-            });
+            EscreveItensEcf(z.RegistroC481, RegistroC481Count, FOnBeforeWriteRegistroC481);
+            EscreveItensEcf(z.RegistroC485, RegistroC485Count, FOnBeforeWriteRegistroC485);
         });
         EscreveProcessos("C489", r.RegistroC489, RegistroC489Count);
     });
@@ -109,17 +135,8 @@ void TBloco_C::WriteRegistroC400(TRegistroC010& ARegistroC010) {
 void TBloco_C::WriteRegistroC490(TRegistroC010& ARegistroC010) {
     EscreveEsvaziando(ARegistroC010.RegistroC490, RegistroC490Count, [&](const TRegistroC490& r) {
         AddLinha(Reg("C490") + d(r.DT_DOC_INI) + d(r.DT_DOC_FIN) + s(r.COD_MOD));
-        EscreveLista(r.RegistroC491, RegistroC491Count, [&](const TRegistroC491& g) {
-            AddLinha(Reg("C491") + s(g.COD_ITEM) + e(CstPisToStr(g.CST_PIS)) + i(g.CFOP, 4) + m(g.VL_ITEM) +
-                     ValoresItemEcf(g.VL_BC_PIS, g.ALIQ_PIS, g.QUANT_BC_PIS, g.ALIQ_PIS_QUANT, g.VL_PIS) +
-                     s(g.COD_CTA));
-        });
-        EscreveLista(r.RegistroC495, RegistroC495Count, [&](const TRegistroC495& g) {
-            AddLinha(
-                Reg("C495") + s(g.COD_ITEM) + e(CstCofinsToStr(g.CST_COFINS)) + i(g.CFOP, 4) + m(g.VL_ITEM) +
-                ValoresItemEcf(g.VL_BC_COFINS, g.ALIQ_COFINS, g.QUANT_BC_COFINS, g.ALIQ_COFINS_QUANT, g.VL_COFINS) +
-                s(g.COD_CTA));
-        });
+        EscreveItensEcf(r.RegistroC491, RegistroC491Count, FOnBeforeWriteRegistroC491);
+        EscreveItensEcf(r.RegistroC495, RegistroC495Count, FOnBeforeWriteRegistroC495);
         EscreveProcessos("C499", r.RegistroC499, RegistroC499Count);
     });
 }

@@ -285,6 +285,11 @@ public:
 };
 using TRegistroD600List = TRegistroList<TRegistroD600>;
 
+CONTRIB_GEMEO(TRegistroD201, "D201", PIS, Pis)
+CONTRIB_GEMEO(TRegistroD205, "D205", COFINS, Cofins)
+CONTRIB_GEMEO(TRegistroD501, "D501", PIS, Pis)
+CONTRIB_GEMEO(TRegistroD505, "D505", COFINS, Cofins)
+
 class TRegistroD010 {
 public:
     QString CNPJ;

@@ -116,18 +116,8 @@ void TBloco_D::WriteRegistroD200(TRegistroD010* ARegistroD010) {
                  + d(r.DT_REF)               //
                  + m(r.VL_DOC)               //
                  + m(r.VL_DESC));
-        const auto item = [&](const QString& ACst, Currency AItem, Currency ABase, Currency AAliq, Currency AValor,
-                              const QString& AConta) {
-            return e(ACst) + m(AItem) + m(ABase) + f(AAliq, 4) + m(AValor) + s(AConta);
-        };
-        EscreveLista(r.RegistroD201, RegistroD201Count, [&](const TRegistroD201& f) {
-            AddLinha(Reg("D201") +
-                     item(CstPisToStr(f.CST_PIS), f.VL_ITEM, f.VL_BC_PIS, f.ALIQ_PIS, f.VL_PIS, f.COD_CTA));
-        });
-        EscreveLista(r.RegistroD205, RegistroD205Count, [&](const TRegistroD205& f) {
-            AddLinha(Reg("D205") + item(CstCofinsToStr(f.CST_COFINS), f.VL_ITEM, f.VL_BC_COFINS, f.ALIQ_COFINS,
-                                        f.VL_COFINS, f.COD_CTA));
-        });
+        EscreveItensContribuicao(r.RegistroD201, RegistroD201Count);
+        EscreveItensContribuicao(r.RegistroD205, RegistroD205Count);
         EscreveProcessos("D209", r.RegistroD209, RegistroD209Count);
     });
 }
@@ -217,16 +207,8 @@ void TBloco_D::WriteRegistroD500(TRegistroD010* ARegistroD010) {
                  + s(r.COD_INF)              //
                  + m(r.VL_PIS)               //
                  + m(r.VL_COFINS));
-        const auto item = [&](const auto& g, const QString& ACst, Currency ABase, Currency AAliq, Currency AValor) {
-            return e(ACst) + m(g.VL_ITEM) + e(NatBcCredToStr(g.NAT_BC_CRED)) + m(ABase) + f(AAliq, 4) + m(AValor) +
-                   s(g.COD_CTA);
-        };
-        EscreveLista(r.RegistroD501, RegistroD501Count, [&](const TRegistroD501& f) {
-            AddLinha(Reg("D501") + item(f, CstPisToStr(f.CST_PIS), f.VL_BC_PIS, f.ALIQ_PIS, f.VL_PIS));
-        });
-        EscreveLista(r.RegistroD505, RegistroD505Count, [&](const TRegistroD505& f) {
-            AddLinha(Reg("D505") + item(f, CstCofinsToStr(f.CST_COFINS), f.VL_BC_COFINS, f.ALIQ_COFINS, f.VL_COFINS));
-        });
+        EscreveItensCredito(r.RegistroD501, RegistroD501Count);
+        EscreveItensCredito(r.RegistroD505, RegistroD505Count);
         EscreveProcessos("D509", r.RegistroD509, RegistroD509Count);
     });
 }

@@ -59,6 +59,38 @@ public:
     TOrigemProcesso IND_PROC = TOrigemProcesso::opJusticaFederal;
 };
 
+// The PIS/Pasep and COFINS twins (C501 and C505, D201 and D205 ...) hold the
+// same fields under the names of their contribution. TGemeoPisCofins<T>
+// gives a twin's record code and those fields under one name, so that one
+// template writes both; each block declares its twins with CONTRIB_GEMEO
+// (CST, VL_BC, ALIQ, VL) or CONTRIB_GEMEO_QUANT (and QUANT_BC, ALIQ_QUANT).
+template <typename T> struct TGemeoPisCofins;
+
+#define CONTRIB_GEMEO_CAMPOS(T, REG, TRIB, Trib)                                                                       \
+    static constexpr const char* Reg = REG;                                                                            \
+    static QString CST(const T& r) {                                                                                   \
+        return Cst##Trib##ToStr(r.CST_##TRIB);                                                                         \
+    }                                                                                                                  \
+    static const auto& VL_BC(const T& r) {                                                                             \
+        return r.VL_BC_##TRIB;                                                                                         \
+    }                                                                                                                  \
+    static const auto& ALIQ(const T& r) {                                                                              \
+        return r.ALIQ_##TRIB;                                                                                          \
+    }                                                                                                                  \
+    static const auto& VL(const T& r) {                                                                                \
+        return r.VL_##TRIB;                                                                                            \
+    }
+
+#define CONTRIB_GEMEO(T, REG, TRIB, Trib)                                                                              \
+    template <> struct TGemeoPisCofins<T> { CONTRIB_GEMEO_CAMPOS(T, REG, TRIB, Trib) };
+
+#define CONTRIB_GEMEO_QUANT(T, REG, TRIB, Trib)                                                                        \
+    template <> struct TGemeoPisCofins<T> {                                                                            \
+        CONTRIB_GEMEO_CAMPOS(T, REG, TRIB, Trib)                                                                       \
+        static const auto& QUANT_BC(const T& r) { return r.QUANT_BC_##TRIB; }                                          \
+        static const auto& ALIQ_QUANT(const T& r) { return r.ALIQ_##TRIB##_QUANT; }                                    \
+    };
+
 class TBlocoContrib : public sped::TBlocoSPED {
 public:
     TBlocoContrib() = default;
@@ -147,6 +179,35 @@ protected:
     // A list of process registers (NUM_PROC, IND_PROC) under the code AReg.
     template <typename L> void EscreveProcessos(const char* AReg, const L& ALista, int& AContador) {
         EscreveLista(ALista, AContador, [&](const TRegistroProcesso& r) { AddLinha(Reg(AReg) + CamposProcesso(r)); });
+    }
+
+    // A list of PIS/Pasep or COFINS twins of fixed-point amounts: CST
+    // VL_ITEM VL_BC ALIQ:f:4 VL COD_CTA (C601/C605, D201/D205) ...
+    template <typename T> void EscreveItensContribuicao(const TRegistroList<T>& ALista, int& AContador) {
+        using G = TGemeoPisCofins<T>;
+        EscreveLista(ALista, AContador, [&](const T& r) {
+            AddLinha(Reg(G::Reg)        //
+                     + e(G::CST(r))     //
+                     + m(r.VL_ITEM)     //
+                     + m(G::VL_BC(r))   //
+                     + f(G::ALIQ(r), 4) //
+                     + m(G::VL(r))      //
+                     + s(r.COD_CTA));
+        });
+    }
+    // ... and with NAT_BC_CRED after VL_ITEM (C501/C505, D501/D505).
+    template <typename T> void EscreveItensCredito(const TRegistroList<T>& ALista, int& AContador) {
+        using G = TGemeoPisCofins<T>;
+        EscreveLista(ALista, AContador, [&](const T& r) {
+            AddLinha(Reg(G::Reg)                        //
+                     + e(G::CST(r))                     //
+                     + m(r.VL_ITEM)                     //
+                     + e(NatBcCredToStr(r.NAT_BC_CRED)) //
+                     + m(G::VL_BC(r))                   //
+                     + f(G::ALIQ(r), 4)                 //
+                     + m(G::VL(r))                      //
+                     + s(r.COD_CTA));
+        });
     }
 
     // A parent list written in several calls (A010, C010): ACont parents are

@@ -15,8 +15,7 @@ template <typename B> bool ComDados(const B& ABloco) {
 
 } // namespace
 
-TSPEDPisCofins::TSPEDPisCofins()
-    : TComponenteSPED({.ChecaDataAtual = true, .MotorComGancho = false}) {
+TSPEDPisCofins::TSPEDPisCofins() : TComponenteSPED({.ChecaDataAtual = true, .MotorComGancho = false}) {
     FBloco_0 = std::make_unique<TBloco_0>();
     FBloco_A = std::make_unique<TBloco_A>();
     FBloco_C = std::make_unique<TBloco_C>();
@@ -39,6 +38,7 @@ TSPEDPisCofins::TSPEDPisCofins()
     SetReplaceDelimitador(true);
     SetCurMascara(QStringLiteral("#0.00"));
     SetTrimString(true);
+    FEventsBloco_C = std::make_unique<TEventsBloco_C>(this);
 }
 
 TSPEDPisCofins::~TSPEDPisCofins() = default;

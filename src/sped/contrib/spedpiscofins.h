@@ -18,6 +18,7 @@
 #include "bloco_9.h"
 #include "bloco_a.h"
 #include "bloco_c.h"
+#include "bloco_c_eventos.h"
 #include "bloco_d.h"
 #include "bloco_f.h"
 #include "bloco_i.h"
@@ -50,6 +51,8 @@ public:
     TBloco_P* Bloco_P() const { return FBloco_P.get(); }
     TBloco_1* Bloco_1() const { return FBloco_1.get(); }
     TBloco_9* Bloco_9() const { return FBloco_9.get(); }
+    // The line hooks of block C, read and set on Bloco_C.
+    TEventsBloco_C* EventsBloco_C() const { return FEventsBloco_C.get(); }
 
     // Checks the period and the file name and prepares the blocks; does
     // nothing when a file is already started. A caller writing block by
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<TBloco_P> FBloco_P;
     std::unique_ptr<TBloco_1> FBloco_1;
     std::unique_ptr<TBloco_9> FBloco_9;
+    std::unique_ptr<TEventsBloco_C> FEventsBloco_C;
 };
 
 } // namespace contrib
