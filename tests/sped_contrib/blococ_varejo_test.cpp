@@ -9,22 +9,7 @@ using contribtest::EsperaCampos;
 using platform::Currency;
 using platform::EncodeDate;
 
-namespace {
-
-QStringList LinhasC010(Arquivo& A, const std::function<void(TBloco_C*)>& APreenche) {
-    TBloco_C* b = A.sped.Bloco_C();
-    b->RegistroC001New()->IND_MOV = TIndMov::imComDados;
-    b->RegistroC010New()->CNPJ = QStringLiteral("11222333000181");
-    APreenche(b);
-    b->WriteRegistroC001();
-    QStringList r;
-    for (const QString& l : b->Conteudo())
-        if (!l.startsWith(QLatin1String("|C001|")) && !l.startsWith(QLatin1String("|C010|")))
-            r.append(l.trimmed());
-    return r;
-}
-
-} // namespace
+using contribtest::LinhasC010;
 
 TEST(ContribBlocoCVarejo, C380NumerosOpcionaisEItens) {
     Arquivo a;

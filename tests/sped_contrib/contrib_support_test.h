@@ -76,4 +76,19 @@ struct Arquivo {
     }
 };
 
+// The lines block C writes below its C010 when one C010 (with a valid CNPJ)
+// holds what APreenche adds.
+inline QStringList LinhasC010(Arquivo& A, const std::function<void(contrib::TBloco_C*)>& APreenche) {
+    contrib::TBloco_C* b = A.sped.Bloco_C();
+    b->RegistroC001New()->IND_MOV = contrib::TIndMov::imComDados;
+    b->RegistroC010New()->CNPJ = QStringLiteral("11222333000181");
+    APreenche(b);
+    b->WriteRegistroC001();
+    QStringList r;
+    for (const QString& l : b->Conteudo())
+        if (!l.startsWith(QLatin1String("|C001|")) && !l.startsWith(QLatin1String("|C010|")))
+            r.append(l.trimmed());
+    return r;
+}
+
 } // namespace contribtest
