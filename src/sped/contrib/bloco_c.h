@@ -427,28 +427,10 @@ using TRegistroC490List = TRegistroList<TRegistroC490>;
 
 // --- utility and communication documents (C500, C600) and SAT receipts (C860) ---
 
-class TRegistroC501 {
-public:
-    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
-    Currency VL_ITEM;
-    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
-    Currency VL_BC_PIS;
-    Currency ALIQ_PIS;
-    Currency VL_PIS;
-    QString COD_CTA;
-};
+class TRegistroC501 : public TCamposItemCreditoPis {};
 using TRegistroC501List = TRegistroList<TRegistroC501>;
 
-class TRegistroC505 {
-public:
-    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
-    Currency VL_ITEM;
-    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
-    Currency VL_BC_COFINS;
-    Currency ALIQ_COFINS;
-    Currency VL_COFINS;
-    QString COD_CTA;
-};
+class TRegistroC505 : public TCamposItemCreditoCofins {};
 using TRegistroC505List = TRegistroList<TRegistroC505>;
 
 class TRegistroC509 : public TRegistroProcesso {};
@@ -477,26 +459,10 @@ public:
 };
 using TRegistroC500List = TRegistroList<TRegistroC500>;
 
-class TRegistroC601 {
-public:
-    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
-    Currency VL_ITEM;
-    Currency VL_BC_PIS;
-    Currency ALIQ_PIS;
-    Currency VL_PIS;
-    QString COD_CTA;
-};
+class TRegistroC601 : public TCamposItemPis {};
 using TRegistroC601List = TRegistroList<TRegistroC601>;
 
-class TRegistroC605 {
-public:
-    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
-    Currency VL_ITEM;
-    Currency VL_BC_COFINS;
-    Currency ALIQ_COFINS;
-    Currency VL_COFINS;
-    QString COD_CTA;
-};
+class TRegistroC605 : public TCamposItemCofins {};
 using TRegistroC605List = TRegistroList<TRegistroC605>;
 
 class TRegistroC609 : public TRegistroProcesso {};

@@ -84,26 +84,10 @@ using TRegistroD100List = TRegistroList<TRegistroD100>;
 
 // --- transport services provided: D200, D201, D205 ---
 
-class TRegistroD201 {
-public:
-    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
-    Currency VL_ITEM;
-    Currency VL_BC_PIS;
-    Currency ALIQ_PIS;
-    Currency VL_PIS;
-    QString COD_CTA;
-};
+class TRegistroD201 : public TCamposItemPis {};
 using TRegistroD201List = TRegistroList<TRegistroD201>;
 
-class TRegistroD205 {
-public:
-    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
-    Currency VL_ITEM;
-    Currency VL_BC_COFINS;
-    Currency ALIQ_COFINS;
-    Currency VL_COFINS;
-    QString COD_CTA;
-};
+class TRegistroD205 : public TCamposItemCofins {};
 using TRegistroD205List = TRegistroList<TRegistroD205>;
 
 class TRegistroD200 {
@@ -180,28 +164,10 @@ using TRegistroD350List = TRegistroList<TRegistroD350>;
 
 // --- communication services: D500, D501, D505, D600, D601, D605 ---
 
-class TRegistroD501 {
-public:
-    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
-    Currency VL_ITEM;
-    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
-    Currency VL_BC_PIS;
-    Currency ALIQ_PIS;
-    Currency VL_PIS;
-    QString COD_CTA;
-};
+class TRegistroD501 : public TCamposItemCreditoPis {};
 using TRegistroD501List = TRegistroList<TRegistroD501>;
 
-class TRegistroD505 {
-public:
-    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
-    Currency VL_ITEM;
-    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
-    Currency VL_BC_COFINS;
-    Currency ALIQ_COFINS;
-    Currency VL_COFINS;
-    QString COD_CTA;
-};
+class TRegistroD505 : public TCamposItemCreditoCofins {};
 using TRegistroD505List = TRegistroList<TRegistroD505>;
 
 class TRegistroD500 {

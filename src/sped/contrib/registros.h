@@ -59,6 +59,37 @@ public:
     TOrigemProcesso IND_PROC = TOrigemProcesso::opJusticaFederal;
 };
 
+// The fields of a document item's PIS/Pasep or COFINS detail, as the
+// utility and communication documents of blocks C and D hold them
+// (C601/D201 and C605/D205; with the credit base's nature, C501/D501 and
+// C505/D505).
+class TCamposItemPis {
+public:
+    TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
+    Currency VL_ITEM;
+    Currency VL_BC_PIS;
+    Currency ALIQ_PIS;
+    Currency VL_PIS;
+    QString COD_CTA;
+};
+class TCamposItemCofins {
+public:
+    TCstCofins CST_COFINS = TCstCofins::stcofinsValorAliquotaNormal;
+    Currency VL_ITEM;
+    Currency VL_BC_COFINS;
+    Currency ALIQ_COFINS;
+    Currency VL_COFINS;
+    QString COD_CTA;
+};
+class TCamposItemCreditoPis : public TCamposItemPis {
+public:
+    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
+};
+class TCamposItemCreditoCofins : public TCamposItemCofins {
+public:
+    TNatBcCred NAT_BC_CRED = TNatBcCred::bccVazio;
+};
+
 // The PIS/Pasep and COFINS twins (C501 and C505, D201 and D205 ...) hold the
 // same fields under the names of their contribution. TGemeoPisCofins<T>
 // gives a twin's record code and those fields under one name, so that one
