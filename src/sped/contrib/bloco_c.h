@@ -621,8 +621,8 @@ public:
     // --- builders ---
     // Each appends under the last record of each level. The block writes a
     // C010's lists in several calls and frees what it wrote: a pointer a
-    // builder returned for a record under a C010 (every group from C100 to C890 and its
-    // children) is no longer valid once its list is written.
+    // builder returned for a record under a C010 (every group from C100 to
+    // C890, and its children) is no longer valid once its list is written.
     TRegistroC001* RegistroC001New() { return FAbertura.get(); }
     TRegistroC010* RegistroC010New();
     TRegistroC100* RegistroC100New();

@@ -6,41 +6,11 @@
 
 namespace contrib {
 
-namespace {
+CONTRIB_GEMEO_QUANT(TRegistroC181, "C181", PIS, Pis)
+CONTRIB_GEMEO_QUANT(TRegistroC185, "C185", COFINS, Cofins)
+CONTRIB_GEMEO_QUANT(TRegistroC191, "C191", PIS, Pis)
 
-template <typename T> struct TGemeoC;
-
-template <> struct TGemeoC<TRegistroC181> {
-    static constexpr const char* Reg = "C181";
-    static QString CST(const TRegistroC181& r) { return CstPisToStr(r.CST_PIS); }
-    static const QVariant& VL_BC(const TRegistroC181& r) { return r.VL_BC_PIS; }
-    static const QVariant& ALIQ(const TRegistroC181& r) { return r.ALIQ_PIS; }
-    static const QVariant& QUANT_BC(const TRegistroC181& r) { return r.QUANT_BC_PIS; }
-    static const QVariant& ALIQ_QUANT(const TRegistroC181& r) { return r.ALIQ_PIS_QUANT; }
-    static QVariant VL(const TRegistroC181& r) { return r.VL_PIS; }
-};
-
-template <> struct TGemeoC<TRegistroC185> {
-    static constexpr const char* Reg = "C185";
-    static QString CST(const TRegistroC185& r) { return CstCofinsToStr(r.CST_COFINS); }
-    static const QVariant& VL_BC(const TRegistroC185& r) { return r.VL_BC_COFINS; }
-    static const QVariant& ALIQ(const TRegistroC185& r) { return r.ALIQ_COFINS; }
-    static const QVariant& QUANT_BC(const TRegistroC185& r) { return r.QUANT_BC_COFINS; }
-    static const QVariant& ALIQ_QUANT(const TRegistroC185& r) { return r.ALIQ_COFINS_QUANT; }
-    static QVariant VL(const TRegistroC185& r) { return r.VL_COFINS; }
-};
-
-template <> struct TGemeoC<TRegistroC191> {
-    static constexpr const char* Reg = "C191";
-    static QString CST(const TRegistroC191& r) { return CstPisToStr(r.CST_PIS); }
-    static const QVariant& VL_BC(const TRegistroC191& r) { return r.VL_BC_PIS; }
-    static const QVariant& ALIQ(const TRegistroC191& r) { return r.ALIQ_PIS; }
-    static const QVariant& QUANT_BC(const TRegistroC191& r) { return r.QUANT_BC_PIS; }
-    static const QVariant& ALIQ_QUANT(const TRegistroC191& r) { return r.ALIQ_PIS_QUANT; }
-    static QVariant VL(const TRegistroC191& r) { return r.VL_PIS; }
-};
-
-template <> struct TGemeoC<TRegistroC195> {
+template <> struct TGemeoPisCofins<TRegistroC195> {
     static constexpr const char* Reg = "C195";
     static QString CST(const TRegistroC195& r) { return CstCofinsToStr(r.CST_COFINS); }
     static const QVariant& VL_BC(const TRegistroC195& r) { return r.VL_BC_COFINS; }
@@ -51,10 +21,8 @@ template <> struct TGemeoC<TRegistroC195> {
     static QVariant VL(const TRegistroC195& r) { return QVariant::fromValue(r.VL_COFINS); }
 };
 
-} // namespace
-
 template <typename T> QString TBloco_C::CamposConsolidado(const T& r) const {
-    using G = TGemeoC<T>;
+    using G = TGemeoPisCofins<T>;
     return m(r.VL_ITEM)              //
            + v(r.VL_DESC)            //
            + v(G::VL_BC(r))          // VL_BC_PIS / VL_BC_COFINS
@@ -67,7 +35,7 @@ template <typename T> QString TBloco_C::CamposConsolidado(const T& r) const {
 
 // C181 or C185: CST_PIS / CST_COFINS, CFOP:s:4, then the shared fields.
 template <typename T> void TBloco_C::EscreveVendaConsolidada(const TRegistroList<T>& ALista, int& AContador) {
-    using G = TGemeoC<T>;
+    using G = TGemeoPisCofins<T>;
     EscreveLista(ALista, AContador, [&](const T& r) {
         AddLinha(Reg(G::Reg)    //
                  + e(G::CST(r)) //
@@ -78,7 +46,7 @@ template <typename T> void TBloco_C::EscreveVendaConsolidada(const TRegistroList
 
 // C191 or C195: CNPJ_CPF_PART, CST_PIS / CST_COFINS, CFOP:i:4, then the shared fields.
 template <typename T> void TBloco_C::EscreveCompraConsolidada(const TRegistroList<T>& ALista, int& AContador) {
-    using G = TGemeoC<T>;
+    using G = TGemeoPisCofins<T>;
     EscreveLista(ALista, AContador, [&](const T& r) {
         AddLinha(Reg(G::Reg)          //
                  + s(r.CNPJ_CPF_PART) //
