@@ -571,14 +571,16 @@ public:
 };
 using TRegistroC010List = TRegistroList<TRegistroC010>;
 
-CONTRIB_GEMEO_QUANT(TRegistroC481, "C481", PIS, Pis)
-CONTRIB_GEMEO_QUANT(TRegistroC485, "C485", COFINS, Cofins)
-CONTRIB_GEMEO_QUANT(TRegistroC491, "C491", PIS, Pis)
-CONTRIB_GEMEO_QUANT(TRegistroC495, "C495", COFINS, Cofins)
-CONTRIB_GEMEO(TRegistroC501, "C501", PIS, Pis)
-CONTRIB_GEMEO(TRegistroC505, "C505", COFINS, Cofins)
-CONTRIB_GEMEO(TRegistroC601, "C601", PIS, Pis)
-CONTRIB_GEMEO(TRegistroC605, "C605", COFINS, Cofins)
+CONTRIB_GEMEO(TRegistroC381, "C381", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroC385, "C385", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroC481, "C481", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroC485, "C485", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroC491, "C491", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroC495, "C495", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroC501, "C501", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroC505, "C505", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroC601, "C601", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroC605, "C605", TCamposGemeoCofins)
 
 // Hooks called before each C481, C485, C491 or C495 line with the record
 // and five flags: a flag left true writes its field empty when the field's

@@ -6,17 +6,12 @@
 
 namespace contrib {
 
-CONTRIB_GEMEO_QUANT(TRegistroC181, "C181", PIS, Pis)
-CONTRIB_GEMEO_QUANT(TRegistroC185, "C185", COFINS, Cofins)
-CONTRIB_GEMEO_QUANT(TRegistroC191, "C191", PIS, Pis)
+CONTRIB_GEMEO(TRegistroC181, "C181", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroC185, "C185", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroC191, "C191", TCamposGemeoPis)
 
-template <> struct TGemeoPisCofins<TRegistroC195> {
+template <> struct TGemeoPisCofins<TRegistroC195> : TCamposGemeoCofins<TRegistroC195> {
     static constexpr const char* Reg = "C195";
-    static QString CST(const TRegistroC195& r) { return CstCofinsToStr(r.CST_COFINS); }
-    static const QVariant& VL_BC(const TRegistroC195& r) { return r.VL_BC_COFINS; }
-    static const QVariant& ALIQ(const TRegistroC195& r) { return r.ALIQ_COFINS; }
-    static const QVariant& QUANT_BC(const TRegistroC195& r) { return r.QUANT_BC_COFINS; }
-    static const QVariant& ALIQ_QUANT(const TRegistroC195& r) { return r.ALIQ_COFINS_QUANT; }
     // An amount, always written (C191's VL_PIS is optional).
     static QVariant VL(const TRegistroC195& r) { return QVariant::fromValue(r.VL_COFINS); }
 };

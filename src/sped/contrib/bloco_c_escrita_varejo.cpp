@@ -18,26 +18,24 @@ void TBloco_C::WriteRegistroC380(TRegistroC010& ARegistroC010) {
                  + iOpc(r.NUM_DOC_FIN, 6) //
                  + m(r.VL_DOC)            //
                  + m(r.VL_DOC_CANC));
-        const auto item = [&](const auto& g, const QString& ACst, const QVariant& ABase, const QVariant& AAliq,
-                              const QVariant& AQuant, const QVariant& AAliqQuant, const QVariant& AValor) {
-            return e(ACst)             //
-                   + s(g.COD_ITEM)     //
-                   + m(g.VL_ITEM)      //
-                   + v(ABase)          //
-                   + vf(AAliq, 4)      //
-                   + v(AQuant, 3)      //
-                   + vf(AAliqQuant, 4) //
-                   + v(AValor)         //
-                   + s(g.COD_CTA);
+        // C381 and C385.
+        const auto itens = [&](const auto& ALista, int& AContador) {
+            EscreveLista(ALista, AContador, [&](const auto& g) {
+                using G = TGemeoPisCofins<std::decay_t<decltype(g)>>;
+                AddLinha(Reg(G::Reg)               //
+                         + e(G::CST(g))            //
+                         + s(g.COD_ITEM)           //
+                         + m(g.VL_ITEM)            //
+                         + v(G::VL_BC(g))          //
+                         + vf(G::ALIQ(g), 4)       //
+                         + v(G::QUANT_BC(g), 3)    //
+                         + vf(G::ALIQ_QUANT(g), 4) //
+                         + v(G::VL(g))             //
+                         + s(g.COD_CTA));
+            });
         };
-        EscreveLista(r.RegistroC381, RegistroC381Count, [&](const TRegistroC381& g) {
-            AddLinha(Reg("C381") + item(g, CstPisToStr(g.CST_PIS), g.VL_BC_PIS, g.ALIQ_PIS, g.QUANT_BC_PIS,
-                                        g.ALIQ_PIS_QUANT, g.VL_PIS));
-        });
-        EscreveLista(r.RegistroC385, RegistroC385Count, [&](const TRegistroC385& g) {
-            AddLinha(Reg("C385") + item(g, CstCofinsToStr(g.CST_COFINS), g.VL_BC_COFINS, g.ALIQ_COFINS,
-                                        g.QUANT_BC_COFINS, g.ALIQ_COFINS_QUANT, g.VL_COFINS));
-        });
+        itens(r.RegistroC381, RegistroC381Count);
+        itens(r.RegistroC385, RegistroC385Count);
     });
 }
 

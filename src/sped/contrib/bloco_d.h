@@ -251,10 +251,14 @@ public:
 };
 using TRegistroD600List = TRegistroList<TRegistroD600>;
 
-CONTRIB_GEMEO(TRegistroD201, "D201", PIS, Pis)
-CONTRIB_GEMEO(TRegistroD205, "D205", COFINS, Cofins)
-CONTRIB_GEMEO(TRegistroD501, "D501", PIS, Pis)
-CONTRIB_GEMEO(TRegistroD505, "D505", COFINS, Cofins)
+CONTRIB_GEMEO(TRegistroD101, "D101", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroD105, "D105", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroD201, "D201", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroD205, "D205", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroD501, "D501", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroD505, "D505", TCamposGemeoCofins)
+CONTRIB_GEMEO(TRegistroD601, "D601", TCamposGemeoPis)
+CONTRIB_GEMEO(TRegistroD605, "D605", TCamposGemeoCofins)
 
 class TRegistroD010 {
 public:

@@ -80,22 +80,22 @@ void TBloco_D::WriteRegistroD100(TRegistroD010* ARegistroD010) {
                  + s(r.COD_INF)              //
                  + s(r.COD_CTA));
         // D101 and D105: the freight's PIS/Pasep and COFINS twins.
-        const auto frete = [&](const auto& g, const QString& ACst, Currency ABase, Currency AAliq, Currency AValor) {
-            return eTabela(CodigosNaturezaFrete, g.IND_NAT_FRT, "TNaturezaFrtContratado") //
-                   + m(g.VL_ITEM)                                                         //
-                   + e(ACst)                                                              //
-                   + e(NatBcCredToStr(g.NAT_BC_CRED))                                     //
-                   + m(ABase)                                                             //
-                   + f(AAliq, 4)                                                          //
-                   + m(AValor)                                                            //
-                   + s(g.COD_CTA);
+        const auto frete = [&](const auto& ALista, int& AContador) {
+            EscreveLista(ALista, AContador, [&](const auto& g) {
+                using G = TGemeoPisCofins<std::decay_t<decltype(g)>>;
+                AddLinha(Reg(G::Reg)                                                              //
+                         + eTabela(CodigosNaturezaFrete, g.IND_NAT_FRT, "TNaturezaFrtContratado") //
+                         + m(g.VL_ITEM)                                                           //
+                         + e(G::CST(g))                                                           //
+                         + e(NatBcCredToStr(g.NAT_BC_CRED))                                       //
+                         + m(G::VL_BC(g))                                                         //
+                         + f(G::ALIQ(g), 4)                                                       //
+                         + m(G::VL(g))                                                            //
+                         + s(g.COD_CTA));
+            });
         };
-        EscreveLista(r.RegistroD101, RegistroD101Count, [&](const TRegistroD101& f) {
-            AddLinha(Reg("D101") + frete(f, CstPisToStr(f.CST_PIS), f.VL_BC_PIS, f.ALIQ_PIS, f.VL_PIS));
-        });
-        EscreveLista(r.RegistroD105, RegistroD105Count, [&](const TRegistroD105& f) {
-            AddLinha(Reg("D105") + frete(f, CstCofinsToStr(f.CST_COFINS), f.VL_BC_COFINS, f.ALIQ_COFINS, f.VL_COFINS));
-        });
+        frete(r.RegistroD101, RegistroD101Count);
+        frete(r.RegistroD105, RegistroD105Count);
         EscreveProcessos("D111", r.RegistroD111, RegistroD111Count);
     });
 }
@@ -237,19 +237,22 @@ void TBloco_D::WriteRegistroD600(TRegistroD010* ARegistroD010) {
                  + m(r.VL_ICMS)      //
                  + m(r.VL_PIS)       //
                  + m(r.VL_COFINS));
-        // D601 writes its VL_PIS as an amount (unset is zero); D605 its VL_COFINS as an optional number.
-        const auto item = [&](const auto& g, const QString& ACst, const QVariant& ABase, const QVariant& AAliq,
-                              const QString& AValor) {
-            return i(g.COD_CLASS, 4) + v(g.VL_ITEM) + v(g.VL_DESC) + e(ACst) + v(ABase) + vf(AAliq, 4) + AValor +
-                   s(g.COD_CTA);
+        // D601 and D605. D601 writes its VL_PIS as an amount (unset is zero);
+        // D605 its VL_COFINS as an optional number.
+        const auto item = [&](const auto& g, const QString& AValor) {
+            using G = TGemeoPisCofins<std::decay_t<decltype(g)>>;
+            AddLinha(Reg(G::Reg)         //
+                     + i(g.COD_CLASS, 4) //
+                     + v(g.VL_ITEM)      //
+                     + v(g.VL_DESC)      //
+                     + e(G::CST(g))      //
+                     + v(G::VL_BC(g))    //
+                     + vf(G::ALIQ(g), 4) //
+                     + AValor            //
+                     + s(g.COD_CTA));
         };
-        EscreveLista(r.RegistroD601, RegistroD601Count, [&](const TRegistroD601& f) {
-            AddLinha(Reg("D601") + item(f, CstPisToStr(f.CST_PIS), f.VL_BC_PIS, f.ALIQ_PIS, mVar(f.VL_PIS)));
-        });
-        EscreveLista(r.RegistroD605, RegistroD605Count, [&](const TRegistroD605& f) {
-            AddLinha(Reg("D605") +
-                     item(f, CstCofinsToStr(f.CST_COFINS), f.VL_BC_COFINS, f.ALIQ_COFINS, v(f.VL_COFINS)));
-        });
+        EscreveLista(r.RegistroD601, RegistroD601Count, [&](const TRegistroD601& g) { item(g, mVar(g.VL_PIS)); });
+        EscreveLista(r.RegistroD605, RegistroD605Count, [&](const TRegistroD605& g) { item(g, v(g.VL_COFINS)); });
         EscreveProcessos("D609", r.RegistroD609, RegistroD609Count);
     });
 }

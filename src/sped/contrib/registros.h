@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace contrib {
 
@@ -92,35 +93,34 @@ public:
 
 // The PIS/Pasep and COFINS twins (C501 and C505, D201 and D205 ...) hold the
 // same fields under the names of their contribution. TGemeoPisCofins<T>
-// gives a twin's record code and those fields under one name, so that one
-// template writes both; each block declares its twins with CONTRIB_GEMEO
-// (CST, VL_BC, ALIQ, VL) or CONTRIB_GEMEO_QUANT (and QUANT_BC, ALIQ_QUANT).
+// gives a twin's record code and those fields under one name (CST, VL_BC,
+// ALIQ, QUANT_BC, ALIQ_QUANT, VL), so that one template writes both; each
+// block declares its twins with CONTRIB_GEMEO. An accessor is compiled only
+// where a writer uses it, so a record without quantities is a twin too.
 template <typename T> struct TGemeoPisCofins;
 
-#define CONTRIB_GEMEO_CAMPOS(T, REG, TRIB, Trib)                                                                       \
-    static constexpr const char* Reg = REG;                                                                            \
-    static QString CST(const T& r) {                                                                                   \
-        return Cst##Trib##ToStr(r.CST_##TRIB);                                                                         \
-    }                                                                                                                  \
-    static const auto& VL_BC(const T& r) {                                                                             \
-        return r.VL_BC_##TRIB;                                                                                         \
-    }                                                                                                                  \
-    static const auto& ALIQ(const T& r) {                                                                              \
-        return r.ALIQ_##TRIB;                                                                                          \
-    }                                                                                                                  \
-    static const auto& VL(const T& r) {                                                                                \
-        return r.VL_##TRIB;                                                                                            \
-    }
+template <typename T> struct TCamposGemeoPis {
+    static QString CST(const T& r) { return CstPisToStr(r.CST_PIS); }
+    static const auto& VL_BC(const T& r) { return r.VL_BC_PIS; }
+    static const auto& ALIQ(const T& r) { return r.ALIQ_PIS; }
+    static const auto& QUANT_BC(const T& r) { return r.QUANT_BC_PIS; }
+    static const auto& ALIQ_QUANT(const T& r) { return r.ALIQ_PIS_QUANT; }
+    static const auto& VL(const T& r) { return r.VL_PIS; }
+};
 
-#define CONTRIB_GEMEO(T, REG, TRIB, Trib)                                                                              \
-    template <> struct TGemeoPisCofins<T> { CONTRIB_GEMEO_CAMPOS(T, REG, TRIB, Trib) };
+template <typename T> struct TCamposGemeoCofins {
+    static QString CST(const T& r) { return CstCofinsToStr(r.CST_COFINS); }
+    static const auto& VL_BC(const T& r) { return r.VL_BC_COFINS; }
+    static const auto& ALIQ(const T& r) { return r.ALIQ_COFINS; }
+    static const auto& QUANT_BC(const T& r) { return r.QUANT_BC_COFINS; }
+    static const auto& ALIQ_QUANT(const T& r) { return r.ALIQ_COFINS_QUANT; }
+    static const auto& VL(const T& r) { return r.VL_COFINS; }
+};
 
-#define CONTRIB_GEMEO_QUANT(T, REG, TRIB, Trib)                                                                        \
-    template <> struct TGemeoPisCofins<T> {                                                                            \
-        CONTRIB_GEMEO_CAMPOS(T, REG, TRIB, Trib)                                                                       \
-        static const auto& QUANT_BC(const T& r) { return r.QUANT_BC_##TRIB; }                                          \
-        static const auto& ALIQ_QUANT(const T& r) { return r.ALIQ_##TRIB##_QUANT; }                                    \
-    };
+// T is a twin with the record code REG and the fields of LADO
+// (TCamposGemeoPis or TCamposGemeoCofins).
+#define CONTRIB_GEMEO(T, REG, LADO)                                                                                    \
+    template <> struct TGemeoPisCofins<T> : LADO<T> { static constexpr const char* Reg = REG; };
 
 class TBlocoContrib : public sped::TBlocoSPED {
 public:
