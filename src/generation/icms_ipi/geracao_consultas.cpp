@@ -73,6 +73,21 @@ int InteiroDoCampo(const QString& texto, const QString& campo) {
     return n;
 }
 
+QString CodigoDeBarras(const QString& cEAN) {
+    return cEAN.trimmed() == QLatin1String("SEM GTIN") ? QString() : cEAN;
+}
+
+QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db) {
+    QHash<QString, QString> descricoes;
+    QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
+    while (q.next()) {
+        const QString tipo = q.value(0).toString().trimmed();
+        if (!descricoes.contains(tipo))
+            descricoes.insert(tipo, q.value(1).toString());
+    }
+    return descricoes;
+}
+
 platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura) {
     return {QString::fromLatin1(nome), platform::TWorkTable::TTipoColuna::Texto, largura};
 }

@@ -8,6 +8,7 @@
 #include "platform/worktable.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -48,6 +49,12 @@ QString ChaveNFe(const nfe::TNFe& NFe);
 // A register's integer field from a text of the store's data; a text that is
 // no whole number raises EConvertError naming the field.
 int InteiroDoCampo(const QString& texto, const QString& campo);
+
+// The item's barcode for register 0200: "SEM GTIN" says it has none.
+QString CodigoDeBarras(const QString& cEAN);
+// The units' descriptions of sped_unidade by TipoMedida (trimmed), the first
+// row of a unit winning; read once per run.
+QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db);
 
 // Columns of the working tables.
 platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura = 20);
