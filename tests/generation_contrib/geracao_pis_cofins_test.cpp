@@ -260,6 +260,30 @@ TEST_F(GeracaoPisCofins, UnmappedCodeStopsThenAGoodRunEqualsAFreshOne) {
     EXPECT_EQ(LeArquivo(Arquivo()), bom);
 }
 
+// Another failure (a municipality code that is no number) is thrown on; the
+// earlier file stays, the tables and totals are empty, the log says so.
+TEST_F(GeracaoPisCofins, OtherFailureIsThrownOnAndLeavesTheEarlierFile) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray bom = Gera();
+    ASSERT_FALSE(bom.isEmpty());
+    log.linhas.clear();
+    auto loja = Loja();
+    loja.COD_MUNICIPIO_COMPLETO = QStringLiteral("17O2109");
+    TGeracaoPisCofins g(db.db(), &log);
+    try {
+        g.Executa(Opcoes(), loja);
+        ADD_FAILURE() << "sem exceção";
+    } catch (const platform::Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Código do município da empresa")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros}));
+    EXPECT_EQ(LeArquivo(Arquivo()), bom);
+    EXPECT_EQ(g.CdsF550.RecordCount(), 0);
+    EXPECT_EQ(g.TOTAL_ACUMULADO_PIS, 0);
+    EXPECT_TRUE(g.TEM_VALOR_F550.isEmpty());
+}
+
 TEST_F(GeracaoPisCofins, DetailedRegimeEndsWithAMessageAndNoFile) {
     ImportaCaso(db.db(), Fixtures("consolidado"));
     ScriptedUI::current().reset();

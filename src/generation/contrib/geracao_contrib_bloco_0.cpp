@@ -9,7 +9,6 @@
 #include "nfse/nfsex.h"
 #include "platform/funcoes.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 namespace pis_cofins {
@@ -189,19 +188,13 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         contrib::TRegistro0190* r = bloco.Registro0190New();
         r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
-        const QString descr = descricoes.value(r->UNID);
-        r->DESCR = descr.isEmpty() ? r->UNID : descr;
+        r->DESCR = icms_ipi::DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written (items of
     // one code from documents of different parties form different rows).
-    QSet<QString> codigos;
-    for (int i = 0; i < Cds_0200.RecordCount(); ++i) {
-        const QString codigo = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
-        if (codigos.contains(codigo))
-            continue;
-        codigos.insert(codigo);
+    for (const int i : icms_ipi::PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
         contrib::TRegistro0200* r = bloco.Registro0200New();
-        r->COD_ITEM = codigo;
+        r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
         r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));
         r->COD_BARRA = Cds_0200.AsString(i, QStringLiteral("COD_BARRA"));
         r->UNID_INV = Cds_0200.AsString(i, QStringLiteral("UNID_INV"));
