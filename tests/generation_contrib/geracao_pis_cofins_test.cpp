@@ -161,6 +161,46 @@ TEST_F(GeracaoPisCofins, BlockMFromBaseAndReceiptsOfCode04) {
     EXPECT_FALSE(platform::fromWin1252(arquivo).contains(QStringLiteral("|219|")));
 }
 
+// 0000 and 0110 by purpose, layout and the store's taxation.
+TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
+    struct Caso {
+        const char* nome;
+        int finalidade;
+        const char* leiaute;
+        int tributacao;
+        const char* r0000; // the fields up to DT_INI
+        const char* r0110;
+    };
+    const Caso casos[] = {
+        {"original, presumido", 0, "006 - A partir de 01/01/2023", 2, "006|0|||01032024", "2||1|2"},
+        // a rectifying file whose earlier receipt the store's data doesn't hold
+        {"substituto", 1, "006 - A partir de 01/01/2023", 2, "006|1|||01032024", "2||1|2"},
+        // layout "002" is the writer's version 2.00, whose 0110 has no regime field
+        {"leiaute 002", 0, "002 - A partir de 01/01/2016", 2, "002|0|||01032024", "2||1"},
+        // Lucro Real: non-cumulative, direct method, no regime
+        {"lucro real", 0, "006 - A partir de 01/01/2023", 1, "006|0|||01032024", "1|1|1|"},
+        // Simples Nacional: cumulative, the regime keeps its first member
+        {"simples", 0, "006 - A partir de 01/01/2023", 0, "006|0|||01032024", "2||1|1"},
+    };
+    ImportaCaso(db.db(), Fixtures("base_m"));
+    for (const Caso& c : casos) {
+        auto o = Opcoes(QDate(2024, 3, 1));
+        o.FinalidadeIndice = c.finalidade;
+        o.VersaoLeiaute = QString::fromLatin1(c.leiaute);
+        auto loja = Loja();
+        loja.TRIBUTACAO_COMPLETO = c.tributacao;
+        TGeracaoPisCofins g(db.db(), &log);
+        ASSERT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::Concluido) << c.nome;
+        const QByteArray arquivo = LeArquivo(Arquivo(o.Inicio));
+        const QStringList r0000 = Registros(arquivo, "0000");
+        ASSERT_EQ(r0000.size(), 1) << c.nome;
+        EXPECT_EQ(Campos(r0000[0]).mid(0, 5).join('|').toStdString(), c.r0000) << c.nome;
+        const QStringList r0110 = Registros(arquivo, "0110");
+        ASSERT_EQ(r0110.size(), 1) << c.nome;
+        EXPECT_EQ(Campos(r0110[0]).join('|').toStdString(), c.r0110) << c.nome;
+    }
+}
+
 // Each empty choice, in the order of the checks: its message, its control,
 // no file and only the start line in the log.
 TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
