@@ -166,12 +166,13 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     try {
         // A layout that the writer doesn't know is refused before any block.
         contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
-        // The detailed regimes' blocks C and A are not built yet.
+        // The detailed regimes' blocks C and A are not built yet: until they
+        // are, these regimes end here (this block goes when they come).
         if (!RegimeConsolidadoEscolhido()) {
             encerraComErro();
             platform::ShowMessage(QStringLiteral(
-                "A geração do arquivo na escrituração detalhada (blocos C e A) ainda não está disponível. Escolha "
-                "\"Escrituração Consolidada\"."));
+                "A geração do arquivo com os blocos C e A (regime de caixa, escrituração detalhada ou não "
+                "informada) ainda não está disponível. Escolha \"Escrituração Consolidada\"."));
             return TResultadoGeracaoPisCofins::RegimeIndisponivel;
         }
         Configura_Diretorios();
