@@ -1,7 +1,13 @@
 #include "geracao_consultas.h"
 
+#include "nfe/nfe_model.h"
 #include "platform/errors.h"
+#include "platform/programfolder.h"
+#include "sped/txt/componente.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 
 namespace icms_ipi {
@@ -18,6 +24,120 @@ QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVarian
     if (primeiraLinha)
         q.next();
     return q;
+}
+
+QString FiltroPeriodoEmissao() {
+    return QStringLiteral("CAST(Data_Emissao AS DATE) BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE)");
+}
+
+QString TextoData(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString XmlDaColuna(const QVariant& valor) {
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
+}
+
+QString CausaDoErro(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const platform::Exception*>(&e))
+        return p->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
+    static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
+    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*(\\d{44})\\s*</chNFe>"));
+    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe(\\d{44})[\"']"));
+    const QString desconhecida = QStringLiteral("não informada");
+    const QRegularExpressionMatch s = serie.match(xml);
+    QRegularExpressionMatch c = chNFe.match(xml);
+    if (!c.hasMatch())
+        c = id.match(xml);
+    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
+        .arg(modelo.trimmed(), s.hasMatch() ? s.captured(1) : desconhecida, numero.trimmed(),
+             c.hasMatch() ? c.captured(1) : desconhecida);
+}
+
+QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave) {
+    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
+        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
+}
+
+QString ChaveNFe(const nfe::TNFe& NFe) {
+    return NFe.procNFe.chNFe.isEmpty() ? NFe.infNFe.ID.mid(3, 44) : NFe.procNFe.chNFe;
+}
+
+int InteiroDoCampo(const QString& texto, const QString& campo) {
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::EConvertError(QStringLiteral("%1 inválido: \"%2\" não é um número inteiro.").arg(campo, texto));
+    return n;
+}
+
+QString CodigoDeBarras(const QString& cEAN) {
+    return cEAN.trimmed() == QLatin1String("SEM GTIN") ? QString() : cEAN;
+}
+
+QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db) {
+    QHash<QString, QString> descricoes;
+    QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
+    while (q.next()) {
+        const QString tipo = q.value(0).toString().trimmed();
+        if (!descricoes.contains(tipo))
+            descricoes.insert(tipo, q.value(1).toString());
+    }
+    return descricoes;
+}
+
+QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QString& unidade) {
+    const QString descr = descricoes.value(unidade);
+    return descr.isEmpty() ? unidade : descr;
+}
+
+QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna) {
+    QList<int> linhas;
+    QSet<QString> vistos;
+    for (int i = 0; i < tabela.RecordCount(); ++i) {
+        const QString valor = tabela.AsString(i, coluna);
+        if (vistos.contains(valor))
+            continue;
+        vistos.insert(valor);
+        linhas << i;
+    }
+    return linhas;
+}
+
+void CriaPastaSaida(const QString& subpasta) {
+    QDir pasta(platform::ProgramFolder());
+    if (!pasta.exists(QStringLiteral("SPED")))
+        pasta.mkdir(QStringLiteral("SPED"));
+    if (!pasta.exists(QStringLiteral("SPED/") + subpasta))
+        pasta.mkdir(QStringLiteral("SPED/") + subpasta);
+}
+
+void ConfiguraGravador(sped::TComponenteSPED& gravador, platform::TDateTime inicio, platform::TDateTime fim,
+                       const QString& pasta, const QString& arquivo) {
+    gravador.SetLinhasBuffer(1000);
+    gravador.SetDT_INI(inicio);
+    gravador.SetDT_FIN(fim);
+    gravador.SetPath(pasta);
+    gravador.SetArquivo(arquivo);
+}
+
+platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura) {
+    return {QString::fromLatin1(nome), platform::TWorkTable::TTipoColuna::Texto, largura};
+}
+platform::TWorkTable::TColuna ColunaReal(const char* nome) {
+    return {QString::fromLatin1(nome), platform::TWorkTable::TTipoColuna::Real, 0};
+}
+platform::TWorkTable::TColuna ColunaInteiro(const char* nome) {
+    return {QString::fromLatin1(nome), platform::TWorkTable::TTipoColuna::Inteiro, 0};
+}
+platform::TWorkTable::TColuna ColunaData(const char* nome) {
+    return {QString::fromLatin1(nome), platform::TWorkTable::TTipoColuna::Data, 0};
 }
 
 } // namespace icms_ipi

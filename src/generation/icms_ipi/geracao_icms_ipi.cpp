@@ -1,4 +1,5 @@
 #include "geracao_icms_ipi.h"
+#include "geracao_consultas.h"
 #include "logimportacao.h"
 
 #include "platform/funcoes.h"
@@ -9,27 +10,16 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-#include <QDir>
-
 namespace icms_ipi {
 
 using platform::TWorkTable;
-using Tipo = TWorkTable::TTipoColuna;
 
 namespace {
 
-TWorkTable::TColuna Texto(const char* nome, int largura) {
-    return {QString::fromLatin1(nome), Tipo::Texto, largura};
-}
-TWorkTable::TColuna Real(const char* nome) {
-    return {QString::fromLatin1(nome), Tipo::Real, 0};
-}
-TWorkTable::TColuna Inteiro(const char* nome) {
-    return {QString::fromLatin1(nome), Tipo::Inteiro, 0};
-}
-TWorkTable::TColuna Data(const char* nome) {
-    return {QString::fromLatin1(nome), Tipo::Data, 0};
-}
+const auto Texto = ColunaTexto;
+const auto Real = ColunaReal;
+const auto Inteiro = ColunaInteiro;
+const auto Data = ColunaData;
 
 } // namespace
 
@@ -106,19 +96,11 @@ void TGeracaoICMSIPI::Prepara(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGe
 }
 
 void TGeracaoICMSIPI::Configura_Diretorios() {
-    QDir pasta(platform::ProgramFolder());
-    if (!pasta.exists(QStringLiteral("SPED")))
-        pasta.mkdir(QStringLiteral("SPED"));
-    if (!pasta.exists(QStringLiteral("SPED/ICMS_IPI")))
-        pasta.mkdir(QStringLiteral("SPED/ICMS_IPI"));
+    CriaPastaSaida(QStringLiteral("ICMS_IPI"));
 }
 
 void TGeracaoICMSIPI::Configura_SPED() {
-    m_sped->SetLinhasBuffer(1000);
-    m_sped->SetDT_INI(m_dtIni);
-    m_sped->SetDT_FIN(m_dtFin);
-    m_sped->SetPath(PastaSaida());
-    m_sped->SetArquivo(NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
+    ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
 }
 
 void TGeracaoICMSIPI::CancelaGeracao() {
@@ -173,12 +155,6 @@ bool TGeracaoICMSIPI::inventarioEscolhido() const {
 
 bool TGeracaoICMSIPI::inventarioCompleto() const {
     return m_opcoes.MotivoInventario >= 0 && m_opcoes.DataInventario.isValid();
-}
-
-QString TGeracaoICMSIPI::xmlDaColuna(const QVariant& valor) const {
-    if (valor.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(valor.toByteArray());
-    return valor.toString();
 }
 
 TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {
