@@ -110,9 +110,11 @@ bool ehLatin1(QString codificacao) {
 // are valid UTF-8 and Windows-1252 otherwise. Declared texts lose their
 // declarations; a text without one is widened as it is.
 QString decodificar(const QByteArray& dados) {
-    const QString ansi = platform::fromWin1252(dados);
-    if (XmlEhUTF8(ansi))
+    // Whether the text declares UTF-8 is told by its first 50 characters, one
+    // per byte: only those are widened for it.
+    if (XmlEhUTF8(platform::fromWin1252(dados.left(50))))
         return semDeclaracoes(QString::fromUtf8(dados));
+    const QString ansi = platform::fromWin1252(dados);
     bool declarado = false;
     const QString codificacao = codificacaoDeclarada(ansi, declarado);
     if (!declarado)
@@ -135,6 +137,30 @@ struct ProximaTag {
         return pos;
     }
 };
+
+// The text as the code page keeps it: itself (no copy) when every character
+// has a Windows-1252 form, else narrowed.
+QString comoWin1252(const QString& texto) {
+    for (QChar c : texto)
+        if (c.unicode() >= 0x80 && !platform::hasWin1252Form(c))
+            return platform::narrowToWin1252(texto);
+    return texto;
+}
+
+// "<signature" in the bytes, ASCII letters in any case.
+bool contemAssinatura(const QByteArray& xml) {
+    static constexpr char kResto[] = "ignature";
+    for (qsizetype p = xml.indexOf('<'); p >= 0 && p + 10 <= xml.size(); p = xml.indexOf('<', p + 1)) {
+        if ((xml[p + 1] | 0x20) != 's')
+            continue;
+        qsizetype k = 0;
+        while (k < 8 && (xml[p + 2 + k] | 0x20) == kResto[k])
+            ++k;
+        if (k == 8)
+            return true;
+    }
+    return false;
+}
 
 void recusarGeracao(bool AGerarNFe) {
     if (AGerarNFe)
@@ -162,18 +188,24 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& c) {
 }
 
 void NotaFiscal::SetXMLOriginal(const QString& AXML) {
-    XMLOriginal = platform::toWin1252(ConverteXMLtoUTF8(AXML));
-    const bool assinado = QLatin1String(XMLOriginal.constData(), XMLOriginal.size())
-                              .contains(QLatin1String("<signature"), Qt::CaseInsensitive);
-    XMLAssinado = assinado ? XMLOriginal : QByteArray();
+    XMLOriginal = ConverteXMLtoUTF8Bytes(AXML);
+    XMLAssinado = contemAssinatura(XMLOriginal) ? XMLOriginal : QByteArray();
 }
 
 bool NotaFiscal::LerXML(const QString& AXML) {
     SetXMLOriginal(AXML);
-    const bool utf8 = XmlEhUTF8(AXML);
     // The reader sees only Windows-1252 characters, those of decimal
-    // references included.
-    QString texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, utf8));
+    // references included. A text that does not declare UTF-8 reads as its
+    // characters narrowed to the code page, its entities then decoded: the
+    // text is narrowed once, and only a text with "&" is decoded.
+    QString texto;
+    if (XmlEhUTF8(AXML)) {
+        texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, true));
+    } else {
+        texto = comoWin1252(AXML);
+        if (texto.contains(QLatin1Char('&')))
+            texto = comoWin1252(ParseText(platform::toWin1252(texto), true, false));
+    }
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);
     Leitor.Leitor.Arquivo = texto;
