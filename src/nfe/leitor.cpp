@@ -537,13 +537,23 @@ std::shared_ptr<const TMarcasDoTexto> TLeitor::marcasDe(const QString& texto) {
     // the same text: a changed copy would have been detached from them.
     if (mesmo(m_marcas))
         return m_marcas;
+    if (mesmo(m_marcasAnteriores)) {
+        // the whole text back after its items were read one by one
+        std::swap(m_marcas, m_marcasAnteriores);
+        return m_marcas;
+    }
     if (mesmo(m_marcasAvulsas))
         return m_marcasAvulsas;
     auto marcas = std::make_shared<const TMarcasDoTexto>(texto);
-    if (texto.constData() == Arquivo.constData() && texto.size() == Arquivo.size())
+    if (texto.constData() == Arquivo.constData() && texto.size() == Arquivo.size()) {
+        // The largest text listed so far is kept aside: the reader puts it
+        // back after reading the items.
+        if (!m_marcasAnteriores || (m_marcas && m_marcas->Texto().size() >= m_marcasAnteriores->Texto().size()))
+            m_marcasAnteriores = std::move(m_marcas);
         m_marcas = marcas;
-    else
+    } else {
         m_marcasAvulsas = marcas;
+    }
     return marcas;
 }
 

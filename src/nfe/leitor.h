@@ -149,6 +149,7 @@ private:
     QStringList m_pilha;
     // The tags of Arquivo, and of a Grupo that was set from outside.
     std::shared_ptr<const TMarcasDoTexto> m_marcas;
+    std::shared_ptr<const TMarcasDoTexto> m_marcasAnteriores;
     std::shared_ptr<const TMarcasDoTexto> m_marcasAvulsas;
     // Where Grupo stands in a listed text, while Grupo is still that text.
     TTrecho m_trechoGrupo;

@@ -36,10 +36,16 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     const QStringView v(m_texto);
     const char16_t* d = v.utf16();
     const qsizetype n = v.size();
-    std::vector<std::uint32_t> hashes;
+    // working lists, kept from text to text of this thread
+    thread_local std::vector<std::uint32_t> hashes;
+    thread_local std::vector<std::int32_t> idDe, quantos, proximo;
+    hashes.clear();
+    quantos.clear();
     m_marcas.reserve(static_cast<std::size_t>(n / 12));
     hashes.reserve(static_cast<std::size_t>(n / 12));
-    for (qsizetype p = v.indexOf(QChar(u'<')); p >= 0; p = v.indexOf(QChar(u'<'), p + 1)) {
+    for (qsizetype p = 0; p < n; ++p) {
+        if (d[p] != u'<')
+            continue;
         qsizetype q = p + 1;
         std::uint32_t h = kBase;
         while (q < n && !fimDeNome(d[q]))
@@ -53,8 +59,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         quantidadeSlots *= 2;
     m_tabela.assign(quantidadeSlots, -1);
     const std::size_t mascara = quantidadeSlots - 1;
-    std::vector<std::int32_t> idDe(m_marcas.size());
-    std::vector<std::int32_t> quantos;
+    idDe.resize(m_marcas.size());
     for (std::size_t i = 0; i < m_marcas.size(); ++i) {
         const Marca& m = m_marcas[i];
         const QStringView nome = v.mid(m.pos + 1, m.tamanho);
@@ -84,7 +89,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     m_inicioNome.assign(quantos.size() + 1, 0);
     for (std::size_t k = 0; k < quantos.size(); ++k)
         m_inicioNome[k + 1] = m_inicioNome[k] + quantos[k];
-    std::vector<std::int32_t> proximo(m_inicioNome.begin(), m_inicioNome.end() - 1);
+    proximo.assign(m_inicioNome.begin(), m_inicioNome.end() - 1);
     m_porNome.resize(m_marcas.size());
     for (std::size_t i = 0; i < m_marcas.size(); ++i)
         m_porNome[static_cast<std::size_t>(proximo[static_cast<std::size_t>(idDe[i])]++)] =

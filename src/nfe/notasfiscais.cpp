@@ -139,12 +139,26 @@ struct ProximaTag {
 };
 
 // The text as the code page keeps it: itself (no copy) when every character
-// has a Windows-1252 form, else narrowed.
-QString comoWin1252(const QString& texto) {
-    for (QChar c : texto)
-        if (c.unicode() >= 0x80 && !platform::hasWin1252Form(c))
+// has a Windows-1252 form, else narrowed. `latin1` tells whether every
+// character of the result is below U+0100.
+QString comoWin1252(const QString& texto, bool& latin1) {
+    latin1 = true;
+    for (QChar c : texto) {
+        if (c.unicode() < 0x80)
+            continue;
+        if (!platform::hasWin1252Form(c))
             return platform::narrowToWin1252(texto);
+        if (c.unicode() > 0xFF)
+            latin1 = false;
+    }
     return texto;
+}
+
+// The Windows-1252 bytes of a text that the code page holds. Below U+0100
+// each character that the code page holds is its own byte, so such a text
+// takes the plain Latin-1 conversion.
+QByteArray bytesWin1252(const QString& texto, bool latin1) {
+    return latin1 ? texto.toLatin1() : platform::toWin1252(texto);
 }
 
 // "<signature" in the bytes, ASCII letters in any case.
@@ -202,9 +216,10 @@ bool NotaFiscal::LerXML(const QString& AXML) {
     if (XmlEhUTF8(AXML)) {
         texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, true));
     } else {
-        texto = comoWin1252(AXML);
+        bool latin1 = true;
+        texto = comoWin1252(AXML, latin1);
         if (texto.contains(QLatin1Char('&')))
-            texto = comoWin1252(ParseText(platform::toWin1252(texto), true, false));
+            texto = comoWin1252(ParseText(bytesWin1252(texto, latin1), true, false), latin1);
     }
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);
