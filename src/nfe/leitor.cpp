@@ -573,12 +573,19 @@ namespace {
 // looked up in its list, or in the text itself for a tag that holds a blank,
 // ">", ":" or "<" (such as the start tag of one item with its attribute).
 struct TBuscaGrupo {
+    TBuscaGrupo(const TMarcasDoTexto& m, QStringView i, QStringView f)
+        : marcas(m), texto(m.Texto()), inicio(i), fim(f), inicioSimples(TMarcasDoTexto::NomeSimples(i)),
+          fimSimples(TMarcasDoTexto::NomeSimples(f)), idInicio(inicioSimples ? m.Id(false, i) : -1),
+          idFim(fimSimples ? m.Id(true, f) : -1) {}
+
     const TMarcasDoTexto& marcas;
     QStringView texto;
     QStringView inicio;
     QStringView fim;
     bool inicioSimples;
     bool fimSimples;
+    std::int32_t idInicio;
+    std::int32_t idFim;
 
     qsizetype buscaNoTexto(QStringView marca, qsizetype de, qsizetype ate) const {
         return indexOfExato(texto.left(ate), marca, de);
@@ -587,7 +594,7 @@ struct TBuscaGrupo {
     // First "</fim" + terminador at or after de, wholly before ate.
     qsizetype fechamento(char16_t terminador, qsizetype de, qsizetype ate) const {
         if (fimSimples)
-            return marcas.Primeira(true, fim, terminador, de, ate, false);
+            return marcas.PrimeiraDoId(idFim, true, fim, terminador, de, ate, false);
         const QString marca = QLatin1String("</") + fim.toString() + QChar(terminador);
         return buscaNoTexto(marca, de, ate);
     }
@@ -600,10 +607,12 @@ struct TBuscaGrupo {
 
     // "<inicio>", else "<inicio ", else "<inicio:".
     qsizetype abertura(qsizetype de, qsizetype ate) const {
+        if (inicioSimples && idInicio < 0)
+            return -1;
         for (char16_t terminador : {u'>', u' ', u':'}) {
             qsizetype p;
             if (inicioSimples) {
-                p = marcas.Primeira(false, inicio, terminador, de, ate, false);
+                p = marcas.PrimeiraDoId(idInicio, false, inicio, terminador, de, ate, false);
             } else {
                 const QString marca = QLatin1Char('<') + inicio.toString() + QChar(terminador);
                 p = buscaNoTexto(marca, de, ate);
@@ -632,12 +641,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, in
     const TTrecho anterior = m_trechos[static_cast<std::size_t>(nivel - 1)];
     if (!anterior.marcas)
         return {}; // a level never filled is an empty text
-    const TBuscaGrupo busca{*anterior.marcas,
-                            QStringView(anterior.marcas->Texto()),
-                            inicio,
-                            fim,
-                            TMarcasDoTexto::NomeSimples(inicio),
-                            TMarcasDoTexto::NomeSimples(fim)};
+    const TBuscaGrupo busca(*anterior.marcas, inicio, fim);
     const qsizetype L = fim.size();
     const qsizetype ate = anterior.fim;
 
@@ -769,17 +773,12 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     }
     if (p < 0)
         return {};
-    const QString resto = Trim(Grupo.mid(p + atributo.size()));
-    const qsizetype aspas = resto.indexOf(QLatin1Char('"'));
-    const qsizetype apostrofo = resto.indexOf(QLatin1Char('\''));
-    qsizetype q;
-    if (aspas < 0)
-        q = apostrofo;
-    else if (apostrofo < 0)
-        q = aspas;
-    else
-        q = std::min(aspas, apostrofo);
-    if (q < 0)
+    const QStringView resto = aparado(QStringView(Grupo).mid(p + atributo.size()));
+    // the first quotation mark or apostrophe
+    qsizetype q = 0;
+    while (q < resto.size() && resto[q] != QLatin1Char('"') && resto[q] != QLatin1Char('\''))
+        ++q;
+    if (q == resto.size())
         return {};
     const QChar cotacao = resto.at(q);
     qsizetype comeco = q + 1;
@@ -788,7 +787,7 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     const qsizetype termino = resto.indexOf(cotacao, comeco);
     if (termino <= comeco)
         return {};
-    return ReverterFiltroTextoXML(resto.mid(comeco, termino - comeco));
+    return ReverterFiltroTextoXML(resto.mid(comeco, termino - comeco).toString());
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S) {

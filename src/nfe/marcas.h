@@ -29,6 +29,14 @@ public:
     qsizetype Primeira(bool barra, QStringView nome, char16_t terminador, qsizetype de, qsizetype ate,
                        bool semCaixa) const;
 
+    // The same search in two steps, for a name searched several times: the
+    // name's id (-1 when the text holds no such name), then the search.
+    std::int32_t Id(bool barra, QStringView nome) const { return idDoNome(barra, nome); }
+    qsizetype PrimeiraDoId(std::int32_t id, bool barra, QStringView nome, char16_t terminador, qsizetype de,
+                           qsizetype ate, bool semCaixa) const {
+        return primeiraDoId(id, barra, nome, terminador, de, ate, semCaixa);
+    }
+
     // A field's "<nome>" and "</nome>", ASCII letters in any case: the first
     // of each at or after `de` and wholly before `ate`, -1 when absent.
     void PrimeirasDoCampo(QStringView nome, qsizetype de, qsizetype ate, qsizetype& abre, qsizetype& fecha) const;

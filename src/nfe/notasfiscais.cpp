@@ -30,6 +30,15 @@ bool declaracaoEm(const QString& texto, qsizetype p) {
     return depois.unicode() <= 32 || depois == QLatin1Char('?');
 }
 
+// Position of the next "<?xml" at or after `de`, found through its "?"
+// (a character that few texts hold elsewhere); -1 when there is none.
+qsizetype proximaInstrucao(const QString& texto, qsizetype de) {
+    for (qsizetype q = texto.indexOf(QLatin1Char('?'), de + 1); q > 0; q = texto.indexOf(QLatin1Char('?'), q + 1))
+        if (texto.at(q - 1) == QLatin1Char('<') && QStringView(texto).mid(q + 1).startsWith(QLatin1String("xml")))
+            return q - 1;
+    return -1;
+}
+
 // The text without its declaration and without the declarations of the
 // documents after it (several documents, each behind its own declaration),
 // nor the byte-order marks in front of them: the text is decoded as a whole,
@@ -39,7 +48,7 @@ QString semDeclaracoes(const QString& decodificado) {
     QString saida;
     saida.reserve(texto.size());
     qsizetype de = 0;
-    for (qsizetype p = texto.indexOf(QLatin1String("<?xml")); p >= 0; p = texto.indexOf(QLatin1String("<?xml"), de)) {
+    for (qsizetype p = proximaInstrucao(texto, 0); p >= 0; p = proximaInstrucao(texto, de)) {
         const qsizetype q = texto.indexOf(QLatin1String("?>"), p + 2);
         if (q < 0)
             break;
@@ -53,7 +62,10 @@ QString semDeclaracoes(const QString& decodificado) {
         }
         de = q + 2;
     }
-    saida += QStringView(texto).mid(de);
+    if (de == 0)
+        saida = texto; // no declaration after the first: the text as it is
+    else
+        saida += QStringView(texto).mid(de);
     qsizetype inicio = 0;
     while (inicio < saida.size() && saida.at(inicio) == QChar(0xFEFF))
         ++inicio;
