@@ -37,12 +37,14 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     const char16_t* d = v.utf16();
     const qsizetype n = v.size();
     // working lists, kept from text to text of this thread
-    thread_local std::vector<std::uint32_t> hashes;
     thread_local std::vector<std::int32_t> idDe, quantos, proximo;
-    hashes.clear();
+    idDe.clear();
     quantos.clear();
     m_marcas.reserve(static_cast<std::size_t>(n / 12));
-    hashes.reserve(static_cast<std::size_t>(n / 12));
+    // A text holds few distinct names: the table starts small and doubles
+    // when half full.
+    m_tabela.assign(256, -1);
+    std::size_t mascara = m_tabela.size() - 1;
     for (qsizetype p = 0; p < n; ++p) {
         if (d[p] != u'<')
             continue;
@@ -50,40 +52,40 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         std::uint32_t h = kBase;
         while (q < n && !fimDeNome(d[q]))
             h = passo(h, d[q++]);
-        m_marcas.push_back({static_cast<std::int32_t>(p), static_cast<std::int32_t>(q - p - 1), q < n ? d[q] : u'\0'});
-        hashes.push_back(h);
-    }
-
-    std::size_t quantidadeSlots = 16;
-    while (quantidadeSlots < m_marcas.size() * 2)
-        quantidadeSlots *= 2;
-    m_tabela.assign(quantidadeSlots, -1);
-    const std::size_t mascara = quantidadeSlots - 1;
-    idDe.resize(m_marcas.size());
-    for (std::size_t i = 0; i < m_marcas.size(); ++i) {
-        const Marca& m = m_marcas[i];
-        const QStringView nome = v.mid(m.pos + 1, m.tamanho);
-        std::size_t s = hashes[i] & mascara;
+        const Marca marca{static_cast<std::int32_t>(p), static_cast<std::int32_t>(q - p - 1), q < n ? d[q] : u'\0'};
+        const QStringView nome = v.mid(p + 1, marca.tamanho);
+        std::size_t s = h & mascara;
         std::int32_t id = -1;
-        while (m_tabela[s] >= 0) {
+        for (; m_tabela[s] >= 0; s = (s + 1) & mascara) {
             const std::int32_t candidato = m_tabela[s];
-            if (m_hashId[static_cast<std::size_t>(candidato)] == hashes[i] &&
+            if (m_hashId[static_cast<std::size_t>(candidato)] == h &&
                 nomeIgual(m_marcas[static_cast<std::size_t>(m_exemplo[static_cast<std::size_t>(candidato)])], false,
                           nome, true)) {
                 id = candidato;
                 break;
             }
-            s = (s + 1) & mascara;
         }
         if (id < 0) {
             id = static_cast<std::int32_t>(m_exemplo.size());
             m_tabela[s] = id;
-            m_exemplo.push_back(static_cast<std::int32_t>(i));
-            m_hashId.push_back(hashes[i]);
+            m_exemplo.push_back(static_cast<std::int32_t>(m_marcas.size()));
+            m_hashId.push_back(h);
             quantos.push_back(0);
+            if (m_exemplo.size() * 2 > m_tabela.size()) {
+                m_tabela.assign(m_tabela.size() * 2, -1);
+                mascara = m_tabela.size() - 1;
+                for (std::size_t k = 0; k < m_hashId.size(); ++k) {
+                    std::size_t t = m_hashId[k] & mascara;
+                    while (m_tabela[t] >= 0)
+                        t = (t + 1) & mascara;
+                    m_tabela[t] = static_cast<std::int32_t>(k);
+                }
+            }
         }
-        idDe[i] = id;
+        m_marcas.push_back(marca);
+        idDe.push_back(id);
         ++quantos[static_cast<std::size_t>(id)];
+        p = q - 1; // the name holds no "<"
     }
 
     m_inicioNome.assign(quantos.size() + 1, 0);
