@@ -300,3 +300,24 @@ TEST(Leitor, ValoresEmDecimosDeMilesimo) {
             << c.conteudo.toStdString();
     }
 }
+
+TEST(Leitor, GrupoETextoTrocadosPorFora) {
+    TLeitor l;
+    l.Arquivo = "<a><x>1</x></a>";
+    EXPECT_EQ(l.rExtrai(1, "a"), "<a><x>1</x></a>");
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 1);
+    // Grupo set by its user is what the fields are read from
+    l.Grupo = "<b><x>2</x></b>";
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 2);
+    l.Grupo.replace(QLatin1Char('2'), QLatin1Char('3'));
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 3);
+    l.GroupStore();
+    l.Grupo = l.Arquivo;
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 1);
+    l.GroupRestore();
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 3);
+    // a whole text changed in place is searched as it is now
+    l.Arquivo[6] = QLatin1Char('7');
+    EXPECT_EQ(l.rExtrai(1, "a"), "<a><x>7</x></a>");
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 7);
+}
