@@ -1,7 +1,10 @@
 // The month's generation for N stored NFC-e of five items each plus N/20
 // received NF-e on an embedded Firebird database (run with FIREBIRD_LOCK set
-// to a private folder). Reports the run's time and the process's peak memory.
+// to a private folder). Reports the run's time and the process's peak memory,
+// and beside it the time of reading the month's stored XML back and streaming
+// each text through libxml2.
 
+#include "fluxo_libxml2.h"
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "generation/icms_ipi/tabelaimportada.h"
 #include "platform/programfolder.h"
@@ -9,18 +12,26 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
 
+// Messages go to the error output, so a failed run says why.
 class SemJanelas : public platform::UserInterface {
 public:
-    Answer messageBox(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    void showMessage(const QString&) override {}
+    Answer messageBox(const QString& texto, const QString&, Icon, Buttons) override {
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+        return Answer::Ok;
+    }
+    void showMessage(const QString& texto) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     void openFolder(const QString&) override {}
 };
@@ -61,6 +72,29 @@ void Guarda(const icms_ipi::TTabelaImportada& tabela, const QString& origem, int
     tabela.Insere(d);
 }
 
+// The month's stored XML read back as the generation selects it, each text
+// streamed through libxml2; the number of texts that libxml2 read.
+int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) "
+                                  "BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND Loja = :LOJA ORDER BY ID")))
+        return -1;
+    q.bindValue(QStringLiteral(":INI"), inicio.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":FIM"), fim.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":LOJA"), loja);
+    if (!q.exec())
+        return -1;
+    int lidos = 0;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        const QByteArray xml = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        if (bench::LeFluxoLibxml2(xml.constData(), static_cast<int>(xml.size())) > 0)
+            ++lidos;
+    }
+    return lidos;
+}
+
 void BM_GeracaoMes(benchmark::State& state) {
     const int nfce = static_cast<int>(state.range(0));
     testsupport::FirebirdTestDb db;
@@ -74,6 +108,16 @@ void BM_GeracaoMes(benchmark::State& state) {
         x.replace(QStringLiteral("<cProd>123</cProd>"), QStringLiteral("<cProd>R%1</cProd>").arg(i % 300));
         Guarda(tabela, QStringLiteral("Entrada"), 55, 100 + i, x);
     }
+    // The conversions of the received documents' CFOP and CST, as a store has them.
+    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
+    for (const auto& c : cfops)
+        db.exec(QStringLiteral("INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada, CST_ICMS) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
+                 c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});
+    db.exec(QStringLiteral("INSERT INTO sped_cst_conversao (CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
+                           "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("99"), QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("50"),
+             QStringLiteral("01"), QStringLiteral("50")});
     QTemporaryDir pasta;
     platform::SetProgramFolder(pasta.path());
     icms_ipi::TOpcoesGeracaoICMSIPI o;
@@ -91,10 +135,23 @@ void BM_GeracaoMes(benchmark::State& state) {
     loja.RAZAO_SOCIAL_CONTABIL_COMPLETO = QStringLiteral("CONTADOR");
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     icms_ipi::TGeracaoICMSIPI g(db.db());
+    double geracao = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         if (g.Executa(o, loja) != icms_ipi::TResultadoGeracao::Concluido)
             state.SkipWithError("a geração falhou");
+        geracao = t.nsecsElapsed() / 1e6;
     }
+    QElapsedTimer t;
+    t.start();
+    const int lidos = LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
+    const double fluxo = t.nsecsElapsed() / 1e6;
+    if (lidos != nfce + nfce / 20)
+        state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
+    state.counters["geracao_ms"] = geracao;
+    state.counters["leitura_fluxo_ms"] = fluxo;
+    state.counters["geracao_por_fluxo"] = fluxo > 0 ? geracao / fluxo : 0;
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     state.counters["documentos"] = nfce + nfce / 20;

@@ -1,6 +1,8 @@
 // Loading NF-e texts through the document list: many small NFC-e documents,
-// and one document of 50 or 500 items (time should grow with the size).
+// and one document of 50, 500 or 5,000 items (time should grow with the
+// size), each beside a libxml2 stream over the same texts.
 
+#include "fluxo_libxml2.h"
 #include "nfe/notasfiscais.h"
 
 #include <QByteArray>
@@ -13,7 +15,7 @@ namespace {
 QByteArray item(int n) {
     return QStringLiteral(
                "<det nItem=\"%1\"><prod><cProd>%2</cProd><cEAN>7891000%3</cEAN><xProd>PRODUTO &amp; CIA %1 "
-               "A&ccedil;&uacute;car</xProd><NCM>19059090</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>2.0000</qCom>"
+               "Açúcar</xProd><NCM>19059090</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>2.0000</qCom>"
                "<vUnCom>4.9900000000</vUnCom><vProd>9.98</vProd><cEANTrib>7891000%3</cEANTrib><uTrib>UN</uTrib>"
                "<qTrib>2.0000</qTrib><vUnTrib>4.9900000000</vUnTrib><indTot>1</indTot></prod><imposto>"
                "<vTotTrib>1.20</vTotTrib><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"
@@ -55,12 +57,20 @@ QByteArray nfce(int numero, int itens) {
            "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
 }
 
+const std::vector<QByteArray>& dezMilTextos() {
+    static const std::vector<QByteArray> textos = [] {
+        std::vector<QByteArray> t;
+        t.reserve(10000);
+        for (int i = 0; i < 10000; ++i)
+            t.push_back(nfce(i + 1, 5));
+        return t;
+    }();
+    return textos;
+}
+
 // 10,000 stored NFC-e texts of five items, each loaded as a generation does.
 void BM_DezMilNFCe(benchmark::State& state) {
-    std::vector<QByteArray> textos;
-    textos.reserve(10000);
-    for (int i = 0; i < 10000; ++i)
-        textos.push_back(nfce(i + 1, 5));
+    const std::vector<QByteArray>& textos = dezMilTextos();
     for (auto _ : state) {
         nfe::TNFeComponente componente;
         for (const QByteArray& t : textos)
@@ -72,6 +82,18 @@ void BM_DezMilNFCe(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_DezMilNFCe)->Unit(benchmark::kMillisecond);
+
+// The same 10,000 texts through a libxml2 stream.
+void BM_FluxoLibxml2DezMilNFCe(benchmark::State& state) {
+    const std::vector<QByteArray>& textos = dezMilTextos();
+    for (auto _ : state) {
+        for (const QByteArray& t : textos)
+            if (bench::LeFluxoLibxml2(t.constData(), static_cast<int>(t.size())) == 0)
+                state.SkipWithError("libxml2 não leu um texto");
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FluxoLibxml2DezMilNFCe)->Unit(benchmark::kMillisecond);
 
 // One document of N items: time per item should stay flat from 50 to 500.
 void BM_DocumentoDeNItens(benchmark::State& state) {
@@ -86,7 +108,20 @@ void BM_DocumentoDeNItens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * itens);
     state.SetBytesProcessed(state.iterations() * texto.size());
 }
-BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The same documents through a libxml2 stream.
+void BM_FluxoLibxml2DocumentoDeNItens(benchmark::State& state) {
+    const int itens = static_cast<int>(state.range(0));
+    const QByteArray texto = nfce(1, itens);
+    for (auto _ : state) {
+        if (bench::LeFluxoLibxml2(texto.constData(), static_cast<int>(texto.size())) == 0)
+            state.SkipWithError("libxml2 não leu o texto");
+    }
+    state.SetItemsProcessed(state.iterations() * itens);
+    state.SetBytesProcessed(state.iterations() * texto.size());
+}
+BENCHMARK(BM_FluxoLibxml2DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Many documents in one text: the cutting stays linear.
 void BM_UmTextoComNDocumentos(benchmark::State& state) {

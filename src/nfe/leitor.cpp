@@ -1,5 +1,6 @@
 #include "nfe/leitor.h"
 
+#include "nfe/marcas.h"
 #include "nfe/xml_helpers.h"
 #include "platform/errors.h"
 #include "platform/strings.h"
@@ -25,6 +26,16 @@ QString maiusculasAscii(const QString& s) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 32);
     return r;
+}
+
+// The text without the characters up to the blank at both ends.
+QStringView aparado(QStringView s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a].unicode() <= 32)
+        ++a;
+    while (b > a && s[b - 1].unicode() <= 32)
+        --b;
+    return s.mid(a, b - a);
 }
 
 inline char16_t maiuscula(char16_t c) {
@@ -214,46 +225,8 @@ TDateTime lerDataHora(const QString& c) {
     return dataHora(c, ano, mes, dia, parte(c, 12, 2), parte(c, 15, 2), parteOpcional(c, 18, 2));
 }
 
-TValorCampo converter(TpcnTipoCampo tipo, const QString& tag, const QString& c) {
-    switch (tipo) {
-    case tcStr:
-        return TValorCampo::Texto(ReverterFiltroTextoXML(c));
-    case tcEsp:
-        return TValorCampo::Texto(c);
-    case tcInt:
-    case tcInt64: {
-        const QString digitos = platform::OnlyNumber(c);
-        bool ok = false;
-        if (tipo == tcInt) {
-            const int v = digitos.toInt(&ok);
-            return TValorCampo::Inteiro(ok ? v : 0);
-        }
-        const qlonglong v = digitos.toLongLong(&ok);
-        return TValorCampo::Inteiro64(ok ? v : 0);
-    }
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe5:
-    case tcDe6:
-    case tcDe7:
-    case tcDe8:
-    case tcDe10: {
-        double v = 0;
-        if (!LerDecimal(c, v))
-            v = 0;
-        return TValorCampo::Real(v);
-    }
-    case tcBoolStr:
-    case tcStrOrig:
-    case tcNumStr:
-    case tcDe1:
-        throw platform::Exception(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, c));
-    default:
-        break;
-    }
-    if (c.isEmpty())
-        return TValorCampo::DataHora(0);
+// The date and time types, of a content that is not empty.
+TValorCampo converterData(TpcnTipoCampo tipo, const QString& c) {
     switch (tipo) {
     case tcDat:
         return TValorCampo::DataHora(data(c, parte(c, 1, 4), parte(c, 6, 2), parte(c, 9, 2)));
@@ -275,6 +248,118 @@ TValorCampo converter(TpcnTipoCampo tipo, const QString& tag, const QString& c) 
     default:
         return TValorCampo::Texto(c);
     }
+}
+
+// The digits of the text as a 32- or 64-bit integer; 0 when there are none
+// or too many for the type.
+std::int64_t soDigitos(QStringView c, std::int64_t maximo) {
+    std::uint64_t v = 0;
+    bool algum = false;
+    for (QChar ch : c) {
+        const char16_t u = ch.unicode();
+        if (u < '0' || u > '9')
+            continue;
+        algum = true;
+        if (v > (static_cast<std::uint64_t>(maximo) - (u - '0')) / 10)
+            return 0;
+        v = v * 10 + (u - '0');
+    }
+    return algum ? static_cast<std::int64_t>(v) : 0;
+}
+
+constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A decimal field as LerDecimal reads it. Texts of a sign, digits and
+// separators alone are read here: their digits make an integer below 2^53
+// and the decimals a power of ten up to 10^22, both exact as doubles, so one
+// division gives the correctly rounded number; amounts of up to four
+// decimals below 10^11 are also kept exactly in ten-thousandths (the double
+// of such a text rounds back to the same count). Other texts go through
+// LerDecimal.
+TValorCampo lerCampoDecimal(QStringView c) {
+    qsizetype i = 0;
+    bool negativo = false;
+    if (!c.isEmpty() && (c.front() == u'+' || c.front() == u'-')) {
+        negativo = c.front() == u'-';
+        ++i;
+    }
+    qsizetype separador = -1;
+    for (qsizetype k = i; k < c.size(); ++k) {
+        const char16_t u = c[k].unicode();
+        if (u == '.' || u == ',')
+            separador = k;
+        else if (u < '0' || u > '9')
+            separador = -2;
+        if (separador == -2)
+            break;
+    }
+    std::uint64_t m = 0;
+    int digitos = 0, decimais = 0;
+    bool simples = separador != -2;
+    for (qsizetype k = i; simples && k < c.size(); ++k) {
+        const char16_t u = c[k].unicode();
+        if (u == '.' || u == ',')
+            continue;
+        m = m * 10 + (u - '0');
+        ++digitos;
+        if (k > separador && separador >= 0)
+            ++decimais;
+        if (m >= (std::uint64_t(1) << 53) || decimais > 22)
+            simples = false;
+    }
+    if (!simples || (negativo && m == 0)) {
+        double v = 0;
+        if (!LerDecimal(c.toString(), v))
+            v = 0;
+        return TValorCampo::Real(v);
+    }
+    if (digitos == 0)
+        return TValorCampo::Decimal(0, 0);
+    double v = static_cast<double>(m) / kPotencias[decimais];
+    if (negativo)
+        v = -v;
+    if (decimais <= 4 && static_cast<double>(m) < kPotencias[11 + decimais]) {
+        const std::int64_t bruto = static_cast<std::int64_t>(m) * static_cast<std::int64_t>(kPotencias[4 - decimais]);
+        return TValorCampo::Decimal(v, negativo ? -bruto : bruto);
+    }
+    return TValorCampo::Real(v);
+}
+
+// `tag` is the field's tag as asked; errors name it in upper case.
+TValorCampo converter(TpcnTipoCampo tipo, QStringView tag, QStringView c) {
+    switch (tipo) {
+    case tcStr:
+        if (!c.contains(QChar(u'&')) && !c.contains(QChar(u'<'))) // no entity, no CDATA
+            return TValorCampo::Texto(c.toString());
+        return TValorCampo::Texto(ReverterFiltroTextoXML(c.toString()));
+    case tcEsp:
+        return TValorCampo::Texto(c.toString());
+    case tcInt:
+        return TValorCampo::Inteiro(static_cast<std::int32_t>(soDigitos(c, std::numeric_limits<std::int32_t>::max())));
+    case tcInt64:
+        return TValorCampo::Inteiro64(soDigitos(c, std::numeric_limits<std::int64_t>::max()));
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10:
+        return lerCampoDecimal(c);
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+    case tcDe1:
+        throw platform::Exception(
+            QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(maiusculasAscii(tag.toString()), c.toString()));
+    default:
+        break;
+    }
+    if (c.isEmpty())
+        return TValorCampo::DataHora(0);
+    return converterData(tipo, c.toString());
 }
 
 } // namespace
@@ -306,6 +391,15 @@ TValorCampo TValorCampo::Real(double valor) {
     TValorCampo v;
     v.m_tipo = Tipo::Real;
     v.m_real = valor;
+    return v;
+}
+
+TValorCampo TValorCampo::Decimal(double valor, std::int64_t decimosDeMilesimo) {
+    TValorCampo v;
+    v.m_tipo = Tipo::Real;
+    v.m_real = valor;
+    v.m_inteiro = decimosDeMilesimo;
+    v.m_exato = true;
     return v;
 }
 
@@ -381,6 +475,8 @@ double TValorCampo::AsFloat() const {
 platform::Currency TValorCampo::AsCurrency() const {
     if (m_tipo == Tipo::Inteiro || m_tipo == Tipo::Inteiro64)
         return platform::Currency::fromInt(m_inteiro);
+    if (m_exato)
+        return platform::Currency::fromRaw(m_inteiro);
     return platform::Currency::fromDouble(AsFloat());
 }
 
@@ -433,80 +529,203 @@ bool TLeitor::CarregarArquivo(QIODevice& AStream) {
     return true;
 }
 
+std::shared_ptr<const TMarcasDoTexto> TLeitor::marcasDe(const QString& texto) {
+    const auto mesmo = [&texto](const std::shared_ptr<const TMarcasDoTexto>& m) {
+        return m && m->Texto().constData() == texto.constData() && m->Texto().size() == texto.size();
+    };
+    // The listed texts are held here, so a text of the same data and size is
+    // the same text: a changed copy would have been detached from them.
+    if (mesmo(m_marcas))
+        return m_marcas;
+    if (mesmo(m_marcasAnteriores)) {
+        // the whole text back after its items were read one by one
+        std::swap(m_marcas, m_marcasAnteriores);
+        return m_marcas;
+    }
+    if (mesmo(m_marcasAvulsas))
+        return m_marcasAvulsas;
+    auto marcas = std::make_shared<const TMarcasDoTexto>(texto);
+    if (texto.constData() == Arquivo.constData() && texto.size() == Arquivo.size()) {
+        // The largest text listed so far is kept aside: the reader puts it
+        // back after reading the items.
+        if (!m_marcasAnteriores || (m_marcas && m_marcas->Texto().size() >= m_marcasAnteriores->Texto().size()))
+            m_marcasAnteriores = std::move(m_marcas);
+        m_marcas = marcas;
+    } else {
+        m_marcasAvulsas = marcas;
+    }
+    return marcas;
+}
+
+TLeitor::TTrecho TLeitor::trechoDoGrupo() {
+    if (Grupo.constData() != m_dadosGrupo || Grupo.size() != m_tamanhoGrupo || !m_trechoGrupo.marcas) {
+        // Grupo was set from outside: its own text is listed.
+        m_trechoGrupo = {marcasDe(Grupo), 0, Grupo.size()};
+        m_dadosGrupo = Grupo.constData();
+        m_tamanhoGrupo = Grupo.size();
+    }
+    return m_trechoGrupo;
+}
+
+namespace {
+
+// The searches of one rExtrai over one listed text, each with the tags
+// looked up in its list, or in the text itself for a tag that holds a blank,
+// ">", ":" or "<" (such as the start tag of one item with its attribute).
+struct TBuscaGrupo {
+    TBuscaGrupo(const TMarcasDoTexto& m, QStringView i, QStringView f)
+        : marcas(m), texto(m.Texto()), inicio(i), fim(f), inicioSimples(TMarcasDoTexto::NomeSimples(i)),
+          fimSimples(TMarcasDoTexto::NomeSimples(f)), idInicio(inicioSimples ? m.Id(false, i) : -1),
+          idFim(fimSimples ? m.Id(true, f) : -1) {}
+
+    const TMarcasDoTexto& marcas;
+    QStringView texto;
+    QStringView inicio;
+    QStringView fim;
+    bool inicioSimples;
+    bool fimSimples;
+    std::int32_t idInicio;
+    std::int32_t idFim;
+
+    qsizetype buscaNoTexto(QStringView marca, qsizetype de, qsizetype ate) const {
+        return indexOfExato(texto.left(ate), marca, de);
+    }
+
+    // First "</fim" + terminador at or after de, wholly before ate.
+    qsizetype fechamento(char16_t terminador, qsizetype de, qsizetype ate) const {
+        if (fimSimples)
+            return marcas.PrimeiraDoId(idFim, true, fim, terminador, de, ate, false);
+        const QString marca = QLatin1String("</") + fim.toString() + QChar(terminador);
+        return buscaNoTexto(marca, de, ate);
+    }
+
+    // The closing tag as the scanner takes it: "</fim>", else "</fim:".
+    qsizetype fechamentoOuPrefixo(qsizetype de, qsizetype ate) const {
+        const qsizetype p = fechamento(u'>', de, ate);
+        return p >= 0 ? p : fechamento(u':', de, ate);
+    }
+
+    // "<inicio>", else "<inicio ", else "<inicio:".
+    qsizetype abertura(qsizetype de, qsizetype ate) const {
+        if (inicioSimples && idInicio < 0)
+            return -1;
+        for (char16_t terminador : {u'>', u' ', u':'}) {
+            qsizetype p;
+            if (inicioSimples) {
+                p = marcas.PrimeiraDoId(idInicio, false, inicio, terminador, de, ate, false);
+            } else {
+                const QString marca = QLatin1Char('<') + inicio.toString() + QChar(terminador);
+                p = buscaNoTexto(marca, de, ate);
+            }
+            if (p >= 0)
+                return p;
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
 QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, int item) {
     if (nivel < 1 || nivel - 1 >= kNiveis)
         erroIndiceNivel(nivel - 1);
     m_niveis[0] = Arquivo;
+    m_trechos[0] = {marcasDe(Arquivo), 0, Arquivo.size()};
     const QString inicio = Trim(TagInicio);
     QString fim = Trim(TagFim);
     if (fim.isEmpty())
         fim = inicio;
     Grupo.clear();
+    m_trechoGrupo = {};
 
+    const TTrecho anterior = m_trechos[static_cast<std::size_t>(nivel - 1)];
+    if (!anterior.marcas)
+        return {}; // a level never filled is an empty text
+    const TBuscaGrupo busca(*anterior.marcas, inicio, fim);
     const qsizetype L = fim.size();
-    const QString fecha = QLatin1String("</") + fim + QLatin1Char('>');
-    // 1-based position of the first "</fim>", else of the first "</fim:"; one pass
-    const QStringView raiz = QStringView(fecha).left(fecha.size() - 1);
-    auto posFecha = [&](QStringView t) {
-        qsizetype prefixo = 0;
-        for (qsizetype p = indexOfExato(t, raiz); p >= 0; p = indexOfExato(t, raiz, p + 1)) {
-            const qsizetype q = p + raiz.size();
-            if (q < t.size() && t[q] == QLatin1Char('>'))
-                return p + 1;
-            if (prefixo == 0 && q < t.size() && t[q] == QLatin1Char(':'))
-                prefixo = p + 1;
-        }
-        return prefixo;
-    };
+    const qsizetype ate = anterior.fim;
 
-    QStringView texto(m_niveis[nivel - 1]);
-    // Occurrence `item`: skip item - 1 closing tags.
-    for (int k = 1; k < item && !texto.isEmpty(); ++k) {
-        const qsizetype corte = pos1(texto, fecha) + L + 3; // 1-based start of what follows
-        texto = corte - 1 < texto.size() ? texto.mid(corte - 1) : QStringView();
+    // Occurrence `item`: item - 1 times the text is cut just after the first
+    // "</fim>", or L + 2 characters on when there is none.
+    qsizetype de = anterior.inicio;
+    for (int k = 1; k < item && de < ate; ++k) {
+        const qsizetype p = busca.fechamento(u'>', de, ate);
+        de = std::min(p >= 0 ? p + L + 3 : de + L + 2, ate);
     }
-    const QStringView cortado = texto.left(std::min<qsizetype>(posFecha(texto) + L + 3, texto.size()));
-
-    QString marca = QLatin1Char('<') + inicio + QLatin1Char('>');
-    qsizetype abre = indexOfExato(cortado, marca);
-    for (QChar fim2 : {QLatin1Char(' '), QLatin1Char(':')}) {
-        if (abre >= 0)
-            break;
-        marca.back() = fim2;
-        abre = indexOfExato(cortado, marca);
-    }
+    // The start tag is searched up to one past the first closing tag (in the
+    // first L + 3 characters when there is none).
+    const qsizetype primeiroFecha = busca.fechamentoOuPrefixo(de, ate);
+    const qsizetype corte = std::min(primeiroFecha >= 0 ? primeiroFecha + L + 4 : de + L + 3, ate);
+    const qsizetype abre = de < corte ? busca.abertura(de, corte) : -1;
     if (abre < 0)
         return {};
 
-    const QStringView resto = cortado.mid(abre);
-    const qsizetype c = posFecha(resto);
-    const QString grupo = platform::TrimRight(resto.left(std::min<qsizetype>(c + L + 2, resto.size())).toString());
+    const qsizetype c = busca.fechamentoOuPrefixo(abre, corte);
+    qsizetype termino = std::min(c >= 0 ? c + L + 3 : abre + L + 2, corte);
+    while (termino > abre && busca.texto[termino - 1].unicode() <= 32)
+        --termino;
     if (nivel >= kNiveis)
         erroIndiceNivel(nivel);
-    m_niveis[nivel] = grupo;
+    const QString grupo = busca.texto.mid(abre, termino - abre).toString();
+    const TTrecho trecho{anterior.marcas, abre, termino};
+    m_niveis[static_cast<std::size_t>(nivel)] = grupo;
+    m_trechos[static_cast<std::size_t>(nivel)] = trecho;
     Grupo = grupo;
+    m_trechoGrupo = trecho;
+    m_dadosGrupo = Grupo.constData();
+    m_tamanhoGrupo = Grupo.size();
     return grupo;
 }
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada) {
-    const QString T = maiusculasAscii(Trim(TAG));
-    const QStringView grupo(Grupo);
+    return campo(Tipo, aparado(TAG), aparado(TAGparada));
+}
 
-    // first "<T>" and first "</T>", 0-based, -1 when absent
+TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
+    char16_t caracteres[64];
+    if (TAG.size() > 64)
+        return rCampo(Tipo, QString(TAG));
+    for (qsizetype k = 0; k < TAG.size(); ++k)
+        caracteres[k] = static_cast<unsigned char>(TAG[k].toLatin1());
+    return campo(Tipo, aparado(QStringView(caracteres, TAG.size())), QStringView());
+}
+
+TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada) {
+    if (Grupo.isEmpty())
+        return converter(Tipo, T, QStringView());
+    const TTrecho g = trechoDoGrupo();
+    const QStringView grupo = QStringView(g.marcas->Texto()).mid(g.inicio, g.fim - g.inicio);
+
+    // first "<T>" and first "</T>" (any case), 0-based in the group, -1 when absent
     qsizetype abre = -1, fecha = -1;
-    localizarTag(grupo, T, abre, fecha);
+    if (TMarcasDoTexto::NomeSimples(T)) {
+        g.marcas->PrimeirasDoCampo(T, g.inicio, g.fim, abre, fecha);
+        if (abre >= 0)
+            abre -= g.inicio;
+        if (fecha >= 0)
+            fecha -= g.inicio;
+    } else {
+        localizarTag(grupo, maiusculasAscii(T.toString()), abre, fecha);
+    }
     const qsizetype i = abre + 1; // 1-based, 0 when absent
     qsizetype s;
-    if (!Trim(TAGparada).isEmpty()) {
-        const QString parada = QLatin1Char('<') + maiusculasAscii(Trim(TAGparada)) + QLatin1Char('>');
-        s = indexOfSemCaixa(grupo, parada) + 1;
+    if (!parada.isEmpty()) {
+        qsizetype p;
+        if (TMarcasDoTexto::NomeSimples(parada)) {
+            p = g.marcas->Primeira(false, parada, u'>', g.inicio, g.fim, true);
+            if (p >= 0)
+                p -= g.inicio;
+        } else {
+            p = indexOfSemCaixa(grupo, QLatin1Char('<') + maiusculasAscii(parada.toString()) + QLatin1Char('>'));
+        }
+        s = p + 1;
         if (s == 0)
             s = i;
     } else {
         s = fecha + 1;
     }
 
-    QString conteudo;
+    QStringView conteudo;
     if (s >= i) {
         qsizetype comeco = -1; // 0-based start of the content
         if (i > 0)
@@ -519,7 +738,7 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QStrin
                 ++a;
             while (b > a && grupo[b - 1].unicode() <= 32)
                 --b;
-            conteudo = grupo.mid(a, b - a).toString();
+            conteudo = grupo.mid(a, b - a);
         }
     }
     return converter(Tipo, T, conteudo);
@@ -554,17 +773,12 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     }
     if (p < 0)
         return {};
-    const QString resto = Trim(Grupo.mid(p + atributo.size()));
-    const qsizetype aspas = resto.indexOf(QLatin1Char('"'));
-    const qsizetype apostrofo = resto.indexOf(QLatin1Char('\''));
-    qsizetype q;
-    if (aspas < 0)
-        q = apostrofo;
-    else if (apostrofo < 0)
-        q = aspas;
-    else
-        q = std::min(aspas, apostrofo);
-    if (q < 0)
+    const QStringView resto = aparado(QStringView(Grupo).mid(p + atributo.size()));
+    // the first quotation mark or apostrophe
+    qsizetype q = 0;
+    while (q < resto.size() && resto[q] != QLatin1Char('"') && resto[q] != QLatin1Char('\''))
+        ++q;
+    if (q == resto.size())
         return {};
     const QChar cotacao = resto.at(q);
     qsizetype comeco = q + 1;
@@ -573,7 +787,7 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     const qsizetype termino = resto.indexOf(cotacao, comeco);
     if (termino <= comeco)
         return {};
-    return ReverterFiltroTextoXML(resto.mid(comeco, termino - comeco));
+    return ReverterFiltroTextoXML(resto.mid(comeco, termino - comeco).toString());
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S) {

@@ -9,12 +9,17 @@
 #include "platform/datetime.h"
 
 #include <QIODevice>
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace nfe {
+
+class TMarcasDoTexto;
 
 enum TpcnTipoCampo : std::uint8_t {
     tcStr,
@@ -53,6 +58,9 @@ public:
     static TValorCampo Inteiro(std::int32_t valor);
     static TValorCampo Inteiro64(std::int64_t valor);
     static TValorCampo Real(double valor);
+    // A decimal text read exactly in ten-thousandths: AsCurrency gives
+    // `decimosDeMilesimo` itself, AsFloat `valor`.
+    static TValorCampo Decimal(double valor, std::int64_t decimosDeMilesimo);
     static TValorCampo DataHora(platform::TDateTime valor);
 
     Tipo tipo() const { return m_tipo; }
@@ -73,6 +81,7 @@ private:
     QString m_texto;
     std::int64_t m_inteiro = 0;
     double m_real = 0;
+    bool m_exato = false;
 };
 
 // Text to a 32-bit integer (blanks, a sign and digits); an empty text or
@@ -103,6 +112,7 @@ public:
 
     // One field of Grupo (tags compared without case), converted by Tipo.
     TValorCampo rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
+    TValorCampo rCampo(TpcnTipoCampo Tipo, QLatin1String TAG);
 
     // The field CNPJ, or CPF when that is blank.
     QString rCampoCNPJCPF(const QString& TAGparada = QString());
@@ -123,8 +133,28 @@ public:
     QString Grupo;
 
 private:
+    // A stretch [inicio, fim) of a text whose tags are listed.
+    struct TTrecho {
+        std::shared_ptr<const TMarcasDoTexto> marcas;
+        qsizetype inicio = 0;
+        qsizetype fim = 0;
+    };
+
+    TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada);
+    std::shared_ptr<const TMarcasDoTexto> marcasDe(const QString& texto);
+    TTrecho trechoDoGrupo();
+
     std::array<QString, kNiveis> m_niveis;
+    std::array<TTrecho, kNiveis> m_trechos;
     QStringList m_pilha;
+    // The tags of Arquivo, and of a Grupo that was set from outside.
+    std::shared_ptr<const TMarcasDoTexto> m_marcas;
+    std::shared_ptr<const TMarcasDoTexto> m_marcasAnteriores;
+    std::shared_ptr<const TMarcasDoTexto> m_marcasAvulsas;
+    // Where Grupo stands in a listed text, while Grupo is still that text.
+    TTrecho m_trechoGrupo;
+    const QChar* m_dadosGrupo = nullptr;
+    qsizetype m_tamanhoGrupo = -1;
 };
 
 } // namespace nfe

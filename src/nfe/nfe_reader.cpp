@@ -68,7 +68,8 @@ void TNFeR::lerItens(double versao) {
     QString itens;
     if (total >= 0 && inicio >= 0 && inicio < total) {
         itens = inteiro.mid(inicio, total - inicio);
-        itens.remove(QLatin1String("\r\n"));
+        if (itens.contains(QLatin1Char('\r')))
+            itens.remove(QLatin1String("\r\n"));
     }
     NFe->Det.Clear();
 

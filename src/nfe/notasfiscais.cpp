@@ -30,6 +30,15 @@ bool declaracaoEm(const QString& texto, qsizetype p) {
     return depois.unicode() <= 32 || depois == QLatin1Char('?');
 }
 
+// Position of the next "<?xml" at or after `de`, found through its "?"
+// (a character that few texts hold elsewhere); -1 when there is none.
+qsizetype proximaInstrucao(const QString& texto, qsizetype de) {
+    for (qsizetype q = texto.indexOf(QLatin1Char('?'), de + 1); q > 0; q = texto.indexOf(QLatin1Char('?'), q + 1))
+        if (texto.at(q - 1) == QLatin1Char('<') && QStringView(texto).mid(q + 1).startsWith(QLatin1String("xml")))
+            return q - 1;
+    return -1;
+}
+
 // The text without its declaration and without the declarations of the
 // documents after it (several documents, each behind its own declaration),
 // nor the byte-order marks in front of them: the text is decoded as a whole,
@@ -39,7 +48,7 @@ QString semDeclaracoes(const QString& decodificado) {
     QString saida;
     saida.reserve(texto.size());
     qsizetype de = 0;
-    for (qsizetype p = texto.indexOf(QLatin1String("<?xml")); p >= 0; p = texto.indexOf(QLatin1String("<?xml"), de)) {
+    for (qsizetype p = proximaInstrucao(texto, 0); p >= 0; p = proximaInstrucao(texto, de)) {
         const qsizetype q = texto.indexOf(QLatin1String("?>"), p + 2);
         if (q < 0)
             break;
@@ -53,7 +62,10 @@ QString semDeclaracoes(const QString& decodificado) {
         }
         de = q + 2;
     }
-    saida += QStringView(texto).mid(de);
+    if (de == 0)
+        saida = texto; // no declaration after the first: the text as it is
+    else
+        saida += QStringView(texto).mid(de);
     qsizetype inicio = 0;
     while (inicio < saida.size() && saida.at(inicio) == QChar(0xFEFF))
         ++inicio;
@@ -110,9 +122,11 @@ bool ehLatin1(QString codificacao) {
 // are valid UTF-8 and Windows-1252 otherwise. Declared texts lose their
 // declarations; a text without one is widened as it is.
 QString decodificar(const QByteArray& dados) {
-    const QString ansi = platform::fromWin1252(dados);
-    if (XmlEhUTF8(ansi))
+    // Whether the text declares UTF-8 is told by its first 50 characters, one
+    // per byte: only those are widened for it.
+    if (XmlEhUTF8(platform::fromWin1252(dados.left(50))))
         return semDeclaracoes(QString::fromUtf8(dados));
+    const QString ansi = platform::fromWin1252(dados);
     bool declarado = false;
     const QString codificacao = codificacaoDeclarada(ansi, declarado);
     if (!declarado)
@@ -135,6 +149,44 @@ struct ProximaTag {
         return pos;
     }
 };
+
+// The text as the code page keeps it: itself (no copy) when every character
+// has a Windows-1252 form, else narrowed. `latin1` tells whether every
+// character of the result is below U+0100.
+QString comoWin1252(const QString& texto, bool& latin1) {
+    latin1 = true;
+    for (QChar c : texto) {
+        if (c.unicode() < 0x80)
+            continue;
+        if (!platform::hasWin1252Form(c))
+            return platform::narrowToWin1252(texto);
+        if (c.unicode() > 0xFF)
+            latin1 = false;
+    }
+    return texto;
+}
+
+// The Windows-1252 bytes of a text that the code page holds. Below U+0100
+// each character that the code page holds is its own byte, so such a text
+// takes the plain Latin-1 conversion.
+QByteArray bytesWin1252(const QString& texto, bool latin1) {
+    return latin1 ? texto.toLatin1() : platform::toWin1252(texto);
+}
+
+// "<signature" in the bytes, ASCII letters in any case.
+bool contemAssinatura(const QByteArray& xml) {
+    static constexpr char kResto[] = "ignature";
+    for (qsizetype p = xml.indexOf('<'); p >= 0 && p + 10 <= xml.size(); p = xml.indexOf('<', p + 1)) {
+        if ((xml[p + 1] | 0x20) != 's')
+            continue;
+        qsizetype k = 0;
+        while (k < 8 && (xml[p + 2 + k] | 0x20) == kResto[k])
+            ++k;
+        if (k == 8)
+            return true;
+    }
+    return false;
+}
 
 void recusarGeracao(bool AGerarNFe) {
     if (AGerarNFe)
@@ -162,18 +214,25 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& c) {
 }
 
 void NotaFiscal::SetXMLOriginal(const QString& AXML) {
-    XMLOriginal = platform::toWin1252(ConverteXMLtoUTF8(AXML));
-    const bool assinado = QLatin1String(XMLOriginal.constData(), XMLOriginal.size())
-                              .contains(QLatin1String("<signature"), Qt::CaseInsensitive);
-    XMLAssinado = assinado ? XMLOriginal : QByteArray();
+    XMLOriginal = ConverteXMLtoUTF8Bytes(AXML);
+    XMLAssinado = contemAssinatura(XMLOriginal) ? XMLOriginal : QByteArray();
 }
 
 bool NotaFiscal::LerXML(const QString& AXML) {
     SetXMLOriginal(AXML);
-    const bool utf8 = XmlEhUTF8(AXML);
     // The reader sees only Windows-1252 characters, those of decimal
-    // references included.
-    QString texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, utf8));
+    // references included. A text that does not declare UTF-8 reads as its
+    // characters narrowed to the code page, its entities then decoded: the
+    // text is narrowed once, and only a text with "&" is decoded.
+    QString texto;
+    if (XmlEhUTF8(AXML)) {
+        texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, true));
+    } else {
+        bool latin1 = true;
+        texto = comoWin1252(AXML, latin1);
+        if (texto.contains(QLatin1Char('&')))
+            texto = comoWin1252(ParseText(bytesWin1252(texto, latin1), true, false), latin1);
+    }
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);
     Leitor.Leitor.Arquivo = texto;

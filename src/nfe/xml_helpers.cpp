@@ -86,12 +86,25 @@ bool XmlEhUTF8(const QString& AXML) {
 QString ConverteXMLtoUTF8(const QString& AXML) {
     if (XmlEhUTF8(AXML))
         return AXML;
+    return platform::fromWin1252(ConverteXMLtoUTF8Bytes(AXML));
+}
+
+QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML) {
+    if (XmlEhUTF8(AXML))
+        return platform::toWin1252(AXML);
     // The text's own declaration gives way to the UTF-8 one: one declaration.
-    return CUTF8DeclaracaoXML + platform::fromWin1252(semDeclaracaoXML(AXML).toUtf8());
+    // The declaration is ASCII, so its bytes are its characters.
+    return CUTF8DeclaracaoXML.toLatin1() + semDeclaracaoXML(AXML).toUtf8();
 }
 
 QString ObtemDeclaracaoXML(const QString& AXML) {
-    const qsizetype p = AXML.indexOf(QLatin1String("<?"));
+    // "<?" found through its "?", a character that few texts hold elsewhere
+    qsizetype p = -1;
+    for (qsizetype q = AXML.indexOf(QLatin1Char('?'), 1); q > 0; q = AXML.indexOf(QLatin1Char('?'), q + 1))
+        if (AXML.at(q - 1) == QLatin1Char('<')) {
+            p = q - 1;
+            break;
+        }
     if (p < 0)
         return {};
     const qsizetype q = AXML.indexOf(QLatin1String("?>"), p + 2);

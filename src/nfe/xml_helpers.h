@@ -26,6 +26,9 @@ bool XmlEhUTF8(const QString& AXML);
 // followed by the text, without its own declaration, in UTF-8 form held one
 // byte per character.
 QString ConverteXMLtoUTF8(const QString& AXML);
+// The same text narrowed to its bytes (the UTF-8 bytes behind the
+// declaration), made in one conversion.
+QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML);
 
 // From the first "<?" through the first "?>" after it; empty when missing.
 QString ObtemDeclaracaoXML(const QString& AXML);

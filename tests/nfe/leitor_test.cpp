@@ -201,3 +201,123 @@ TEST(Leitor, PilhaDeGruposECarga) {
     EXPECT_TRUE(l.CarregarArquivo(buf));
     EXPECT_EQ(l.Arquivo, "<x/>\n");
 }
+
+TEST(Leitor, ExtraiFormasDeFechamentoEOcorrencias) {
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        QString inicio;
+        int item;
+        QString esperado;
+    } casos[] = {
+        // the start tag is searched in the text up to one past the first closing tag
+        {"fecha com prefixo", "<a:b>1</a:b>", "a", 1, "<a:b>1</a:"},
+        {"caixa exata", "<Emit><x>1</x></Emit>", "emit", 1, ""},
+        // occurrences counted by closing tags: the inner group closes first
+        {"aninhado 1", "<g><g>1</g></g><g>2</g>", "g", 1, "<g><g>1</g>"},
+        {"aninhado 2", "<g><g>1</g></g><g>2</g>", "g", 2, ""},
+        {"aninhado 3", "<g><g>1</g></g><g>2</g>", "g", 3, "<g>2</g>"},
+        // without closing tags each skipped occurrence drops L + 2 characters
+        {"sem fechamento", "<ab><ab>x", "ab", 2, "<ab>"},
+        {"depois do fim", "<ab></ab>", "ab", 3, ""},
+    };
+    for (const auto& c : casos) {
+        TLeitor l;
+        l.Arquivo = c.arquivo;
+        EXPECT_EQ(l.rExtrai(1, c.inicio, QString(), c.item), c.esperado) << c.nome;
+        EXPECT_EQ(l.Grupo, c.esperado) << c.nome;
+    }
+}
+
+TEST(Leitor, NivelAntigoServeAoNivelSeguinte) {
+    TLeitor l;
+    l.Arquivo = "<a><b><c>1</c></b><d>2</d></a>";
+    EXPECT_EQ(l.rExtrai(1, "a"), l.Arquivo);
+    EXPECT_EQ(l.rExtrai(2, "b"), "<b><c>1</c></b>");
+    EXPECT_EQ(l.rExtrai(2, "x"), "");
+    // level 2 still holds "b": level 3 is searched in it, not in "a"
+    EXPECT_EQ(l.rExtrai(3, "d"), "");
+    EXPECT_EQ(l.rExtrai(3, "c"), "<c>1</c>");
+    EXPECT_EQ(l.rCampo(tcInt, "c").AsInteger(), 1);
+    // a new whole text replaces level 0 only
+    l.Arquivo = "<z><c>9</c></z>";
+    EXPECT_EQ(l.rExtrai(3, "c"), "<c>1</c>");
+    EXPECT_EQ(l.rExtrai(1, "c"), "<c>9</c>");
+    EXPECT_EQ(l.rCampo(tcInt, "c").AsInteger(), 9);
+}
+
+TEST(Leitor, CamposDeUmGrupo) {
+    struct Caso {
+        const char* nome;
+        QString grupo;
+        QString tag;
+        QString parada;
+        QString esperado;
+    } casos[] = {
+        {"maior antes do menor", "<g><vICMSST>5</vICMSST><vICMS>7</vICMS></g>", "vICMS", "", "7"},
+        {"menor nao acha o maior", "<g><vICMS>7</vICMS></g>", "vICMSST", "", ""},
+        {"primeira ocorrencia", "<g><x>1</x><x>2</x></g>", "x", "", "1"},
+        {"sem fechamento", "<g><x>1</g>", "x", "", ""},
+        {"sem abertura", "<g>1</x></g>", "x", "", "1"},
+        {"brancos e quebras", "<g><x>\r\n 5 \t</x></g>", "x", "", "5"},
+        {"caixa mista", "<g><CnPj>12</CNPJ></g>", "cnpj", "", "12"},
+        {"parada depois", "<g><x>1</x><y>2</y></g>", "x", "y", "1"},
+        {"parada ausente", "<g><x>1</x></g>", "x", "y", "1"},
+        {"dentro de subgrupo", "<g><s><x>3</x></s><x>4</x></g>", "x", "", "3"},
+        {"entidade", "<g><x>a &lt; b</x></g>", "x", "", "a < b"},
+    };
+    for (const auto& c : casos) {
+        TLeitor l = comGrupo(c.grupo);
+        EXPECT_EQ(l.rCampo(tcStr, c.tag, c.parada).AsString(), c.esperado) << c.nome;
+    }
+}
+
+TEST(Leitor, ValoresEmDecimosDeMilesimo) {
+    // The decimal rounded to the nearest ten-thousandth, ties to even, as the
+    // floating-point number that the text names.
+    struct Caso {
+        QString conteudo;
+        std::int64_t esperado;
+    } casos[] = {
+        {"9.98", 99800},
+        {"0,0001", 1},
+        {"-3.25", -32500},
+        {"1.234,5678", 12345678},
+        {"9.99999", 100000},
+        {"1.00005", 10001}, // held as 1.000050000000000105...
+        {"2.00015", 20002}, // held as 2.000150000000000094...
+        {"123456789012.34", 1234567890123400},
+        {"99999999999.9999", 999999999999999},
+        {"0010.50", 105000},
+        {"", 0},
+        {"abc", 0},
+        {"1.2.3", 123000},
+        {"+7", 70000},
+    };
+    for (const auto& c : casos) {
+        TLeitor l = comGrupo("<v>" + c.conteudo + "</v>");
+        EXPECT_EQ(l.rCampo(tcDe2, "v").AsCurrency(), platform::Currency::fromRaw(c.esperado))
+            << c.conteudo.toStdString();
+    }
+}
+
+TEST(Leitor, GrupoETextoTrocadosPorFora) {
+    TLeitor l;
+    l.Arquivo = "<a><x>1</x></a>";
+    EXPECT_EQ(l.rExtrai(1, "a"), "<a><x>1</x></a>");
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 1);
+    // Grupo set by its user is what the fields are read from
+    l.Grupo = "<b><x>2</x></b>";
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 2);
+    l.Grupo.replace(QLatin1Char('2'), QLatin1Char('3'));
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 3);
+    l.GroupStore();
+    l.Grupo = l.Arquivo;
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 1);
+    l.GroupRestore();
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 3);
+    // a whole text changed in place is searched as it is now
+    l.Arquivo[6] = QLatin1Char('7');
+    EXPECT_EQ(l.rExtrai(1, "a"), "<a><x>7</x></a>");
+    EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 7);
+}

@@ -108,3 +108,32 @@ TEST(ReaderGrupos, TotaisTransporteECobranca) {
     TNFeComponente f;
     EXPECT_THROW(ler(f, "<cana><forDia><qtde>1</qtde></forDia></cana>"), platform::EConvertError);
 }
+
+TEST(ReaderGrupos, TotaisDoICMSCadaUmDaSuaTag) {
+    // Longer tags that begin with a shorter one stand first, so each field
+    // must be found by its own tag.
+    TNFeComponente c;
+    const TNFe& n = ler(c, "<total><ICMSTot><vBCST>3.01</vBCST><vBC>1.01</vBC><vICMSDeson>9.09</vICMSDeson>"
+                           "<vICMSUFDest>9.19</vICMSUFDest><vICMS>2.02</vICMS><vFCPST>9.29</vFCPST>"
+                           "<vST>4.04</vST><vProd>5.05</vProd><vFrete>6.06</vFrete><vSeg>7.07</vSeg>"
+                           "<vDesc>8.08</vDesc><vII>9.39</vII><vIPIDevol>9.49</vIPIDevol><vIPI>10.10</vIPI>"
+                           "<vPIS>11.11</vPIS><vCOFINS>12.12</vCOFINS><vOutro>13.13</vOutro><vNF>14.14</vNF>"
+                           "</ICMSTot></total>");
+    const TICMSTot& t = n.Total.ICMSTot;
+    const struct {
+        const char* tag;
+        platform::Currency lido;
+        const char* esperado;
+    } campos[] = {
+        {"vBC", t.vBC, "1.01"},          {"vICMS", t.vICMS, "2.02"},
+        {"vBCST", t.vBCST, "3.01"},      {"vST", t.vST, "4.04"},
+        {"vProd", t.vProd, "5.05"},      {"vFrete", t.vFrete, "6.06"},
+        {"vSeg", t.vSeg, "7.07"},        {"vDesc", t.vDesc, "8.08"},
+        {"vIPI", t.vIPI, "10.10"},       {"vPIS", t.vPIS, "11.11"},
+        {"vCOFINS", t.vCOFINS, "12.12"}, {"vOutro", t.vOutro, "13.13"},
+        {"vNF", t.vNF, "14.14"},         {"vICMSDeson", t.vICMSDeson, "9.09"},
+        {"vFCPST", t.vFCPST, "9.29"},    {"vIPIDevol", t.vIPIDevol, "9.49"},
+    };
+    for (const auto& f : campos)
+        EXPECT_EQ(f.lido, C(f.esperado)) << f.tag;
+}

@@ -1,6 +1,6 @@
-// Imports a folder of N issued NFC-e files (default 10,000; QUORIX_BENCH_NOTAS
-// changes it) into an embedded Firebird database, then imports it again (all
-// found stored). Run with FIREBIRD_LOCK set to a private folder. Reports files
+// Imports a folder of N issued NFC-e files of five items each (default 10,000;
+// QUORIX_BENCH_NOTAS changes it) into an embedded Firebird database, then
+// imports it again (all found stored). Run with FIREBIRD_LOCK set to a private folder. Reports files
 // per second of each run and the process's peak memory.
 
 #include "generation/icms_ipi/importacaonfe.h"
@@ -24,6 +24,22 @@ public:
     void openFolder(const QString&) override {}
 };
 
+// The document with its one item repeated as items 1 to 5, as the NFC-e of
+// the generation benchmark.
+QByteArray comCincoItens(const QByteArray& xml) {
+    const qsizetype de = xml.indexOf("<det nItem=\"1\">");
+    const qsizetype ate = xml.indexOf("</det>", de) + 6;
+    const QByteArray item = xml.mid(de, ate - de);
+    QByteArray itens;
+    for (int i = 1; i <= 5; ++i) {
+        QByteArray d = item;
+        d.replace("nItem=\"1\"", "nItem=\"" + QByteArray::number(i) + '"');
+        d.replace("<cProd>001</cProd>", "<cProd>" + QByteArray::number(i).rightJustified(3, '0') + "</cProd>");
+        itens += d;
+    }
+    return xml.left(de) + itens + xml.mid(ate);
+}
+
 int quantidade() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("QUORIX_BENCH_NOTAS", &ok);
@@ -41,7 +57,8 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
         d.nNF = 1 + i / 3;
         d.emitente = nfeteste::kLoja;
         d.dest = i % 10 == 0 ? QStringLiteral("12345678909") : QString();
-        nfeteste::grava(pasta.filePath(QStringLiteral("nfce%1.xml").arg(i, 6, 10, QLatin1Char('0'))), modelos.monta(d));
+        nfeteste::grava(pasta.filePath(QStringLiteral("nfce%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
+                        comCincoItens(modelos.monta(d)));
     }
     for (auto _ : state) {
         testsupport::FirebirdTestDb banco;

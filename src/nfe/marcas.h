@@ -1,0 +1,66 @@
+#pragma once
+
+// The tags of one text, found in one pass: where each "<" stands, the name
+// that follows it (a leading "/" included) and the character that ends the
+// name. The scanner looks its start and closing tags up here instead of
+// searching the text again for every group and field.
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace nfe {
+
+class TMarcasDoTexto {
+public:
+    explicit TMarcasDoTexto(QString texto);
+
+    const QString& Texto() const { return m_texto; }
+
+    // Names ending at one of these characters can be looked up here; a name
+    // with any of them inside must be searched in the text itself.
+    static bool NomeSimples(QStringView nome);
+
+    // First position p at or after `de` where the text holds "<", then "/"
+    // when `barra`, then `nome`, then `terminador`, all of it before `ate`;
+    // -1 when there is none. The name is compared exactly, or with ASCII
+    // letters in any case when `semCaixa`. `nome` must be NomeSimples.
+    qsizetype Primeira(bool barra, QStringView nome, char16_t terminador, qsizetype de, qsizetype ate,
+                       bool semCaixa) const;
+
+    // The same search in two steps, for a name searched several times: the
+    // name's id (-1 when the text holds no such name), then the search.
+    std::int32_t Id(bool barra, QStringView nome) const { return idDoNome(barra, nome); }
+    qsizetype PrimeiraDoId(std::int32_t id, bool barra, QStringView nome, char16_t terminador, qsizetype de,
+                           qsizetype ate, bool semCaixa) const {
+        return primeiraDoId(id, barra, nome, terminador, de, ate, semCaixa);
+    }
+
+    // A field's "<nome>" and "</nome>", ASCII letters in any case: the first
+    // of each at or after `de` and wholly before `ate`, -1 when absent.
+    void PrimeirasDoCampo(QStringView nome, qsizetype de, qsizetype ate, qsizetype& abre, qsizetype& fecha) const;
+
+private:
+    struct Marca {
+        std::int32_t pos;     // of the "<"
+        std::int32_t tamanho; // of the name after it
+        char16_t terminador;  // the character after the name, 0 at the end
+    };
+
+    std::int32_t idDoNome(bool barra, QStringView nome) const;
+    std::int32_t idDoHash(std::uint32_t hash, bool barra, QStringView nome) const;
+    qsizetype primeiraDoId(std::int32_t id, bool barra, QStringView nome, char16_t terminador, qsizetype de,
+                           qsizetype ate, bool semCaixa) const;
+    bool nomeIgual(const Marca& m, bool barra, QStringView nome, bool semCaixa) const;
+
+    QString m_texto;
+    std::vector<Marca> m_marcas;            // in text order
+    std::vector<std::int32_t> m_porNome;    // marks grouped by name (any case), text order within
+    std::vector<std::int32_t> m_inicioNome; // start of each name's marks in m_porNome; one more at the end
+    std::vector<std::int32_t> m_tabela;     // hash slots: a name id, or -1
+    std::vector<std::int32_t> m_exemplo;    // per name id: one of its marks
+    std::vector<std::uint32_t> m_hashId;    // per name id: the hash of its name
+};
+
+} // namespace nfe
