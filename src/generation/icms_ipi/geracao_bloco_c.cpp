@@ -6,6 +6,7 @@
 
 #include "platform/funcoes.h"
 
+#include "generation/comum/participante.h"
 #include "geracao_consultas.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
@@ -122,32 +123,6 @@ void TGeracaoICMSIPI::carregaConversoes() {
     }
 }
 
-void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool destinatario) {
-    const QString cnpj = destinatario ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-    const QString nome = destinatario ? NFe.Dest.xNome : NFe.Emit.xNome;
-    const QString ie = destinatario ? NFe.Dest.IE : NFe.Emit.IE;
-    const nfe::TEndereco& end = destinatario ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
-                                             : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
-    int linha = cds_0150.Locate(cnpj);
-    // a party without CNPJ/CPF (a foreign buyer) shares the one row of the empty key
-    for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)
-        if (cds_0150.AsString(i, QStringLiteral("CHAVE")).isEmpty())
-            linha = i;
-    if (linha < 0) {
-        linha = cds_0150.Append();
-        cds_0150.SetValue(linha, QStringLiteral("CHAVE"), cnpj);
-    }
-    cds_0150.SetValue(linha, QStringLiteral("COD_PART"), cnpj);
-    cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), cnpj);
-    cds_0150.SetValue(linha, QStringLiteral("NOME"), nome);
-    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"), QString::number(end.cPais));
-    cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), end.cMun);
-    cds_0150.SetValue(linha, QStringLiteral("IE"), ie);
-    cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
-    cds_0150.SetValue(linha, QStringLiteral("NUM"), platform::CopyReverse(end.nro, 1, 7));
-    cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
-}
-
 bool TGeracaoICMSIPI::Gera_Bloco_C() {
     sVL_TOT_DEBITOS = 0;
     sVL_TOT_CREDITOS_NOVO = 0;
@@ -261,7 +236,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     // the store is never its own participant
     if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO) {
         C100->COD_PART = parteCnpj;
-        gravaParticipante(NFe, propria);
+        geracao::GravaParticipante(cds_0150, NFe, propria);
     }
     C100->COD_MOD = QString::number(modelo);
     if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)

@@ -157,8 +157,6 @@ private:
     };
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
-    // destinatario: the recipient is the party (documents of own issue), else the emitter
-    void gravaParticipante(const nfe::TNFe& NFe, bool destinatario);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
     QString xmlDaColuna(const QVariant& valor) const;
