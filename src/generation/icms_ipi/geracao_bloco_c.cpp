@@ -106,20 +106,17 @@ void TGeracaoICMSIPI::carregaConversoes() {
     while (q.next()) {
         const QString saida = q.value(0).toString().trimmed();
         const QString entrada = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString().trimmed();
-        if (!m_conversoes->CfopEntrada.contains(saida))
-            m_conversoes->CfopEntrada.insert(saida, entrada);
-        if ((entrada == QLatin1String("1401") || entrada == QLatin1String("1403")) &&
-            !m_conversoes->CstIcms.contains(saida))
-            m_conversoes->CstIcms.insert(saida, q.value(2).toString().trimmed());
+        m_conversoes->CfopEntrada.Adiciona(saida, entrada);
+        if (entrada == QLatin1String("1401") || entrada == QLatin1String("1403"))
+            m_conversoes->CstIcms.Adiciona(saida, q.value(2).toString().trimmed());
     }
     q = AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_PIS_SAIDA, CST_COFINS_SAIDA, CST_IPI_ENTRADA, "
                                           "CST_PIS_ENTRADA, CST_COFINS_ENTRADA FROM sped_cst_conversao ORDER BY ID"));
     while (q.next()) {
         const QString chave = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() +
                               QLatin1Char('|') + q.value(2).toString().trimmed();
-        if (!m_conversoes->CstEntrada.contains(chave))
-            m_conversoes->CstEntrada.insert(chave, {q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
-                                                    q.value(5).toString().trimmed()});
+        m_conversoes->CstEntrada.Adiciona(
+            chave, {q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toString().trimmed()});
     }
 }
 
@@ -288,7 +285,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             // supplier's to; one of the store's own documents keeps its own.
             QString cfopConvertido;
             if (entrada && !propria) {
-                cfopConvertido = m_conversoes->CfopEntrada.value(prod.CFOP);
+                cfopConvertido = m_conversoes->CfopEntrada.Valor(prod.CFOP);
                 if (cfopConvertido.isEmpty() || cfopConvertido == QLatin1String("0"))
                     throw TErroDocumento{
                         QStringLiteral("O CFOP %1 do item %2 do documento %3 (emitente %4) não tem conversão para "
@@ -302,8 +299,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             const QString chaveCst = nfe::CSTIPIToStr(det.Imposto.IPI.CST) + QLatin1Char('|') +
                                      nfe::CSTPISToStr(det.Imposto.PIS.CST) + QLatin1Char('|') +
                                      nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST);
-            const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.value(chaveCst);
-            QString cstIcms = m_conversoes->CstIcms.value(prod.CFOP);
+            const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.Valor(chaveCst);
+            QString cstIcms = m_conversoes->CstIcms.Valor(prod.CFOP);
             if (cstIcms.isEmpty()) {
                 if (crt != QLatin1String("1"))
                     cstIcms = nfe::CSTICMSToStr(icms.CST);
