@@ -160,8 +160,6 @@ private:
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
-    QString xmlDaColuna(const QVariant& valor) const;
-    QString textoData(const QDate& d) const { return d.toString(QStringLiteral("yyyy-MM-dd")); }
     bool inventarioEscolhido() const;
     bool inventarioCompleto() const;
 
