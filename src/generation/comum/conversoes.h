@@ -24,4 +24,8 @@ private:
     QHash<QString, T> m_valores;
 };
 
+// The message of an item whose CFOP has no entry CFOP in sped_cfopconversao:
+// it names the CFOP, the item, the document and its emitter, and what to mend.
+QString MensagemCfopSemConversao(const QString& cfop, int nItem, const QString& documento, const QString& emitente);
+
 } // namespace geracao

@@ -170,14 +170,6 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     try {
         // A layout that the writer doesn't know is refused before any block.
         contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
-        // The detailed regimes' blocks C and A are not built yet.
-        if (!RegimeConsolidadoEscolhido()) {
-            encerraComErro();
-            platform::ShowMessage(QStringLiteral(
-                "A geração do arquivo na escrituração detalhada (blocos C e A) ainda não está disponível. Escolha "
-                "\"Escrituração Consolidada\"."));
-            return TResultadoGeracaoPisCofins::RegimeIndisponivel;
-        }
         Configura_Diretorios();
         Configura_SPEDPisCofins();
         if (RegimeConsolidadoEscolhido()) {

@@ -260,12 +260,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             if (entrada && !propria) {
                 cfopConvertido = m_conversoes->CfopEntrada.Valor(prod.CFOP);
                 if (cfopConvertido.isEmpty() || cfopConvertido == QLatin1String("0"))
-                    throw TErroDocumento{
-                        QStringLiteral("O CFOP %1 do item %2 do documento %3 (emitente %4) não tem conversão para "
-                                       "CFOP de entrada na tabela sped_cfopconversao. Cadastre a conversão do CFOP "
-                                       "%1 e gere o arquivo novamente.")
-                            .arg(prod.CFOP, QString::number(prod.nItem), IdentificaDocumento(NFe, C100->CHV_NFE),
-                                 NFe.Emit.CNPJCPF)};
+                    throw TErroDocumento{geracao::MensagemCfopSemConversao(
+                        prod.CFOP, prod.nItem, IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF)};
             } else if (entrada) {
                 cfopConvertido = prod.CFOP;
             }
