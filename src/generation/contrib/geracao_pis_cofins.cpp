@@ -9,7 +9,6 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-#include <QDir>
 #include <QSet>
 
 namespace pis_cofins {
@@ -129,19 +128,11 @@ void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLo
 }
 
 void TGeracaoPisCofins::Configura_Diretorios() {
-    QDir pasta(platform::ProgramFolder());
-    if (!pasta.exists(QStringLiteral("SPED")))
-        pasta.mkdir(QStringLiteral("SPED"));
-    if (!pasta.exists(QStringLiteral("SPED/PIS_COFINS")))
-        pasta.mkdir(QStringLiteral("SPED/PIS_COFINS"));
+    icms_ipi::CriaPastaSaida(QStringLiteral("PIS_COFINS"));
 }
 
 void TGeracaoPisCofins::Configura_SPEDPisCofins() {
-    m_sped->SetLinhasBuffer(1000);
-    m_sped->SetDT_INI(m_dtIni);
-    m_sped->SetDT_FIN(m_dtFin);
-    m_sped->SetPath(PastaSaida());
-    m_sped->SetArquivo(NomeArquivo(m_opcoes.Inicio));
+    icms_ipi::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio));
 }
 
 void TGeracaoPisCofins::CancelaGeracao() {
@@ -151,6 +142,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
         t->EmptyDataSet();
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
+    ZeraTotais();
 }
 
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
@@ -162,6 +154,8 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         return TResultadoGeracaoPisCofins::CamposInvalidos;
     }
     Prepara(opcoes, loja);
+    // Nothing of an earlier run carries over, whichever blocks run.
+    ZeraTotais();
     auto encerraComErro = [&] {
         CancelaGeracao();
         m_acomp->EscondeProgresso();

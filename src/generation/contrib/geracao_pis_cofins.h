@@ -89,10 +89,9 @@ using icms_ipi::TValidacaoGeracao;
 
 // How a run ended.
 enum class TResultadoGeracaoPisCofins {
-    Concluido,          // the file was written
-    CamposInvalidos,    // a check failed: its message shown, Validacao() names the control
-    ErroDocumento,      // a stored document cannot enter the file: its message shown
-    RegimeIndisponivel, // a detailed regime while its blocks are not built: message shown
+    Concluido,       // the file was written
+    CamposInvalidos, // a check failed: its message shown, Validacao() names the control
+    ErroDocumento,   // a stored document cannot enter the file: its message shown
 };
 
 // A stored document that cannot enter the file as it is (a code that no
