@@ -233,7 +233,7 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
                 throw;
             } catch (const std::exception& e) {
                 // the run stops here: the cause in the log, the document in the message
-                m_acomp->AdicionaLinha(icms_ipi::CausaDoErro(e));
+                log(QStringLiteral("- "), icms_ipi::CausaDoErro(e));
                 throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + origem +
                                         QStringLiteral(" - Número:  ") + QString::number(NFe.Ide.nNF));
             }
