@@ -15,20 +15,6 @@ namespace app {
 
 namespace {
 
-// The generation's log and gauge on the window's.
-class TAcompanhamentoJanela : public icms_ipi::TAcompanhamentoGeracao {
-public:
-    explicit TAcompanhamentoJanela(icms_ipi::TLogImportacao& log) : m_log(log) {}
-    void AdicionaLinha(const QString& linha) override { m_log.AdicionaLinha(linha); }
-    void MostraProgresso(int maximo) override { m_log.MostraProgresso(maximo); }
-    void AvancaProgresso() override { m_log.AvancaProgresso(); }
-    void EscondeProgresso() override { m_log.EscondeProgresso(); }
-    void ProcessaEventos() override { m_log.ProcessaEventos(); }
-
-private:
-    icms_ipi::TLogImportacao& m_log;
-};
-
 icms_ipi::TLojaGeracaoICMSIPI LojaAtual() {
     icms_ipi::TLojaGeracaoICMSIPI l;
     l.COD_LOJA = DM->COD_LOJA;
@@ -115,11 +101,9 @@ void TF_sped_fsical::Button_GerarClick(QObject* Sender) {
     // the run object in use.
     if (m_importando)
         return;
-    if (!m_acompanhamento)
-        m_acompanhamento = std::make_unique<TAcompanhamentoJanela>(*m_log);
     // A fresh run object on the current connection (the store or the database
     // may have changed since the last run).
-    m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_acompanhamento.get());
+    m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_log.get());
     // Imports, generations and the store box wait while the file is written.
     const TComandosOcupados ocupados(*this);
     if (m_geracao->Executa(OpcoesGeracaoIcmsIpi(), LojaAtual()) == icms_ipi::TResultadoGeracao::CamposInvalidos)

@@ -2,7 +2,11 @@
 
 #include "aplicacao.h"
 #include "datamodule.h"
+#include "logjanela.h"
 #include "periodo.h"
+#include "tf_sped_fsical.h"
+
+#include "generation/contrib/importacaonfse.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,7 +19,7 @@ TF_sped_pis_cofins* F_sped_pis_cofins = nullptr;
 
 TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("F_sped_pis_cofins"));
-    setWindowTitle(QStringLiteral("Geração de SPED PIS/COFINS"));
+    setWindowTitle(QStringLiteral("Geração de SPED CONTRIBUIÇÕES - PIS e COFINS"));
     auto* form = new QFormLayout(this);
     LB_EMPRESA = new QLabel(this);
     LB_CNPJ = new QLabel(this);
@@ -62,5 +66,12 @@ void TF_sped_pis_cofins::FormCreate() {
     txt_tipo_regime->setCurrentText(lucroReal ? QStringLiteral("Escrituração Detalhada")
                                               : QStringLiteral("Escrituração Consolidada"));
 }
+
+void TF_sped_pis_cofins::cxButton1Click(QObject*) {
+    pis_cofins::TImportacaoNFSe importacao(DM->conecta.database(), F_sped_fsical->LogJanela(), DM->AjustesNFSe);
+    importacao.Executa({DM->COD_LOJA, DM->CNPJ_COMPLETO});
+}
+
+void TF_sped_pis_cofins::cxButton3Click(QObject*) {}
 
 } // namespace app

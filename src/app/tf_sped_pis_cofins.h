@@ -9,7 +9,8 @@ class QLabel;
 namespace app {
 
 // The EFD-Contribuições window: created at start-up and never shown; the
-// main window's second tab copies its choices into it and runs its handlers.
+// main window's second tab copies its choices into it and runs its handlers
+// on the data module's connection and the main window's log.
 class TF_sped_pis_cofins : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,12 @@ public:
     // Defaults: the previous calendar month, the store's labels and its
     // bookkeeping regime.
     void FormCreate();
+    // "Importar XML NFS-e": a folder of NFS-e files into the imported
+    // documents of the Current store, reported in the main window's log.
+    void cxButton1Click(QObject* Sender);
+    // "Gerar Arquivo SPED": the EFD-Contribuições file of the window's
+    // period for the Current store.
+    void cxButton3Click(QObject* Sender);
 };
 
 extern TF_sped_pis_cofins* F_sped_pis_cofins;
