@@ -37,12 +37,6 @@ struct TErroDocumento {
     QString Mensagem;
 };
 
-QString Causa(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const platform::Exception*>(&e))
-        return p->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 bool CfopDevolucao(const QString& cfop) {
     return cfop == QLatin1String("1202") || cfop == QLatin1String("2202") || cfop == QLatin1String("1411") ||
            cfop == QLatin1String("2411");
@@ -73,27 +67,6 @@ QString CstComOrigem(nfe::TpcnOrigemMercadoria orig, const QString& codigo) {
 bool EhModeloNFe(const QString& modelo) {
     const QString m = modelo.trimmed();
     return m == QLatin1String("55") || m == QLatin1String("65");
-}
-
-// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
-// and the key read from the stored text where it still holds them.
-QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
-    static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
-    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*(\\d{44})\\s*</chNFe>"));
-    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe(\\d{44})[\"']"));
-    const QString desconhecida = QStringLiteral("não informada");
-    const QRegularExpressionMatch s = serie.match(xml);
-    QRegularExpressionMatch c = chNFe.match(xml);
-    if (!c.hasMatch())
-        c = id.match(xml);
-    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(modelo.trimmed(), s.hasMatch() ? s.captured(1) : desconhecida, numero.trimmed(),
-             c.hasMatch() ? c.captured(1) : desconhecida);
-}
-
-QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave) {
-    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
 }
 
 } // namespace
@@ -161,10 +134,10 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
 
     // Rows without XML are read too: an NF-e or NFC-e whose stored text holds
     // no document stops the run instead of leaving the file unnoticed.
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) BETWEEN "
-                                          "CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND Loja = :LOJA");
-    const QVariantMap params{{QStringLiteral(":INI"), textoData(m_opcoes.Inicio)},
-                             {QStringLiteral(":FIM"), textoData(m_opcoes.Final)},
+    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodoEmissao() +
+                           QStringLiteral(" AND Loja = :LOJA");
+    const QVariantMap params{{QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
+                             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)},
                              {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
     const int total = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt();
     QSqlQuery q = AbreConsulta(
@@ -182,7 +155,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         const QString origem = q.value(0).toString();
         const QString modelo = q.value(1).toString();
         const QString situacao = q.value(3).toString();
-        const QString xml = q.value(2).isNull() ? QString() : xmlDaColuna(q.value(2));
+        const QString xml = q.value(2).isNull() ? QString() : XmlDaColuna(q.value(2));
         const bool documentoNFe = EhModeloNFe(modelo);
         nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
         lista.Clear();
@@ -193,7 +166,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
                 throw;
             falha(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML do "
                                  "documento novamente.")
-                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml), Causa(e)));
+                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml), CausaDoErro(e)));
             break;
         }
         if (documentoNFe && lista.Count() == 0) {
@@ -215,7 +188,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
                 platform::ShowMessage(QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
                 ok = false;
             } catch (const std::exception& e) {
-                m_acomp->AdicionaLinha(Causa(e));
+                m_acomp->AdicionaLinha(CausaDoErro(e));
                 platform::ShowMessage(QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
                                       QStringLiteral(".......ORIGEM:  ") + origem);
                 ok = false;
@@ -251,7 +224,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             efd::StrToCodSit(situacao == QLatin1String("DENEGADA") ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = efd::StrToIndEmit(QStringLiteral("0"));
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-        C100->CHV_NFE = NFe.procNFe.chNFe.isEmpty() ? NFe.infNFe.ID.mid(3, 44) : NFe.procNFe.chNFe;
+        C100->CHV_NFE = ChaveNFe(NFe);
         C100->IND_OPER = efd::StrToIndOper(QStringLiteral("1"));
         return;
     }
@@ -272,7 +245,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("01"));
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-    C100->CHV_NFE = NFe.procNFe.chNFe.isEmpty() ? NFe.infNFe.ID.mid(3, 44) : NFe.procNFe.chNFe;
+    C100->CHV_NFE = ChaveNFe(NFe);
     C100->DT_DOC = NFe.Ide.dEmi;
     C100->DT_E_S = NFe.Ide.dEmi;
     const auto& tot = NFe.Total.ICMSTot;
@@ -457,7 +430,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             if (saida)
                 flagDevolucao = CfopDevolucao(prod.CFOP) ? 1 : 0;
         } catch (const std::exception& e) {
-            throw TErroItem{C100->CHV_NFE, Causa(e)};
+            throw TErroItem{C100->CHV_NFE, CausaDoErro(e)};
         }
     }
 

@@ -22,14 +22,6 @@ namespace {
 
 const QString CNPJ_SEM_INSTITUICAO = QStringLiteral("00000000000000");
 
-int Inteiro(const QString& texto, const QString& campo) {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw platform::EConvertError(QStringLiteral("%1 inválido: \"%2\" não é um número inteiro.").arg(campo, texto));
-    return n;
-}
-
 } // namespace
 
 // ---- block 1 ------------------------------------------------------------------
@@ -61,8 +53,8 @@ void TGeracaoICMSIPI::Gera_Bloco_1() {
                        "AND Lancamentos_data BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE)");
     const QVariantMap params{{QStringLiteral(":LOJA"), m_loja.COD_LOJA},
                              {QStringLiteral(":SEM"), CNPJ_SEM_INSTITUICAO},
-                             {QStringLiteral(":INI"), textoData(m_opcoes.Inicio)},
-                             {QStringLiteral(":FIM"), textoData(m_opcoes.Final)}};
+                             {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
+                             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}};
     m_acomp->MostraProgresso(
         AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
     QSqlQuery q = AbreConsulta(m_db,
@@ -114,7 +106,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     r0000->IE = l.INSC_ESTADUAL_COMPLETO;
     r0000->IM = QString();
     r0000->SUFRAMA = QString();
-    r0000->COD_MUN = Inteiro(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
+    r0000->COD_MUN = InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
     r0000->IND_PERFIL = m_opcoes.PerfilIndice == 2   ? efd::TIndPerfil::pfPerfilC
                         : m_opcoes.PerfilIndice == 1 ? efd::TIndPerfil::pfPerfilB
                                                      : efd::TIndPerfil::pfPerfilA;
@@ -141,7 +133,8 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     r0100->NUM = l.NUMERO_CONTABIL_COMPLETO;
     r0100->BAIRRO = l.BAIRRO_CONTABIL_COMPLETO;
     r0100->FONE = platform::PegarNumeros(l.FONE_CONTABIL_COMPLETO);
-    r0100->COD_MUN = Inteiro(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
+    r0100->COD_MUN =
+        InteiroDoCampo(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
     const QString email = l.EMAIL_CONTABIL_COMPLETO;
     const QString primeiro =
         email.contains(QLatin1Char(';')) ? email.section(QLatin1Char(';'), 0, 0).trimmed().left(150) : QString();
@@ -189,8 +182,8 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
                 "ORDER BY i.CNPJ, i.ID"),
             {{QStringLiteral(":SEM"), CNPJ_SEM_INSTITUICAO},
              {QStringLiteral(":LOJA"), m_loja.COD_LOJA},
-             {QStringLiteral(":INI"), textoData(m_opcoes.Inicio)},
-             {QStringLiteral(":FIM"), textoData(m_opcoes.Final)}});
+             {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
+             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}});
         while (q.next()) {
             const QString cnpj = q.value(0).toString();
             if (participantes.contains(cnpj))
@@ -217,13 +210,12 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
     Cds_0200.EmptyDataSet();
     Cds_190.EmptyDataSet();
     const QString filtro =
-        QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Loja = :LOJA AND Origem = :ORIGEM AND "
-                       "CAST(Data_Emissao AS DATE) BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE) "
-                       "AND XML IS NOT NULL");
+        QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Loja = :LOJA AND Origem = :ORIGEM AND ") +
+        FiltroPeriodoEmissao() + QStringLiteral(" AND XML IS NOT NULL");
     const QVariantMap params{{QStringLiteral(":LOJA"), m_loja.COD_LOJA},
                              {QStringLiteral(":ORIGEM"), QStringLiteral("Entrada")},
-                             {QStringLiteral(":INI"), textoData(m_opcoes.Inicio)},
-                             {QStringLiteral(":FIM"), textoData(m_opcoes.Final)}};
+                             {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
+                             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}};
     m_acomp->MostraProgresso(
         AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
     QSqlQuery q = AbreConsulta(
@@ -232,7 +224,7 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
     while (q.next()) {
         m_acomp->ProcessaEventos();
         lista.Clear();
-        lista.LoadFromString(xmlDaColuna(q.value(2)).toUtf8(), false);
+        lista.LoadFromString(XmlDaColuna(q.value(2)).toUtf8(), false);
         for (int d = 0; d < lista.Count(); ++d) {
             const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
             const QString parte = NFe.Dest.CNPJCPF != m_loja.CNPJ_COMPLETO ? NFe.Emit.CNPJCPF : NFe.Dest.CNPJCPF;
@@ -384,7 +376,7 @@ void TGeracaoICMSIPI::Gera_Bloco_H() {
 
     const QString filtro = QStringLiteral(
         " FROM sped_inventariofiscal WHERE Datainventario = CAST(:DATA AS DATE) AND CodLoja_Inventario = :LOJA");
-    const QVariantMap params{{QStringLiteral(":DATA"), textoData(m_opcoes.DataInventario)},
+    const QVariantMap params{{QStringLiteral(":DATA"), TextoData(m_opcoes.DataInventario)},
                              {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
     QSqlQuery t =
         AbreConsulta(m_db,

@@ -1,9 +1,23 @@
 #pragma once
 
+// What both generations share when they read the stored documents: the
+// query helper, the period filter, the stored XML text, the names of a
+// document in messages, the integer of a register field and the columns of
+// the working tables.
+
+#include "platform/worktable.h"
+
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
+#include <exception>
+
+namespace nfe {
+class TNFe;
+} // namespace nfe
 
 namespace icms_ipi {
 
@@ -12,5 +26,33 @@ namespace icms_ipi {
 // error raises platform::Exception with the driver's text.
 QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
                        bool primeiraLinha = false);
+
+// The period condition on the issue date, with the dates bound as :INI and
+// :FIM (TextoData): a whole day, 23:59:59 of the last one included, on both engines.
+QString FiltroPeriodoEmissao();
+QString TextoData(const QDate& d);
+
+// The stored XML column as text (Firebird gives the blob's bytes, MariaDB text).
+QString XmlDaColuna(const QVariant& valor);
+
+// The message of a failure, whatever its class.
+QString CausaDoErro(const std::exception& e);
+
+// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
+// and the key read from the stored text where it still holds them.
+QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml);
+QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave);
+// The document's access key: the protocol's, else the one of its Id.
+QString ChaveNFe(const nfe::TNFe& NFe);
+
+// A register's integer field from a text of the store's data; a text that is
+// no whole number raises EConvertError naming the field.
+int InteiroDoCampo(const QString& texto, const QString& campo);
+
+// Columns of the working tables.
+platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura = 20);
+platform::TWorkTable::TColuna ColunaReal(const char* nome);
+platform::TWorkTable::TColuna ColunaInteiro(const char* nome);
+platform::TWorkTable::TColuna ColunaData(const char* nome);
 
 } // namespace icms_ipi

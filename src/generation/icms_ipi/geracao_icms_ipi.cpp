@@ -1,4 +1,5 @@
 #include "geracao_icms_ipi.h"
+#include "geracao_consultas.h"
 #include "logimportacao.h"
 
 #include "platform/funcoes.h"
@@ -14,22 +15,13 @@
 namespace icms_ipi {
 
 using platform::TWorkTable;
-using Tipo = TWorkTable::TTipoColuna;
 
 namespace {
 
-TWorkTable::TColuna Texto(const char* nome, int largura) {
-    return {QString::fromLatin1(nome), Tipo::Texto, largura};
-}
-TWorkTable::TColuna Real(const char* nome) {
-    return {QString::fromLatin1(nome), Tipo::Real, 0};
-}
-TWorkTable::TColuna Inteiro(const char* nome) {
-    return {QString::fromLatin1(nome), Tipo::Inteiro, 0};
-}
-TWorkTable::TColuna Data(const char* nome) {
-    return {QString::fromLatin1(nome), Tipo::Data, 0};
-}
+const auto Texto = ColunaTexto;
+const auto Real = ColunaReal;
+const auto Inteiro = ColunaInteiro;
+const auto Data = ColunaData;
 
 } // namespace
 
@@ -173,12 +165,6 @@ bool TGeracaoICMSIPI::inventarioEscolhido() const {
 
 bool TGeracaoICMSIPI::inventarioCompleto() const {
     return m_opcoes.MotivoInventario >= 0 && m_opcoes.DataInventario.isValid();
-}
-
-QString TGeracaoICMSIPI::xmlDaColuna(const QVariant& valor) const {
-    if (valor.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(valor.toByteArray());
-    return valor.toString();
 }
 
 TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {

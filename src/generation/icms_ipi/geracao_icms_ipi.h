@@ -161,8 +161,6 @@ private:
     void gravaParticipante(const nfe::TNFe& NFe, bool destinatario);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
-    QString xmlDaColuna(const QVariant& valor) const;
-    QString textoData(const QDate& d) const { return d.toString(QStringLiteral("yyyy-MM-dd")); }
     bool inventarioEscolhido() const;
     bool inventarioCompleto() const;
 

@@ -1,0 +1,316 @@
+#include "geracao_pis_cofins.h"
+
+#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/icms_ipi/logimportacao.h"
+#include "nfe/notasfiscais.h"
+#include "nfse/nfsex.h"
+#include "platform/programfolder.h"
+#include "platform/strings.h"
+#include "platform/ui.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace pis_cofins {
+
+using platform::TWorkTable;
+
+namespace {
+
+const auto Texto = icms_ipi::ColunaTexto;
+const auto Real = icms_ipi::ColunaReal;
+const auto Inteiro = icms_ipi::ColunaInteiro;
+const auto Data = icms_ipi::ColunaData;
+
+const QString kProcesso = QStringLiteral("SPED ICMS/IPI geração arquivo");
+
+} // namespace
+
+TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento,
+                                     nfse::TAjustesNFSe ajustes)
+    : cds_0150({Texto("CHAVE", 200), Texto("COD_PART", 100), Texto("NOME", 500), Texto("COD_PAIS", 50),
+                Texto("CNPJ_CPF", 100), Texto("IE", 100), Inteiro("COD_MUN"), Texto("ENDERECO", 600), Texto("NUM", 100),
+                Texto("BAIRRO", 600)},
+               QStringLiteral("CHAVE")),
+      CdsItensSped_C170({Texto("CODIGO_ITEM", 50), Texto("CFOP", 20), Real("QTD"), Real("VALOR_TOTAL"),
+                         Texto("CST_PIS", 50), Texto("CST_COFINS", 50), Texto("CODIGO_CONTA_ANALITICA", 100),
+                         Texto("CHAVE", 80), Real("ALIQ_PIS_PERC"), Real("ALIQ_COFINS_PERC"), Real("VL_BC_PIS"),
+                         Real("VL_BC_COFINS"), Real("VL_PIS"), Real("VL_COFINS")},
+                        QStringLiteral("CHAVE")),
+      CdsItensSped_C175({Texto("CFOP", 20), Real("VALOR_OPERACAO"), Texto("CST_PIS", 50), Texto("CST_COFINS", 50),
+                         Texto("COD_CTA", 50), Texto("INFO_COMPL", 50), Texto("CHAVE", 100), Real("ALIQ_PIS"),
+                         Real("ALIQ_COFINS")},
+                        QStringLiteral("CHAVE")),
+      // The item code holds up to 25 characters and the account code the
+      // store's whole account: both are kept whole, as in the other tables.
+      CdsItensSped({Texto("COD_MOD", 20),
+                    Data("DT_REF_INI"),
+                    Data("DT_REF_FIN"),
+                    Texto("COD_ITEM", 100),
+                    Texto("COD_NCM", 20),
+                    Texto("EX_IPI", 20),
+                    Real("VL_TOT_ITEM"),
+                    Texto("CNPJ_CPF_PART_PIS", 20),
+                    Texto("CST_PIS", 20),
+                    Inteiro("CFOP_PIS"),
+                    Real("VL_ITEM_PIS"),
+                    Real("VL_DESC_PIS"),
+                    Real("VL_BC_PIS"),
+                    Real("ALIQ_PIS"),
+                    Real("QUANT_BC_PIS"),
+                    Real("ALIQ_PIS_QUANT"),
+                    Real("VL_PIS"),
+                    Texto("COD_CTA_PIS", 100),
+                    Texto("CNPJ_CPF_PART_COFINS", 20),
+                    Texto("CST_COFINS", 20),
+                    Inteiro("CFOP_COFINS"),
+                    Real("VL_ITEM_COFINS"),
+                    Real("VL_DESC_COFINS"),
+                    Real("VL_BC_COFINS"),
+                    Real("ALIQ_COFINS"),
+                    Real("QUANT_BC_COFINS"),
+                    Real("ALIQ_COFINS_QUANT"),
+                    Real("VL_COFINS"),
+                    Texto("COD_CTA_COFINS", 100)},
+                   QStringLiteral("COD_ITEM")),
+      CdsF550({Real("vCST_PIS"), Real("vCST_COFINS"), Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"), Real("vALIQ_COFINS"),
+               Real("vALIQ_PIS"), Texto("vCOD_MOD", 50), Inteiro("vCFOP"), Texto("vCOD_CTA", 100),
+               Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200), Real("vVL_VL_REC_COMP"), Inteiro("vSERIE"),
+               Inteiro("vQTD"), Inteiro("vNrNota")},
+              QStringLiteral("vCHAVE")),
+      Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
+                Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100)},
+               QStringLiteral("CHAVE")),
+      Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
+      m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_ajustesNFSe(std::move(ajustes)),
+      m_sped(std::make_unique<contrib::TSPEDPisCofins>()), m_nfe(std::make_unique<nfe::TNFeComponente>()),
+      m_nfse(std::make_unique<nfse::TNFSeX>()) {}
+
+TGeracaoPisCofins::~TGeracaoPisCofins() = default;
+
+void TGeracaoPisCofins::log(const QString& separador, const QString& texto) {
+    m_acomp->AdicionaLinha(icms_ipi::LinhaLog(separador, texto));
+}
+
+TValidacaoGeracao TGeracaoPisCofins::Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes) {
+    if (opcoes.VersaoLeiaute.isEmpty())
+        return {QStringLiteral("Escolha a versão do Layout!"), TCampoGeracao::Versao_Leiaute};
+    if (opcoes.Finalidade.isEmpty())
+        return {QStringLiteral("Escolha a Finalidade do Arquivo!"), TCampoGeracao::Finalidade};
+    if (!opcoes.Inicio.isValid())
+        return {QStringLiteral("Escolha a data inicial!"), TCampoGeracao::Inicio};
+    if (!opcoes.Final.isValid())
+        return {QStringLiteral("Escolha a data final!"), TCampoGeracao::Final};
+    return {};
+}
+
+QString TGeracaoPisCofins::PastaSaida() {
+    return platform::ProgramPath(QStringLiteral("SPED/PIS_COFINS"));
+}
+
+QString TGeracaoPisCofins::NomeArquivo(const QDate& inicio) {
+    return QStringLiteral("PIS_COFINS_") + inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral(".txt");
+}
+
+QString TGeracaoPisCofins::CaminhoArquivo() const {
+    return m_sped->Path() + m_sped->Arquivo();
+}
+
+void TGeracaoPisCofins::ZeraTotais() {
+    TOTAL_ACUMULADO_PIS = 0;
+    TOTAL_RECEITA_BRUTA = 0;
+    TOTAL_RECEITA_BRUTA_2 = 0;
+    TEM_VALOR_F550.clear();
+}
+
+void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja) {
+    m_opcoes = opcoes;
+    m_loja = loja;
+    m_dtIni = platform::DateTimeFromQDate(opcoes.Inicio);
+    m_dtFin = platform::DateTimeFromQDate(opcoes.Final);
+}
+
+void TGeracaoPisCofins::Configura_Diretorios() {
+    QDir pasta(platform::ProgramFolder());
+    if (!pasta.exists(QStringLiteral("SPED")))
+        pasta.mkdir(QStringLiteral("SPED"));
+    if (!pasta.exists(QStringLiteral("SPED/PIS_COFINS")))
+        pasta.mkdir(QStringLiteral("SPED/PIS_COFINS"));
+}
+
+void TGeracaoPisCofins::Configura_SPEDPisCofins() {
+    m_sped->SetLinhasBuffer(1000);
+    m_sped->SetDT_INI(m_dtIni);
+    m_sped->SetDT_FIN(m_dtFin);
+    m_sped->SetPath(PastaSaida());
+    m_sped->SetArquivo(NomeArquivo(m_opcoes.Inicio));
+}
+
+void TGeracaoPisCofins::CancelaGeracao() {
+    m_sped->LimpaRegistros();
+    for (TWorkTable* t :
+         {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds_0200, &Cds_190})
+        t->EmptyDataSet();
+    m_nfe->NotasFiscais.Clear();
+    m_nfse->NotasFiscais().Clear();
+}
+
+TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
+                                                      const TLojaGeracaoPisCofins& loja) {
+    log(QStringLiteral("- "), QStringLiteral("Processo iniciado... ") + kProcesso);
+    m_validacao = Valida_Campos(opcoes);
+    if (!m_validacao.Ok()) {
+        platform::ShowMessage(m_validacao.Mensagem);
+        return TResultadoGeracaoPisCofins::CamposInvalidos;
+    }
+    Prepara(opcoes, loja);
+    auto encerraComErro = [&] {
+        CancelaGeracao();
+        m_acomp->EscondeProgresso();
+        log(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + kProcesso);
+    };
+    try {
+        // A layout that the writer doesn't know is refused before any block.
+        contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
+        // The detailed regimes' blocks C and A are not built yet.
+        if (!RegimeConsolidadoEscolhido()) {
+            encerraComErro();
+            platform::ShowMessage(QStringLiteral(
+                "A geração do arquivo na escrituração detalhada (blocos C e A) ainda não está disponível. Escolha "
+                "\"Escrituração Consolidada\"."));
+            return TResultadoGeracaoPisCofins::RegimeIndisponivel;
+        }
+        Configura_Diretorios();
+        Configura_SPEDPisCofins();
+        if (RegimeConsolidadoEscolhido()) {
+            Gera_Bloco_F();
+        } else {
+            Gera_Bloco_C();
+            Gera_Bloco_A();
+        }
+        Gera_Bloco_0();
+        Gera_Bloco_1();
+        Gera_Bloco_M();
+        m_sped->SaveFileTXT();
+    } catch (const EDocumentoGeracao& e) {
+        encerraComErro();
+        platform::ShowMessage(e.message());
+        return TResultadoGeracaoPisCofins::ErroDocumento;
+    } catch (...) {
+        encerraComErro();
+        throw;
+    }
+    platform::UI().openFolder(PastaSaida());
+    log(QStringLiteral("- "), QStringLiteral("Processo concluído... ") + kProcesso);
+    return TResultadoGeracaoPisCofins::Concluido;
+}
+
+// ---- shared rules of the blocks ----------------------------------------------
+
+std::optional<int> TGeracaoPisCofins::PosicaoCst(const QString& codigo, const QStringList& mapeados) {
+    const QString c = codigo.trimmed();
+    if (!mapeados.contains(c))
+        return std::nullopt;
+    for (int i = 0; i < static_cast<int>(contrib::TCstPis::stpisNenhum); ++i)
+        if (contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)) == c)
+            return i;
+    return std::nullopt;
+}
+
+contrib::TCstPis TGeracaoPisCofins::CstPisDaPosicao(int posicao) {
+    return static_cast<contrib::TCstPis>(posicao);
+}
+
+contrib::TCstCofins TGeracaoPisCofins::CstCofinsDaPosicao(int posicao) {
+    return static_cast<contrib::TCstCofins>(posicao);
+}
+
+const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
+    static const QStringList codigos{QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("02"),
+                                     QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
+                                     QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
+                                     QStringLiteral("09"), QStringLiteral("98"), QStringLiteral("99")};
+    return codigos;
+}
+
+QString TGeracaoPisCofins::CodigoItem(const QString& cProd, const QString& xProd) {
+    return cProd.left(20) + QStringLiteral("_C") + icms_ipi::DigitosDescricao(xProd);
+}
+
+QString TGeracaoPisCofins::TextoCampo(const QString& texto) {
+    QString t = texto;
+    t.remove(QLatin1Char('|'));
+    for (QChar& c : t)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    return t.trimmed();
+}
+
+QString TGeracaoPisCofins::FiltroPeriodo() {
+    return icms_ipi::FiltroPeriodoEmissao() + QStringLiteral(" AND Loja = :LOJA");
+}
+
+QVariantMap TGeracaoPisCofins::ParametrosPeriodo() const {
+    return {{QStringLiteral(":INI"), icms_ipi::TextoData(m_opcoes.Inicio)},
+            {QStringLiteral(":FIM"), icms_ipi::TextoData(m_opcoes.Final)},
+            {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
+}
+
+// ---- stored documents --------------------------------------------------------
+
+void TGeracaoPisCofins::ConfiguraNFSe() {
+    nfse::ConfiguraNFSe(*m_nfse, m_ajustesNFSe);
+    m_nfse->NotasFiscais().Clear();
+}
+
+nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero) {
+    nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
+    lista.Clear();
+    const QString texto = xml.isNull() ? QString() : icms_ipi::XmlDaColuna(xml);
+    try {
+        lista.LoadFromString(texto.toUtf8(), false);
+    } catch (const std::exception& e) {
+        throw EDocumentoGeracao(
+            QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                           "do documento novamente.")
+                .arg(icms_ipi::IdentificaDocumento(modelo, numero, texto), icms_ipi::CausaDoErro(e)));
+    }
+    if (lista.Count() == 0)
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
+                                               "Importe o XML do documento novamente.")
+                                    .arg(icms_ipi::IdentificaDocumento(modelo, numero, texto)));
+    return lista;
+}
+
+const nfse::TNFSe& TGeracaoPisCofins::CarregaNFSe(const QVariant& xml, const QString& numero) {
+    nfse::TNotasFiscais& lista = m_nfse->NotasFiscais();
+    lista.Clear();
+    const QString texto = xml.isNull() ? QString() : icms_ipi::XmlDaColuna(xml);
+    const QString documento = QStringLiteral("NFS-e número %1").arg(numero.trimmed());
+    try {
+        lista.LoadFromString(texto);
+    } catch (const std::exception& e) {
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                                               "do documento novamente.")
+                                    .arg(documento, icms_ipi::CausaDoErro(e)));
+    }
+    if (lista.Count() == 0)
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
+                                               "NFS-e. Importe o XML do documento novamente.")
+                                    .arg(documento));
+    return lista[0]->NFSe;
+}
+
+bool TGeracaoPisCofins::CfopExcluido(const QString& cfop) {
+    static const QSet<QString> excluidos{
+        QStringLiteral("1202"), QStringLiteral("2202"), QStringLiteral("2201"), QStringLiteral("1411"),
+        QStringLiteral("2411"), QStringLiteral("6949"), QStringLiteral("5949"), QStringLiteral("6915"),
+        QStringLiteral("5915"), QStringLiteral("5916"), QStringLiteral("6916"), QStringLiteral("1916"),
+        QStringLiteral("2916"), QStringLiteral("5904"), QStringLiteral("6904"), QStringLiteral("6909"),
+        QStringLiteral("5909"), QStringLiteral("6151"), QStringLiteral("5161"), QStringLiteral("1904"),
+        QStringLiteral("5152"), QStringLiteral("6152"), QStringLiteral("1949"), QStringLiteral("5920"),
+        QStringLiteral("5921")};
+    return excluidos.contains(cfop.trimmed());
+}
+
+} // namespace pis_cofins

@@ -1,0 +1,254 @@
+#pragma once
+
+// The month's EFD-Contribuições file of one store, built from the stored
+// invoices: the checks of the tab's choices, the writer's set-up, the blocks
+// in the order of the bookkeeping regime (consolidated: F; detailed: C, A;
+// then 0, 1, M), the save and the log lines. The main window reads its tab
+// into TOpcoesGeracaoPisCofins and the data module's store fields into
+// TLojaGeracaoPisCofins and calls Executa.
+
+#include "generation/icms_ipi/geracao_icms_ipi.h"
+#include "nfse/configuranfse.h"
+#include "platform/acompanhamento.h"
+#include "platform/currency.h"
+#include "platform/datetime.h"
+#include "platform/errors.h"
+#include "platform/worktable.h"
+#include "sped/contrib/spedpiscofins.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+namespace nfe {
+class TNFeComponente;
+class TNotasFiscais;
+} // namespace nfe
+
+namespace nfse {
+class TNFSeX;
+class TNFSe;
+} // namespace nfse
+
+namespace pis_cofins {
+
+// The tab's choices, read at generation time.
+struct TOpcoesGeracaoPisCofins {
+    QString VersaoLeiaute;    // CB_Versao_Leiaute text ("006 - A partir de 01/01/2023")
+    QString Finalidade;       // CB_Finalidade text
+    int FinalidadeIndice = 0; // 0 original, 1 rectifying
+    int RegimeIndice = 1;     // txt_tipo_regime: 0 cash, 1 consolidated, 2 detailed, 3 not informed
+    QDate Inicio;             // DE_Inicio (null: empty)
+    QDate Final;              // DE_Final (null: empty)
+};
+
+// The regime index of the consolidated bookkeeping; every other index is a
+// detailed regime (blocks C and A instead of F).
+inline constexpr int RegimeConsolidado = 1;
+
+// The current store's data of the data module that the file reads.
+struct TLojaGeracaoPisCofins {
+    int COD_LOJA = 0;
+    QString CNPJ_COMPLETO;
+    QString NOME_RAZAO_SOCIAL_COMPLETO;
+    QString UF_COMPLETO;
+    QString INSC_ESTADUAL_COMPLETO;
+    QString COD_MUNICIPIO_COMPLETO;
+    QString RAZAO_SOCIAL_CONTABIL_COMPLETO;
+    QString CNPJ_CONTABIL_COMPLETO;          // the accountant's CPF
+    QString CNPJ_SEPARADO_CONTABIL_COMPLETO; // the accounting office's CNPJ
+    QString CRC_CONTABIL_COMPLETO;
+    QString CEP_CONTABIL_COMPLETO;
+    QString ENDERECO_CONTABIL_COMPLETO;
+    QString NUMERO_CONTABIL_COMPLETO;
+    QString BAIRRO_CONTABIL_COMPLETO;
+    QString FONE_CONTABIL_COMPLETO;
+    QString EMAIL_CONTABIL_COMPLETO;
+    QString COD_MUNICIPIO_CONTABIL_COMPLETO;
+    int TRIBUTACAO_COMPLETO = 0;         // 0 Simples Nacional, 1 Lucro Real, 2 Lucro Presumido, 3 Outros
+    int TIPO_CONA_CONTABIL_COMPLETO = 0; // 0 synthetic, 1 analytic
+    QString CODCONTA_CONTABIL_COMPLETO;
+    QString NOME_CONTA_CONTABIL_COMPLETO;
+    QString CODIGO_RECEITA_REGISTRO_M205;
+    QString CODIGO_RECEITA_REGISTRO_M605;
+    QString CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
+    QString CODIGO_NATUREZA_RECEITA_REGISTRO_M810;
+};
+
+// The log, the gauge and the chance to let window messages run: the same
+// interface as the EFD ICMS/IPI generation's.
+using TAcompanhamentoGeracao = platform::TAcompanhamento;
+// The control a failed check puts the focus on (Perfil is never named here).
+using icms_ipi::TCampoGeracao;
+using icms_ipi::TValidacaoGeracao;
+
+// How a run ended.
+enum class TResultadoGeracaoPisCofins {
+    Concluido,          // the file was written
+    CamposInvalidos,    // a check failed: its message shown, Validacao() names the control
+    ErroDocumento,      // a stored document cannot enter the file: its message shown
+    RegimeIndisponivel, // a detailed regime while its blocks are not built: message shown
+};
+
+// A stored document that cannot enter the file as it is (a code that no
+// group maps, an unreadable text): the message names the document and what
+// to mend. Any block throws it; the run shows it and writes no file.
+class EDocumentoGeracao : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+class TGeracaoPisCofins {
+public:
+    TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento = nullptr,
+                      nfse::TAjustesNFSe ajustes = {});
+    ~TGeracaoPisCofins();
+    TGeracaoPisCofins(const TGeracaoPisCofins&) = delete;
+    TGeracaoPisCofins& operator=(const TGeracaoPisCofins&) = delete;
+
+    // The whole command. A failed check shows its message and returns without
+    // a file; a document that cannot enter the file shows its message and
+    // returns without a file; any other error is thrown on. Whenever a run
+    // does not finish, the writer's tree and the working tables are emptied,
+    // the month's file of an earlier run stays as it was and the log gets the
+    // line of a run ended with errors instead of the end line.
+    TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
+
+    static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
+    const TValidacaoGeracao& Validacao() const { return m_validacao; }
+
+    // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.
+    static QString PastaSaida();
+    static QString NomeArquivo(const QDate& inicio);
+    QString CaminhoArquivo() const;
+
+    contrib::TSPEDPisCofins& SpedPisCofins() { return *m_sped; }
+
+    // Running totals of the last run (block F or C fills them, blocks 1 and M read them).
+    double TOTAL_ACUMULADO_PIS = 0;
+    double TOTAL_RECEITA_BRUTA = 0;   // receipts of PIS code "04"
+    double TOTAL_RECEITA_BRUTA_2 = 0; // receipts of PIS code "06"
+    QString TEM_VALOR_F550;           // "SIM" when block F found receipts above zero
+    void ZeraTotais();
+
+    // Working tables (the blocks empty and refill them).
+    platform::TWorkTable cds_0150;
+    platform::TWorkTable CdsItensSped_C170;
+    platform::TWorkTable CdsItensSped_C175;
+    platform::TWorkTable CdsItensSped;
+    platform::TWorkTable CdsF550;
+    platform::TWorkTable Cds_0200;
+    platform::TWorkTable Cds_190;
+
+    // Block by block, for Executa and for tests that set the choices first.
+    void Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
+    void Configura_Diretorios();
+    void Configura_SPEDPisCofins();
+    // Empties the writer's tree, the document lists and the working tables.
+    void CancelaGeracao();
+
+    // ---- shared rules of the blocks ----
+
+    // PIS/Pasep and COFINS rates of the file, in percent.
+    static constexpr double AliquotaPis = 0.65;
+    static constexpr double AliquotaCofins = 3;
+
+    // The position of a PIS or COFINS code in the code enumerations ("01" 0,
+    // "02" 1 ... "49" 9, "70" 25 ... "98" 31, "99" 32), or none when the code
+    // is not among `mapeados` or names no member. A position of 0 is "01":
+    // a table keeps "not set" apart from it.
+    static std::optional<int> PosicaoCst(const QString& codigo, const QStringList& mapeados);
+    static contrib::TCstPis CstPisDaPosicao(int posicao);
+    static contrib::TCstCofins CstCofinsDaPosicao(int posicao);
+    // The codes that blocks F and 1 map.
+    static const QStringList& CodigosMapeadosF550();
+
+    // The item code: cProd cut to 20, "_C", the description's three digits.
+    static QString CodigoItem(const QString& cProd, const QString& xProd);
+    // A document text as a field takes it: no "|", line breaks and tabs as blanks.
+    static QString TextoCampo(const QString& texto);
+    // A floating-point amount as a register field: times 10000, nearest, ties to even.
+    static platform::Currency Valor(double v) { return platform::Currency::fromDouble(v); }
+    // A running sum, rounded to two decimals (ABNT) after the addition.
+    static double Soma(double acumulado, double v) { return platform::RoundABNT(acumulado + v, 2); }
+
+    // The period filter of every query, and its parameters (period and store).
+    static QString FiltroPeriodo();
+    QVariantMap ParametrosPeriodo() const;
+
+    const TOpcoesGeracaoPisCofins& Opcoes() const { return m_opcoes; }
+    const TLojaGeracaoPisCofins& Loja() const { return m_loja; }
+    bool RegimeConsolidadoEscolhido() const { return m_opcoes.RegimeIndice == RegimeConsolidado; }
+
+private:
+    // ---- consolidated regime ----
+    void Gera_Bloco_F();
+
+    // ---- detailed regimes (blocks C and A, in their own files) ----
+    void Gera_Bloco_C();
+    void Gera_Bloco_A();
+
+    // ---- every regime ----
+    void Gera_Bloco_0();
+    void Gera_Registro_0200_190();
+    void Gera_Bloco_1();
+    void Gera_Bloco_M();
+
+    // ---- stored documents, for every block that reads them ----
+
+    // Sets the NFS-e component up and empties its list.
+    void ConfiguraNFSe();
+    // Loads a stored NF-e/NFC-e text into the emptied NF-e list; a text that
+    // cannot be read or holds no NF-e raises EDocumentoGeracao naming the row.
+    nfe::TNotasFiscais& CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero);
+    // Loads a stored NFS-e text into the emptied NFS-e list and gives its
+    // first document; failures as CarregaNFe.
+    const nfse::TNFSe& CarregaNFSe(const QVariant& xml, const QString& numero);
+    // The CFOPs whose items bear no receipt in blocks F and 1.
+    static bool CfopExcluido(const QString& cfop);
+
+    // ---- CdsF550, filled by blocks F and 1 ----
+    enum class TAgrupamentoF550 {
+        BlocoF, // bases zero for codes without a base
+        Bloco1, // the series also keys a group; documents are counted
+    };
+    struct TGrupoF550 {
+        contrib::TCstPis CST_PIS = contrib::TCstPis::stpisNenhum;
+        contrib::TCstCofins CST_COFINS = contrib::TCstCofins::stcofinsNenhum;
+        double VL_REC_COMP = 0;
+        double VL_BC_PIS = 0;
+        double VL_BC_COFINS = 0;
+        double ALIQ_PIS = 0;
+        double ALIQ_COFINS = 0;
+        QString COD_MOD;
+        int CFOP = 0;
+        QString COD_CTA;
+        QString INFO_COMPL;
+        int SERIE = 0;
+        int QTD = 0;
+    };
+    // Empties CdsF550 and fills it from the authorised issued documents of the period.
+    void AgrupaDocumentosEmitidos(TAgrupamentoF550 uso);
+    TGrupoF550 GrupoF550(int linha) const;
+
+    void log(const QString& separador, const QString& texto);
+
+    QSqlDatabase m_db;
+    TAcompanhamentoGeracao m_semAcompanhamento;
+    TAcompanhamentoGeracao* m_acomp;
+    nfse::TAjustesNFSe m_ajustesNFSe;
+    std::unique_ptr<contrib::TSPEDPisCofins> m_sped;
+    std::unique_ptr<nfe::TNFeComponente> m_nfe;
+    std::unique_ptr<nfse::TNFSeX> m_nfse;
+    TOpcoesGeracaoPisCofins m_opcoes;
+    TLojaGeracaoPisCofins m_loja;
+    TValidacaoGeracao m_validacao;
+    platform::TDateTime m_dtIni = 0;
+    platform::TDateTime m_dtFin = 0;
+};
+
+} // namespace pis_cofins
