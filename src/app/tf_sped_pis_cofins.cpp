@@ -17,6 +17,45 @@ namespace app {
 
 TF_sped_pis_cofins* F_sped_pis_cofins = nullptr;
 
+namespace {
+
+// The Current store's fields of the data module that the file reads.
+pis_cofins::TLojaGeracaoPisCofins LojaAtual() {
+    pis_cofins::TLojaGeracaoPisCofins l;
+    l.COD_LOJA = DM->COD_LOJA;
+    l.CNPJ_COMPLETO = DM->CNPJ_COMPLETO;
+    l.NOME_RAZAO_SOCIAL_COMPLETO = DM->NOME_RAZAO_SOCIAL_COMPLETO;
+    l.UF_COMPLETO = DM->UF_COMPLETO;
+    l.INSC_ESTADUAL_COMPLETO = DM->INSC_ESTADUAL_COMPLETO;
+    l.COD_MUNICIPIO_COMPLETO = DM->COD_MUNICIPIO_COMPLETO;
+    l.RAZAO_SOCIAL_CONTABIL_COMPLETO = DM->RAZAO_SOCIAL_CONTABIL_COMPLETO;
+    l.CNPJ_CONTABIL_COMPLETO = DM->CNPJ_CONTABIL_COMPLETO;
+    l.CNPJ_SEPARADO_CONTABIL_COMPLETO = DM->CNPJ_SEPARADO_CONTABIL_COMPLETO;
+    l.CRC_CONTABIL_COMPLETO = DM->CRC_CONTABIL_COMPLETO;
+    l.CEP_CONTABIL_COMPLETO = DM->CEP_CONTABIL_COMPLETO;
+    l.ENDERECO_CONTABIL_COMPLETO = DM->ENDERECO_CONTABIL_COMPLETO;
+    l.NUMERO_CONTABIL_COMPLETO = DM->NUMERO_CONTABIL_COMPLETO;
+    l.BAIRRO_CONTABIL_COMPLETO = DM->BAIRRO_CONTABIL_COMPLETO;
+    l.FONE_CONTABIL_COMPLETO = DM->FONE_CONTABIL_COMPLETO;
+    l.EMAIL_CONTABIL_COMPLETO = DM->EMAIL_CONTABIL_COMPLETO;
+    l.COD_MUNICIPIO_CONTABIL_COMPLETO = DM->COD_MUNICIPIO_CONTABIL_COMPLETO;
+    l.TRIBUTACAO_COMPLETO = DM->TRIBUTACAO_COMPLETO;
+    l.TIPO_CONA_CONTABIL_COMPLETO = DM->TIPO_CONA_CONTABIL_COMPLETO;
+    l.CODCONTA_CONTABIL_COMPLETO = DM->CODCONTA_CONTABIL_COMPLETO;
+    l.NOME_CONTA_CONTABIL_COMPLETO = DM->NOME_CONTA_CONTABIL_COMPLETO;
+    l.CODIGO_RECEITA_REGISTRO_M205 = DM->CODIGO_RECEITA_REGISTRO_M205;
+    l.CODIGO_RECEITA_REGISTRO_M605 = DM->CODIGO_RECEITA_REGISTRO_M605;
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M810;
+    return l;
+}
+
+QDate dataDa(const QDateEdit* d) {
+    return d->text().isEmpty() ? QDate() : d->date();
+}
+
+} // namespace
+
 TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("F_sped_pis_cofins"));
     setWindowTitle(QStringLiteral("Geração de SPED CONTRIBUIÇÕES - PIS e COFINS"));
@@ -67,11 +106,37 @@ void TF_sped_pis_cofins::FormCreate() {
                                               : QStringLiteral("Escrituração Consolidada"));
 }
 
+// Both commands set their own NFS-e component up with the data module's
+// NFS-e settings (TDM::AjustesNFSe).
 void TF_sped_pis_cofins::cxButton1Click(QObject*) {
     pis_cofins::TImportacaoNFSe importacao(DM->conecta.database(), F_sped_fsical->LogJanela(), DM->AjustesNFSe);
     importacao.Executa({DM->COD_LOJA, DM->CNPJ_COMPLETO});
 }
 
-void TF_sped_pis_cofins::cxButton3Click(QObject*) {}
+pis_cofins::TOpcoesGeracaoPisCofins TF_sped_pis_cofins::OpcoesGeracao() const {
+    pis_cofins::TOpcoesGeracaoPisCofins o;
+    o.VersaoLeiaute = CB_Versao_Leiaute->currentText();
+    o.Finalidade = CB_Finalidade->currentText();
+    o.FinalidadeIndice = CB_Finalidade->currentIndex();
+    o.RegimeIndice = txt_tipo_regime->currentIndex();
+    o.Inicio = dataDa(DE_Inicio);
+    o.Final = dataDa(DE_Final);
+    return o;
+}
+
+void TF_sped_pis_cofins::cxButton3Click(QObject*) {
+    pis_cofins::TGeracaoPisCofins geracao(DM->conecta.database(), &F_sped_fsical->LogJanela(), DM->AjustesNFSe);
+    if (geracao.Executa(OpcoesGeracao(), LojaAtual()) != pis_cofins::TResultadoGeracaoPisCofins::CamposInvalidos)
+        return;
+    using C = pis_cofins::TCampoGeracao;
+    const C campo = geracao.Validacao().Campo;
+    QWidget* alvo = campo == C::Versao_Leiaute ? static_cast<QWidget*>(CB_Versao_Leiaute)
+                    : campo == C::Finalidade   ? static_cast<QWidget*>(CB_Finalidade)
+                    : campo == C::Inicio       ? static_cast<QWidget*>(DE_Inicio)
+                    : campo == C::Final        ? static_cast<QWidget*>(DE_Final)
+                                               : nullptr;
+    if (alvo)
+        alvo->setFocus();
+}
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/contrib/geracao_pis_cofins.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -33,6 +35,9 @@ public:
     // "Gerar Arquivo SPED": the EFD-Contribuições file of the window's
     // period for the Current store.
     void cxButton3Click(QObject* Sender);
+    // The generation's choices as the controls hold them (an empty date box
+    // gives a null date).
+    pis_cofins::TOpcoesGeracaoPisCofins OpcoesGeracao() const;
 };
 
 extern TF_sped_pis_cofins* F_sped_pis_cofins;

@@ -9,6 +9,7 @@
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
 #include "generation/icms_ipi/logimportacao.h"
+#include "support/arquivosped.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -122,6 +123,71 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
     EXPECT_EQ(log(), QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e"});
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
     EXPECT_EQ(nfse().size(), 5);
+}
+
+// The demo month through the buttons: the NFS-e and the issued NF-e/NFC-e
+// imported, then the consolidated file of November 2026. Receipts from the
+// files: NFS-e 1500.00 + 1900.00 + 350.00 + 1200.00 (net values; 105 is
+// cancelled), NFC-e 35.70 + 64.20 + 12.50, NF-e 480.00 (502 is cancelled).
+TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ScriptedUI::current().files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml"),
+                                   kDemo + QStringLiteral("nfe/saida/NFe-000000501.xml")};
+    w.Btn_ImportaNfse->click();
+    w.Btn_ImportaSaidaPis->click();
+    ASSERT_EQ(nfse().size(), 5);
+    w.De_InicioPis->setDate(QDate(2026, 11, 1));
+    w.DE_FinalPis->setDate(QDate(2026, 11, 30));
+    w.txt_tipo_regime->setCurrentIndex(1);
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    bool ligadoDurante = true;
+    bool geraDurante = false;
+    QTimer::singleShot(0, &w, [&] {
+        ligadoDurante = algumComandoLigado(w);
+        geraDurante = w.Importando();
+        w.Btn_ImportaNfseClick(w.Btn_ImportaNfse); // ignored meanwhile
+    });
+    w.Btn_GeraSpedPis->click();
+    EXPECT_TRUE(geraDurante);
+    EXPECT_FALSE(ligadoDurante);
+    EXPECT_TRUE(todosLigados(w));
+    EXPECT_EQ(F_sped_pis_cofins->DE_Inicio->date(), QDate(2026, 11, 1));
+
+    const QString pastaSaida = pasta.filePath(QStringLiteral("SPED/PIS_COFINS"));
+    const QList<QString> linhas =
+        spedtest::Linhas(spedtest::LerArquivo(pastaSaida + QStringLiteral("/PIS_COFINS_112026.txt")));
+    ASSERT_FALSE(linhas.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("|0000|"))) << linhas.first().toStdString();
+    QMap<QString, QString> recebido; // COD_MOD -> VL_REC_COMP of the F550
+    for (const QString& l : linhas)
+        if (l.startsWith(QStringLiteral("|F550|"))) {
+            const QStringList f = l.split(QLatin1Char('|'));
+            recebido[f.value(13)] = f.value(2);
+        }
+    EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "4950,00"}, {"65", "112,40"}, {"55", "480,00"}}));
+    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo",
+                                  "- Processo concluído... SPED ICMS/IPI geração arquivo"}));
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
+}
+
+// A failed check: its message, the hidden window's control focused, no
+// folder and no end line.
+TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    F_sped_pis_cofins->show();
+    w.cb_Layout_Pis->setCurrentIndex(-1);
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Btn_GeraSpedPis->click();
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha a versão do Layout!")});
+    EXPECT_EQ(F_sped_pis_cofins->focusWidget(), F_sped_pis_cofins->CB_Versao_Leiaute);
+    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo"});
+    EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
+    EXPECT_TRUE(todosLigados(w));
 }
 
 } // namespace
