@@ -1,12 +1,211 @@
 // Block 0 of the EFD-Contribuições file: header, accounting office, regime,
-// establishment with its participants, units and items, and the account.
+// establishment with its participants (from block C), units and items of
+// every stored document of the month, and the account.
 
 #include "geracao_pis_cofins.h"
 
+#include "generation/icms_ipi/geracao_consultas.h"
+#include "nfe/notasfiscais.h"
+#include "nfse/nfsex.h"
+#include "platform/funcoes.h"
+
+#include <QSqlQuery>
+
 namespace pis_cofins {
 
-void TGeracaoPisCofins::Gera_Bloco_0() {}
+using platform::PegarNumeros;
 
-void TGeracaoPisCofins::Gera_Registro_0200_190() {}
+void TGeracaoPisCofins::Gera_Bloco_0() {
+    m_sped->SetDT_INI(m_dtIni);
+    m_sped->SetDT_FIN(m_dtFin);
+    contrib::TBloco_0& bloco = *m_sped->Bloco_0();
+    const TLojaGeracaoPisCofins& l = m_loja;
+    const int municipio =
+        icms_ipi::InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
+
+    contrib::TRegistro0000* r0000 = bloco.Registro0000New();
+    r0000->COD_VER = contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
+    r0000->TIPO_ESCRIT = m_opcoes.FinalidadeIndice == 0 ? contrib::TTipoEscrit::tpEscrOriginal
+                                                        : contrib::TTipoEscrit::tpEscrRetificadora;
+    // An ordinary month is no special situation (opening, merger, closing ...).
+    r0000->IND_SIT_ESP = contrib::TIndSitEsp::indNenhum;
+    r0000->NUM_REC_ANTERIOR = QString();
+    r0000->NOME = l.NOME_RAZAO_SOCIAL_COMPLETO;
+    r0000->CNPJ = l.CNPJ_COMPLETO;
+    r0000->UF = l.UF_COMPLETO;
+    r0000->COD_MUN = municipio;
+    r0000->SUFRAMA = QString();
+    r0000->IND_NAT_PJ = contrib::TIndNatPJ::indNatPJSocEmpresariaGeral;
+    r0000->IND_ATIV = contrib::TIndAtiv::indAtivComercio;
+
+    bloco.Registro0001New()->IND_MOV = contrib::TIndMov::imComDados;
+
+    contrib::TRegistro0100* r0100 = bloco.Registro0100New();
+    r0100->NOME = l.RAZAO_SOCIAL_CONTABIL_COMPLETO;
+    r0100->CPF = PegarNumeros(l.CNPJ_CONTABIL_COMPLETO);
+    r0100->CRC = PegarNumeros(l.CRC_CONTABIL_COMPLETO);
+    r0100->CNPJ = PegarNumeros(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
+    r0100->CEP = PegarNumeros(l.CEP_CONTABIL_COMPLETO);
+    r0100->ENDERECO = l.ENDERECO_CONTABIL_COMPLETO;
+    r0100->NUM = l.NUMERO_CONTABIL_COMPLETO;
+    r0100->COMPL = QString();
+    r0100->BAIRRO = l.BAIRRO_CONTABIL_COMPLETO;
+    r0100->FONE = PegarNumeros(l.FONE_CONTABIL_COMPLETO);
+    r0100->FAX = QString();
+    r0100->EMAIL = l.EMAIL_CONTABIL_COMPLETO;
+    r0100->COD_MUN =
+        icms_ipi::InteiroDoCampo(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
+
+    contrib::TRegistro0110* r0110 = bloco.Registro0110New();
+    r0110->COD_INC_TRIB = l.TRIBUTACAO_COMPLETO == 1 ? contrib::TCodIncTrib::codEscrOpIncNaoCumulativo
+                                                     : contrib::TCodIncTrib::codEscrOpIncCumulativo;
+    r0110->IND_APRO_CRED = contrib::TIndAproCred::indMetodoApropriacaoDireta;
+    r0110->COD_TIPO_CONT = contrib::TCodTipoCont::codIndTipoConExclAliqBasica;
+    // Under Lucro Presumido the regime index gives the member; index 3 ("not
+    // informed") is the position past the last one, which is written empty.
+    r0110->IND_REG_CUM = l.TRIBUTACAO_COMPLETO == 2 ? static_cast<contrib::TIndRegCum>(m_opcoes.RegimeIndice)
+                                                    : contrib::TIndRegCum::codRegimeCaixa;
+
+    contrib::TRegistro0140* r0140 = bloco.Registro0140New();
+    r0140->COD_EST = l.CNPJ_COMPLETO;
+    r0140->NOME = l.NOME_RAZAO_SOCIAL_COMPLETO;
+    r0140->CNPJ = l.CNPJ_COMPLETO;
+    r0140->UF = l.UF_COMPLETO;
+    r0140->IE = l.INSC_ESTADUAL_COMPLETO;
+    r0140->COD_MUN = municipio;
+    r0140->IM = QString();
+    r0140->SUFRAMA = QString();
+
+    if (!RegimeConsolidadoEscolhido()) {
+        m_acomp->MostraProgresso(cds_0150.RecordCount());
+        for (int i = 0; i < cds_0150.RecordCount(); ++i) {
+            m_acomp->ProcessaEventos();
+            contrib::TRegistro0150* r = bloco.Registro0150New();
+            r->COD_PART = cds_0150.AsString(i, QStringLiteral("COD_PART"));
+            r->NOME = cds_0150.AsString(i, QStringLiteral("NOME"));
+            r->COD_PAIS = cds_0150.AsString(i, QStringLiteral("COD_PAIS"));
+            const QString cnpj = cds_0150.AsString(i, QStringLiteral("CNPJ_CPF"));
+            if (cnpj.size() == 14) {
+                r->CNPJ = cnpj;
+                r->IE = cds_0150.AsString(i, QStringLiteral("IE"));
+            } else {
+                r->CPF = cnpj;
+            }
+            r->COD_MUN = cds_0150.Value(i, QStringLiteral("COD_MUN")).toInt();
+            r->SUFRAMA = QString();
+            r->ENDERECO = cds_0150.AsString(i, QStringLiteral("ENDERECO"));
+            r->NUM = cds_0150.AsString(i, QStringLiteral("NUM"));
+            r->COMPL = QString();
+            r->BAIRRO = cds_0150.AsString(i, QStringLiteral("BAIRRO"));
+            m_acomp->AvancaProgresso();
+        }
+        m_acomp->EscondeProgresso();
+    }
+
+    Gera_Registro_0200_190();
+
+    contrib::TRegistro0500* r0500 = bloco.Registro0500New();
+    r0500->DT_ALT = m_dtIni;
+    r0500->COD_NAT_CC = contrib::TNaturezaConta::ncgAtivo;
+    r0500->IND_CTA =
+        l.TIPO_CONA_CONTABIL_COMPLETO == 1 ? contrib::TIndCTA::indCTAnalitica : contrib::TIndCTA::indCTASintetica;
+    r0500->NIVEL = QStringLiteral("0");
+    r0500->COD_CTA = l.CODCONTA_CONTABIL_COMPLETO;
+    r0500->NOME_CTA = l.NOME_CONTA_CONTABIL_COMPLETO;
+    r0500->COD_CTA_REF = QStringLiteral("0");
+    r0500->CNPJ_EST = l.CNPJ_COMPLETO;
+}
+
+void TGeracaoPisCofins::Gera_Registro_0200_190() {
+    ConfiguraNFSe();
+    Cds_0200.EmptyDataSet();
+    Cds_190.EmptyDataSet();
+
+    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
+    const QVariantMap params = ParametrosPeriodo();
+    m_acomp->MostraProgresso(
+        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
+    QSqlQuery q = icms_ipi::AbreConsulta(
+        m_db, QStringLiteral("SELECT Modelo, XML, Numero") + filtro + QStringLiteral(" ORDER BY ID"), params);
+
+    const auto item = [&](const QString& chave) {
+        int linha = Cds_0200.Locate(chave);
+        if (linha < 0)
+            linha = Cds_0200.Append();
+        Cds_0200.SetValue(linha, QStringLiteral("CHAVE"), chave);
+        return linha;
+    };
+    const auto unidade = [&](int linha) {
+        const QString un = Cds_0200.AsString(linha, QStringLiteral("UNID_INV")).toUpper();
+        if (Cds_190.Locate(un) < 0)
+            Cds_190.SetValue(Cds_190.Append(), QStringLiteral("UN"), un);
+    };
+    while (q.next()) {
+        m_acomp->ProcessaEventos();
+        const QString modelo = q.value(0).toString().trimmed();
+        const QString numero = q.value(2).toString();
+        if (modelo == QLatin1String("98")) {
+            const nfse::TNFSe& n = CarregaNFSe(q.value(1), numero);
+            const QString chave = n.Tomador.IdentificacaoTomador.CpfCnpj;
+            const int linha = item(chave);
+            Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), QStringLiteral("S09") + chave);
+            Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), TextoCampo(n.Servico.Discriminacao));
+            Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), QString());
+            Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), QStringLiteral("UN"));
+            Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("09 -  SERVIÇOS"));
+            Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), QString());
+            unidade(linha);
+            m_acomp->AvancaProgresso();
+            continue;
+        }
+        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), modelo, numero);
+        const QString parte = lista.GetItem(0)->NFe.Dest.CNPJCPF != m_loja.CNPJ_COMPLETO
+                                  ? lista.GetItem(0)->NFe.Emit.CNPJCPF
+                                  : lista.GetItem(0)->NFe.Dest.CNPJCPF;
+        for (int d = 0; d < lista.Count(); ++d) {
+            const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
+            for (int i = 0; i < NFe.Det.Count(); ++i) {
+                const auto& prod = NFe.Det.GetItem(i)->Prod;
+                const int linha =
+                    item(prod.cProd + parte + QStringLiteral("_C") + icms_ipi::DigitosDescricao(prod.xProd));
+                Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), CodigoItem(prod.cProd, prod.xProd));
+                Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), TextoCampo(prod.xProd));
+                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), icms_ipi::CodigoDeBarras(prod.cEAN));
+                Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
+                Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
+                Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
+                unidade(linha);
+            }
+        }
+        m_acomp->AvancaProgresso();
+    }
+    m_nfe->NotasFiscais.Clear();
+    m_nfse->NotasFiscais().Clear();
+    m_acomp->EscondeProgresso();
+
+    contrib::TBloco_0& bloco = *m_sped->Bloco_0();
+    const QHash<QString, QString> descricoes = icms_ipi::DescricoesUnidades(m_db);
+    for (int i = 0; i < Cds_190.RecordCount(); ++i) {
+        contrib::TRegistro0190* r = bloco.Registro0190New();
+        r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
+        r->DESCR = icms_ipi::DescricaoUnidade(descricoes, r->UNID);
+    }
+    // One 0200 per item code: the first row of a code is written (items of
+    // one code from documents of different parties form different rows).
+    for (const int i : icms_ipi::PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
+        contrib::TRegistro0200* r = bloco.Registro0200New();
+        r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
+        r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));
+        r->COD_BARRA = Cds_0200.AsString(i, QStringLiteral("COD_BARRA"));
+        r->UNID_INV = Cds_0200.AsString(i, QStringLiteral("UNID_INV"));
+        r->TIPO_ITEM = contrib::StrToTipoItem(Cds_0200.AsString(i, QStringLiteral("TIPO_ITEM")).left(2));
+        r->COD_NCM = Cds_0200.AsString(i, QStringLiteral("COD_NCM"));
+        r->ALIQ_ICMS = QVariant(0.0);
+        r->COD_ANT_ITEM = QString();
+        r->EX_IPI = QString();
+        r->COD_GEN = QString();
+        r->COD_LST = QString();
+    }
+}
 
 } // namespace pis_cofins

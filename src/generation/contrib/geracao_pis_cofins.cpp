@@ -8,7 +8,6 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-#include <QDir>
 #include <QSet>
 
 namespace pis_cofins {
@@ -131,19 +130,11 @@ void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLo
 }
 
 void TGeracaoPisCofins::Configura_Diretorios() {
-    QDir pasta(platform::ProgramFolder());
-    if (!pasta.exists(QStringLiteral("SPED")))
-        pasta.mkdir(QStringLiteral("SPED"));
-    if (!pasta.exists(QStringLiteral("SPED/PIS_COFINS")))
-        pasta.mkdir(QStringLiteral("SPED/PIS_COFINS"));
+    icms_ipi::CriaPastaSaida(QStringLiteral("PIS_COFINS"));
 }
 
 void TGeracaoPisCofins::Configura_SPEDPisCofins() {
-    m_sped->SetLinhasBuffer(1000);
-    m_sped->SetDT_INI(m_dtIni);
-    m_sped->SetDT_FIN(m_dtFin);
-    m_sped->SetPath(PastaSaida());
-    m_sped->SetArquivo(NomeArquivo(m_opcoes.Inicio));
+    icms_ipi::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio));
 }
 
 void TGeracaoPisCofins::CancelaGeracao() {
@@ -153,6 +144,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
         t->EmptyDataSet();
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
+    ZeraTotais();
 }
 
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
@@ -164,6 +156,8 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         return TResultadoGeracaoPisCofins::CamposInvalidos;
     }
     Prepara(opcoes, loja);
+    // Nothing of an earlier run carries over, whichever blocks run.
+    ZeraTotais();
     auto encerraComErro = [&] {
         CancelaGeracao();
         m_acomp->EscondeProgresso();
@@ -172,12 +166,13 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     try {
         // A layout that the writer doesn't know is refused before any block.
         contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
-        // The detailed regimes' blocks C and A are not built yet.
+        // The detailed regimes' blocks C and A are not built yet: until they
+        // are, these regimes end here (this block goes when they come).
         if (!RegimeConsolidadoEscolhido()) {
             encerraComErro();
             platform::ShowMessage(QStringLiteral(
-                "A geração do arquivo na escrituração detalhada (blocos C e A) ainda não está disponível. Escolha "
-                "\"Escrituração Consolidada\"."));
+                "A geração do arquivo com os blocos C e A (regime de caixa, escrituração detalhada ou não "
+                "informada) ainda não está disponível. Escolha \"Escrituração Consolidada\"."));
             return TResultadoGeracaoPisCofins::RegimeIndisponivel;
         }
         Configura_Diretorios();

@@ -239,9 +239,7 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
                 }
                 Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), prod.cProd + QStringLiteral("_C") + digitos);
                 Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), platform::RemoverTracoEmPe(prod.xProd));
-                // "SEM GTIN" says the item has no barcode
-                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"),
-                                  prod.cEAN.trimmed() == QLatin1String("SEM GTIN") ? QString() : prod.cEAN);
+                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), CodigoDeBarras(prod.cEAN));
                 Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
                 Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
                 Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
@@ -262,29 +260,16 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
 
 void TGeracaoICMSIPI::escreveTabelasItens() {
     efd::TBloco_0& bloco = *m_sped->Bloco_0();
-    QHash<QString, QString> descricoes;
-    QSqlQuery q =
-        AbreConsulta(m_db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
-    while (q.next()) {
-        const QString tipo = q.value(0).toString().trimmed();
-        if (!descricoes.contains(tipo))
-            descricoes.insert(tipo, q.value(1).toString());
-    }
+    const QHash<QString, QString> descricoes = DescricoesUnidades(m_db);
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         efd::TRegistro0190* r = bloco.Registro0190New();
         r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
-        const QString descr = descricoes.value(r->UNID);
-        r->DESCR = descr.isEmpty() ? r->UNID : descr;
+        r->DESCR = DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written.
-    QSet<QString> codigos;
-    for (int i = 0; i < Cds_0200.RecordCount(); ++i) {
-        const QString codigo = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
-        if (codigos.contains(codigo))
-            continue;
-        codigos.insert(codigo);
+    for (const int i : PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
         efd::TRegistro0200* r = bloco.Registro0200New();
-        r->COD_ITEM = codigo;
+        r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
         r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));
         r->COD_BARRA = Cds_0200.AsString(i, QStringLiteral("COD_BARRA"));
         r->UNID_INV = Cds_0200.AsString(i, QStringLiteral("UNID_INV"));

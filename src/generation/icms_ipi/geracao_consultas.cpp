@@ -2,8 +2,12 @@
 
 #include "nfe/nfe_model.h"
 #include "platform/errors.h"
+#include "platform/programfolder.h"
+#include "sped/txt/componente.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 
 namespace icms_ipi {
@@ -71,6 +75,56 @@ int InteiroDoCampo(const QString& texto, const QString& campo) {
     if (!ok)
         throw platform::EConvertError(QStringLiteral("%1 inválido: \"%2\" não é um número inteiro.").arg(campo, texto));
     return n;
+}
+
+QString CodigoDeBarras(const QString& cEAN) {
+    return cEAN.trimmed() == QLatin1String("SEM GTIN") ? QString() : cEAN;
+}
+
+QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db) {
+    QHash<QString, QString> descricoes;
+    QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
+    while (q.next()) {
+        const QString tipo = q.value(0).toString().trimmed();
+        if (!descricoes.contains(tipo))
+            descricoes.insert(tipo, q.value(1).toString());
+    }
+    return descricoes;
+}
+
+QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QString& unidade) {
+    const QString descr = descricoes.value(unidade);
+    return descr.isEmpty() ? unidade : descr;
+}
+
+QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna) {
+    QList<int> linhas;
+    QSet<QString> vistos;
+    for (int i = 0; i < tabela.RecordCount(); ++i) {
+        const QString valor = tabela.AsString(i, coluna);
+        if (vistos.contains(valor))
+            continue;
+        vistos.insert(valor);
+        linhas << i;
+    }
+    return linhas;
+}
+
+void CriaPastaSaida(const QString& subpasta) {
+    QDir pasta(platform::ProgramFolder());
+    if (!pasta.exists(QStringLiteral("SPED")))
+        pasta.mkdir(QStringLiteral("SPED"));
+    if (!pasta.exists(QStringLiteral("SPED/") + subpasta))
+        pasta.mkdir(QStringLiteral("SPED/") + subpasta);
+}
+
+void ConfiguraGravador(sped::TComponenteSPED& gravador, platform::TDateTime inicio, platform::TDateTime fim,
+                       const QString& pasta, const QString& arquivo) {
+    gravador.SetLinhasBuffer(1000);
+    gravador.SetDT_INI(inicio);
+    gravador.SetDT_FIN(fim);
+    gravador.SetPath(pasta);
+    gravador.SetArquivo(arquivo);
 }
 
 platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura) {

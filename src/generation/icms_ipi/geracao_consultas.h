@@ -5,9 +5,12 @@
 // document in messages, the integer of a register field and the columns of
 // the working tables.
 
+#include "platform/datetime.h"
 #include "platform/worktable.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -18,6 +21,10 @@
 namespace nfe {
 class TNFe;
 } // namespace nfe
+
+namespace sped {
+class TComponenteSPED;
+} // namespace sped
 
 namespace icms_ipi {
 
@@ -48,6 +55,24 @@ QString ChaveNFe(const nfe::TNFe& NFe);
 // A register's integer field from a text of the store's data; a text that is
 // no whole number raises EConvertError naming the field.
 int InteiroDoCampo(const QString& texto, const QString& campo);
+
+// The item's barcode for register 0200: "SEM GTIN" says it has none.
+QString CodigoDeBarras(const QString& cEAN);
+// The units' descriptions of sped_unidade by TipoMedida (trimmed), the first
+// row of a unit winning; read once per run.
+QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db);
+
+// The unit's description for register 0190, the unit itself when it has none.
+QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QString& unidade);
+// The rows of a table that first hold each value of `coluna`, in order: one
+// register per item code, the first row winning.
+QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna);
+
+// Creates "SPED" and "SPED/<subpasta>" under the program folder, each when missing.
+void CriaPastaSaida(const QString& subpasta);
+// The writer's set-up of a run: buffer of 1000 lines, the period, the folder and the file.
+void ConfiguraGravador(sped::TComponenteSPED& gravador, platform::TDateTime inicio, platform::TDateTime fim,
+                       const QString& pasta, const QString& arquivo);
 
 // Columns of the working tables.
 platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura = 20);

@@ -10,8 +10,6 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-#include <QDir>
-
 namespace icms_ipi {
 
 using platform::TWorkTable;
@@ -98,19 +96,11 @@ void TGeracaoICMSIPI::Prepara(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGe
 }
 
 void TGeracaoICMSIPI::Configura_Diretorios() {
-    QDir pasta(platform::ProgramFolder());
-    if (!pasta.exists(QStringLiteral("SPED")))
-        pasta.mkdir(QStringLiteral("SPED"));
-    if (!pasta.exists(QStringLiteral("SPED/ICMS_IPI")))
-        pasta.mkdir(QStringLiteral("SPED/ICMS_IPI"));
+    CriaPastaSaida(QStringLiteral("ICMS_IPI"));
 }
 
 void TGeracaoICMSIPI::Configura_SPED() {
-    m_sped->SetLinhasBuffer(1000);
-    m_sped->SetDT_INI(m_dtIni);
-    m_sped->SetDT_FIN(m_dtFin);
-    m_sped->SetPath(PastaSaida());
-    m_sped->SetArquivo(NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
+    ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
 }
 
 void TGeracaoICMSIPI::CancelaGeracao() {

@@ -1,0 +1,338 @@
+// The month's EFD-Contribuições file of the consolidated regime from fixture
+// documents stored by the real imports into a real embedded Firebird
+// database: the whole file against a hand-written copy, the fields the rules
+// derive one by one, the checks, a month without documents, repeated runs and
+// a run stopped by a document.
+
+#include "geracao_pis_cofins_teste.h"
+
+#include "support/testdb.h"
+
+#include <QDir>
+
+using namespace contribteste;
+using geracaoteste::LogGeracao;
+using geracaoteste::PastaPrograma;
+using pis_cofins::TGeracaoPisCofins;
+using pis_cofins::TResultadoGeracaoPisCofins;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QString kInicio = QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo");
+const QString kFim = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo");
+const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo");
+
+class GeracaoPisCofins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        Unidades(db.db());
+    }
+
+    QString Arquivo(const QDate& inicio = QDate(2024, 1, 1)) const {
+        return TGeracaoPisCofins::PastaSaida() + QStringLiteral("/") + TGeracaoPisCofins::NomeArquivo(inicio);
+    }
+
+    QByteArray Gera(const pis_cofins::TOpcoesGeracaoPisCofins& opcoes = Opcoes(),
+                    TResultadoGeracaoPisCofins esperado = TResultadoGeracaoPisCofins::Concluido) {
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(opcoes, Loja()), esperado) << ScriptedUI::current().texts().join('\n').toStdString();
+        return LeArquivo(Arquivo(opcoes.Inicio));
+    }
+
+    // The lines of the last file whose register is `reg`.
+    static QStringList Registros(const QByteArray& arquivo, const char* reg) {
+        return Linhas(arquivo, QStringLiteral("|") + QLatin1String(reg) + QStringLiteral("|"));
+    }
+
+    QStringList TextosLog() const {
+        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        QStringList r;
+        for (const QString& l : log.linhas)
+            r << l.mid(n);
+        return r;
+    }
+
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    LogGeracao log;
+};
+
+TEST_F(GeracaoPisCofins, ConsolidatedMonthMatchesTheHandWrittenFile) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray arquivo = Gera();
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QByteArray esperado = LeArquivo(Fixtures("consolidado/esperado_012024.txt"));
+    EXPECT_EQ(platform::fromWin1252(arquivo).toStdString(), platform::fromWin1252(esperado).toStdString());
+    EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoPisCofins::PastaSaida()});
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kFim}));
+}
+
+// The registers the rules derive, field by field (fields after the record code).
+TEST_F(GeracaoPisCofins, ConsolidatedMonthFieldByField) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray arquivo = Gera();
+    struct Caso {
+        const char* reg;
+        QStringList linhas; // each one's fields joined by "|"
+    };
+    const Caso casos[] = {
+        // an ordinary month: no special situation; commerce
+        {"0000", {"006|0|||01012024|31012024|LOJA DEMO COMÉRCIO LTDA|11222333000181|TO|1702109||00|2"}},
+        // Lucro Presumido, consolidated regime: cumulative, no credit method, regime 2
+        {"0110", {"2||1|2"}},
+        {"0140", {"11222333000181|LOJA DEMO COMÉRCIO LTDA|11222333000181|TO|294567890|1702109||"}},
+        {"0150", {}},
+        // units in the order they first appear; a unit without description is its own
+        {"0190", {"UN|UN", "CX|CAIXA", "KG|QUILOGRAMA"}},
+        {"0500", {"01012024|01|A|0|3.1.01|RECEITA DE VENDAS|0|11222333000181"}},
+        // F550: NF-e items 100.00 + 50.00 of "01"; "04" and "06" receipts with
+        // zero bases; the three authorised NFS-e 100 + 200 + 300; CFOP 5949,
+        // the cancelled, denied, next-month and other-store documents out
+        {"F550",
+         {"150,00|01|0,00|150,00|0,6500|0,98|01|0,00|150,00|3,0000|4,50|55|5102||Nota Fiscal de Venda / Devolução",
+          "60,00|04|0,00|0,00|0,0000|0,00|04|0,00|0,00|0,0000|0,00|65|5405||Nota Fiscal de Venda / Devolução",
+          "25,00|06|0,00|0,00|0,0000|0,00|06|0,00|0,00|0,0000|0,00|65|5102||Nota Fiscal de Venda / Devolução",
+          "600,00|01|0,00|600,00|0,6500|3,90|01|0,00|600,00|3,0000|18,00|98|||Nota de Prestação de Serviço"}},
+        // 1900: two NF-e in one group; the two NFC-e series apart; the NFS-e;
+        // one cancelled register per model with its count
+        {"1900",
+         {"11222333000181|55|1||00|150,00|2|01|01|5102|Nota Fiscal de Venda / Devolução|",
+          "11222333000181|65|1||00|40,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|",
+          "11222333000181|65|1||00|25,00|1|06|06|5102|Nota Fiscal de Venda / Devolução|",
+          "11222333000181|65|2||00|20,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|",
+          "11222333000181|98|85||00|600,00|3|01|01||Nota de Prestação de Serviço|",
+          "11222333000181|65|1||02|0,00|2||||Nota Fiscal Cancelada|",
+          "11222333000181|98|85||02|0,00|1||||Nota de Serviço Cancelada|"}},
+        // base 750.00: PIS 4.875, COFINS 22.50; receipts of "04" 60.00 and of "06" 25.00
+        {"M205", {"12|810902|4,88"}},
+        {"M400", {"04|60,00||", "06|25,00||"}},
+        {"M410", {"401|60,00||", "219|25,00||"}},
+        {"M605", {"12|217201|22,50"}},
+        {"M800", {"04|60,00||", "06|25,00||"}},
+        {"M810", {"402|60,00||", "219|25,00||"}},
+    };
+    for (const Caso& c : casos) {
+        QStringList campos;
+        for (const QString& l : Registros(arquivo, c.reg))
+            campos << Campos(l).join('|');
+        EXPECT_EQ(campos.join('\n').toStdString(), c.linhas.join('\n').toStdString()) << c.reg;
+    }
+}
+
+// The contributions are kept with four decimals: a four-decimal mask shows them.
+TEST_F(GeracaoPisCofins, ContributionsKeepFourDecimals) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    TGeracaoPisCofins g(db.db(), &log);
+    g.SpedPisCofins().SetCurMascara(QStringLiteral("#0.0000"));
+    ASSERT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::Concluido);
+    const QStringList f550 = Registros(LeArquivo(Arquivo()), "F550");
+    ASSERT_FALSE(f550.isEmpty());
+    const QStringList campos = Campos(f550[0]);
+    EXPECT_EQ(campos[5].toStdString(), "0,9750");  // VL_PIS of 150.00
+    EXPECT_EQ(campos[10].toStdString(), "4,5000"); // VL_COFINS
+}
+
+// Base 10000.00 of "01" and receipts 2000.00 of "04".
+TEST_F(GeracaoPisCofins, BlockMFromBaseAndReceiptsOfCode04) {
+    ImportaCaso(db.db(), Fixtures("base_m"));
+    const QByteArray arquivo = Gera(Opcoes(QDate(2024, 3, 1)));
+    const struct {
+        const char* reg;
+        const char* campos;
+    } casos[] = {
+        {"M200", "0,00|0,00|0,00|0,00|0,00|0,00|0,00|65,00|0,00|0,00|65,00|65,00"},
+        {"M205", "12|810902|65,00"},
+        {"M210", "51|10000,00|10000,00|0,00|0,00|10000,00|0,6500|0,000||65,00|0,00|0,00|0,00|0,00|65,00"},
+        {"M400", "04|2000,00||"},
+        {"M410", "401|2000,00||"},
+        {"M600", "0,00|0,00|0,00|0,00|0,00|0,00|0,00|300,00|0,00|0,00|300,00|300,00"},
+        {"M605", "12|217201|300,00"},
+        {"M610", "51|10000,00|10000,00|0,00|0,00|10000,00|3,0000|0,000||300,00|0,00|0,00|0,00|0,00|300,00"},
+        {"M800", "04|2000,00||"},
+        {"M810", "402|2000,00||"},
+    };
+    for (const auto& c : casos) {
+        const QStringList linhas = Registros(arquivo, c.reg);
+        ASSERT_EQ(linhas.size(), 1) << c.reg;
+        EXPECT_EQ(Campos(linhas[0]).join('|').toStdString(), c.campos) << c.reg;
+    }
+    EXPECT_FALSE(platform::fromWin1252(arquivo).contains(QStringLiteral("|219|")));
+}
+
+// 0000 and 0110 by purpose, layout and the store's taxation.
+TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
+    struct Caso {
+        const char* nome;
+        int finalidade;
+        const char* leiaute;
+        int tributacao;
+        const char* r0000; // the fields up to DT_INI
+        const char* r0110;
+    };
+    const Caso casos[] = {
+        {"original, presumido", 0, "006 - A partir de 01/01/2023", 2, "006|0|||01032024", "2||1|2"},
+        // a rectifying file whose earlier receipt the store's data doesn't hold
+        {"substituto", 1, "006 - A partir de 01/01/2023", 2, "006|1|||01032024", "2||1|2"},
+        // layout "002" is the writer's version 2.00, whose 0110 has no regime field
+        {"leiaute 002", 0, "002 - A partir de 01/01/2016", 2, "002|0|||01032024", "2||1"},
+        // Lucro Real: non-cumulative, direct method, no regime
+        {"lucro real", 0, "006 - A partir de 01/01/2023", 1, "006|0|||01032024", "1|1|1|"},
+        // Simples Nacional: cumulative, the regime keeps its first member
+        {"simples", 0, "006 - A partir de 01/01/2023", 0, "006|0|||01032024", "2||1|1"},
+    };
+    ImportaCaso(db.db(), Fixtures("base_m"));
+    for (const Caso& c : casos) {
+        auto o = Opcoes(QDate(2024, 3, 1));
+        o.FinalidadeIndice = c.finalidade;
+        o.VersaoLeiaute = QString::fromLatin1(c.leiaute);
+        auto loja = Loja();
+        loja.TRIBUTACAO_COMPLETO = c.tributacao;
+        TGeracaoPisCofins g(db.db(), &log);
+        ASSERT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::Concluido) << c.nome;
+        const QByteArray arquivo = LeArquivo(Arquivo(o.Inicio));
+        const QStringList r0000 = Registros(arquivo, "0000");
+        ASSERT_EQ(r0000.size(), 1) << c.nome;
+        EXPECT_EQ(Campos(r0000[0]).mid(0, 5).join('|').toStdString(), c.r0000) << c.nome;
+        const QStringList r0110 = Registros(arquivo, "0110");
+        ASSERT_EQ(r0110.size(), 1) << c.nome;
+        EXPECT_EQ(Campos(r0110[0]).join('|').toStdString(), c.r0110) << c.nome;
+    }
+}
+
+// Each empty choice, in the order of the checks: its message, its control,
+// no file and only the start line in the log.
+TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
+    struct Caso {
+        const char* nome;
+        void (*muda)(pis_cofins::TOpcoesGeracaoPisCofins&);
+        const char* mensagem;
+        icms_ipi::TCampoGeracao campo;
+    };
+    const Caso casos[] = {
+        {"tudo vazio", [](pis_cofins::TOpcoesGeracaoPisCofins& o) { o = {}; }, "Escolha a versão do Layout!",
+         icms_ipi::TCampoGeracao::Versao_Leiaute},
+        {"finalidade e datas",
+         [](pis_cofins::TOpcoesGeracaoPisCofins& o) {
+             o.Finalidade.clear();
+             o.Inicio = o.Final = QDate();
+         },
+         "Escolha a Finalidade do Arquivo!", icms_ipi::TCampoGeracao::Finalidade},
+        {"datas",
+         [](pis_cofins::TOpcoesGeracaoPisCofins& o) {
+             o.Inicio = QDate();
+             o.Final = QDate();
+         },
+         "Escolha a data inicial!", icms_ipi::TCampoGeracao::Inicio},
+        {"data final", [](pis_cofins::TOpcoesGeracaoPisCofins& o) { o.Final = QDate(); }, "Escolha a data final!",
+         icms_ipi::TCampoGeracao::Final},
+    };
+    for (const Caso& c : casos) {
+        ScriptedUI::current().reset();
+        log.linhas.clear();
+        auto o = Opcoes();
+        c.muda(o);
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(o, Loja()), TResultadoGeracaoPisCofins::CamposInvalidos) << c.nome;
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
+        EXPECT_EQ(g.Validacao().Campo, c.campo) << c.nome;
+        EXPECT_EQ(TextosLog(), QStringList{kInicio}) << c.nome;
+        EXPECT_FALSE(QDir(pasta.caminho()).exists(QStringLiteral("SPED/PIS_COFINS"))) << c.nome;
+    }
+}
+
+TEST_F(GeracaoPisCofins, MonthWithoutDocumentsStillHasBlocks0And1AndM) {
+    const QByteArray arquivo = Gera(Opcoes(QDate(2025, 2, 1)));
+    ASSERT_FALSE(arquivo.isEmpty());
+    EXPECT_TRUE(Registros(arquivo, "0200").isEmpty());
+    EXPECT_TRUE(Registros(arquivo, "0190").isEmpty());
+    EXPECT_TRUE(Registros(arquivo, "F550").isEmpty());
+    EXPECT_EQ(Registros(arquivo, "F001"), QStringList{"|F001|0|"});
+    EXPECT_EQ(Registros(arquivo, "1001"), QStringList{"|1001|1|"});
+    EXPECT_EQ(Registros(arquivo, "C001"), QStringList{"|C001|1|"});
+    EXPECT_EQ(Registros(arquivo, "A001"), QStringList{"|A001|1|"});
+    EXPECT_EQ(Registros(arquivo, "M205"), QStringList{"|M205|12|810902|0,00|"});
+    EXPECT_TRUE(Registros(arquivo, "M400").isEmpty());
+    EXPECT_EQ(Registros(arquivo, "0000").size(), 1);
+    EXPECT_EQ(Registros(arquivo, "0500").size(), 1);
+}
+
+// Two runs of one generation give the same file, and only that file.
+TEST_F(GeracaoPisCofins, TwoRunsGiveOneFileWithTheSameContent) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    TGeracaoPisCofins g(db.db(), &log);
+    ASSERT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::Concluido);
+    const QByteArray primeiro = LeArquivo(Arquivo());
+    ASSERT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::Concluido);
+    EXPECT_EQ(LeArquivo(Arquivo()), primeiro);
+    EXPECT_EQ(QDir(TGeracaoPisCofins::PastaSaida()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{TGeracaoPisCofins::NomeArquivo(QDate(2024, 1, 1))});
+}
+
+// An issued item whose code no group maps stops the run naming the document,
+// the item and the code; the month's earlier file stays; once the document
+// is gone, the same generation gives the file of a fresh one.
+TEST_F(GeracaoPisCofins, UnmappedCodeStopsThenAGoodRunEqualsAFreshOne) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray bom = Gera();
+    ASSERT_FALSE(bom.isEmpty());
+
+    ImportaCaso(db.db(), Fixtures("cst_nao_mapeado"));
+    ScriptedUI::current().reset();
+    log.linhas.clear();
+    TGeracaoPisCofins g(db.db(), &log);
+    EXPECT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::ErroDocumento);
+    ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+    const QString mensagem = ScriptedUI::current().texts()[0];
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("modelo 55, série 1, número 9001"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("item 2 (Z9 - PRODUTO CST ENTRADA)"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("CST do PIS \"50\""))) << mensagem.toStdString();
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros}));
+    EXPECT_EQ(LeArquivo(Arquivo()), bom);
+    EXPECT_EQ(QDir(TGeracaoPisCofins::PastaSaida()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{TGeracaoPisCofins::NomeArquivo(QDate(2024, 1, 1))});
+    EXPECT_EQ(g.CdsF550.RecordCount(), 0);
+    EXPECT_EQ(g.Cds_0200.RecordCount(), 0);
+
+    db.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = '9001'"));
+    ASSERT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::Concluido);
+    EXPECT_EQ(LeArquivo(Arquivo()), bom);
+}
+
+// Another failure (a municipality code that is no number) is thrown on; the
+// earlier file stays, the tables and totals are empty, the log says so.
+TEST_F(GeracaoPisCofins, OtherFailureIsThrownOnAndLeavesTheEarlierFile) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray bom = Gera();
+    ASSERT_FALSE(bom.isEmpty());
+    log.linhas.clear();
+    auto loja = Loja();
+    loja.COD_MUNICIPIO_COMPLETO = QStringLiteral("17O2109");
+    TGeracaoPisCofins g(db.db(), &log);
+    try {
+        g.Executa(Opcoes(), loja);
+        ADD_FAILURE() << "sem exceção";
+    } catch (const platform::Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Código do município da empresa")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros}));
+    EXPECT_EQ(LeArquivo(Arquivo()), bom);
+    EXPECT_EQ(g.CdsF550.RecordCount(), 0);
+    EXPECT_EQ(g.TOTAL_ACUMULADO_PIS, 0);
+    EXPECT_TRUE(g.TEM_VALOR_F550.isEmpty());
+}
+
+TEST_F(GeracaoPisCofins, DetailedRegimeEndsWithAMessageAndNoFile) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    ScriptedUI::current().reset();
+    auto o = Opcoes();
+    o.RegimeIndice = 2;
+    EXPECT_TRUE(Gera(o, TResultadoGeracaoPisCofins::RegimeIndisponivel).isEmpty());
+    ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+    EXPECT_TRUE(ScriptedUI::current().texts()[0].contains(QStringLiteral("escrituração detalhada")));
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros}));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+// A stored month for the EFD-Contribuições generation tests: fixture folders
+// of issued and received NF-e/NFC-e and of NFS-e, stored by the real imports
+// into a real database, the units table and the store's data.
+
+#include "../generation_icms_ipi/geracaoteste.h"
+
+#include "generation/contrib/geracao_pis_cofins.h"
+#include "generation/contrib/importacaonfse.h"
+
+namespace contribteste {
+
+using geracaoteste::Executa;
+using geracaoteste::LeArquivo;
+using geracaoteste::Linhas;
+
+inline QString Fixtures(const QString& caso) {
+    return QStringLiteral(QUORIX_TEST_DIR "/fixtures/") + caso;
+}
+
+inline pis_cofins::TLojaGeracaoPisCofins Loja() {
+    pis_cofins::TLojaGeracaoPisCofins l;
+    l.COD_LOJA = 1;
+    l.CNPJ_COMPLETO = nfeteste::kLoja;
+    l.NOME_RAZAO_SOCIAL_COMPLETO = QStringLiteral("LOJA DEMO COMÉRCIO LTDA");
+    l.UF_COMPLETO = QStringLiteral("TO");
+    l.INSC_ESTADUAL_COMPLETO = QStringLiteral("294567890");
+    l.COD_MUNICIPIO_COMPLETO = QStringLiteral("1702109");
+    l.RAZAO_SOCIAL_CONTABIL_COMPLETO = QStringLiteral("JOSÉ CONTADOR");
+    l.CNPJ_CONTABIL_COMPLETO = QStringLiteral("529.982.247-25");
+    l.CNPJ_SEPARADO_CONTABIL_COMPLETO = QStringLiteral("11.444.777/0001-61");
+    l.CRC_CONTABIL_COMPLETO = QStringLiteral("TO-012345/O");
+    l.CEP_CONTABIL_COMPLETO = QStringLiteral("77803-020");
+    l.ENDERECO_CONTABIL_COMPLETO = QStringLiteral("AV CONTABIL");
+    l.NUMERO_CONTABIL_COMPLETO = QStringLiteral("5");
+    l.BAIRRO_CONTABIL_COMPLETO = QStringLiteral("SETOR NORTE");
+    l.FONE_CONTABIL_COMPLETO = QStringLiteral("(63) 3411-1111");
+    l.EMAIL_CONTABIL_COMPLETO = QStringLiteral("contador@escritorio.com;outro@escritorio.com");
+    l.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
+    l.TRIBUTACAO_COMPLETO = 2; // Lucro Presumido
+    l.TIPO_CONA_CONTABIL_COMPLETO = 1;
+    l.CODCONTA_CONTABIL_COMPLETO = QStringLiteral("3.1.01");
+    l.NOME_CONTA_CONTABIL_COMPLETO = QStringLiteral("RECEITA DE VENDAS");
+    l.CODIGO_RECEITA_REGISTRO_M205 = QStringLiteral("810902");
+    l.CODIGO_RECEITA_REGISTRO_M605 = QStringLiteral("217201");
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = QStringLiteral("401");
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = QStringLiteral("402");
+    return l;
+}
+
+inline pis_cofins::TOpcoesGeracaoPisCofins Opcoes(const QDate& inicio = QDate(2024, 1, 1)) {
+    pis_cofins::TOpcoesGeracaoPisCofins o;
+    o.VersaoLeiaute = QStringLiteral("006 - A partir de 01/01/2023");
+    o.Finalidade = QStringLiteral("0 - Arquivo Sped Pis e Cofins Original");
+    o.FinalidadeIndice = 0;
+    o.RegimeIndice = pis_cofins::RegimeConsolidado;
+    o.Inicio = inicio;
+    o.Final = QDate(inicio.year(), inicio.month(), inicio.daysInMonth());
+    return o;
+}
+
+// Stores the issued ("saida") and received ("entrada") NF-e/NFC-e of a
+// folder through the NF-e import, its NFS-e ("nfse") through the NFS-e
+// import, and "outra_loja" as store 2; missing folders are skipped.
+inline void ImportaCaso(QSqlDatabase db, const QString& pasta) {
+    const icms_ipi::TLojaImportacao loja{1, nfeteste::kLoja};
+    const QDir dir(pasta);
+    // Each import with its own log: the log check counts the log's lines.
+    const auto importaNFe = [&](icms_ipi::TTipoImportacao tipo, const icms_ipi::TLojaImportacao& l, const char* nome) {
+        if (!dir.exists(QLatin1String(nome)))
+            return;
+        nfeteste::LogMemoria log;
+        icms_ipi::TImportacaoNFe nfe(db, log);
+        EXPECT_EQ(nfe.ImportaPasta(tipo, l, dir.filePath(QLatin1String(nome))), icms_ipi::TResultadoImportacao::Sucesso)
+            << nome << ": " << log.linhas.join('\n').toStdString();
+    };
+    importaNFe(icms_ipi::TTipoImportacao::Entrada, loja, "entrada");
+    importaNFe(icms_ipi::TTipoImportacao::SaidaPis, loja, "saida");
+    importaNFe(icms_ipi::TTipoImportacao::SaidaPis, {2, nfeteste::kLoja}, "outra_loja");
+    if (dir.exists(QStringLiteral("nfse"))) {
+        nfeteste::LogMemoria log;
+        pis_cofins::TImportacaoNFSe nfse(db, log);
+        EXPECT_EQ(nfse.ImportaPasta(loja, dir.filePath(QStringLiteral("nfse"))),
+                  pis_cofins::TResultadoImportacaoNFSe::Sucesso)
+            << log.linhas.join('\n').toStdString();
+    }
+}
+
+inline void Unidades(QSqlDatabase db) {
+    Executa(db, "INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES ('KG', 'QUILOGRAMA')");
+    Executa(db, "INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES ('UN', '')");
+    Executa(db, "INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES ('CX', 'CAIXA')");
+}
+
+// The fields of a line without the register's own code ("|F550|a|b|" -> a, b).
+inline QStringList Campos(const QString& linha) {
+    QStringList c = linha.split(QLatin1Char('|'));
+    return c.mid(2, c.size() - 3);
+}
+
+} // namespace contribteste
