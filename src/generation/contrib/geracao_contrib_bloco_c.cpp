@@ -178,6 +178,21 @@ private:
     std::vector<TCompra> m_grupos;
 };
 
+// The fields C181 and C185 share: the item's CFOP, value and discount.
+void PreencheVenda(contrib::TCamposVendaConsolidada& r, const nfe::TDetCollectionItem& det) {
+    r.CFOP = det.Prod.CFOP;
+    r.VL_ITEM = det.Prod.vProd;
+    r.VL_DESC = Numero(det.Prod.vDesc);
+}
+
+// The fields C191 and C195 share: the supplier, CFOP, value and discount of a purchase group.
+void PreencheCompra(contrib::TCamposCompraConsolidada& r, const TCompra& g) {
+    r.CNPJ_CPF_PART = g.CNPJ_CPF_PART;
+    r.CFOP = g.CFOP;
+    r.VL_ITEM = Currency::fromDouble(g.VL_ITEM);
+    r.VL_DESC = Numero(Currency::fromDouble(g.VL_DESC));
+}
+
 void SomaCompra(TCompra& g, double item, double desc, double base, double valor, const QString& conta) {
     g.VL_ITEM += item;
     g.VL_DESC += desc;
@@ -464,18 +479,14 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                 // the codes of the NF-e and of the file list the same codes in the same order
                 contrib::TRegistroC181* C181 = bloco.RegistroC181New();
                 C181->CST_PIS = static_cast<contrib::TCstPis>(static_cast<int>(pis.CST));
-                C181->CFOP = prod.CFOP;
-                C181->VL_ITEM = prod.vProd;
-                C181->VL_DESC = Numero(prod.vDesc);
+                PreencheVenda(*C181, det);
                 C181->VL_BC_PIS = Numero(pis.vBC);
                 C181->ALIQ_PIS = Numero(pis.pPIS);
                 C181->VL_PIS = Numero(pis.vPIS);
                 C181->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
                 contrib::TRegistroC185* C185 = bloco.RegistroC185New();
                 C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(cofins.CST));
-                C185->CFOP = prod.CFOP;
-                C185->VL_ITEM = prod.vProd;
-                C185->VL_DESC = Numero(prod.vDesc);
+                PreencheVenda(*C185, det);
                 C185->VL_BC_COFINS = Numero(cofins.vBC);
                 C185->ALIQ_COFINS = Numero(cofins.pCOFINS);
                 C185->VL_COFINS = Numero(cofins.vCOFINS);
@@ -563,11 +574,8 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         // the summed bases stay in the groups: the registers carry zero bases
         for (const TCompra& g : comprasPis[item].Grupos()) {
             contrib::TRegistroC191* C191 = bloco.RegistroC191New();
-            C191->CNPJ_CPF_PART = g.CNPJ_CPF_PART;
+            PreencheCompra(*C191, g);
             C191->CST_PIS = CstPisDaPosicao(g.CST);
-            C191->CFOP = g.CFOP;
-            C191->VL_ITEM = Valor(g.VL_ITEM);
-            C191->VL_DESC = Numero(Valor(g.VL_DESC));
             C191->VL_BC_PIS = Numero(Currency());
             C191->ALIQ_PIS = Numero(g.ALIQ);
             C191->VL_PIS = Numero(Valor(g.VL));
@@ -575,11 +583,8 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         }
         for (const TCompra& g : comprasCofins[item].Grupos()) {
             contrib::TRegistroC195* C195 = bloco.RegistroC195New();
-            C195->CNPJ_CPF_PART = g.CNPJ_CPF_PART;
+            PreencheCompra(*C195, g);
             C195->CST_COFINS = CstCofinsDaPosicao(g.CST);
-            C195->CFOP = g.CFOP;
-            C195->VL_ITEM = Valor(g.VL_ITEM);
-            C195->VL_DESC = Numero(Valor(g.VL_DESC));
             C195->VL_BC_COFINS = Numero(Currency());
             C195->ALIQ_COFINS = Numero(g.ALIQ);
             C195->VL_COFINS = Valor(g.VL);
