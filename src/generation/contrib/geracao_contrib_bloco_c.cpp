@@ -503,7 +503,7 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
     if (m_loja.TRIBUTACAO_COMPLETO != 1)
         return;
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
-    // Only authorised documents are purchases, as only authorised ones are sales.
+    // Only authorised documents are purchases (the import stores no other received one).
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Entrada' AND Modelo = "
                                           "'55' AND Situacao = 'AUTORIZADA' AND ") +
                            FiltroPeriodo();
