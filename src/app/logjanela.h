@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/icms_ipi/logimportacao.h"
+#include "platform/acompanhamento.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -9,8 +10,9 @@ class QTabWidget;
 namespace app {
 
 // The main window's log `MemoLog`, gauge `Gauge1` and message tab as the
-// imports and generations report to them.
-class TLogJanela : public icms_ipi::TLogImportacao {
+// imports (TLogImportacao) and the generations (TAcompanhamento) report to
+// them.
+class TLogJanela : public icms_ipi::TLogImportacao, public platform::TAcompanhamento {
 public:
     TLogJanela(QPlainTextEdit* memo, QProgressBar* gauge, QTabWidget* abas);
 

@@ -26,6 +26,7 @@ class QWidget;
 namespace app {
 
 class TLogJanela;
+class TF_sped_pis_cofins;
 
 // The main window: the store selector, one tab per SPED file and the
 // message log. Its creation sets the caption and the default period,
@@ -103,6 +104,13 @@ public:
     // Makes sure the EFD-Contribuições window exists and copies tab 1's
     // choices into it.
     void ConfiguraTelaPis();
+    // Tab 1's "Importar XML NFS-e" and "Gerar Arquivo SPED IPI/COFINS":
+    // ConfiguraTelaPis, then the EFD-Contribuições window's handler, with
+    // the other commands disabled while it runs.
+    void Btn_ImportaNfseClick(QObject* Sender);
+    void Btn_GeraSpedPisClick(QObject* Sender);
+    // The message log and gauge that imports and generations report to.
+    TLogJanela& LogJanela() const { return *m_log; }
     // Shows the inventory window modally, then frees it.
     void ImportarProdutosparaoInventrio1Click(QObject* Sender);
     // The register windows: created when their reference is empty and shown
@@ -172,11 +180,11 @@ private:
     void criaMenus();
     void conectaComandos();
     void importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial);
+    void comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender);
     void mostraBanner(int aba);
 
     std::unique_ptr<TLogJanela> m_log;
     std::function<void()> m_geracaoIcmsIpi;
-    std::unique_ptr<icms_ipi::TAcompanhamentoGeracao> m_acompanhamento;
     std::unique_ptr<icms_ipi::TGeracaoICMSIPI> m_geracao;
     void focaCampoGeracao(icms_ipi::TCampoGeracao campo);
     bool m_importando = false;

@@ -1,5 +1,6 @@
 // The main window's commands: the NF-e/NFC-e imports, the clear command, the
-// EFD-Contribuições tab's set-up and the windows that the menus open.
+// EFD-Contribuições tab's set-up and commands, and the windows that the menus
+// open.
 
 #include "aplicacao.h"
 #include "datamodule.h"
@@ -49,6 +50,10 @@ void TF_sped_fsical::conectaComandos() {
     connect(cxButton2, &QPushButton::clicked, this, [this] { protegido([this] { cxButton2Click(cxButton2); }); });
     connect(Btn_ImportaSaidaPis, &QPushButton::clicked, this,
             [this] { protegido([this] { Btn_ImportaSaidaPisClick(Btn_ImportaSaidaPis); }); });
+    connect(Btn_ImportaNfse, &QPushButton::clicked, this,
+            [this] { protegido([this] { Btn_ImportaNfseClick(Btn_ImportaNfse); }); });
+    connect(Btn_GeraSpedPis, &QPushButton::clicked, this,
+            [this] { protegido([this] { Btn_GeraSpedPisClick(Btn_GeraSpedPis); }); });
     connect(LimpartabelasdeXMLdeNFeNFCe1, &QAction::triggered, this,
             [this] { protegido([this] { LimpartabelasdeXMLdeNFeNFCe1Click(LimpartabelasdeXMLdeNFeNFCe1); }); });
     connect(ImportarProdutosparaoInventrio1, &QAction::triggered, this,
@@ -68,11 +73,8 @@ void TF_sped_fsical::conectaComandos() {
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
 
-    // Commands whose work comes later stay visible but disabled: the
-    // generations and the NFS-e import. The EFD ICMS/IPI generation connects
-    // through ConectaGeracaoIcmsIpi.
-    for (QPushButton* b : {Button_Gerar, Btn_GeraSpedPis, Btn_ImportaNfse})
-        b->setEnabled(false);
+    // The EFD ICMS/IPI generation's button waits for ConectaGeracaoIcmsIpi.
+    Button_Gerar->setEnabled(false);
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -148,12 +150,26 @@ void TF_sped_fsical::ConfiguraTelaPis() {
     TF_sped_pis_cofins& pis = *F_sped_pis_cofins;
     pis.CB_Versao_Leiaute->setCurrentIndex(cb_Layout_Pis->currentIndex());
     pis.CB_Finalidade->setCurrentIndex(cb_FinalidadePis->currentIndex());
-    pis.DE_Inicio->setDate(De_InicioPis->date());
-    pis.DE_Final->setDate(DE_FinalPis->date());
     pis.txt_tipo_regime->setCurrentIndex(txt_tipo_regime->currentIndex());
-    pis.CB_Versao_Leiaute->setCurrentIndex(cb_Layout_Pis->currentIndex());
     pis.DE_Inicio->setDate(De_InicioPis->date());
     pis.DE_Final->setDate(DE_FinalPis->date());
+}
+
+// A second start while a command lets window messages through is ignored.
+void TF_sped_fsical::comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender) {
+    if (m_importando)
+        return;
+    ConfiguraTelaPis();
+    const TComandosOcupados ocupados(*this);
+    (F_sped_pis_cofins->*manipulador)(Sender);
+}
+
+void TF_sped_fsical::Btn_ImportaNfseClick(QObject* Sender) {
+    comandoPis(&TF_sped_pis_cofins::cxButton1Click, Sender);
+}
+
+void TF_sped_fsical::Btn_GeraSpedPisClick(QObject* Sender) {
+    comandoPis(&TF_sped_pis_cofins::cxButton3Click, Sender);
 }
 
 void TF_sped_fsical::ImportarProdutosparaoInventrio1Click(QObject*) {

@@ -3,6 +3,7 @@
 
 #include "datamodule.h"
 #include "logjanela.h"
+#include "lojageracao.h"
 #include "tf_sped_fsical.h"
 
 #include "platform/ui.h"
@@ -15,29 +16,10 @@ namespace app {
 
 namespace {
 
-// The generation's log and gauge on the window's.
-class TAcompanhamentoJanela : public icms_ipi::TAcompanhamentoGeracao {
-public:
-    explicit TAcompanhamentoJanela(icms_ipi::TLogImportacao& log) : m_log(log) {}
-    void AdicionaLinha(const QString& linha) override { m_log.AdicionaLinha(linha); }
-    void MostraProgresso(int maximo) override { m_log.MostraProgresso(maximo); }
-    void AvancaProgresso() override { m_log.AvancaProgresso(); }
-    void EscondeProgresso() override { m_log.EscondeProgresso(); }
-    void ProcessaEventos() override { m_log.ProcessaEventos(); }
-
-private:
-    icms_ipi::TLogImportacao& m_log;
-};
-
 icms_ipi::TLojaGeracaoICMSIPI LojaAtual() {
     icms_ipi::TLojaGeracaoICMSIPI l;
-    l.COD_LOJA = DM->COD_LOJA;
+    CopiaLojaAtual(l);
     l.LOJAQUORIX = DM->LOJAQUORIX;
-    l.CNPJ_COMPLETO = DM->CNPJ_COMPLETO;
-    l.NOME_RAZAO_SOCIAL_COMPLETO = DM->NOME_RAZAO_SOCIAL_COMPLETO;
-    l.UF_COMPLETO = DM->UF_COMPLETO;
-    l.INSC_ESTADUAL_COMPLETO = DM->INSC_ESTADUAL_COMPLETO;
-    l.COD_MUNICIPIO_COMPLETO = DM->COD_MUNICIPIO_COMPLETO;
     l.NOME_FANTASIA_COMPLENTO = DM->NOME_FANTASIA_COMPLENTO;
     l.CEP_COMPLETO = DM->CEP_COMPLETO;
     l.ENDERECO_COMPLETO = DM->ENDERECO_COMPLETO;
@@ -45,18 +27,6 @@ icms_ipi::TLojaGeracaoICMSIPI LojaAtual() {
     l.BAIRRO_COMPLETO = DM->BAIRRO_COMPLETO;
     l.FONE_COMPLETO = DM->FONE_COMPLETO;
     l.EMAIL_COMPLETO = DM->EMAIL_COMPLETO;
-    l.RAZAO_SOCIAL_CONTABIL_COMPLETO = DM->RAZAO_SOCIAL_CONTABIL_COMPLETO;
-    l.CNPJ_CONTABIL_COMPLETO = DM->CNPJ_CONTABIL_COMPLETO;
-    l.CNPJ_SEPARADO_CONTABIL_COMPLETO = DM->CNPJ_SEPARADO_CONTABIL_COMPLETO;
-    l.CRC_CONTABIL_COMPLETO = DM->CRC_CONTABIL_COMPLETO;
-    l.CEP_CONTABIL_COMPLETO = DM->CEP_CONTABIL_COMPLETO;
-    l.ENDERECO_CONTABIL_COMPLETO = DM->ENDERECO_CONTABIL_COMPLETO;
-    l.NUMERO_CONTABIL_COMPLETO = DM->NUMERO_CONTABIL_COMPLETO;
-    l.BAIRRO_CONTABIL_COMPLETO = DM->BAIRRO_CONTABIL_COMPLETO;
-    l.FONE_CONTABIL_COMPLETO = DM->FONE_CONTABIL_COMPLETO;
-    l.EMAIL_CONTABIL_COMPLETO = DM->EMAIL_CONTABIL_COMPLETO;
-    l.COD_MUNICIPIO_CONTABIL_COMPLETO = DM->COD_MUNICIPIO_CONTABIL_COMPLETO;
-    l.TRIBUTACAO_COMPLETO = DM->TRIBUTACAO_COMPLETO;
     l.CODIGO_RECEITA_REGISTRO_E116 = DM->CODIGO_RECEITA_REGISTRO_E116;
     return l;
 }
@@ -115,11 +85,9 @@ void TF_sped_fsical::Button_GerarClick(QObject* Sender) {
     // the run object in use.
     if (m_importando)
         return;
-    if (!m_acompanhamento)
-        m_acompanhamento = std::make_unique<TAcompanhamentoJanela>(*m_log);
     // A fresh run object on the current connection (the store or the database
     // may have changed since the last run).
-    m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_acompanhamento.get());
+    m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_log.get());
     // Imports, generations and the store box wait while the file is written.
     const TComandosOcupados ocupados(*this);
     if (m_geracao->Executa(OpcoesGeracaoIcmsIpi(), LojaAtual()) == icms_ipi::TResultadoGeracao::CamposInvalidos)

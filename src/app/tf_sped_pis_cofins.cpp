@@ -2,7 +2,12 @@
 
 #include "aplicacao.h"
 #include "datamodule.h"
+#include "logjanela.h"
+#include "lojageracao.h"
 #include "periodo.h"
+#include "tf_sped_fsical.h"
+
+#include "generation/contrib/importacaonfse.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,9 +18,31 @@ namespace app {
 
 TF_sped_pis_cofins* F_sped_pis_cofins = nullptr;
 
+namespace {
+
+// The Current store's fields of the data module that the file reads.
+pis_cofins::TLojaGeracaoPisCofins LojaAtual() {
+    pis_cofins::TLojaGeracaoPisCofins l;
+    CopiaLojaAtual(l);
+    l.TIPO_CONA_CONTABIL_COMPLETO = DM->TIPO_CONA_CONTABIL_COMPLETO;
+    l.CODCONTA_CONTABIL_COMPLETO = DM->CODCONTA_CONTABIL_COMPLETO;
+    l.NOME_CONTA_CONTABIL_COMPLETO = DM->NOME_CONTA_CONTABIL_COMPLETO;
+    l.CODIGO_RECEITA_REGISTRO_M205 = DM->CODIGO_RECEITA_REGISTRO_M205;
+    l.CODIGO_RECEITA_REGISTRO_M605 = DM->CODIGO_RECEITA_REGISTRO_M605;
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M810;
+    return l;
+}
+
+QDate dataDa(const QDateEdit* d) {
+    return d->text().isEmpty() ? QDate() : d->date();
+}
+
+} // namespace
+
 TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("F_sped_pis_cofins"));
-    setWindowTitle(QStringLiteral("Geração de SPED PIS/COFINS"));
+    setWindowTitle(QStringLiteral("Geração de SPED CONTRIBUIÇÕES - PIS e COFINS"));
     auto* form = new QFormLayout(this);
     LB_EMPRESA = new QLabel(this);
     LB_CNPJ = new QLabel(this);
@@ -61,6 +88,39 @@ void TF_sped_pis_cofins::FormCreate() {
     const bool lucroReal = DM && DM->TRIBUTACAO_COMPLETO == 1;
     txt_tipo_regime->setCurrentText(lucroReal ? QStringLiteral("Escrituração Detalhada")
                                               : QStringLiteral("Escrituração Consolidada"));
+}
+
+// Both commands set their own NFS-e component up with the data module's
+// NFS-e settings (TDM::AjustesNFSe).
+void TF_sped_pis_cofins::cxButton1Click(QObject*) {
+    pis_cofins::TImportacaoNFSe importacao(DM->conecta.database(), F_sped_fsical->LogJanela(), DM->AjustesNFSe);
+    importacao.Executa({DM->COD_LOJA, DM->CNPJ_COMPLETO});
+}
+
+pis_cofins::TOpcoesGeracaoPisCofins TF_sped_pis_cofins::OpcoesGeracao() const {
+    pis_cofins::TOpcoesGeracaoPisCofins o;
+    o.VersaoLeiaute = CB_Versao_Leiaute->currentText();
+    o.Finalidade = CB_Finalidade->currentText();
+    o.FinalidadeIndice = CB_Finalidade->currentIndex();
+    o.RegimeIndice = txt_tipo_regime->currentIndex();
+    o.Inicio = dataDa(DE_Inicio);
+    o.Final = dataDa(DE_Final);
+    return o;
+}
+
+void TF_sped_pis_cofins::cxButton3Click(QObject*) {
+    pis_cofins::TGeracaoPisCofins geracao(DM->conecta.database(), &F_sped_fsical->LogJanela(), DM->AjustesNFSe);
+    if (geracao.Executa(OpcoesGeracao(), LojaAtual()) != pis_cofins::TResultadoGeracaoPisCofins::CamposInvalidos)
+        return;
+    using C = pis_cofins::TCampoGeracao;
+    const C campo = geracao.Validacao().Campo;
+    QWidget* alvo = campo == C::Versao_Leiaute ? static_cast<QWidget*>(CB_Versao_Leiaute)
+                    : campo == C::Finalidade   ? static_cast<QWidget*>(CB_Finalidade)
+                    : campo == C::Inicio       ? static_cast<QWidget*>(DE_Inicio)
+                    : campo == C::Final        ? static_cast<QWidget*>(DE_Final)
+                                               : nullptr;
+    if (alvo)
+        alvo->setFocus();
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/contrib/geracao_pis_cofins.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -9,7 +11,8 @@ class QLabel;
 namespace app {
 
 // The EFD-Contribuições window: created at start-up and never shown; the
-// main window's second tab copies its choices into it and runs its handlers.
+// main window's second tab copies its choices into it and runs its handlers
+// on the data module's connection and the main window's log.
 class TF_sped_pis_cofins : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +29,15 @@ public:
     // Defaults: the previous calendar month, the store's labels and its
     // bookkeeping regime.
     void FormCreate();
+    // "Importar XML NFS-e": a folder of NFS-e files into the imported
+    // documents of the Current store, reported in the main window's log.
+    void cxButton1Click(QObject* Sender);
+    // "Gerar Arquivo SPED": the EFD-Contribuições file of the window's
+    // period for the Current store.
+    void cxButton3Click(QObject* Sender);
+    // The generation's choices as the controls hold them (an empty date box
+    // gives a null date).
+    pis_cofins::TOpcoesGeracaoPisCofins OpcoesGeracao() const;
 };
 
 extern TF_sped_pis_cofins* F_sped_pis_cofins;

@@ -1,5 +1,5 @@
 // The main window's creation: caption, choice lists and defaults, the period
-// from an injected date, the store data, menus and the disabled commands.
+// from an injected date, the store data, menus and commands.
 
 #include "apptest.h"
 
@@ -86,7 +86,7 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     EXPECT_EQ(w.cb_FinalidadePis->currentText(), QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"));
     EXPECT_EQ(w.txt_tipo_regime->currentText(), QStringLiteral("Escrituração Detalhada"));
 
-    // Buttons and menus: captions, and what is not connected yet is disabled.
+    // Buttons and menus: captions, and every command enabled.
     const std::pair<QPushButton*, const char*> botoes[] = {{w.Button_Gerar, "Gerar Arquivo SPED ICMS/IPI"},
                                                            {w.cxButton2, "Importar XML NF-e/NFC-e Saída"},
                                                            {w.cxButton1, "Importar XML NF-e Entrada"},
@@ -97,8 +97,8 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     for (const auto& [b, legenda] : botoes)
         EXPECT_EQ(b->text(), QString::fromUtf8(legenda));
     EXPECT_TRUE(w.Button_Gerar->isEnabled()); // the EFD ICMS/IPI generation is connected
-    EXPECT_FALSE(w.Btn_GeraSpedPis->isEnabled());
-    EXPECT_FALSE(w.Btn_ImportaNfse->isEnabled());
+    EXPECT_TRUE(w.Btn_GeraSpedPis->isEnabled());
+    EXPECT_TRUE(w.Btn_ImportaNfse->isEnabled());
     EXPECT_TRUE(w.cxButton1->isEnabled());
     EXPECT_TRUE(w.cxButton2->isEnabled());
     EXPECT_TRUE(w.Btn_ImportaSaidaPis->isEnabled());
@@ -171,6 +171,7 @@ TEST_F(JanelaPrincipal, TelaPisCriadaQuandoFaltaERecebeEscolhas) {
     w.ConfiguraTelaPis();
     ASSERT_NE(F_sped_pis_cofins, nullptr);
     EXPECT_FALSE(F_sped_pis_cofins->isVisible());
+    EXPECT_EQ(F_sped_pis_cofins->windowTitle(), QStringLiteral("Geração de SPED CONTRIBUIÇÕES - PIS e COFINS"));
     EXPECT_EQ(F_sped_pis_cofins->CB_Versao_Leiaute->currentIndex(), 2);
     EXPECT_EQ(F_sped_pis_cofins->CB_Finalidade->currentIndex(), 1);
     EXPECT_EQ(F_sped_pis_cofins->txt_tipo_regime->currentIndex(), 0);

@@ -85,7 +85,7 @@ TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
     EXPECT_TRUE(gaugeDurante);
     EXPECT_FALSE(w.Gauge1->isVisibleTo(&w));
     EXPECT_TRUE(w.cxButton1->isEnabled() && w.Button_Gerar->isEnabled() && w.CbEmpresa->isEnabled());
-    EXPECT_FALSE(w.Btn_ImportaNfse->isEnabled());
+    EXPECT_TRUE(w.Btn_ImportaNfse->isEnabled());
     EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada",
                                   ": Processo concluido...XMLs entrada importado com sucesso"}));
     EXPECT_EQ(ScriptedUI::current().texts(),

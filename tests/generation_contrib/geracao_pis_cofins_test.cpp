@@ -324,15 +324,4 @@ TEST_F(GeracaoPisCofins, OtherFailureIsThrownOnAndLeavesTheEarlierFile) {
     EXPECT_TRUE(g.TEM_VALOR_F550.isEmpty());
 }
 
-TEST_F(GeracaoPisCofins, DetailedRegimeEndsWithAMessageAndNoFile) {
-    ImportaCaso(db.db(), Fixtures("consolidado"));
-    ScriptedUI::current().reset();
-    auto o = Opcoes();
-    o.RegimeIndice = 2;
-    EXPECT_TRUE(Gera(o, TResultadoGeracaoPisCofins::RegimeIndisponivel).isEmpty());
-    ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
-    EXPECT_TRUE(ScriptedUI::current().texts()[0].contains(QStringLiteral("escrituração detalhada")));
-    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros}));
-}
-
 } // namespace

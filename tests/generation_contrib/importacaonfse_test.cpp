@@ -210,9 +210,9 @@ void Confere(const QStringList& obtido, const QStringList& esperado) {
     }
 }
 
-QStringList gravadas(const testsupport::FirebirdTestDb& banco) {
+QStringList gravadas(QSqlDatabase db) {
     QStringList r;
-    QSqlQuery q(banco.db());
+    QSqlQuery q(db);
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT Origem, Modelo, Numero, Situacao, Valor, CNPJ_CPF, Razao_Social, Loja "
                                       "FROM sped_nfe_nfce_nfse_importada ORDER BY Loja, Numero, CNPJ_CPF")));
     while (q.next()) {
@@ -228,20 +228,15 @@ QStringList gravadas(const testsupport::FirebirdTestDb& banco) {
     return r;
 }
 
-class ImportacaoNFSe : public ::testing::TestWithParam<Caso> {
-protected:
-    void SetUp() override { ScriptedUI::current().reset(); }
-    testsupport::FirebirdTestDb banco;
+// Runs the case's imports on `db` and checks the results.
+void Importa(QSqlDatabase db, const Caso& c) {
+    ScriptedUI::current().reset();
     QTemporaryDir pasta;
-};
-
-TEST_P(ImportacaoNFSe, GravaRegistraEMostra) {
-    const Caso& c = GetParam();
     for (const Arquivo& a : c.arquivos)
         grava(pasta.filePath(a.nome), a.dados);
     ScriptedUI& ui = ScriptedUI::current();
     LogMemoria log;
-    TImportacaoNFSe importacao(banco.db(), log);
+    TImportacaoNFSe importacao(db, log);
     TResultadoImportacaoNFSe resultado{};
     for (int loja : c.lojas) {
         ui.messages.clear();
@@ -251,10 +246,24 @@ TEST_P(ImportacaoNFSe, GravaRegistraEMostra) {
     EXPECT_EQ(resultado, c.resultado);
     Confere(log.textos(), c.linhas);
     Confere(ui.texts(), c.mensagens);
-    EXPECT_EQ(gravadas(banco), c.gravadas);
+    EXPECT_EQ(gravadas(db), c.gravadas);
     EXPECT_FALSE(log.gaugeVisivel);
     EXPECT_EQ(log.abaMensagens, c.linhas.contains(kErros));
     EXPECT_EQ(ui.fileDialogFolders.back(), QString());
+}
+
+class ImportacaoNFSe : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ImportacaoNFSe, GravaRegistraEMostra) {
+    testsupport::FirebirdTestDb banco;
+    Importa(banco.db(), GetParam());
+}
+
+// The same folders on the MySQL/MariaDB fallback store the same rows.
+TEST_P(ImportacaoNFSe, NoMariaDBGravaAsMesmasLinhas) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    Importa(banco.db(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastas, ImportacaoNFSe, ::testing::ValuesIn(casos()),
@@ -268,7 +277,7 @@ TEST(ImportacaoNFSeDialogo, CanceladoSoDeixaALinhaInicial) {
     EXPECT_EQ(importacao.Executa({1, kLoja}), TResultadoImportacaoNFSe::Cancelada);
     EXPECT_EQ(log.textos(), QStringList{kInicio});
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
-    EXPECT_EQ(gravadas(banco), QStringList{});
+    EXPECT_EQ(gravadas(banco.db()), QStringList{});
 }
 
 } // namespace
@@ -326,8 +335,8 @@ TEST(ImportacaoNFSeBanco, ErroDoBancoNomeiaOArquivo) {
     Confere(log.textos(), {kInicio, QStringLiteral("- Processo com erro: arquivo b.xml: *"), kErros});
     Confere(ScriptedUI::current().texts(), {QStringLiteral("Erro: arquivo b.xml: *")});
     EXPECT_FALSE(log.gaugeVisivel);
-    EXPECT_EQ(gravadas(banco), QStringList{linha(QStringLiteral("1"), QStringLiteral("AUTORIZADA"),
-                                                 QStringLiteral("1000.00"), kCnpjTomador)});
+    EXPECT_EQ(gravadas(banco.db()), QStringList{linha(QStringLiteral("1"), QStringLiteral("AUTORIZADA"),
+                                                      QStringLiteral("1000.00"), kCnpjTomador)});
 }
 
 } // namespace

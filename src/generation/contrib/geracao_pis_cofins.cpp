@@ -1,5 +1,6 @@
 #include "geracao_pis_cofins.h"
 
+#include "generation/comum/participante.h"
 #include "generation/icms_ipi/geracao_consultas.h"
 #include "generation/icms_ipi/logimportacao.h"
 #include "nfe/notasfiscais.h"
@@ -27,10 +28,7 @@ const QString kProcesso = QStringLiteral("SPED ICMS/IPI geração arquivo");
 
 TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento,
                                      nfse::TAjustesNFSe ajustes)
-    : cds_0150({Texto("CHAVE", 200), Texto("COD_PART", 100), Texto("NOME", 500), Texto("COD_PAIS", 50),
-                Texto("CNPJ_CPF", 100), Texto("IE", 100), Inteiro("COD_MUN"), Texto("ENDERECO", 600), Texto("NUM", 100),
-                Texto("BAIRRO", 600)},
-               QStringLiteral("CHAVE")),
+    : cds_0150(geracao::ColunasParticipante(), QStringLiteral("CHAVE")),
       CdsItensSped_C170({Texto("CODIGO_ITEM", 50), Texto("CFOP", 20), Real("QTD"), Real("VALOR_TOTAL"),
                          Texto("CST_PIS", 50), Texto("CST_COFINS", 50), Texto("CODIGO_CONTA_ANALITICA", 100),
                          Texto("CHAVE", 80), Real("ALIQ_PIS_PERC"), Real("ALIQ_COFINS_PERC"), Real("VL_BC_PIS"),
@@ -166,15 +164,6 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     try {
         // A layout that the writer doesn't know is refused before any block.
         contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
-        // The detailed regimes' blocks C and A are not built yet: until they
-        // are, these regimes end here (this block goes when they come).
-        if (!RegimeConsolidadoEscolhido()) {
-            encerraComErro();
-            platform::ShowMessage(QStringLiteral(
-                "A geração do arquivo com os blocos C e A (regime de caixa, escrituração detalhada ou não "
-                "informada) ainda não está disponível. Escolha \"Escrituração Consolidada\"."));
-            return TResultadoGeracaoPisCofins::RegimeIndisponivel;
-        }
         Configura_Diretorios();
         Configura_SPEDPisCofins();
         if (RegimeConsolidadoEscolhido()) {

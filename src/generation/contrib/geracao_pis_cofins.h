@@ -25,6 +25,7 @@
 #include <optional>
 
 namespace nfe {
+class TNFe;
 class TNFeComponente;
 class TNotasFiscais;
 } // namespace nfe
@@ -88,10 +89,9 @@ using icms_ipi::TValidacaoGeracao;
 
 // How a run ended.
 enum class TResultadoGeracaoPisCofins {
-    Concluido,          // the file was written
-    CamposInvalidos,    // a check failed: its message shown, Validacao() names the control
-    ErroDocumento,      // a stored document cannot enter the file: its message shown
-    RegimeIndisponivel, // a detailed regime while its blocks are not built: message shown
+    Concluido,       // the file was written
+    CamposInvalidos, // a check failed: its message shown, Validacao() names the control
+    ErroDocumento,   // a stored document cannot enter the file: its message shown
 };
 
 // A stored document that cannot enter the file as it is (a code that no
@@ -191,6 +191,13 @@ private:
     // ---- detailed regimes (blocks C and A, in their own files) ----
     void Gera_Bloco_C();
     void Gera_Bloco_A();
+    // The stages of block C: the documents with their items and groups, the
+    // sales by item (C180) and, for Lucro Real, the purchases by item (C190).
+    struct TConversoesBlocoC;
+    void trataDocumentoC(const nfe::TNFe& NFe, const QString& origem, const QString& situacao,
+                         const TConversoesBlocoC& conversoes);
+    void Gera_Vendas_Por_Item();
+    void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
 
     // ---- every regime ----
     void Gera_Bloco_0();

@@ -6,6 +6,7 @@
 
 #include "platform/funcoes.h"
 
+#include "generation/comum/participante.h"
 #include "geracao_consultas.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
@@ -78,47 +79,18 @@ void TGeracaoICMSIPI::carregaConversoes() {
     while (q.next()) {
         const QString saida = q.value(0).toString().trimmed();
         const QString entrada = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString().trimmed();
-        if (!m_conversoes->CfopEntrada.contains(saida))
-            m_conversoes->CfopEntrada.insert(saida, entrada);
-        if ((entrada == QLatin1String("1401") || entrada == QLatin1String("1403")) &&
-            !m_conversoes->CstIcms.contains(saida))
-            m_conversoes->CstIcms.insert(saida, q.value(2).toString().trimmed());
+        m_conversoes->CfopEntrada.Adiciona(saida, entrada);
+        if (entrada == QLatin1String("1401") || entrada == QLatin1String("1403"))
+            m_conversoes->CstIcms.Adiciona(saida, q.value(2).toString().trimmed());
     }
     q = AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_PIS_SAIDA, CST_COFINS_SAIDA, CST_IPI_ENTRADA, "
                                           "CST_PIS_ENTRADA, CST_COFINS_ENTRADA FROM sped_cst_conversao ORDER BY ID"));
     while (q.next()) {
         const QString chave = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() +
                               QLatin1Char('|') + q.value(2).toString().trimmed();
-        if (!m_conversoes->CstEntrada.contains(chave))
-            m_conversoes->CstEntrada.insert(chave, {q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
-                                                    q.value(5).toString().trimmed()});
+        m_conversoes->CstEntrada.Adiciona(
+            chave, {q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toString().trimmed()});
     }
-}
-
-void TGeracaoICMSIPI::gravaParticipante(const nfe::TNFe& NFe, bool destinatario) {
-    const QString cnpj = destinatario ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-    const QString nome = destinatario ? NFe.Dest.xNome : NFe.Emit.xNome;
-    const QString ie = destinatario ? NFe.Dest.IE : NFe.Emit.IE;
-    const nfe::TEndereco& end = destinatario ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
-                                             : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
-    int linha = cds_0150.Locate(cnpj);
-    // a party without CNPJ/CPF (a foreign buyer) shares the one row of the empty key
-    for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)
-        if (cds_0150.AsString(i, QStringLiteral("CHAVE")).isEmpty())
-            linha = i;
-    if (linha < 0) {
-        linha = cds_0150.Append();
-        cds_0150.SetValue(linha, QStringLiteral("CHAVE"), cnpj);
-    }
-    cds_0150.SetValue(linha, QStringLiteral("COD_PART"), cnpj);
-    cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), cnpj);
-    cds_0150.SetValue(linha, QStringLiteral("NOME"), nome);
-    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"), QString::number(end.cPais));
-    cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), end.cMun);
-    cds_0150.SetValue(linha, QStringLiteral("IE"), ie);
-    cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
-    cds_0150.SetValue(linha, QStringLiteral("NUM"), platform::CopyReverse(end.nro, 1, 7));
-    cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
 }
 
 bool TGeracaoICMSIPI::Gera_Bloco_C() {
@@ -234,7 +206,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     // the store is never its own participant
     if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO) {
         C100->COD_PART = parteCnpj;
-        gravaParticipante(NFe, propria);
+        geracao::GravaParticipante(cds_0150, NFe, propria);
     }
     C100->COD_MOD = QString::number(modelo);
     if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
@@ -286,22 +258,18 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             // supplier's to; one of the store's own documents keeps its own.
             QString cfopConvertido;
             if (entrada && !propria) {
-                cfopConvertido = m_conversoes->CfopEntrada.value(prod.CFOP);
+                cfopConvertido = m_conversoes->CfopEntrada.Valor(prod.CFOP);
                 if (cfopConvertido.isEmpty() || cfopConvertido == QLatin1String("0"))
-                    throw TErroDocumento{
-                        QStringLiteral("O CFOP %1 do item %2 do documento %3 (emitente %4) não tem conversão para "
-                                       "CFOP de entrada na tabela sped_cfopconversao. Cadastre a conversão do CFOP "
-                                       "%1 e gere o arquivo novamente.")
-                            .arg(prod.CFOP, QString::number(prod.nItem), IdentificaDocumento(NFe, C100->CHV_NFE),
-                                 NFe.Emit.CNPJCPF)};
+                    throw TErroDocumento{geracao::MensagemCfopSemConversao(
+                        prod.CFOP, prod.nItem, IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF)};
             } else if (entrada) {
                 cfopConvertido = prod.CFOP;
             }
             const QString chaveCst = nfe::CSTIPIToStr(det.Imposto.IPI.CST) + QLatin1Char('|') +
                                      nfe::CSTPISToStr(det.Imposto.PIS.CST) + QLatin1Char('|') +
                                      nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST);
-            const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.value(chaveCst);
-            QString cstIcms = m_conversoes->CstIcms.value(prod.CFOP);
+            const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.Valor(chaveCst);
+            QString cstIcms = m_conversoes->CstIcms.Valor(prod.CFOP);
             if (cstIcms.isEmpty()) {
                 if (crt != QLatin1String("1"))
                     cstIcms = nfe::CSTICMSToStr(icms.CST);

@@ -2,6 +2,8 @@
 #include "geracao_consultas.h"
 #include "logimportacao.h"
 
+#include "generation/comum/participante.h"
+
 #include "platform/funcoes.h"
 
 #include "nfe/notasfiscais.h"
@@ -18,16 +20,12 @@ namespace {
 
 const auto Texto = ColunaTexto;
 const auto Real = ColunaReal;
-const auto Inteiro = ColunaInteiro;
 const auto Data = ColunaData;
 
 } // namespace
 
 TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento)
-    : cds_0150({Texto("CHAVE", 200), Texto("COD_PART", 100), Texto("NOME", 500), Texto("COD_PAIS", 50),
-                Texto("CNPJ_CPF", 100), Texto("IE", 100), Inteiro("COD_MUN"), Texto("ENDERECO", 600), Texto("NUM", 100),
-                Texto("BAIRRO", 600)},
-               QStringLiteral("CHAVE")),
+    : cds_0150(geracao::ColunasParticipante(), QStringLiteral("CHAVE")),
       CdsItensSped({Texto("CST_ICMS", 20), Texto("CFOP", 20), Real("ALIQ_ICMS"), Real("VL_OPR"), Real("VL_BC_ICMS"),
                     Real("VL_BC_ICMS_ST"), Real("VL_ICMS"), Real("VL_ICMS_ST"), Real("VL_IPI"), Texto("CHAVE", 200),
                     Real("VL_RED_BC")},

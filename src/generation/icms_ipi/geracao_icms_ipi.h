@@ -6,6 +6,7 @@
 // window reads its controls into TOpcoesGeracaoICMSIPI and the data module's
 // store fields into TLojaGeracaoICMSIPI and calls Executa.
 
+#include "generation/comum/conversoes.h"
 #include "platform/acompanhamento.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
@@ -151,14 +152,12 @@ public:
 private:
     // The conversion tables, read once per run (they don't change during it).
     struct TConversoes {
-        QHash<QString, QString> CfopEntrada;               // CfopSaida -> CfopEntrada ("0" when null)
-        QHash<QString, QString> CstIcms;                   // CfopSaida -> CST_ICMS of a 1401/1403 row
-        QHash<QString, std::array<QString, 3>> CstEntrada; // "ipi|pis|cofins" -> IPI, PIS, COFINS to book
+        geracao::TMapaConversao<> CfopEntrada;                      // CfopSaida -> CfopEntrada ("0" when null)
+        geracao::TMapaConversao<> CstIcms;                          // CfopSaida -> CST_ICMS of a 1401/1403 row
+        geracao::TMapaConversao<std::array<QString, 3>> CstEntrada; // "ipi|pis|cofins" -> IPI, PIS, COFINS to book
     };
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
-    // destinatario: the recipient is the party (documents of own issue), else the emitter
-    void gravaParticipante(const nfe::TNFe& NFe, bool destinatario);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
     bool inventarioEscolhido() const;

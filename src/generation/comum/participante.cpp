@@ -1,0 +1,52 @@
+#include "participante.h"
+
+#include "nfe/nfe_model.h"
+#include "platform/funcoes.h"
+
+namespace geracao {
+
+using platform::TWorkTable;
+
+QList<TWorkTable::TColuna> ColunasParticipante() {
+    using Tipo = TWorkTable::TTipoColuna;
+    const auto texto = [](const char* nome, int largura) {
+        return TWorkTable::TColuna{QString::fromLatin1(nome), Tipo::Texto, largura};
+    };
+    return {texto("CHAVE", 200),
+            texto("COD_PART", 100),
+            texto("NOME", 500),
+            texto("COD_PAIS", 50),
+            texto("CNPJ_CPF", 100),
+            texto("IE", 100),
+            {QStringLiteral("COD_MUN"), Tipo::Inteiro, 0},
+            texto("ENDERECO", 600),
+            texto("NUM", 100),
+            texto("BAIRRO", 600)};
+}
+
+void GravaParticipante(TWorkTable& cds_0150, const nfe::TNFe& NFe, bool destinatario) {
+    const QString cnpj = destinatario ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+    const QString nome = destinatario ? NFe.Dest.xNome : NFe.Emit.xNome;
+    const QString ie = destinatario ? NFe.Dest.IE : NFe.Emit.IE;
+    const nfe::TEndereco& end = destinatario ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
+                                             : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
+    int linha = cds_0150.Locate(cnpj);
+    for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)
+        if (cds_0150.AsString(i, QStringLiteral("CHAVE")).isEmpty())
+            linha = i;
+    if (linha < 0) {
+        linha = cds_0150.Append();
+        cds_0150.SetValue(linha, QStringLiteral("CHAVE"), cnpj);
+    }
+    cds_0150.SetValue(linha, QStringLiteral("COD_PART"), cnpj);
+    cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), cnpj);
+    cds_0150.SetValue(linha, QStringLiteral("NOME"), nome);
+    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"), QString::number(end.cPais));
+    cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), end.cMun);
+    cds_0150.SetValue(linha, QStringLiteral("IE"), ie);
+    cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
+    cds_0150.SetValue(linha, QStringLiteral("NUM"), platform::CopyReverse(end.nro, 1, 7));
+    cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
+}
+
+} // namespace geracao

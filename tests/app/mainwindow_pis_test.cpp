@@ -1,0 +1,193 @@
+// The EFD-Contribuições tab's commands: "Importar XML NFS-e" imports the
+// chosen folder through the hidden EFD-Contribuições window, "Gerar Arquivo
+// SPED IPI/COFINS" writes the month's file; the other commands wait while
+// either runs.
+
+#include "apptest.h"
+
+#include "app/inicializacao.h"
+#include "app/tf_sped_fsical.h"
+#include "app/tf_sped_pis_cofins.h"
+#include "generation/icms_ipi/logimportacao.h"
+#include "support/arquivosped.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+
+using namespace app;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QString kDemo = QStringLiteral(QUORIX_SOURCE_DIR "/demo/");
+
+class JanelaPis : public apptest::BancoFixture {
+protected:
+    void SetUp() override {
+        apptest::BancoFixture::SetUp();
+        criaLojaUmComRetaguarda();
+    }
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        apptest::BancoFixture::TearDown();
+    }
+    // The log without its date and time.
+    static QStringList log() {
+        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        QStringList r;
+        for (const QString& l : F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')))
+            r << l.mid(n);
+        return r;
+    }
+    // Numero|Situacao|Valor|CNPJ_CPF|Razao_Social of the stored NFS-e.
+    QStringList nfse() const {
+        QStringList r;
+        QSqlQuery q(banco->db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Numero, Situacao, Valor, CNPJ_CPF, Razao_Social FROM "
+                                          "sped_nfe_nfce_nfse_importada WHERE Modelo = '98' AND Origem = 'Saida' "
+                                          "AND Loja = 1 ORDER BY Numero")));
+        while (q.next())
+            r << QStringList{q.value(0).toString(), q.value(1).toString(),
+                             QString::number(q.value(2).toDouble(), 'f', 2), q.value(3).toString(),
+                             q.value(4).toString()}
+                     .join(QLatin1Char('|'));
+        return r;
+    }
+    // Whether any command that starts an import, a generation or another
+    // window is enabled.
+    static bool algumComandoLigado(const TF_sped_fsical& w) {
+        for (const QPushButton* b :
+             {w.cxButton1, w.cxButton2, w.Button_Gerar, w.Btn_ImportaSaidaPis, w.Btn_ImportaNfse, w.Btn_GeraSpedPis})
+            if (b->isEnabled())
+                return true;
+        return w.LimpartabelasdeXMLdeNFeNFCe1->isEnabled() || w.EnviarSPEDparaContabilidade1->isEnabled() ||
+               w.CbEmpresa->isEnabled();
+    }
+    static bool todosLigados(const TF_sped_fsical& w) {
+        return w.cxButton1->isEnabled() && w.cxButton2->isEnabled() && w.Button_Gerar->isEnabled() &&
+               w.Btn_ImportaSaidaPis->isEnabled() && w.Btn_ImportaNfse->isEnabled() && w.Btn_GeraSpedPis->isEnabled() &&
+               w.CbEmpresa->isEnabled();
+    }
+};
+
+// The demo folder of NFS-e that the store provided in November 2026: any
+// file chosen imports the whole folder. Values from the files: 102 had its
+// ISS withheld (net 1900.00 + ISS 100.00), 105 was cancelled.
+TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ASSERT_TRUE(w.Btn_ImportaNfse->isEnabled());
+    w.cb_Layout_Pis->setCurrentIndex(3);
+    w.MemoLog->setPlainText(QStringLiteral("linha anterior"));
+    ScriptedUI::current().reset();
+    ScriptedUI::current().files.push_back(kDemo + QStringLiteral("nfse/NFSe-000000103.xml"));
+    bool ligadoDurante = true;
+    bool importandoDurante = false;
+    QTimer::singleShot(0, &w, [&] {
+        ligadoDurante = algumComandoLigado(w);
+        importandoDurante = w.Importando();
+        // pressed again meanwhile: ignored
+        w.Btn_ImportaNfseClick(w.Btn_ImportaNfse);
+        w.Btn_GeraSpedPisClick(w.Btn_GeraSpedPis);
+    });
+    w.Btn_ImportaNfse->click();
+    EXPECT_FALSE(ligadoDurante);
+    EXPECT_TRUE(importandoDurante);
+    EXPECT_TRUE(todosLigados(w));
+    EXPECT_FALSE(w.Importando());
+    // ConfiguraTelaPis ran first
+    EXPECT_EQ(F_sped_pis_cofins->CB_Versao_Leiaute->currentIndex(), 3);
+    EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e",
+                                  "- Processo concluido...XMLs NFS-e importado com sucesso"}));
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso")});
+    EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
+    EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
+    EXPECT_EQ(nfse(), (QStringList{
+                          "101|AUTORIZADA|1500.00|23456789000195|Construtora Tocantins Ltda",
+                          "102|AUTORIZADA|2000.00|34567812000135|Associação Comercial e Industrial de Araguaína",
+                          "103|AUTORIZADA|350.00|52998224725|João Pereira da Silva",
+                          "104|AUTORIZADA|1200.00|45678123000114|Hotel Rio Lontra Ltda",
+                          "105|CANCELADA|800.00|23456789000195|Construtora Tocantins Ltda",
+                      }));
+
+    // The dialog cancelled: the start line alone, nothing stored again.
+    ScriptedUI::current().reset();
+    w.Btn_ImportaNfse->click();
+    EXPECT_EQ(log(), QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e"});
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
+    EXPECT_EQ(nfse().size(), 5);
+}
+
+// The demo month through the buttons: the NFS-e and the issued NF-e/NFC-e
+// imported, then the consolidated file of November 2026. Receipts from the
+// files: NFS-e 1500.00 + 1900.00 + 350.00 + 1200.00 (net values; 105 is
+// cancelled), NFC-e 35.70 + 64.20 + 12.50, NF-e 480.00 (502 is cancelled).
+TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ScriptedUI::current().files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml"),
+                                   kDemo + QStringLiteral("nfe/saida/NFe-000000501.xml")};
+    w.Btn_ImportaNfse->click();
+    w.Btn_ImportaSaidaPis->click();
+    ASSERT_EQ(nfse().size(), 5);
+    w.De_InicioPis->setDate(QDate(2026, 11, 1));
+    w.DE_FinalPis->setDate(QDate(2026, 11, 30));
+    w.txt_tipo_regime->setCurrentIndex(1);
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    bool ligadoDurante = true;
+    bool geraDurante = false;
+    QTimer::singleShot(0, &w, [&] {
+        ligadoDurante = algumComandoLigado(w);
+        geraDurante = w.Importando();
+        w.Btn_ImportaNfseClick(w.Btn_ImportaNfse); // ignored meanwhile
+    });
+    w.Btn_GeraSpedPis->click();
+    EXPECT_TRUE(geraDurante);
+    EXPECT_FALSE(ligadoDurante);
+    EXPECT_TRUE(todosLigados(w));
+    EXPECT_EQ(F_sped_pis_cofins->DE_Inicio->date(), QDate(2026, 11, 1));
+
+    const QString pastaSaida = pasta.filePath(QStringLiteral("SPED/PIS_COFINS"));
+    const QList<QString> linhas =
+        spedtest::Linhas(spedtest::LerArquivo(pastaSaida + QStringLiteral("/PIS_COFINS_112026.txt")));
+    ASSERT_FALSE(linhas.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("|0000|"))) << linhas.first().toStdString();
+    QMap<QString, QString> recebido; // COD_MOD -> VL_REC_COMP of the F550
+    for (const QString& l : linhas)
+        if (l.startsWith(QStringLiteral("|F550|"))) {
+            const QStringList f = l.split(QLatin1Char('|'));
+            recebido[f.value(13)] = f.value(2);
+        }
+    EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "4950,00"}, {"65", "112,40"}, {"55", "480,00"}}));
+    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo",
+                                  "- Processo concluído... SPED ICMS/IPI geração arquivo"}));
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
+}
+
+// A failed check: its message, the hidden window's control focused, no
+// folder and no end line.
+TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    F_sped_pis_cofins->show();
+    w.cb_Layout_Pis->setCurrentIndex(-1);
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Btn_GeraSpedPis->click();
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha a versão do Layout!")});
+    EXPECT_EQ(F_sped_pis_cofins->focusWidget(), F_sped_pis_cofins->CB_Versao_Leiaute);
+    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo"});
+    EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
+    EXPECT_TRUE(todosLigados(w));
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// The month's EFD-Contribuições file of the detailed regimes (blocks C and
+// A) from documents stored by the real imports into a real embedded Firebird
+// database: the whole file against a hand-checked copy, the fields the rules
+// derive one by one, a presumed-profit store, and the runs a document stops.
+
+#include "geracao_pis_cofins_detalhada_teste.h"
+
+#include "support/testdb.h"
+
+#include <QDir>
+#include <algorithm>
+
+using namespace contribteste;
+using geracaoteste::LogGeracao;
+using geracaoteste::PastaPrograma;
+using pis_cofins::TGeracaoPisCofins;
+using pis_cofins::TResultadoGeracaoPisCofins;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QString kInicio = QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo");
+const QString kFim = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo");
+const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo");
+const QStringList kC100C180{QStringLiteral("|C100|"), QStringLiteral("|C180|")};
+
+class GeracaoDetalhada : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        PreparaMesDetalhado(db.db());
+    }
+
+    QString Arquivo() const {
+        return TGeracaoPisCofins::PastaSaida() + QStringLiteral("/") +
+               TGeracaoPisCofins::NomeArquivo(QDate(2024, 1, 1));
+    }
+
+    QByteArray Gera(TGeracaoPisCofins& g, const pis_cofins::TLojaGeracaoPisCofins& loja = LojaLucroReal(),
+                    TResultadoGeracaoPisCofins esperado = TResultadoGeracaoPisCofins::Concluido) {
+        EXPECT_EQ(g.Executa(OpcoesDetalhadas(), loja), esperado)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        return LeArquivo(Arquivo());
+    }
+    QByteArray Gera(const pis_cofins::TLojaGeracaoPisCofins& loja = LojaLucroReal()) {
+        TGeracaoPisCofins g(db.db(), &log);
+        return Gera(g, loja);
+    }
+
+    QStringList TextosLog() const {
+        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        QStringList r;
+        for (const QString& l : log.linhas)
+            r << l.mid(n);
+        return r;
+    }
+
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    LogGeracao log;
+};
+
+// Field n (1-based after the record code) of the first line starting with `inicio`.
+QString Campo(const QByteArray& arquivo, const QString& inicio, int n) {
+    const QStringList l = Linhas(arquivo, inicio);
+    return l.isEmpty() ? QStringLiteral("<sem linha>") : l.first().split(QLatin1Char('|')).value(n + 1);
+}
+
+// The lines that follow the first line starting with `inicio`, up to the next
+// line of a register of `ate` ("|C100|", "|C180|"...).
+QStringList Seguintes(const QByteArray& arquivo, const QString& inicio, const QStringList& ate) {
+    const QStringList todas = Linhas(arquivo);
+    QStringList r;
+    int i = 0;
+    while (i < todas.size() && !todas[i].startsWith(inicio))
+        ++i;
+    const auto fim = [&](const QString& l) {
+        return std::any_of(ate.cbegin(), ate.cend(), [&](const QString& a) { return l.startsWith(a); });
+    };
+    for (++i; i < todas.size() && !fim(todas[i]); ++i)
+        r << todas[i];
+    return r;
+}
+
+TEST_F(GeracaoDetalhada, LucroRealMonthMatchesTheHandCheckedFile) {
+    const QByteArray arquivo = Gera();
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QByteArray esperado = LeArquivo(Fixtures("detalhada/esperado_012024.txt"));
+    EXPECT_EQ(platform::fromWin1252(arquivo).toStdString(), platform::fromWin1252(esperado).toStdString());
+    EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoPisCofins::PastaSaida()});
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kFim}));
+}
+
+TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {
+    const QByteArray f = Gera();
+    struct Caso {
+        const char* linha;
+        int campo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"|C010|", 2, "1"},
+        // issued NF-e 2001 of two CFOPs: the 5102 group sums items 1 and 3 and takes the last one's code
+        {"|C100|1|0|07526557000100|55|00|1|2001|", 11, "175,00"}, // VL_DOC = vProd - vDesc
+        {"|C170|1|PRODUTO0123456789ABC_C", 4, "3,00000"},
+        {"|C170|1|PRODUTO0123456789ABC_C", 6, "145,00"}, // 100.00 - 5.00 + 50.00
+        {"|C170|1|PRODUTO0123456789ABC_C", 10, "5102"},
+        {"|C170|1|PRODUTO0123456789ABC_C", 25, "145,00"},
+        {"|C170|1|PRODUTO0123456789ABC_C", 29, "2,40"},  // 1.57 + 0.83
+        {"|C170|1|PRODUTO0123456789ABC_C", 35, "11,02"}, // 7.22 + 3.80
+        {"|C170|2|B2_C", 10, "5405"},
+        {"|C170|2|B2_C", 6, "30,00"},
+        // NFC-e 6001 of three items: one C175 of 10.00 + 19.00 + 30.00, zero bases
+        {"|C175|5102|59,00|", 5, "0,00"},
+        {"|C175|5102|59,00|", 9, "0,00"},
+        {"|C175|5102|59,00|", 11, "0,00"},
+        {"|C175|5102|59,00|", 17, "6001"},
+        {"|C100|1|0||65|00|1|6001|", 3, ""}, // no participant
+        // NF-e 1005 ends with a return (1202): entry operation, the return's own CFOP
+        {"|C100|0|0|07526557000100|55|00|1|1005|", 1, "0"},
+        {"|C170|2|A2_C659|FEIJAO|", 10, "1202"},
+        // received: Simples Nacional supplier's CSOSN, "50" booked as "01", the first conversion row wins
+        {"|C170|1|789_C133|", 9, "102"},
+        {"|C170|1|789_C133|", 24, "01"},
+        {"|C170|1|123_C188|ARROZ TIPO 1|", 10, "1102"},
+        {"|C170|1|123_C188|ARROZ TIPO 1|", 19, "49"},
+        {"|C170|2|900_C289|", 10, "1556"},
+        {"|C170|2|900_C289|", 24, "70"}, // "06" converted to "70"
+        {"|C100|1|0||55|02|1|1003|", 8, "17240111222333000181550010000010031000010030"},
+        // participants
+        {"|0150|12345678909|", 4, ""},
+        {"|0150|12345678909|", 5, "12345678909"},
+        {"|0150|12345678909|", 6, ""},
+        {"|0150|07526557000100|", 2, "Cliente Tocantins Filial Ltda"}, // the later document's data
+        {"|0150|07526557000100|", 7, "1721000"},
+        {"|0150|07526557000100|", 10, "1234567"},
+        // sales by item: 3 x 10.00 gives 30.00 in all three registers
+        {"|C180|55|01012024|31012024|B2|", 7, "30,00"},
+        {"|C181|01|5405|", 3, "30,00"},
+        {"|C185|01|5405|", 3, "30,00"},
+        {"|C181|01|5102|100,00|5,00|", 9, "1,57"},
+        // purchases by product: two suppliers of product 123, discounts 2.00 + 1.00 of one supplier's 456
+        {"|C190|55|01012024|31012024|123|", 7, "300,00"},
+        {"|C191|33000167000101|01|1403|", 4, "67,00"},
+        {"|C191|33000167000101|01|1403|", 5, "3,00"},
+        {"|C191|33000167000101|01|1403|", 6, "0,00"},
+        {"|C191|33000167000101|01|1403|", 10, "0,31"},
+        {"|C195|33000167000101|01|1403|", 5, "3,00"},
+        {"|C195|33000167000101|01|1403|", 11, "3.1.01.001.0001.RECEITA-VENDAS"}, // the whole account
+        {"|C191|33000167000101|99|1556|", 4, "15,00"},
+        // services: 950.00 + 50.00 withheld, one not withheld
+        {"|A100|1|0|99888777000166|00|||101|", 11, "1000,00"},
+        {"|A100|1|0|99888777000166|00|||101|", 20, "50,00"},
+        {"|A170|1|S0999888777000166|", 4, "1000,00"},
+        {"|A170|1|S0999888777000166|", 10, "0,65"},
+        {"|A170|1|S0999888777000166|", 14, "3,00"},
+        {"|A100|1|0|12345678909|00|||102|", 11, "500,00"},
+        {"|A100|1|0|99888777000166|02|||103|", 11, ""},
+        // block M of the detailed regimes carries zeros
+        {"|M200|", 1, "0,00"},
+        {"|M200|", 12, "0,00"},
+        {"|M210|", 2, "0,00"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Campo(f, QString::fromUtf8(c.linha), c.campo), QString::fromUtf8(c.valor))
+            << c.linha << " campo " << c.campo;
+
+    EXPECT_EQ(Seguintes(f, "|C100|1|0||55|02|1|1003|", kC100C180).size(), 0); // cancelled: no items
+    EXPECT_EQ(Seguintes(f, "|C100|0|0|07526557000100|55|00|1|1005|", kC100C180).size(), 1);
+    EXPECT_EQ(Seguintes(f, "|C100|1|0||65|00|1|6001|", kC100C180).size(), 1);
+    EXPECT_EQ(Linhas(f, "|0150|").size(), 6); // three suppliers, three recipients; none for NFC-e
+    EXPECT_EQ(Linhas(f, "|0150|07526557000100|").size(), 1);
+    // one C180 per item of the six authorised issued NF-e; none for cancelled, NFC-e or received ones
+    EXPECT_EQ(Linhas(f, "|C180|").size(), 11);
+    EXPECT_EQ(Linhas(f, "|C180|55|01012024|31012024|PRODUTO0123456789ABC|").size(), 1);
+    EXPECT_EQ(Linhas(f, "|C180|55|01012024|31012024|789|").size(), 0);
+    EXPECT_EQ(
+        Seguintes(f, "|C190|55|01012024|31012024|123|", {"|C190|", "|C990|"}),
+        (QStringList{"|C191|33000167000101|01|1102|100,00|0,00|0,00|1,6500|||0,00|3.1.01.001.0001.RECEITA-VENDAS|",
+                     "|C191|60746948000112|01|2403|200,00|0,00|0,00|1,6500|||0,00|3.1.01.001.0001.RECEITA-VENDAS|",
+                     "|C195|33000167000101|01|1102|100,00|0,00|0,00|7,6000|||0,00|3.1.01.001.0001.RECEITA-VENDAS|",
+                     "|C195|60746948000112|01|2403|200,00|0,00|0,00|7,6000|||0,00|3.1.01.001.0001.RECEITA-VENDAS|"}));
+    EXPECT_EQ(Linhas(f, "|C190|55|01012024|31012024|456|").size(), 1);
+    EXPECT_EQ(Linhas(f, "|A170|").size(), 2);
+    EXPECT_EQ(Linhas(f, "|F").join(' '), QStringLiteral("|F001|1| |F990|2|"));
+    EXPECT_EQ(Linhas(f, "|1").join(' '), QStringLiteral("|1001|1| |1990|2|"));
+}
+
+// A presumed-profit store with "Escrituração Detalhada" and a month without NFS-e.
+TEST(GeracaoDetalhadaPresumido, NoPurchasesByItemAndOnlyTheOpenersOfBlockA) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    ImportaCaso(db.db(), kMesIcmsIpi);
+    Conversoes(db.db());
+    Unidades(db.db());
+    TGeracaoPisCofins g(db.db());
+    ASSERT_EQ(g.Executa(OpcoesDetalhadas(), Loja()), TResultadoGeracaoPisCofins::Concluido);
+    const QByteArray f = LeArquivo(g.CaminhoArquivo());
+    EXPECT_EQ(Campo(f, "|0110|", 1), QStringLiteral("2"));
+    EXPECT_EQ(Campo(f, "|0110|", 4), QStringLiteral("9")); // accrual basis, detailed bookkeeping
+    EXPECT_EQ(Linhas(f, "|C190|").size(), 0);
+    EXPECT_EQ(Linhas(f, "|C180|").size(), 7);
+    EXPECT_EQ(Linhas(f, "|A").join(' '), QStringLiteral("|A001|0| |A010|11222333000181| |A990|3|"));
+}
+
+// A document that cannot enter the file stops the run with its message and no
+// file; the earlier file stays; once it is mended, the run's file equals a fresh one.
+TEST_F(GeracaoDetalhada, FailingDocumentStopsThenAGoodRunEqualsAFreshOne) {
+    const QByteArray bom = Gera();
+    ASSERT_FALSE(bom.isEmpty());
+    struct Caso {
+        const char* pasta;
+        const char* numero;
+        const char* mensagem; // the start of the message box
+    };
+    const Caso casos[] = {
+        {"detalhada_grupo_sem_codigo", "9101", "Erro na NF-e/NFC-e - ORGEM:  Saida - Número:  9101"},
+        {"detalhada_cfop_sem_conversao", "9201",
+         "O CFOP 5910 do item 1 do documento modelo 55, série 1, número 9201, chave "
+         "17240133000167000101550010000092011000092010 (emitente 33000167000101) não tem conversão"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta);
+        ImportaCaso(db.db(), Fixtures(QString::fromLatin1(c.pasta)));
+        ScriptedUI::current().reset();
+        log.linhas.clear();
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_TRUE(Gera(g, LojaLucroReal(), TResultadoGeracaoPisCofins::ErroDocumento) == bom);
+        ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+        EXPECT_TRUE(ScriptedUI::current().texts()[0].startsWith(QString::fromUtf8(c.mensagem)))
+            << ScriptedUI::current().texts()[0].toStdString();
+        EXPECT_EQ(TextosLog().first(), kInicio);
+        EXPECT_EQ(TextosLog().last(), kComErros);
+        EXPECT_EQ(QDir(TGeracaoPisCofins::PastaSaida()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{TGeracaoPisCofins::NomeArquivo(QDate(2024, 1, 1))});
+        EXPECT_EQ(g.cds_0150.RecordCount(), 0);
+
+        db.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = '%1'")
+                    .arg(QLatin1String(c.numero)));
+        EXPECT_TRUE(Gera(g) == bom);
+    }
+}
+
+// The cause of a failing document goes to the log beside the run's end line.
+TEST_F(GeracaoDetalhada, FailingGroupNamesItsCodesInTheLog) {
+    ImportaCaso(db.db(), Fixtures("detalhada_grupo_sem_codigo"));
+    TGeracaoPisCofins g(db.db(), &log);
+    Gera(g, LojaLucroReal(), TResultadoGeracaoPisCofins::ErroDocumento);
+    EXPECT_EQ(TextosLog(),
+              (QStringList{kInicio,
+                           QStringLiteral("- o grupo do CFOP 5102 tem os códigos PIS 50 e COFINS 50, que não "
+                                          "formam grupo no bloco C"),
+                           kComErros}))
+        << log.linhas.join('\n').toStdString();
+}
+
+TEST(GeracaoDetalhadaMariaDB, SameFileAsFirebird) {
+    QUORIX_REQUIRE_MYSQL();
+    ScriptedUI::current().reset();
+    const auto gera = [](QSqlDatabase db) {
+        PreparaMesDetalhado(db);
+        PastaPrograma pasta;
+        TGeracaoPisCofins g(db);
+        EXPECT_EQ(g.Executa(OpcoesDetalhadas(), LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido);
+        return LeArquivo(g.CaminhoArquivo());
+    };
+    QByteArray firebird;
+    {
+        testsupport::FirebirdTestDb fb;
+        firebird = gera(fb.db());
+    }
+    testsupport::MySqlTestDb my;
+    const QByteArray mariadb = gera(my.db());
+    ASSERT_FALSE(firebird.isEmpty());
+    EXPECT_EQ(platform::fromWin1252(mariadb).toStdString(), platform::fromWin1252(firebird).toStdString());
+}
+
+} // namespace

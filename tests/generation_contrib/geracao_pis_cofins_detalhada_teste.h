@@ -1,0 +1,51 @@
+#pragma once
+
+// The detailed month of the EFD-Contribuições tests: the EFD ICMS/IPI
+// generation's fixture month and a few documents of the detailed regimes
+// (fixtures/detalhada), stored by the real imports, with the conversion
+// tables blocks C reads, for a Lucro Real store in "Escrituração Detalhada".
+
+#include "geracao_pis_cofins_teste.h"
+
+namespace contribteste {
+
+inline const QString kMesIcmsIpi = QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_icms_ipi/fixtures/geracao");
+
+// The conversions the month's items need. The later rows of a key that is
+// already there lose: the first row of a key wins.
+inline void Conversoes(QSqlDatabase db) {
+    const char* cfops[][2] = {{"5102", "1102"}, {"5405", "1403"}, {"6403", "2403"}, {"5949", "1556"}, {"5102", "2102"}};
+    for (const auto& c : cfops)
+        Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {c[0], c[1]});
+    const char* csts[][6] = {{"99", "49", "01", "50", "01", "50"},
+                             {"99", "00", "01", "70", "01", "70"},
+                             {"50", "00", "06", "70", "06", "70"}};
+    for (const auto& c : csts)
+        Executa(db,
+                "INSERT INTO sped_cst_conversao (CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, CST_PIS_ENTRADA, "
+                "CST_COFINS_SAIDA, CST_COFINS_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)",
+                {c[0], c[1], c[2], c[3], c[4], c[5]});
+}
+
+// The whole detailed month: both fixture folders, the conversions and the units.
+inline void PreparaMesDetalhado(QSqlDatabase db) {
+    ImportaCaso(db, kMesIcmsIpi);
+    ImportaCaso(db, Fixtures(QStringLiteral("detalhada")));
+    Conversoes(db);
+    Unidades(db);
+}
+
+inline pis_cofins::TLojaGeracaoPisCofins LojaLucroReal() {
+    pis_cofins::TLojaGeracaoPisCofins l = Loja();
+    l.TRIBUTACAO_COMPLETO = 1;
+    l.CODCONTA_CONTABIL_COMPLETO = QStringLiteral("3.1.01.001.0001.RECEITA-VENDAS");
+    return l;
+}
+
+inline pis_cofins::TOpcoesGeracaoPisCofins OpcoesDetalhadas() {
+    pis_cofins::TOpcoesGeracaoPisCofins o = Opcoes();
+    o.RegimeIndice = 2;
+    return o;
+}
+
+} // namespace contribteste
