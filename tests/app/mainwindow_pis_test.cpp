@@ -166,7 +166,9 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
             const QStringList f = l.split(QLatin1Char('|'));
             recebido[f.value(13)] = f.value(2);
         }
-    EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "4950,00"}, {"65", "112,40"}, {"55", "480,00"}}));
+    // NFS-e: 1500 + (1900 net + 100 ISS withheld by the taker) + 350 + 1200;
+    // 105 is cancelled
+    EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "5050,00"}, {"65", "112,40"}, {"55", "480,00"}}));
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo",
                                   "- Processo concluído... SPED ICMS/IPI geração arquivo"}));
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();

@@ -3,6 +3,7 @@
 // item, the service code "S09" followed by the taker.
 
 #include "geracao_pis_cofins.h"
+#include "importacaonfse.h"
 
 #include "generation/icms_ipi/geracao_consultas.h"
 #include "nfse/nfsex.h"
@@ -44,11 +45,7 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
             A100->VL_ISS = QVariant::fromValue(platform::Currency());
         } else {
             const auto& valores = nfse.ValoresNfse;
-            // the document's value as the import stored it: the withheld ISS
-            // belongs to the service's price
-            const double valorDoc = nfse.Servico.Valores.IssRetido == nfse::TnfseSituacaoTributaria::stRetencao
-                                        ? valores.ValorLiquidoNfse + valores.ValorIss
-                                        : valores.ValorLiquidoNfse;
+            const double valorDoc = ValorDaNFSe(nfse);
             A100->COD_SIT = contrib::TCodSit::sdfRegular;
             A100->VL_DOC = QVariant::fromValue(Valor(valorDoc));
             A100->VL_ISS = QVariant::fromValue(Valor(valores.ValorIss));

@@ -3,6 +3,7 @@
 // one for all NFS-e. Only authorised documents are receipts.
 
 #include "geracao_pis_cofins.h"
+#include "importacaonfse.h"
 
 #include "generation/icms_ipi/geracao_consultas.h"
 #include "nfe/nfe_conversao.h"
@@ -93,8 +94,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
         if (modelo == QLatin1String("98")) {
             const nfse::TNFSe& nfse = CarregaNFSe(q.value(1), numero);
             grava(kChaveNFSe, posicao01, posicao01, QStringLiteral("98"), 0,
-                  QStringLiteral("Nota de Prestação de Serviço"), AliquotaPis, AliquotaCofins,
-                  nfse.ValoresNfse.ValorLiquidoNfse, false, 85, std::nullopt);
+                  QStringLiteral("Nota de Prestação de Serviço"), AliquotaPis, AliquotaCofins, ValorDaNFSe(nfse), false,
+                  85, std::nullopt);
             m_acomp->AvancaProgresso();
             continue;
         }

@@ -11,6 +11,13 @@
 
 namespace pis_cofins {
 
+double ValorDaNFSe(const nfse::TNFSe& n) {
+    double valor = n.ValoresNfse.ValorLiquidoNfse;
+    if (n.Servico.Valores.IssRetido == nfse::TnfseSituacaoTributaria::stRetencao)
+        valor += n.ValoresNfse.ValorIss;
+    return valor;
+}
+
 namespace {
 
 const QString kSeparador = QStringLiteral("- ");
@@ -90,9 +97,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
             doc.Modelo = 98;
             doc.Numero = n.Numero;
             doc.Data_Emissao = platform::QDateTimeFromDateTime(n.DataEmissao);
-            doc.Valor = n.ValoresNfse.ValorLiquidoNfse;
-            if (n.Servico.Valores.IssRetido == nfse::TnfseSituacaoTributaria::stRetencao)
-                doc.Valor += n.ValoresNfse.ValorIss;
+            doc.Valor = ValorDaNFSe(n);
             doc.Situacao = situacao(n.SituacaoNfse);
             doc.XML = nota.XmlNfse();
             doc.CNPJ_CPF = n.Tomador.IdentificacaoTomador.CpfCnpj;

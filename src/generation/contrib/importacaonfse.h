@@ -25,6 +25,12 @@ enum class TResultadoImportacaoNFSe {
 // up before each walk. A file that yields no NFS-e (not XML, an RPS alone, a
 // document without number) or a database error stops the walk with
 // "Processo com erro: " and the file's name; rows stored before stay.
+// The price of the service as the store's books take it: the net value, plus
+// the ISS when the taker withheld it (the withheld tax is still part of the
+// price the store received for). The import stores it and blocks A and F
+// report it.
+double ValorDaNFSe(const nfse::TNFSe& n);
+
 class TImportacaoNFSe {
 public:
     TImportacaoNFSe(QSqlDatabase conexao, icms_ipi::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
