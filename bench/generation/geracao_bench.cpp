@@ -4,73 +4,19 @@
 // and beside it the time of reading the month's stored XML back and streaming
 // each text through libxml2.
 
+#include "benchsupport.h"
 #include "fluxo_libxml2.h"
+
 #include "generation/icms_ipi/geracao_icms_ipi.h"
-#include "generation/icms_ipi/tabelaimportada.h"
 #include "platform/programfolder.h"
-#include "platform/ui.h"
 #include "support/testdb.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-// Messages go to the error output, so a failed run says why.
-class SemJanelas : public platform::UserInterface {
-public:
-    Answer messageBox(const QString& texto, const QString&, Icon, Buttons) override {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return Answer::Ok;
-    }
-    void showMessage(const QString& texto) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openFolder(const QString&) override {}
-};
-
-QString Fixture(const char* nome) {
-    QFile f(QStringLiteral(QUORIX_FIXTURES_DIR "/") + QLatin1String(nome));
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-// An NFC-e with five items, number n.
-QString Nfce(const QString& modelo, int n) {
-    QString x = modelo;
-    static const QRegularExpression det(QStringLiteral("<det nItem=\"1\">.*</det>"));
-    const QString item = det.match(x).captured(0);
-    QString itens;
-    for (int i = 1; i <= 5; ++i) {
-        QString d = item;
-        d.replace(QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"%1\"").arg(i));
-        d.replace(QStringLiteral("<cProd>A1</cProd>"), QStringLiteral("<cProd>P%1</cProd>").arg((n * 5 + i) % 700));
-        itens += d;
-    }
-    x.replace(item, itens);
-    x.replace(QStringLiteral("<nNF>5001</nNF>"), QStringLiteral("<nNF>%1</nNF>").arg(n));
-    return x;
-}
-
-void Guarda(const icms_ipi::TTabelaImportada& tabela, const QString& origem, int modelo, int numero,
-            const QString& xml) {
-    icms_ipi::TDocumentoImportado d;
-    d.Origem = origem;
-    d.Modelo = modelo;
-    d.Numero = QString::number(numero);
-    d.Data_Emissao = QDateTime(QDate(2024, 1, 1 + numero % 28), QTime(10, 0));
-    d.Situacao = QStringLiteral("AUTORIZADA");
-    d.XML = xml;
-    d.Loja = 1;
-    tabela.Insere(d);
-}
 
 // The month's stored XML read back as the generation selects it, each text
 // streamed through libxml2; the number of texts that libxml2 read.
@@ -99,14 +45,17 @@ void BM_GeracaoMes(benchmark::State& state) {
     const int nfce = static_cast<int>(state.range(0));
     testsupport::FirebirdTestDb db;
     icms_ipi::TTabelaImportada tabela(db.db());
-    const QString modeloNfce = Fixture("saida/s5001.xml");
-    const QString modeloEntrada = Fixture("entrada/e101.xml");
+    const QString modeloNfce = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/saida/s5001.xml"));
+    const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
+    // issued on day 1 + number % 28 of January
+    const auto dia = [](int numero) { return QDate(2024, 1, 1 + numero % 28); };
     for (int i = 0; i < nfce; ++i)
-        Guarda(tabela, QStringLiteral("Saida"), 65, 10000 + i, Nfce(modeloNfce, i));
+        benchsupport::Guarda(tabela, QStringLiteral("Saida"), 65, QString::number(10000 + i),
+                             benchsupport::NfceCincoItens(modeloNfce, i), dia(10000 + i));
     for (int i = 0; i < nfce / 20; ++i) {
         QString x = modeloEntrada;
         x.replace(QStringLiteral("<cProd>123</cProd>"), QStringLiteral("<cProd>R%1</cProd>").arg(i % 300));
-        Guarda(tabela, QStringLiteral("Entrada"), 55, 100 + i, x);
+        benchsupport::Guarda(tabela, QStringLiteral("Entrada"), 55, QString::number(100 + i), x, dia(100 + i));
     }
     // The conversions of the received documents' CFOP and CST, as a store has them.
     const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
@@ -152,22 +101,13 @@ void BM_GeracaoMes(benchmark::State& state) {
     state.counters["geracao_ms"] = geracao;
     state.counters["leitura_fluxo_ms"] = fluxo;
     state.counters["geracao_por_fluxo"] = fluxo > 0 ? geracao / fluxo : 0;
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
     state.counters["documentos"] = nfce + nfce / 20;
-    state.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
 }
 BENCHMARK(BM_GeracaoMes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SemJanelas ui;
-    platform::SetUI(&ui);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::Executa(argc, argv);
 }

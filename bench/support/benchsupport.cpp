@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
@@ -15,7 +14,8 @@ platform::UserInterface::Answer SemJanelas::messageBox(const QString& texto, con
 }
 
 void SemJanelas::showMessage(const QString& texto) {
-    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+    if (m_escreve)
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
 }
 
 QString LeArquivo(const QString& caminho) {
@@ -25,18 +25,27 @@ QString LeArquivo(const QString& caminho) {
     return QString::fromUtf8(f.readAll());
 }
 
-QString NfceCincoItens(const QString& modelo, int n) {
-    QString x = modelo;
-    static const QRegularExpression det(QStringLiteral("<det nItem=\"1\">.*</det>"));
-    const QString item = det.match(x).captured(0);
-    QString itens;
+QByteArray CincoItens(const QByteArray& xml, const QByteArray& codigo,
+                      const std::function<QByteArray(int)>& codigoDoItem) {
+    const qsizetype de = xml.indexOf("<det nItem=\"1\">");
+    if (de < 0)
+        return xml;
+    const qsizetype ate = xml.indexOf("</det>", de) + 6;
+    const QByteArray item = xml.mid(de, ate - de);
+    const QByteArray tag = "<cProd>" + codigo + "</cProd>";
+    QByteArray itens;
     for (int i = 1; i <= 5; ++i) {
-        QString d = item;
-        d.replace(QStringLiteral("nItem=\"1\""), QStringLiteral("nItem=\"%1\"").arg(i));
-        d.replace(QStringLiteral("<cProd>A1</cProd>"), QStringLiteral("<cProd>P%1</cProd>").arg((n * 5 + i) % 700));
+        QByteArray d = item;
+        d.replace("nItem=\"1\"", "nItem=\"" + QByteArray::number(i) + '"');
+        d.replace(tag, "<cProd>" + codigoDoItem(i) + "</cProd>");
         itens += d;
     }
-    x.replace(item, itens);
+    return xml.left(de) + itens + xml.mid(ate);
+}
+
+QString NfceCincoItens(const QString& modelo, int n) {
+    QString x = QString::fromUtf8(
+        CincoItens(modelo.toUtf8(), "A1", [n](int i) { return "P" + QByteArray::number((n * 5 + i) % 700); }));
     x.replace(QStringLiteral("<nNF>5001</nNF>"), QStringLiteral("<nNF>%1</nNF>").arg(n));
     return x;
 }
@@ -60,11 +69,11 @@ double PicoMemoriaMB() {
     return static_cast<double>(uso.ru_maxrss) / 1024.0;
 }
 
-int Executa(int argc, char** argv) {
+int Executa(int argc, char** argv, bool escreveMensagens) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SemJanelas ui;
+    SemJanelas ui(escreveMensagens);
     platform::SetUI(&ui);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,42 +3,17 @@
 // imports it again (all found stored). Run with FIREBIRD_LOCK set to a private folder. Reports files
 // per second of each run and the process's peak memory.
 
+#include "benchsupport.h"
+
 #include "generation/icms_ipi/importacaonfe.h"
 #include "generation_icms_ipi/nfeteste.h"
-#include "platform/ui.h"
 #include "support/testdb.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
-
-class SemJanelas : public platform::UserInterface {
-public:
-    Answer messageBox(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    void showMessage(const QString&) override {}
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openFolder(const QString&) override {}
-};
-
-// The document with its one item repeated as items 1 to 5, as the NFC-e of
-// the generation benchmark.
-QByteArray comCincoItens(const QByteArray& xml) {
-    const qsizetype de = xml.indexOf("<det nItem=\"1\">");
-    const qsizetype ate = xml.indexOf("</det>", de) + 6;
-    const QByteArray item = xml.mid(de, ate - de);
-    QByteArray itens;
-    for (int i = 1; i <= 5; ++i) {
-        QByteArray d = item;
-        d.replace("nItem=\"1\"", "nItem=\"" + QByteArray::number(i) + '"');
-        d.replace("<cProd>001</cProd>", "<cProd>" + QByteArray::number(i).rightJustified(3, '0') + "</cProd>");
-        itens += d;
-    }
-    return xml.left(de) + itens + xml.mid(ate);
-}
 
 int quantidade() {
     bool ok = false;
@@ -58,7 +33,10 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
         d.emitente = nfeteste::kLoja;
         d.dest = i % 10 == 0 ? QStringLiteral("12345678909") : QString();
         nfeteste::grava(pasta.filePath(QStringLiteral("nfce%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
-                        comCincoItens(modelos.monta(d)));
+                        // items 1 to 5 with codes 001 to 005
+                        benchsupport::CincoItens(modelos.monta(d), "001", [](int item) {
+                            return QByteArray::number(item).rightJustified(3, '0');
+                        }));
     }
     for (auto _ : state) {
         testsupport::FirebirdTestDb banco;
@@ -79,22 +57,13 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
         state.counters["arq_por_s_1a"] = n / primeira;
         state.counters["arq_por_s_2a"] = n / segunda;
     }
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    state.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
 }
 BENCHMARK(BM_ImportaPastaNfce)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SemJanelas ui;
-    platform::SetUI(&ui);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // the import's closing message says only that it finished: not written
+    return benchsupport::Executa(argc, argv, false);
 }
