@@ -19,9 +19,6 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-const QString kInicio = QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo");
-const QString kFim = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo");
-const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo");
 const QStringList kC100C180{QStringLiteral("|C100|"), QStringLiteral("|C180|")};
 
 class GeracaoDetalhada : public ::testing::Test {
@@ -47,13 +44,7 @@ protected:
         return Gera(g, loja);
     }
 
-    QStringList TextosLog() const {
-        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
-        QStringList r;
-        for (const QString& l : log.linhas)
-            r << l.mid(n);
-        return r;
-    }
+    QStringList TextosLog() const { return contribteste::TextosLog(log); }
 
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;

@@ -19,10 +19,6 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-const QString kInicio = QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo");
-const QString kFim = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo");
-const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo");
-
 class GeracaoPisCofins : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,13 +42,7 @@ protected:
         return Linhas(arquivo, QStringLiteral("|") + QLatin1String(reg) + QStringLiteral("|"));
     }
 
-    QStringList TextosLog() const {
-        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
-        QStringList r;
-        for (const QString& l : log.linhas)
-            r << l.mid(n);
-        return r;
-    }
+    QStringList TextosLog() const { return contribteste::TextosLog(log); }
 
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;

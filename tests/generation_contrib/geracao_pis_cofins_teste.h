@@ -15,6 +15,19 @@ using geracaoteste::Executa;
 using geracaoteste::LeArquivo;
 using geracaoteste::Linhas;
 
+// The run's log lines, as they read after their date and time.
+inline const QString kInicio = QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo");
+inline const QString kFim = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo");
+inline const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo");
+
+inline QStringList TextosLog(const geracaoteste::LogGeracao& log) {
+    const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+    QStringList r;
+    for (const QString& l : log.linhas)
+        r << l.mid(n);
+    return r;
+}
+
 inline QString Fixtures(const QString& caso) {
     return QStringLiteral(QUORIX_TEST_DIR "/fixtures/") + caso;
 }
