@@ -123,10 +123,7 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
 
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
     const QVariantMap params = ParametrosPeriodo();
-    m_acomp->MostraProgresso(
-        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = icms_ipi::AbreConsulta(
-        m_db, QStringLiteral("SELECT Modelo, XML, Numero") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
 
     const auto item = [&](const QString& chave) {
         int linha = Cds_0200.Locate(chave);

@@ -21,10 +21,7 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
                            QStringLiteral(" AND Modelo = '98'");
     const QVariantMap params = ParametrosPeriodo();
-    m_acomp->MostraProgresso(
-        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = icms_ipi::AbreConsulta(
-        m_db, QStringLiteral("SELECT Situacao, XML, Numero") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Situacao, XML, Numero"), filtro, params);
     while (q.next()) {
         m_acomp->ProcessaEventos();
         const nfse::TNFSe& nfse = CarregaNFSe(q.value(1), q.value(2).toString());

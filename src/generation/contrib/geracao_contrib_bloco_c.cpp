@@ -231,11 +231,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
                            QStringLiteral(" AND Modelo <> '98'");
     const QVariantMap params = ParametrosPeriodo();
     CdsItensSped.EmptyDataSet();
-    m_acomp->MostraProgresso(
-        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = icms_ipi::AbreConsulta(
-        m_db, QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero") + filtro + QStringLiteral(" ORDER BY ID"),
-        params);
+    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML, Situacao, Numero"),
+                                             filtro, params);
     while (q.next()) {
         m_acomp->ProcessaEventos();
         const QString origem = q.value(0).toString();
@@ -455,10 +452,7 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                                           "AND Situacao = 'AUTORIZADA' AND ") +
                            FiltroPeriodo();
     const QVariantMap params = ParametrosPeriodo();
-    m_acomp->MostraProgresso(
-        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = icms_ipi::AbreConsulta(
-        m_db, QStringLiteral("SELECT Modelo, XML, Numero") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
     while (q.next()) {
         nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
         for (int i = 0; i < lista.Count(); ++i) {
@@ -508,10 +502,7 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                                           "'55' AND Situacao = 'AUTORIZADA' AND ") +
                            FiltroPeriodo();
     const QVariantMap params = ParametrosPeriodo();
-    m_acomp->MostraProgresso(
-        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = icms_ipi::AbreConsulta(
-        m_db, QStringLiteral("SELECT Modelo, XML, Numero") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
     // Under a product, one C191 and one C195 per supplier, code, CFOP and rate, each with its own sums.
     QHash<QString, TComprasDoProduto> comprasPis, comprasCofins;
     while (q.next()) {

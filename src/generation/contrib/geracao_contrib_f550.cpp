@@ -36,10 +36,7 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
     QVariantMap params = ParametrosPeriodo();
     params.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Saida"));
     params.insert(QStringLiteral(":SITUACAO"), kAutorizada);
-    m_acomp->MostraProgresso(
-        icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = icms_ipi::AbreConsulta(
-        m_db, QStringLiteral("SELECT Modelo, XML, Numero") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
 
     // Every row gets its code positions with each item it takes, and an
     // unmapped code stops the run, so no group is left with a position unset

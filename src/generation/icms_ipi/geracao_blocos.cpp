@@ -55,13 +55,10 @@ void TGeracaoICMSIPI::Gera_Bloco_1() {
                              {QStringLiteral(":SEM"), CNPJ_SEM_INSTITUICAO},
                              {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
                              {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}};
-    m_acomp->MostraProgresso(
-        AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = AbreConsulta(m_db,
-                               QStringLiteral("SELECT Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ICMS, "
-                                              "Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS") +
-                                   filtro + QStringLiteral(" ORDER BY Lanc_CNPJ_Instituicao_Financ DESC, IdLancamento"),
-                               params);
+    QSqlQuery q = AbreComProgresso(m_db, *m_acomp,
+                                   QStringLiteral("Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ICMS, "
+                                                  "Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS"),
+                                   filtro, params, QStringLiteral("Lanc_CNPJ_Instituicao_Financ DESC, IdLancamento"));
     while (q.next()) {
         m_acomp->ProcessaEventos();
         const QString cnpj = q.value(0).toString();
@@ -216,10 +213,7 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
                              {QStringLiteral(":ORIGEM"), QStringLiteral("Entrada")},
                              {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
                              {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}};
-    m_acomp->MostraProgresso(
-        AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    QSqlQuery q = AbreConsulta(
-        m_db, QStringLiteral("SELECT Origem, Modelo, XML") + filtro + QStringLiteral(" ORDER BY ID"), params);
+    QSqlQuery q = AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML"), filtro, params);
     nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
     while (q.next()) {
         m_acomp->ProcessaEventos();

@@ -1,6 +1,7 @@
 #include "geracao_consultas.h"
 
 #include "nfe/nfe_model.h"
+#include "platform/acompanhamento.h"
 #include "platform/errors.h"
 #include "platform/programfolder.h"
 #include "sped/txt/componente.h"
@@ -24,6 +25,13 @@ QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVarian
     if (primeiraLinha)
         q.next();
     return q;
+}
+
+QSqlQuery AbreComProgresso(const QSqlDatabase& db, platform::TAcompanhamento& acomp, const QString& colunas,
+                           const QString& filtro, const QVariantMap& params, const QString& ordem) {
+    acomp.MostraProgresso(AbreConsulta(db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
+    return AbreConsulta(db, QStringLiteral("SELECT ") + colunas + filtro + QStringLiteral(" ORDER BY ") + ordem,
+                        params);
 }
 
 QString FiltroPeriodoEmissao() {

@@ -22,6 +22,10 @@ namespace nfe {
 class TNFe;
 } // namespace nfe
 
+namespace platform {
+class TAcompanhamento;
+} // namespace platform
+
 namespace sped {
 class TComponenteSPED;
 } // namespace sped
@@ -33,6 +37,13 @@ namespace icms_ipi {
 // error raises platform::Exception with the driver's text.
 QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
                        bool primeiraLinha = false);
+
+// The rows of `colunas` + `filtro` (a " FROM ... WHERE ..." text) in the order
+// `ordem`; their count, read first with the same filter, becomes the
+// progress gauge's maximum.
+QSqlQuery AbreComProgresso(const QSqlDatabase& db, platform::TAcompanhamento& acomp, const QString& colunas,
+                           const QString& filtro, const QVariantMap& params,
+                           const QString& ordem = QStringLiteral("ID"));
 
 // The period condition on the issue date, with the dates bound as :INI and
 // :FIM (TextoData): a whole day, 23:59:59 of the last one included, on both engines.
