@@ -4,6 +4,7 @@
 
 #include "geracao_pis_cofins.h"
 #include "importacaonfse.h"
+#include "receitas.h"
 
 #include "generation/icms_ipi/geracao_consultas.h"
 #include "nfe/nfe_conversao.h"

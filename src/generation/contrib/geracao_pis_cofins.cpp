@@ -9,7 +9,6 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-#include <QSet>
 
 namespace pis_cofins {
 
@@ -283,18 +282,6 @@ const nfse::TNFSe& TGeracaoPisCofins::CarregaNFSe(const QVariant& xml, const QSt
                                                "NFS-e. Importe o XML do documento novamente.")
                                     .arg(documento));
     return lista[0]->NFSe;
-}
-
-bool TGeracaoPisCofins::CfopExcluido(const QString& cfop) {
-    static const QSet<QString> excluidos{
-        QStringLiteral("1202"), QStringLiteral("2202"), QStringLiteral("2201"), QStringLiteral("1411"),
-        QStringLiteral("2411"), QStringLiteral("6949"), QStringLiteral("5949"), QStringLiteral("6915"),
-        QStringLiteral("5915"), QStringLiteral("5916"), QStringLiteral("6916"), QStringLiteral("1916"),
-        QStringLiteral("2916"), QStringLiteral("5904"), QStringLiteral("6904"), QStringLiteral("6909"),
-        QStringLiteral("5909"), QStringLiteral("6151"), QStringLiteral("5161"), QStringLiteral("1904"),
-        QStringLiteral("5152"), QStringLiteral("6152"), QStringLiteral("1949"), QStringLiteral("5920"),
-        QStringLiteral("5921")};
-    return excluidos.contains(cfop.trimmed());
 }
 
 } // namespace pis_cofins

@@ -215,8 +215,6 @@ private:
     // Loads a stored NFS-e text into the emptied NFS-e list and gives its
     // first document; failures as CarregaNFe.
     const nfse::TNFSe& CarregaNFSe(const QVariant& xml, const QString& numero);
-    // The CFOPs whose items bear no receipt in blocks F and 1.
-    static bool CfopExcluido(const QString& cfop);
 
     // ---- CdsF550, filled by blocks F and 1 ----
     enum class TAgrupamentoF550 {
