@@ -229,6 +229,7 @@ TEST(ContribBlocoCServicos, ConstrutoresSemPaiFalham) {
     TBloco_C* b = a.sped.Bloco_C();
     b->RegistroC010New();
     for (const auto& construtor : std::initializer_list<std::function<void()>>{
-             [&] { b->RegistroC501New(); }, [&] { b->RegistroC609New(); }, [&] { b->RegistroC880New(); }})
+             [&] { b->RegistroC501New(); }, [&] { b->RegistroC609New(); }, [&] { b->RegistroC810New(); },
+             [&] { b->RegistroC820New(); }, [&] { b->RegistroC830New(); }, [&] { b->RegistroC880New(); }})
         EXPECT_EQ(contribtest::MensagemDe(construtor), "List index out of bounds (-1)");
 }

@@ -255,6 +255,8 @@ TEST(ContribBlocoF, ConstrutoresSemPaiFalhamComOErroDaLista) {
         [](TBloco_F& b) { b.RegistroF100New(); }, [](TBloco_F& b) { b.RegistroF550New(); },
         [](TBloco_F& b) { b.RegistroF800New(); }, [](TBloco_F& b) { b.RegistroF111New(); },
         [](TBloco_F& b) { b.RegistroF205New(); }, [](TBloco_F& b) { b.RegistroF559New(); },
+        [](TBloco_F& b) { b.RegistroF509New(); }, [](TBloco_F& b) { b.RegistroF519New(); },
+        [](TBloco_F& b) { b.RegistroF569New(); },
     };
     for (const auto& constroi : construtores) {
         Arquivo a;

@@ -22,8 +22,9 @@ void TBloco_C::CriaRegistros() {
                    &RegistroC396Count, &RegistroC400Count, &RegistroC405Count, &RegistroC481Count, &RegistroC485Count,
                    &RegistroC489Count, &RegistroC490Count, &RegistroC491Count, &RegistroC495Count, &RegistroC499Count,
                    &RegistroC500Count, &RegistroC501Count, &RegistroC505Count, &RegistroC509Count, &RegistroC600Count,
-                   &RegistroC601Count, &RegistroC605Count, &RegistroC609Count, &RegistroC860Count, &RegistroC870Count,
-                   &RegistroC880Count, &RegistroC890Count})
+                   &RegistroC601Count, &RegistroC605Count, &RegistroC609Count, &RegistroC800Count, &RegistroC810Count,
+                   &RegistroC820Count, &RegistroC830Count, &RegistroC860Count, &RegistroC870Count, &RegistroC880Count,
+                   &RegistroC890Count})
         *c = 0;
 }
 
@@ -148,6 +149,18 @@ TRegistroC605* TBloco_C::RegistroC605New() {
 TRegistroC609* TBloco_C::RegistroC609New() {
     return UltimoItem(UltimoC010()->RegistroC600)->RegistroC609.New();
 }
+TRegistroC800* TBloco_C::RegistroC800New() {
+    return UltimoC010()->RegistroC800.New();
+}
+TRegistroC810* TBloco_C::RegistroC810New() {
+    return UltimoItem(UltimoC010()->RegistroC800)->RegistroC810.New();
+}
+TRegistroC820* TBloco_C::RegistroC820New() {
+    return UltimoItem(UltimoC010()->RegistroC800)->RegistroC820.New();
+}
+TRegistroC830* TBloco_C::RegistroC830New() {
+    return UltimoItem(UltimoC010()->RegistroC800)->RegistroC830.New();
+}
 TRegistroC860* TBloco_C::RegistroC860New() {
     return UltimoC010()->RegistroC860.New();
 }
@@ -214,6 +227,10 @@ void TBloco_C::RegistrosBloco9(TEntradasBloco9& AEntradas) const {
     EntradaSeHouver(AEntradas, "C601", RegistroC601Count);
     EntradaSeHouver(AEntradas, "C605", RegistroC605Count);
     EntradaSeHouver(AEntradas, "C609", RegistroC609Count);
+    EntradaSeHouver(AEntradas, "C800", RegistroC800Count);
+    EntradaSeHouver(AEntradas, "C810", RegistroC810Count);
+    EntradaSeHouver(AEntradas, "C820", RegistroC820Count);
+    EntradaSeHouver(AEntradas, "C830", RegistroC830Count);
     EntradaSeHouver(AEntradas, "C860", RegistroC860Count);
     EntradaSeHouver(AEntradas, "C870", RegistroC870Count);
     EntradaSeHouver(AEntradas, "C880", RegistroC880Count);

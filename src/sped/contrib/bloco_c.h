@@ -425,7 +425,7 @@ public:
 };
 using TRegistroC490List = TRegistroList<TRegistroC490>;
 
-// --- utility and communication documents (C500, C600) and SAT receipts (C860) ---
+// --- utility and communication documents (C500, C600) and SAT receipts (C800, C860) ---
 
 class TRegistroC501 : public TCamposItemCreditoPis {};
 using TRegistroC501List = TRegistroList<TRegistroC501>;
@@ -497,17 +497,14 @@ public:
 };
 using TRegistroC600List = TRegistroList<TRegistroC600>;
 
-// The SAT receipts go in as daily totals per equipment (C860). The single
-// receipts (C800 to C830) have no line in this file, so the tree offers no
-// place for them: a record added there would vanish from a file saved as
-// complete.
+// The SAT receipts go in one by one (C800, with its items by rate C810 and
+// by quantity C820 and its process references C830) or as daily totals per
+// equipment (C860).
 
-class TRegistroC870 {
+// The PIS/Pasep and COFINS fields and the account of a SAT receipt's item
+// taxed by rate (C810, C870) ...
+class TCamposItemSatAliquota {
 public:
-    QString COD_ITEM;
-    QString CFOP;
-    QVariant VL_ITEM;
-    QVariant VL_DESC;
     TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
     QVariant VL_BC_PIS;
     QVariant ALIQ_PIS;
@@ -518,14 +515,10 @@ public:
     QVariant VL_COFINS;
     QString COD_CTA;
 };
-using TRegistroC870List = TRegistroList<TRegistroC870>;
 
-class TRegistroC880 {
+// ... and per unit of quantity (C820, C880).
+class TCamposItemSatQuantidade {
 public:
-    QString COD_ITEM;
-    QString CFOP;
-    QVariant VL_ITEM;
-    QVariant VL_DESC;
     TCstPis CST_PIS = TCstPis::stpisValorAliquotaNormal;
     QVariant QUANT_BC_PIS;
     QVariant ALIQ_PIS_QUANT;
@@ -536,6 +529,61 @@ public:
     QVariant VL_COFINS;
     QString COD_CTA;
 };
+
+// The item fields ahead of those of C810 and C820.
+class TCamposItemCupomSat {
+public:
+    QString CFOP;
+    Currency VL_ITEM;
+    QString COD_ITEM;
+};
+
+class TRegistroC810 : public TCamposItemCupomSat, public TCamposItemSatAliquota {};
+using TRegistroC810List = TRegistroList<TRegistroC810>;
+
+class TRegistroC820 : public TCamposItemCupomSat, public TCamposItemSatQuantidade {};
+using TRegistroC820List = TRegistroList<TRegistroC820>;
+
+class TRegistroC830 : public TRegistroProcesso {};
+using TRegistroC830List = TRegistroList<TRegistroC830>;
+
+class TRegistroC800 {
+public:
+    QString COD_MOD;
+    TCodSit COD_SIT = TCodSit::sdfRegular;
+    int NUM_CFE = 0;
+    TDateTime DT_DOC = 0;
+    QVariant VL_CFE;
+    QVariant VL_PIS;
+    QVariant VL_COFINS;
+    QString CNPJ_CPF;
+    QString NR_SAT;
+    QString CHV_CFE;
+    QVariant VL_DESC;
+    QVariant VL_MERC;
+    QVariant VL_OUT_DA;
+    QVariant VL_ICMS;
+    QVariant VL_PIS_ST;
+    QVariant VL_COFINS_ST;
+    TRegistroC810List RegistroC810;
+    TRegistroC820List RegistroC820;
+    TRegistroC830List RegistroC830;
+};
+using TRegistroC800List = TRegistroList<TRegistroC800>;
+
+// The item fields ahead of those of C870 and C880.
+class TCamposItemResumoSat {
+public:
+    QString COD_ITEM;
+    QString CFOP;
+    QVariant VL_ITEM;
+    QVariant VL_DESC;
+};
+
+class TRegistroC870 : public TCamposItemResumoSat, public TCamposItemSatAliquota {};
+using TRegistroC870List = TRegistroList<TRegistroC870>;
+
+class TRegistroC880 : public TCamposItemResumoSat, public TCamposItemSatQuantidade {};
 using TRegistroC880List = TRegistroList<TRegistroC880>;
 
 class TRegistroC890 : public TRegistroProcesso {};
@@ -567,6 +615,7 @@ public:
     TRegistroC490List RegistroC490;
     TRegistroC500List RegistroC500;
     TRegistroC600List RegistroC600;
+    TRegistroC800List RegistroC800;
     TRegistroC860List RegistroC860;
 };
 using TRegistroC010List = TRegistroList<TRegistroC010>;
@@ -664,6 +713,10 @@ public:
     TRegistroC601* RegistroC601New();
     TRegistroC605* RegistroC605New();
     TRegistroC609* RegistroC609New();
+    TRegistroC800* RegistroC800New();
+    TRegistroC810* RegistroC810New();
+    TRegistroC820* RegistroC820New();
+    TRegistroC830* RegistroC830New();
     TRegistroC860* RegistroC860New();
     TRegistroC870* RegistroC870New();
     TRegistroC880* RegistroC880New();
@@ -752,6 +805,10 @@ public:
     int RegistroC601Count = 0;
     int RegistroC605Count = 0;
     int RegistroC609Count = 0;
+    int RegistroC800Count = 0;
+    int RegistroC810Count = 0;
+    int RegistroC820Count = 0;
+    int RegistroC830Count = 0;
     int RegistroC860Count = 0;
     int RegistroC870Count = 0;
     int RegistroC880Count = 0;
@@ -782,7 +839,21 @@ private:
     void WriteRegistroC490(TRegistroC010& ARegistroC010);
     void WriteRegistroC500(TRegistroC010& ARegistroC010);
     void WriteRegistroC600(TRegistroC010& ARegistroC010);
+    void WriteRegistroC800(TRegistroC010& ARegistroC010);
     void WriteRegistroC860(TRegistroC010& ARegistroC010);
+    // The SAT receipts (C800 and C860 with their children) exist in the file
+    // from May 2015 on.
+    bool ComCuponsSat() const { return DesdeData(2015, 5, 1); }
+    // The PIS/Pasep and COFINS fields of a SAT receipt's item and its
+    // account: the PIS/Pasep side, then the COFINS one (L: TCamposGemeoPis or
+    // TCamposGemeoCofins of the field class).
+    QString CamposSatAliquota(const TCamposItemSatAliquota& r) const;
+    QString CamposSatQuantidade(const TCamposItemSatQuantidade& r) const;
+    // The item fields ahead of them: C810 and C820, C870 and C880.
+    QString CamposItemCupomSat(const TCamposItemCupomSat& r) const;
+    QString CamposItemResumoSat(const TCamposItemResumoSat& r) const;
+    template <typename L, typename T> QString LadoSatAliquota(const T& r) const;
+    template <typename L, typename T> QString LadoSatQuantidade(const T& r) const;
     // C481/C485 (a C405's) and C491/C495 (a C490's): one writer for the four,
     // its hook consulted before each record.
     template <typename T, typename H>

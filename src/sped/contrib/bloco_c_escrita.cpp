@@ -71,9 +71,12 @@ void TBloco_C::EscreveGruposC010(TRegistroC010& ARegistroC010) {
     WriteRegistroC490(ARegistroC010);
     WriteRegistroC500(ARegistroC010);
     WriteRegistroC600(ARegistroC010);
-    // C860 exists in the file from May 2015 on: before, nothing is written or counted.
-    if (DesdeData(2015, 5, 1))
+    // The SAT receipts exist in the file from May 2015 on: before, nothing of
+    // C800 or C860 is written or counted.
+    if (ComCuponsSat()) {
+        WriteRegistroC800(ARegistroC010);
         WriteRegistroC860(ARegistroC010);
+    }
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC010& ARegistroC010) {

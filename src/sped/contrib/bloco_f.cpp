@@ -19,9 +19,9 @@ void TBloco_F::CriaRegistros() {
     CriaAberturaEncerramento();
     for (int* c : {&RegistroF010Count, &RegistroF100Count, &RegistroF111Count, &RegistroF120Count, &RegistroF129Count,
                    &RegistroF130Count, &RegistroF139Count, &RegistroF150Count, &RegistroF200Count, &RegistroF205Count,
-                   &RegistroF210Count, &RegistroF211Count, &RegistroF500Count, &RegistroF510Count, &RegistroF525Count,
-                   &RegistroF550Count, &RegistroF559Count, &RegistroF560Count, &RegistroF600Count, &RegistroF700Count,
-                   &RegistroF800Count})
+                   &RegistroF210Count, &RegistroF211Count, &RegistroF500Count, &RegistroF509Count, &RegistroF510Count,
+                   &RegistroF519Count, &RegistroF525Count, &RegistroF550Count, &RegistroF559Count, &RegistroF560Count,
+                   &RegistroF569Count, &RegistroF600Count, &RegistroF700Count, &RegistroF800Count})
         *c = 0;
 }
 
@@ -70,8 +70,14 @@ TRegistroF211* TBloco_F::RegistroF211New() {
 TRegistroF500* TBloco_F::RegistroF500New() {
     return UltimoItem(FAbertura->RegistroF010)->RegistroF500.New();
 }
+TRegistroF509* TBloco_F::RegistroF509New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF500)->RegistroF509.New();
+}
 TRegistroF510* TBloco_F::RegistroF510New() {
     return UltimoItem(FAbertura->RegistroF010)->RegistroF510.New();
+}
+TRegistroF519* TBloco_F::RegistroF519New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF510)->RegistroF519.New();
 }
 TRegistroF525* TBloco_F::RegistroF525New() {
     return UltimoItem(FAbertura->RegistroF010)->RegistroF525.New();
@@ -84,6 +90,9 @@ TRegistroF559* TBloco_F::RegistroF559New() {
 }
 TRegistroF560* TBloco_F::RegistroF560New() {
     return UltimoItem(FAbertura->RegistroF010)->RegistroF560.New();
+}
+TRegistroF569* TBloco_F::RegistroF569New() {
+    return UltimoItem(UltimoItem(FAbertura->RegistroF010)->RegistroF560)->RegistroF569.New();
 }
 TRegistroF600* TBloco_F::RegistroF600New() {
     return UltimoItem(FAbertura->RegistroF010)->RegistroF600.New();
@@ -126,11 +135,14 @@ void TBloco_F::RegistrosBloco9(TEntradasBloco9& AEntradas) const {
     EntradaSeHouver(AEntradas, "F210", RegistroF210Count);
     EntradaSeHouver(AEntradas, "F211", RegistroF211Count);
     EntradaSeHouver(AEntradas, "F500", RegistroF500Count);
+    EntradaSeHouver(AEntradas, "F509", RegistroF509Count);
     EntradaSeHouver(AEntradas, "F510", RegistroF510Count);
+    EntradaSeHouver(AEntradas, "F519", RegistroF519Count);
     EntradaSeHouver(AEntradas, "F525", RegistroF525Count);
     EntradaSeHouver(AEntradas, "F550", RegistroF550Count);
     EntradaSeHouver(AEntradas, "F559", RegistroF559Count);
     EntradaSeHouver(AEntradas, "F560", RegistroF560Count);
+    EntradaSeHouver(AEntradas, "F569", RegistroF569Count);
     EntradaSeHouver(AEntradas, "F600", RegistroF600Count);
     EntradaSeHouver(AEntradas, "F700", RegistroF700Count);
     EntradaSeHouver(AEntradas, "F800", RegistroF800Count);

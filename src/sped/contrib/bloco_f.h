@@ -9,7 +9,7 @@
 
 namespace contrib {
 
-// --- process references: F111, F129, F139, F211, F559 ---
+// --- process references: F111, F129, F139, F211, F509, F519, F559, F569 ---
 
 class TRegistroF111 : public TRegistroProcesso {};
 using TRegistroF111List = TRegistroList<TRegistroF111>;
@@ -19,8 +19,14 @@ class TRegistroF139 : public TRegistroProcesso {};
 using TRegistroF139List = TRegistroList<TRegistroF139>;
 class TRegistroF211 : public TRegistroProcesso {};
 using TRegistroF211List = TRegistroList<TRegistroF211>;
+class TRegistroF509 : public TRegistroProcesso {};
+using TRegistroF509List = TRegistroList<TRegistroF509>;
+class TRegistroF519 : public TRegistroProcesso {};
+using TRegistroF519List = TRegistroList<TRegistroF519>;
 class TRegistroF559 : public TRegistroProcesso {};
 using TRegistroF559List = TRegistroList<TRegistroF559>;
+class TRegistroF569 : public TRegistroProcesso {};
+using TRegistroF569List = TRegistroList<TRegistroF569>;
 
 // --- operations, fixed assets and opening stock: F100, F120, F130, F150 ---
 
@@ -220,12 +226,14 @@ public:
 class TRegistroF500 : public TCamposReceitaAliquota {
 public:
     Currency VL_REC_CAIXA;
+    TRegistroF509List RegistroF509;
 };
 using TRegistroF500List = TRegistroList<TRegistroF500>;
 
 class TRegistroF510 : public TCamposReceitaQuantidade {
 public:
     Currency VL_REC_CAIXA;
+    TRegistroF519List RegistroF519;
 };
 using TRegistroF510List = TRegistroList<TRegistroF510>;
 
@@ -254,6 +262,7 @@ using TRegistroF550List = TRegistroList<TRegistroF550>;
 class TRegistroF560 : public TCamposReceitaQuantidade {
 public:
     Currency VL_REC_COMP;
+    TRegistroF569List RegistroF569;
 };
 using TRegistroF560List = TRegistroList<TRegistroF560>;
 
@@ -356,11 +365,14 @@ public:
     TRegistroF210* RegistroF210New();
     TRegistroF211* RegistroF211New();
     TRegistroF500* RegistroF500New();
+    TRegistroF509* RegistroF509New();
     TRegistroF510* RegistroF510New();
+    TRegistroF519* RegistroF519New();
     TRegistroF525* RegistroF525New();
     TRegistroF550* RegistroF550New();
     TRegistroF559* RegistroF559New();
     TRegistroF560* RegistroF560New();
+    TRegistroF569* RegistroF569New();
     TRegistroF600* RegistroF600New();
     TRegistroF700* RegistroF700New();
     TRegistroF800* RegistroF800New();
@@ -383,11 +395,14 @@ public:
     int RegistroF210Count = 0;
     int RegistroF211Count = 0;
     int RegistroF500Count = 0;
+    int RegistroF509Count = 0;
     int RegistroF510Count = 0;
+    int RegistroF519Count = 0;
     int RegistroF525Count = 0;
     int RegistroF550Count = 0;
     int RegistroF559Count = 0;
     int RegistroF560Count = 0;
+    int RegistroF569Count = 0;
     int RegistroF600Count = 0;
     int RegistroF700Count = 0;
     int RegistroF800Count = 0;
@@ -404,6 +419,12 @@ private:
     QString CamposBemImobilizado(const TCamposBemImobilizado& r) const;
     QString CamposCreditoBemImobilizado(const TCamposCreditoBemImobilizado& r) const;
     QString CamposReceitaAliquota(const TCamposReceitaAliquota& r) const;
+    // The process references of the receipts (F509, F519, F559, F569), right
+    // after their parent's line: NUM_PROC:s:20, IND_PROC as every process
+    // reference writes it (opNenhum an empty field).
+    template <typename L> void EscreveProcessosReceita(const char* AReg, const L& ALista, int& AContador) {
+        EscreveProcessos(AReg, ALista, AContador, 20);
+    }
 
     void WriteRegistroF010(TRegistroF001* ARegistroF001);
     void WriteRegistroF100(TRegistroF010* ARegistroF010);

@@ -240,8 +240,10 @@ void TBloco_F::WriteRegistroF210(TRegistroF200* ARegistroF200) {
 void TBloco_F::WriteRegistroF500(TRegistroF010* ARegistroF010) {
     if (!ComReceitasConsolidadas())
         return;
-    EscreveLista(ARegistroF010->RegistroF500, RegistroF500Count,
-                 [&](const TRegistroF500& r) { AddLinha(Reg("F500") + m(r.VL_REC_CAIXA) + CamposReceitaAliquota(r)); });
+    EscreveLista(ARegistroF010->RegistroF500, RegistroF500Count, [&](const TRegistroF500& r) {
+        AddLinha(Reg("F500") + m(r.VL_REC_CAIXA) + CamposReceitaAliquota(r));
+        EscreveProcessosReceita("F509", r.RegistroF509, RegistroF509Count);
+    });
 }
 
 void TBloco_F::WriteRegistroF510(TRegistroF010* ARegistroF010) {
@@ -264,6 +266,7 @@ void TBloco_F::WriteRegistroF510(TRegistroF010* ARegistroF010) {
                  + i(r.CFOP, 4)                    //
                  + s(r.COD_CTA)                    //
                  + s(r.INFO_COMPL));
+        EscreveProcessosReceita("F519", r.RegistroF519, RegistroF519Count);
     });
 }
 
@@ -290,10 +293,7 @@ void TBloco_F::WriteRegistroF550(TRegistroF010* ARegistroF010) {
         return;
     EscreveLista(ARegistroF010->RegistroF550, RegistroF550Count, [&](const TRegistroF550& r) {
         AddLinha(Reg("F550") + m(r.VL_REC_COMP) + CamposReceitaAliquota(r));
-        // NUM_PROC:s:20; IND_PROC as every process reference writes it (opNenhum empty).
-        EscreveLista(r.RegistroF559, RegistroF559Count, [&](const TRegistroF559& p) {
-            AddLinha(Reg("F559") + s(p.NUM_PROC, 20) + e(OrigemProcessoToStr(p.IND_PROC)));
-        });
+        EscreveProcessosReceita("F559", r.RegistroF559, RegistroF559Count);
     });
 }
 
@@ -315,6 +315,7 @@ void TBloco_F::WriteRegistroF560(TRegistroF010* ARegistroF010) {
                  + iOpc(r.CFOP, 4)                 //
                  + s(r.COD_CTA)                    //
                  + s(r.INFO_COMPL));
+        EscreveProcessosReceita("F569", r.RegistroF569, RegistroF569Count);
     });
 }
 

@@ -106,6 +106,8 @@ template <typename T> struct TCamposGemeoPis {
     static const auto& QUANT_BC(const T& r) { return r.QUANT_BC_PIS; }
     static const auto& ALIQ_QUANT(const T& r) { return r.ALIQ_PIS_QUANT; }
     static const auto& VL(const T& r) { return r.VL_PIS; }
+    // The CST of a contribution paid by the supplier as tax substitute.
+    static bool PorST(const T& r) { return r.CST_PIS == TCstPis::stpisValorAliquotaPorST; }
 };
 
 template <typename T> struct TCamposGemeoCofins {
@@ -115,6 +117,7 @@ template <typename T> struct TCamposGemeoCofins {
     static const auto& QUANT_BC(const T& r) { return r.QUANT_BC_COFINS; }
     static const auto& ALIQ_QUANT(const T& r) { return r.ALIQ_COFINS_QUANT; }
     static const auto& VL(const T& r) { return r.VL_COFINS; }
+    static bool PorST(const T& r) { return r.CST_COFINS == TCstCofins::stcofinsValorAliquotaPorST; }
 };
 
 // T is a twin with the record code REG and the fields of LADO
@@ -195,9 +198,9 @@ protected:
     // not numeric raises as v does.
     Currency Moeda(const QVariant& AValor) const;
 
-    // NUM_PROC:s IND_PROC:e.
-    QString CamposProcesso(const TRegistroProcesso& ARegistro) const {
-        return s(ARegistro.NUM_PROC) + e(OrigemProcessoToStr(ARegistro.IND_PROC));
+    // NUM_PROC:s IND_PROC:e; with ANumProc above 0, NUM_PROC:s:ANumProc.
+    QString CamposProcesso(const TRegistroProcesso& ARegistro, int ANumProc = 0) const {
+        return s(ARegistro.NUM_PROC, ANumProc) + e(OrigemProcessoToStr(ARegistro.IND_PROC));
     }
 
     // The list writer's loop: AEscreve for every record, in list order, then
@@ -207,9 +210,11 @@ protected:
             AEscreve(*r);
         Soma(AContador, ALista.Count());
     }
-    // A list of process registers (NUM_PROC, IND_PROC) under the code AReg.
-    template <typename L> void EscreveProcessos(const char* AReg, const L& ALista, int& AContador) {
-        EscreveLista(ALista, AContador, [&](const TRegistroProcesso& r) { AddLinha(Reg(AReg) + CamposProcesso(r)); });
+    // A list of process registers (NUM_PROC, IND_PROC) under the code AReg,
+    // NUM_PROC as CamposProcesso writes it with ANumProc.
+    template <typename L> void EscreveProcessos(const char* AReg, const L& ALista, int& AContador, int ANumProc = 0) {
+        EscreveLista(ALista, AContador,
+                     [&](const TRegistroProcesso& r) { AddLinha(Reg(AReg) + CamposProcesso(r, ANumProc)); });
     }
 
     // A list of PIS/Pasep or COFINS twins of fixed-point amounts: CST
