@@ -69,7 +69,7 @@ public:
     // Rows stored and documents skipped as already stored by the last run.
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; } // files passed over as unreadable
+    int Ignorados() const { return m_ignorados; } // files passed over (unreadable, or of a purpose not carried)
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
