@@ -52,11 +52,13 @@ int TConversaoCst::Grava(const std::array<TLinhaCst, 11>& linhas) const {
         for (const QString& codigo : linhas[i].codigos)
             valores << codigo;
         valores << IDs[i];
-        Executa(m_db,
-                QStringLiteral("UPDATE sped_cst_conversao SET CST_IPI_SAIDA = :A, CST_IPI_ENTRADA = :B, "
-                               "CST_PIS_SAIDA = :C, CST_PIS_ENTRADA = :D, CST_COFINS_SAIDA = :E, "
-                               "CST_COFINS_ENTRADA = :F WHERE ID = :ID"),
-                valores);
+        NoRegistro(QStringLiteral("A conversão de CST de código %1 não foi gravada").arg(IDs[i]), QString(), [&] {
+            return Executa(m_db,
+                           QStringLiteral("UPDATE sped_cst_conversao SET CST_IPI_SAIDA = :A, CST_IPI_ENTRADA = :B, "
+                                          "CST_PIS_SAIDA = :C, CST_PIS_ENTRADA = :D, CST_COFINS_SAIDA = :E, "
+                                          "CST_COFINS_ENTRADA = :F WHERE ID = :ID"),
+                           valores);
+        });
         ++gravadas;
     }
     return gravadas;

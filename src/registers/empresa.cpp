@@ -76,6 +76,10 @@ QVariant valor(const TEmpresa& e, const TColunaEmpresa& c) {
     return {};
 }
 
+QString naoGravada(int cod) {
+    return QStringLiteral("A empresa de código %1 não foi gravada").arg(cod);
+}
+
 } // namespace
 
 TEmpresa TCadastroEmpresa::DoRegistro(const QSqlRecord& r) {
@@ -136,10 +140,12 @@ TResultadoEmpresa TCadastroEmpresa::Grava(const TEmpresa& e, int* codLoja) const
         for (const QString& c : colunas)
             sets << c + QStringLiteral(" = :") + c;
         valores << cod;
-        const int n = Executa(m_db,
-                              QStringLiteral("UPDATE sped_empresa SET ") + sets.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" WHERE CODLOJA = :CODLOJA"),
-                              valores);
+        const int n = NoRegistro(naoGravada(cod), QString(), [&] {
+            return Executa(m_db,
+                           QStringLiteral("UPDATE sped_empresa SET ") + sets.join(QStringLiteral(", ")) +
+                               QStringLiteral(" WHERE CODLOJA = :CODLOJA"),
+                           valores);
+        });
         if (n == 0)
             return TResultadoEmpresa::NaoEncontrada;
         if (codLoja)
@@ -160,11 +166,14 @@ TResultadoEmpresa TCadastroEmpresa::Grava(const TEmpresa& e, int* codLoja) const
     QStringList params;
     for (const QString& c : colunas)
         params << QLatin1Char(':') + c;
-    Executa(m_db,
-            QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, ") + colunas.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES (:CODLOJA, :LOJAQUORIX, ") + params.join(QStringLiteral(", ")) +
-                QLatin1Char(')'),
-            QVariantList{cod, lojaQuorix} + valores);
+    // Another station may have stored the code since the check.
+    NoRegistro(naoGravada(cod), QString::number(cod), [&] {
+        return Executa(m_db,
+                       QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, ") +
+                           colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:CODLOJA, :LOJAQUORIX, ") +
+                           params.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                       QVariantList{cod, lojaQuorix} + valores);
+    });
     if (codLoja)
         *codLoja = cod;
     return TResultadoEmpresa::Gravada;
@@ -175,7 +184,9 @@ int TCadastroEmpresa::Exclui(const QString& codLoja) const {
     const int cod = Trim(codLoja).toInt(&ok);
     if (!ok)
         return 0;
-    return Executa(m_db, QStringLiteral("DELETE FROM sped_empresa WHERE CodLoja =:COD_LOJA"), {cod});
+    return NoRegistro(QStringLiteral("A empresa de código %1 não foi excluída").arg(cod), QString(), [&] {
+        return Executa(m_db, QStringLiteral("DELETE FROM sped_empresa WHERE CodLoja =:COD_LOJA"), {cod});
+    });
 }
 
 QSqlQuery TCadastroEmpresa::Busca(const QString& texto) const {

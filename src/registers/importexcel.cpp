@@ -1,11 +1,12 @@
 // The sheet reader: an .xlsx workbook is a zip of XML parts. The first
 // worksheet is found through the workbook's relationships, its shared texts
 // and cell formats are read whole (they are small), and the sheet itself is
-// streamed in chunks, one cell at a time, into the grid.
+// streamed in chunks, one cell at a time, into the grid. What a part may
+// hold is bounded: its inflated size, its nesting, the sheet's rows and
+// columns; character data that no reading looks at never reaches the XML
+// reader.
 
 #include "importexcel.h"
-
-#include "platform/ui.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,6 +22,8 @@
 #include <zip.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 namespace registers {
@@ -87,6 +90,18 @@ QString danificado(const QString& arquivo, const QString& motivo) {
     return QStringLiteral("A pasta de trabalho \"%1\" está danificada e não pode ser lida (%2).").arg(arquivo, motivo);
 }
 
+QString grandeDemais(const QString& arquivo, const QString& tamanho) {
+    return QStringLiteral("A pasta de trabalho \"%1\" não pode ser lida: planilha grande demais (%2).")
+        .arg(arquivo, tamanho);
+}
+
+QString megabytes(qint64 bytes) {
+    return QStringLiteral("%1 MB").arg((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+// Deeper than any part of a workbook nests its elements.
+constexpr int kProfundidadeMaxima = 64;
+
 bool comecaComoZip(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArrayLiteral("PK\x03\x04");
@@ -122,6 +137,16 @@ public:
     bool Existe(const QString& parte) const {
         return zip_name_locate(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
+    // The inflated size the zip declares for the part; -1 when unknown.
+    qint64 Tamanho(const QString& parte) const {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return -1;
+        return st.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max())
+                   ? std::numeric_limits<qint64>::max()
+                   : static_cast<qint64>(st.size);
+    }
     zip_file_t* Abre(const QString& parte) const {
         zip_file_t* f = zip_fopen(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE);
         if (!f)
@@ -135,10 +160,150 @@ private:
     QString m_arquivo;
 };
 
+// Drops, as a part is unzipped, the character data outside <t> and <v>
+// elements: no reading of the parts looks at it, and a run of it (whitespace
+// between rows, say) would otherwise pile up whole in the XML reader until
+// the next tag. Markup, comments, CDATA sections and the texts of <t> and
+// <v> pass as they are. The markup is ASCII, so UTF-8 bytes are walked one
+// by one; a part in UTF-16 passes whole.
+class TFiltroTexto {
+public:
+    QByteArray Filtra(const QByteArray& bloco) {
+        if (m_primeiro && !bloco.isEmpty()) {
+            m_primeiro = false;
+            const auto b0 = static_cast<unsigned char>(bloco.at(0));
+            m_desligado = b0 == 0xFF || b0 == 0xFE || b0 == 0 || (bloco.size() > 1 && bloco.at(1) == '\0');
+        }
+        if (m_desligado)
+            return bloco;
+        QByteArray saida;
+        saida.reserve(bloco.size());
+        const char* p = bloco.constData();
+        const char* const fim = p + bloco.size();
+        while (p < fim) {
+            if (m_estado == Texto) {
+                // Character data runs to the next tag.
+                const auto* tag = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fim - p)));
+                const char* ate = tag ? tag : fim;
+                if (m_noValor || !m_marcaVista)
+                    saida.append(p, ate - p);
+                p = ate;
+                if (!tag)
+                    break;
+            }
+            avanca(*p);
+            saida += *p++;
+        }
+        return saida;
+    }
+
+private:
+    enum Estado { Texto, Abertura, Nome, Marca, Aspas, Exclamacao, Comentario, CData, Instrucao, Declaracao };
+
+    static bool espaco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    // "t" and "v", with any prefix.
+    bool nomeDeValor() const {
+        const qsizetype doisPontos = m_nome.lastIndexOf(':');
+        const QByteArray local = doisPontos < 0 ? m_nome : m_nome.mid(doisPontos + 1);
+        return local == "t" || local == "v";
+    }
+
+    void avanca(char c) {
+        switch (m_estado) {
+        case Texto: // '<'
+            m_estado = Abertura;
+            m_marcaVista = true;
+            break;
+        case Abertura:
+            m_fechamento = c == '/';
+            m_ultimo = c;
+            if (c == '?') {
+                m_estado = Instrucao;
+            } else if (c == '!') {
+                m_estado = Exclamacao;
+            } else if (m_fechamento) {
+                m_estado = Marca;
+                m_noValor = false;
+            } else {
+                m_estado = Nome;
+                m_nome = QByteArray(1, c);
+            }
+            break;
+        case Nome:
+            if (!espaco(c) && c != '/' && c != '>') {
+                if (m_nome.size() < 64)
+                    m_nome += c;
+                break;
+            }
+            m_estado = Marca;
+            [[fallthrough]];
+        case Marca:
+            if (c == '"' || c == '\'') {
+                m_aspas = c;
+                m_estado = Aspas;
+            } else if (c == '>') {
+                // A start tag opens a value unless it closes itself.
+                m_noValor = !m_fechamento && m_ultimo != '/' && nomeDeValor();
+                m_estado = Texto;
+            }
+            if (!espaco(c))
+                m_ultimo = c;
+            break;
+        case Aspas:
+            if (c == m_aspas)
+                m_estado = Marca;
+            break;
+        case Exclamacao:
+            m_estado = c == '-' ? Comentario : c == '[' ? CData : Declaracao;
+            m_cauda[0] = m_cauda[1] = '\0';
+            m_colchetes = 0;
+            break;
+        case Comentario:
+        case CData:
+        case Instrucao: {
+            const bool fim = c == '>' && (m_estado == Comentario ? m_cauda[0] == '-' && m_cauda[1] == '-'
+                                          : m_estado == CData    ? m_cauda[0] == ']' && m_cauda[1] == ']'
+                                                                 : m_cauda[1] == '?');
+            m_cauda[0] = m_cauda[1];
+            m_cauda[1] = c;
+            if (fim)
+                m_estado = Texto;
+            break;
+        }
+        case Declaracao:
+            if (c == '[')
+                ++m_colchetes;
+            else if (c == ']')
+                --m_colchetes;
+            else if (c == '>' && m_colchetes <= 0)
+                m_estado = Texto;
+            break;
+        }
+    }
+
+    Estado m_estado = Texto;
+    bool m_primeiro = true;
+    bool m_desligado = false;
+    bool m_marcaVista = false; // what stands before the first tag passes
+    bool m_noValor = false;    // inside a <t> or <v>
+    bool m_fechamento = false;
+    char m_ultimo = '\0'; // last non-blank character of the tag
+    char m_aspas = '"';
+    char m_cauda[2] = {'\0', '\0'};
+    int m_colchetes = 0;
+    QByteArray m_nome;
+};
+
 // One XML part, parsed as it is unzipped in chunks.
 class TParteXml {
 public:
-    TParteXml(const TZip& zip, QString parte) : m_zip(zip), m_parte(std::move(parte)), m_f(zip.Abre(m_parte)) {}
+    TParteXml(const TZip& zip, QString parte) : m_zip(zip), m_parte(std::move(parte)) {
+        if (const qint64 tamanho = zip.Tamanho(m_parte); tamanho > LimiteParteDescompactada)
+            throw EExcelError(grandeDemais(zip.Arquivo(),
+                                           QStringLiteral("a parte %1 tem %2 descompactada, e o limite é %3")
+                                               .arg(m_parte, megabytes(tamanho), megabytes(LimiteParteDescompactada))));
+        m_f = zip.Abre(m_parte);
+    }
     ~TParteXml() { zip_fclose(m_f); }
     TParteXml(const TParteXml&) = delete;
     TParteXml& operator=(const TParteXml&) = delete;
@@ -150,7 +315,11 @@ public:
             const QXmlStreamReader::TokenType t = m_xml.readNext();
             if (!m_xml.hasError()) {
                 if (t == QXmlStreamReader::StartElement) {
-                    ++m_profundidade;
+                    if (++m_profundidade > kProfundidadeMaxima)
+                        throw EExcelError(
+                            danificado(m_zip.Arquivo(), QStringLiteral("%1 aninha mais de %2 níveis de elementos")
+                                                            .arg(m_parte)
+                                                            .arg(kProfundidadeMaxima)));
                     m_raizAberta = true;
                 } else if (t == QXmlStreamReader::EndElement) {
                     --m_profundidade;
@@ -188,14 +357,21 @@ private:
             m_fim = true;
             return;
         }
+        m_lidos += lidos;
+        // The zip's declared size may lie: the bytes inflated count.
+        if (m_lidos > LimiteParteDescompactada)
+            throw EExcelError(grandeDemais(m_zip.Arquivo(), QStringLiteral("a parte %1 passa de %2 descompactada")
+                                                                .arg(m_parte, megabytes(LimiteParteDescompactada))));
         bloco.truncate(static_cast<qsizetype>(lidos));
-        m_xml.addData(bloco);
+        m_xml.addData(m_filtro.Filtra(bloco));
     }
 
     const TZip& m_zip;
     QString m_parte;
-    zip_file_t* m_f;
+    zip_file_t* m_f = nullptr;
+    TFiltroTexto m_filtro;
     QXmlStreamReader m_xml;
+    qint64 m_lidos = 0;
     bool m_fim = false;
     bool m_raizAberta = false;
     int m_profundidade = 0;
@@ -354,40 +530,40 @@ std::vector<bool> leFormatosDeData(const TZip& zip, const QString& parte) {
     return data;
 }
 
-// "AB12" -> column 28, row 12; nullopt when it is not a cell reference.
-std::optional<std::pair<int, int>> referencia(const QString& ref) {
+// "AB12" -> column 28, row 12; nullopt when it is not a cell reference. A
+// column or row past the format's limits comes back one past them, for the
+// caller to refuse.
+std::optional<std::pair<qint64, qint64>> referencia(const QString& ref) {
     qsizetype i = 0;
-    int coluna = 0;
-    while (i < ref.size() && ref.at(i).isLetter() && ref.at(i).unicode() < 128) {
-        coluna = coluna * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
-        if (coluna > 16384)
-            return std::nullopt;
+    qint64 coluna = 0;
+    while (i < ref.size() && ref.at(i).unicode() < 128 && ref.at(i).isLetter()) {
+        coluna = std::min<qint64>(coluna * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1), MaximoColunasPlanilha + 1);
         ++i;
     }
-    bool ok = false;
-    const int linha = ref.mid(i).toInt(&ok);
-    if (i == 0 || !ok || linha < 1 || linha > 1048576)
+    if (i == 0 || i == ref.size())
+        return std::nullopt;
+    qint64 linha = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t d = ref.at(i).unicode();
+        if (d < u'0' || d > u'9')
+            return std::nullopt;
+        linha = std::min<qint64>(linha * 10 + (d - u'0'), MaximoLinhasPlanilha + 1);
+    }
+    if (linha < 1)
         return std::nullopt;
     return std::make_pair(coluna, linha);
-}
-
-void mostraErroCelula(int linha, int coluna, const QString& mensagem, const char* classe) {
-    platform::ShowMessage(QStringLiteral("Erro na linha e coluna: %1/%2\n\n%3\n\n%4")
-                              .arg(linha)
-                              .arg(coluna)
-                              .arg(mensagem, QString::fromLatin1(classe)));
 }
 
 // The worksheet, streamed into the grid.
 class TLeitorPlanilha {
 public:
-    TLeitorPlanilha(std::vector<QString> textos, std::vector<bool> datas, bool sistema1904)
-        : m_textos(std::move(textos)), m_datas(std::move(datas)), m_1904(sistema1904) {}
+    TLeitorPlanilha(std::vector<QString> textos, std::vector<bool> datas, bool sistema1904, int colunas)
+        : m_textos(std::move(textos)), m_datas(std::move(datas)), m_1904(sistema1904), m_colunas(colunas) {}
 
     void Le(const TZip& zip, const QString& parte, TGradeTexto& grade, platform::TAcompanhamento& progresso) {
         TParteXml x(zip, parte);
-        int linhaAtual = 0;
-        int colunaAtual = 0;
+        qint64 linhaAtual = 0;
+        qint64 colunaAtual = 0;
         int ultimaLinha = 0;
         int ultimaColuna = 0;
         bool progressoMostrado = false;
@@ -395,7 +571,8 @@ public:
             if (x.Inicio(QLatin1StringView("dimension")) && !progressoMostrado) {
                 const QString ref = x.Atributo(QLatin1StringView("ref"));
                 const auto fim = referencia(ref.mid(ref.indexOf(QLatin1Char(':')) + 1));
-                progresso.MostraProgresso(fim ? fim->second : 0);
+                progresso.MostraProgresso(fim && fim->second <= MaximoLinhasPlanilha ? static_cast<int>(fim->second)
+                                                                                     : 0);
                 progressoMostrado = true;
             } else if (x.Inicio(QLatin1StringView("row"))) {
                 if (!progressoMostrado) {
@@ -404,31 +581,48 @@ public:
                 }
                 progresso.ProcessaEventos();
                 bool ok = false;
-                const int r = x.Atributo(QLatin1StringView("r")).toInt(&ok);
+                const qint64 r = x.Atributo(QLatin1StringView("r")).toLongLong(&ok);
                 linhaAtual = ok && r > 0 ? r : linhaAtual + 1;
                 colunaAtual = 0;
+                confereTamanho(zip, linhaAtual, 1);
             } else if (x.Fim(QLatin1StringView("row"))) {
                 progresso.AvancaProgresso();
             } else if (x.Inicio(QLatin1StringView("c"))) {
                 const auto ref = referencia(x.Atributo(QLatin1StringView("r")));
-                int linha = linhaAtual;
-                int coluna = colunaAtual + 1;
+                qint64 linha = linhaAtual;
+                qint64 coluna = colunaAtual + 1;
                 if (ref) {
                     coluna = ref->first;
                     linha = ref->second;
                 }
                 if (linha < 1)
                     linha = linhaAtual = 1;
+                confereTamanho(zip, linha, coluna);
                 colunaAtual = coluna;
-                ultimaLinha = std::max(ultimaLinha, linha);
-                ultimaColuna = std::max(ultimaColuna, coluna);
-                leCelula(x, linha, coluna, grade);
+                if (m_colunas > 0 && coluna > m_colunas) {
+                    while (x.Proximo() && !x.Fim(QLatin1StringView("c"))) {
+                    }
+                    continue;
+                }
+                ultimaLinha = std::max(ultimaLinha, static_cast<int>(linha));
+                ultimaColuna = std::max(ultimaColuna, static_cast<int>(coluna));
+                leCelula(x, static_cast<int>(linha), static_cast<int>(coluna), grade);
             }
         }
         grade.SetTamanho(ultimaLinha, ultimaColuna);
     }
 
 private:
+    static void confereTamanho(const TZip& zip, qint64 linha, qint64 coluna) {
+        if (linha > MaximoLinhasPlanilha)
+            throw EExcelError(grandeDemais(
+                zip.Arquivo(), QStringLiteral("a linha %1 passa do limite de 1.048.576 linhas").arg(linha)));
+        if (coluna > MaximoColunasPlanilha)
+            throw EExcelError(grandeDemais(
+                zip.Arquivo(),
+                QStringLiteral("a linha %1 tem uma célula além da coluna XFD, o limite de 16.384 colunas").arg(linha)));
+    }
+
     // Called on the cell's start element; consumes it to its end.
     void leCelula(TParteXml& x, int linha, int coluna, TGradeTexto& grade) {
         const QString tipo = x.Atributo(QLatin1StringView("t"));
@@ -455,7 +649,8 @@ private:
             if (!texto.isEmpty())
                 grade.SetCells(coluna - 1, linha - 1, texto);
         } catch (const platform::EConvertError& e) {
-            mostraErroCelula(linha, coluna, e.message(), "EConvertError");
+            throw EExcelError(
+                QStringLiteral("Erro na linha e coluna: %1/%2\n\n%3").arg(linha).arg(coluna).arg(e.message()));
         }
     }
 
@@ -500,6 +695,7 @@ private:
     std::vector<QString> m_textos;
     std::vector<bool> m_datas;
     bool m_1904;
+    int m_colunas;
 };
 
 } // namespace
@@ -576,7 +772,8 @@ bool TImportExcel::ExcelParaStringGrid(TGradeTexto& grade, platform::TAcompanham
         throw EExcelError(QStringLiteral("A pasta de trabalho \"%1\" não tem nenhuma planilha.").arg(arquivo));
 
     TLeitorPlanilha leitor(leTextosCompartilhados(zip, parteDoTipo(relacoes, QStringLiteral("sharedStrings"))),
-                           leFormatosDeData(zip, parteDoTipo(relacoes, QStringLiteral("styles"))), sistema1904);
+                           leFormatosDeData(zip, parteDoTipo(relacoes, QStringLiteral("styles"))), sistema1904,
+                           std::max(0, Colunas));
     leitor.Le(zip, planilha, grade, p);
     p.MostraProgresso(grade.RowCount());
     return true;

@@ -37,20 +37,34 @@ public:
     using Exception::Exception;
 };
 
+// The most bytes one part of a workbook may inflate to: a larger part (a
+// sheet, its shared texts) is refused before it is read.
+inline constexpr qint64 LimiteParteDescompactada = 512LL * 1024 * 1024;
+// The format's own sheet size: a cell past it is refused.
+inline constexpr int MaximoLinhasPlanilha = 1048576;
+inline constexpr int MaximoColunasPlanilha = 16384; // column XFD
+
 class TImportExcel {
 public:
     // The path of the workbook to read.
     QString ExcelFile;
+    // How many leading columns (A, B, ...) the grid keeps; 0 keeps them all.
+    // Cells of the other columns are passed over unread.
+    int Colunas = 0;
 
     // Reads the first worksheet (in the workbook's order) of ExcelFile into
     // the grid: as many rows and columns as the last row and column holding a
-    // cell, sheet row 1 in grid row 0. Texts as they stand, numbers with the
+    // cell of the columns kept, sheet row 1 in grid row 0. Texts as they stand, numbers with the
     // regional decimal separator (15 significant digits, no grouping), cells
     // of a date or time format as the regional short date with a four-digit
     // year followed by the time when it is not midnight, booleans as "True"
     // and "False", formulas by their stored result; error values stay empty.
-    // A cell that cannot be read shows "Erro na linha e coluna: " with its
-    // row and column and the reason, and the walk goes on. The progress, when
+    // A cell that cannot be read ends the read with EExcelError "Erro na
+    // linha e coluna: " with its row and column and the reason. A part that
+    // inflates past LimiteParteDescompactada, or a cell past the format's
+    // rows and columns, ends it with "planilha grande demais" and the size.
+    // Whitespace and other character data between elements is dropped as
+    // the parts are unzipped, never kept. The progress, when
     // given, advances once per sheet row, pending window messages run before
     // each row, and it ends at position 0 with the grid's row count as
     // maximum. Throws EExcelError when the workbook cannot be read; returns

@@ -71,26 +71,36 @@ void TCadastroInstituicao::Grava(const TInstituicao& i) const {
     QVariantList valores = {
         i.CNPJ,   i.Nome,   i.Situacao, QStringLiteral("VENDA"), inteiro(i.CodMunicipio), i.Endereco, i.Bairro,
         i.Numero, i.Cidade, i.UF};
+    const QString acao = QStringLiteral("A instituição financeira \"%1\" não foi gravada").arg(i.Nome);
     if (!i.ID.isEmpty()) {
         valores << inteiro(i.ID);
-        Executa(m_db,
+        NoRegistro(acao, QString(), [&] {
+            return Executa(
+                m_db,
                 QStringLiteral("update sped_instituicao_financeira set CNPJ =:CNPJ, Nome =:Nome, Situacao =:Situacao, "
                                "Tipo =:Tipo, CodMunicipio =:CodMunicipio, Endereco =:Endereco, Bairro =:Bairro, "
                                "Numero =:Numero, Cidade =:Cidade, UF =:UF where ID =:ID"),
                 valores);
+        });
     } else {
-        Executa(m_db,
+        NoRegistro(acao, QString(), [&] {
+            return Executa(
+                m_db,
                 QStringLiteral("INSERT INTO sped_instituicao_financeira (CNPJ, Nome, Situacao, Tipo, CodMunicipio, "
                                "Endereco, Bairro, Numero, Cidade, UF) VALUES (:CNPJ, :Nome, :Situacao, :Tipo, "
                                ":CodMunicipio, :Endereco, :Bairro, :Numero, :Cidade, :UF)"),
                 valores);
+        });
     }
 }
 
 void TCadastroInstituicao::Exclui(const QString& id) const {
     if (id.isEmpty())
         return;
-    Executa(m_db, QStringLiteral("delete from sped_instituicao_financeira where ID =:ID"), {inteiro(id)});
+    const QVariant chave = inteiro(id);
+    NoRegistro(QStringLiteral("A instituição financeira de código %1 não foi excluída").arg(id), QString(), [&] {
+        return Executa(m_db, QStringLiteral("delete from sped_instituicao_financeira where ID =:ID"), {chave});
+    });
 }
 
 QSqlQuery TCadastroInstituicao::Busca(const QString& texto) const {

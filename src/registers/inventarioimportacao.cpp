@@ -5,9 +5,11 @@
 
 #include "inventarioimportacao.h"
 
+#include "consultas.h"
 #include "platform/currency.h"
 #include "platform/ui.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,19 +17,22 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
+#include <new>
 
 namespace registers {
 
 namespace {
 
-void prepara(QSqlQuery& q, const QString& sql) {
+// `oQue` says what the statement does ("ler os produtos e seus movimentos").
+void prepara(QSqlQuery& q, const QString& sql, const QString& oQue) {
     if (!q.prepare(sql))
-        throw platform::Exception(q.lastError().text());
+        throw platform::Exception(QStringLiteral("Não foi possível %1: %2").arg(oQue, MotivoDoBanco(q.lastError())));
 }
 
-void executa(QSqlQuery& q) {
+void executa(QSqlQuery& q, const QString& oQue) {
     if (!q.exec())
-        throw platform::Exception(q.lastError().text());
+        throw platform::Exception(QStringLiteral("Não foi possível %1: %2").arg(oQue, MotivoDoBanco(q.lastError())));
 }
 
 // A null text would be stored as NULL; the inventory keeps empty texts.
@@ -35,11 +40,29 @@ QString texto(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-QString motivo(const std::exception& e) {
+// The reason shown under the import's error; `arquivo` names the workbook
+// being read, if any.
+QString motivo(const std::exception& e, const QString& arquivo = QString()) {
     if (const auto* p = dynamic_cast<const platform::Exception*>(&e))
         return p->message();
-    return QString::fromLocal8Bit(e.what());
+    const QString texto = QString::fromLocal8Bit(e.what());
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return arquivo.isEmpty() ? QStringLiteral("Memória insuficiente para concluir a importação (%1).").arg(texto)
+                                 : QStringLiteral("Memória insuficiente para ler a pasta de trabalho \"%1\" (%2).")
+                                       .arg(arquivo, texto);
+    return QStringLiteral("Falha inesperada na importação: %1").arg(texto);
 }
+
+// A value shown in a message as the database gave it.
+QString textoDoBanco(double v) {
+    return QString::number(v, 'f', 4);
+}
+
+const QString kLeitura = QStringLiteral("ler os produtos e seus movimentos de estoque");
+
+// The sums of quantities go through the fixed-point stock: past its range
+// they cannot be subtracted.
+constexpr double kMaiorSoma = 922337203685477.0;
 
 bool linhaVazia(const TGradeTexto& grade, int linha) {
     for (int c = 0; c < grade.ColCount(); ++c)
@@ -61,6 +84,17 @@ QDate DataDaPlanilha(const QString& texto) {
     formato.replace(dia, QStringLiteral("d"));
     formato.replace(mes, QStringLiteral("M"));
     return QLocale().toDate(t, formato);
+}
+
+QString ProblemaDoValor(double valor, double maior, const QString& nome, const QString& texto) {
+    if (!std::isfinite(valor))
+        return QStringLiteral("%1 \"%2\" não é um número válido").arg(nome, texto);
+    if (valor < 0)
+        return QStringLiteral("%1 \"%2\" tem valor negativo").arg(nome, texto);
+    if (valor > maior)
+        return QStringLiteral("%1 \"%2\" passa do maior valor que o inventário guarda (%3)")
+            .arg(nome, texto, QLocale().toString(maior, 'f', 4));
+    return {};
 }
 
 bool NumeroDaPlanilha(const QString& texto, double& valor) {
@@ -111,10 +145,11 @@ bool TImportacaoInventario::ImportaExcel() {
         TGradeTexto grade;
         TImportExcel leitor;
         leitor.ExcelFile = arquivo;
+        leitor.Colunas = ColunasDaPlanilha;
         leitor.ExcelParaStringGrid(grade, m_acomp);
         linhas = LinhasDaGrade(grade);
     } catch (const std::exception& e) {
-        falha(ErroExcel, motivo(e));
+        falha(ErroExcel, motivo(e, QFileInfo(arquivo).fileName()));
         return false;
     }
     return conclui(linhas, excluir, ErroExcel);
@@ -140,13 +175,15 @@ std::vector<TLinhaInventario> TImportacaoInventario::LinhasDaGrade(const TGradeT
         const auto erro = [k](const QString& razao) {
             return ELinhaInventario(QStringLiteral("Linha %1 da planilha: %2").arg(k + 1).arg(razao));
         };
-        const auto numero = [&](int coluna, const QString& nome, const QString& vazio) {
+        const auto numero = [&](int coluna, const QString& nome, const QString& vazio, double maior) {
             double v = 0;
             const QString t = grade.Cells(coluna, k);
             if (t.trimmed().isEmpty())
                 throw erro(vazio);
             if (!NumeroDaPlanilha(t, v))
                 throw erro(QStringLiteral("%1 \"%2\" não é um número válido").arg(nome, t));
+            if (const QString problema = ProblemaDoValor(v, maior, nome, t); !problema.isEmpty())
+                throw erro(problema);
             return v;
         };
         TLinhaInventario l;
@@ -157,9 +194,13 @@ std::vector<TLinhaInventario> TImportacaoInventario::LinhasDaGrade(const TGradeT
         if (!l.Datainventario.isValid())
             throw erro(QStringLiteral("a data \"%1\" não é válida").arg(data));
         l.CodProduto = texto(grade.Cells(1, k));
+        if (l.CodProduto.trimmed().isEmpty())
+            throw erro(QStringLiteral("o código do produto está vazio"));
         l.Descricao = texto(grade.Cells(2, k));
-        l.Valorcusto = numero(3, QStringLiteral("o custo unitário"), QStringLiteral("o custo unitário está vazio"));
-        l.Proestoque = numero(4, QStringLiteral("a quantidade"), QStringLiteral("a quantidade está vazia"));
+        l.Valorcusto =
+            numero(3, QStringLiteral("o custo unitário"), QStringLiteral("o custo unitário está vazio"), MaiorCusto);
+        l.Proestoque = numero(4, QStringLiteral("a quantidade"), QStringLiteral("a quantidade está vazia"),
+                              std::numeric_limits<double>::max());
         l.UNIDADE = texto(grade.Cells(5, k));
         linhas.push_back(std::move(l));
     }
@@ -173,20 +214,22 @@ std::vector<TLinhaInventario> TImportacaoInventario::EstoqueNoDia(const QDate& d
     // by product in a single sort: joining the movements' sums to the
     // products instead would have the engine rescan the movements per
     // product (Firebird joins an outer derived table by nested loops).
-    prepara(q, QStringLiteral(
-                   "SELECT t.cdmrc, MAX(t.descrmerc), MAX(t.custo), MAX(t.descrund), SUM(t.entradas), "
-                   "SUM(t.saidas) FROM ("
-                   "SELECT m.cdmrc AS cdmrc, 1 AS produto, m.descrmerc AS descrmerc, m.custo AS custo, "
-                   "u.descrund AS descrund, CAST(0 AS DECIMAL(18,4)) AS entradas, CAST(0 AS DECIMAL(18,4)) AS saidas "
-                   "FROM mercad m LEFT JOIN unidade u ON u.cdund = m.cdund "
-                   "WHERE m.status = :ATIVO AND m.tipoproduto = :PRODUTO "
-                   "UNION ALL "
-                   "SELECT l.cdmrc, 0, NULL, NULL, NULL, "
-                   "CASE WHEN mv.e_s = :ENTRADA THEN ABS(l.quantidade) ELSE 0 END, "
-                   "CASE WHEN mv.e_s = :SAIDA THEN ABS(l.quantidade) ELSE 0 END "
-                   "FROM lancamovim l JOIN movim mv ON mv.cdmovim = l.cdmovim "
-                   "WHERE l.lojaorg = :LOJAORG AND l.DtMvMrc <= CAST(:DIA AS DATE)"
-                   ") t GROUP BY t.cdmrc HAVING MAX(t.produto) = 1 ORDER BY t.cdmrc"));
+    prepara(q,
+            QStringLiteral(
+                "SELECT t.cdmrc, MAX(t.descrmerc), MAX(t.custo), MAX(t.descrund), SUM(t.entradas), "
+                "SUM(t.saidas) FROM ("
+                "SELECT m.cdmrc AS cdmrc, 1 AS produto, m.descrmerc AS descrmerc, m.custo AS custo, "
+                "u.descrund AS descrund, CAST(0 AS DECIMAL(18,4)) AS entradas, CAST(0 AS DECIMAL(18,4)) AS saidas "
+                "FROM mercad m LEFT JOIN unidade u ON u.cdund = m.cdund "
+                "WHERE m.status = :ATIVO AND m.tipoproduto = :PRODUTO "
+                "UNION ALL "
+                "SELECT l.cdmrc, 0, NULL, NULL, NULL, "
+                "CASE WHEN mv.e_s = :ENTRADA THEN ABS(l.quantidade) ELSE 0 END, "
+                "CASE WHEN mv.e_s = :SAIDA THEN ABS(l.quantidade) ELSE 0 END "
+                "FROM lancamovim l JOIN movim mv ON mv.cdmovim = l.cdmovim "
+                "WHERE l.lojaorg = :LOJAORG AND l.DtMvMrc <= CAST(:DIA AS DATE)"
+                ") t GROUP BY t.cdmrc HAVING MAX(t.produto) = 1 ORDER BY t.cdmrc"),
+            kLeitura);
     q.bindValue(QStringLiteral(":ENTRADA"), QStringLiteral("E"));
     q.bindValue(QStringLiteral(":SAIDA"), QStringLiteral("S"));
     q.bindValue(QStringLiteral(":LOJAORG"), QStringLiteral("00") + QString::number(m_codLoja));
@@ -194,7 +237,7 @@ std::vector<TLinhaInventario> TImportacaoInventario::EstoqueNoDia(const QDate& d
                                                       : QVariant(QMetaType::fromType<QString>()));
     q.bindValue(QStringLiteral(":ATIVO"), QStringLiteral("A"));
     q.bindValue(QStringLiteral(":PRODUTO"), QStringLiteral("P"));
-    executa(q);
+    executa(q, kLeitura);
     std::vector<TLinhaInventario> linhas;
     while (q.next()) {
         TLinhaInventario l;
@@ -203,9 +246,22 @@ std::vector<TLinhaInventario> TImportacaoInventario::EstoqueNoDia(const QDate& d
         l.Descricao = texto(q.value(1).toString());
         l.Valorcusto = q.value(2).toDouble();
         l.UNIDADE = texto(q.value(3).toString());
+        const double entradas = q.value(4).toDouble();
+        const double saidas = q.value(5).toDouble();
+        const struct {
+            double valor;
+            double maior;
+            QString nome;
+        } valores[] = {{l.Valorcusto, MaiorCusto, QStringLiteral("o custo (mercad.custo)")},
+                       {entradas, kMaiorSoma, QStringLiteral("a soma das entradas (lancamovim.quantidade)")},
+                       {saidas, kMaiorSoma, QStringLiteral("a soma das saídas (lancamovim.quantidade)")}};
+        for (const auto& v : valores)
+            if (const QString problema = ProblemaDoValor(v.valor, v.maior, v.nome, textoDoBanco(v.valor));
+                !problema.isEmpty())
+                throw ELinhaInventario(QStringLiteral("Produto \"%1\": %2").arg(l.CodProduto, problema));
         // Sums of four-decimal quantities, subtracted exactly.
-        const platform::Currency estoque = platform::Currency::fromDouble(q.value(4).toDouble()) -
-                                           platform::Currency::fromDouble(q.value(5).toDouble());
+        const platform::Currency estoque =
+            platform::Currency::fromDouble(entradas) - platform::Currency::fromDouble(saidas);
         l.Proestoque = estoque > platform::Currency() ? estoque.toDouble() : 0.0;
         linhas.push_back(std::move(l));
     }
@@ -217,13 +273,16 @@ void TImportacaoInventario::Grava(const std::vector<TLinhaInventario>& linhas, b
     {
         if (excluirAnteriores) {
             QSqlQuery d(m_db);
-            prepara(d, QStringLiteral("DELETE FROM sped_inventariofiscal"));
-            executa(d);
+            const QString oQue = QStringLiteral("excluir o inventário já gravado");
+            prepara(d, QStringLiteral("DELETE FROM sped_inventariofiscal"), oQue);
+            executa(d, oQue);
         }
         QSqlQuery q(m_db);
-        prepara(q, QStringLiteral("INSERT INTO sped_inventariofiscal (Datainventario, CodProduto, Descricao, "
-                                  "Valorcusto, Proestoque, CodLoja_Inventario, UNIDADE) VALUES (:Datainventario, "
-                                  ":CodProduto, :Descricao, :Valorcusto, :Proestoque, :CodLoja_Inventario, :UNIDADE)"));
+        prepara(q,
+                QStringLiteral("INSERT INTO sped_inventariofiscal (Datainventario, CodProduto, Descricao, "
+                               "Valorcusto, Proestoque, CodLoja_Inventario, UNIDADE) VALUES (:Datainventario, "
+                               ":CodProduto, :Descricao, :Valorcusto, :Proestoque, :CodLoja_Inventario, :UNIDADE)"),
+                QStringLiteral("gravar o inventário"));
         m_acomp->MostraProgresso(static_cast<int>(linhas.size()));
         for (const TLinhaInventario& l : linhas) {
             m_acomp->ProcessaEventos();
@@ -235,7 +294,8 @@ void TImportacaoInventario::Grava(const std::vector<TLinhaInventario>& linhas, b
             q.bindValue(QStringLiteral(":CodLoja_Inventario"), m_codLoja);
             q.bindValue(QStringLiteral(":UNIDADE"), l.UNIDADE);
             if (!q.exec())
-                throw platform::Exception(QStringLiteral("Produto \"%1\": %2").arg(l.CodProduto, q.lastError().text()));
+                throw platform::Exception(QStringLiteral("O produto \"%1\" não pôde ser gravado no inventário: %2")
+                                              .arg(l.CodProduto, MotivoDoBanco(q.lastError())));
             m_acomp->AvancaProgresso();
         }
     }

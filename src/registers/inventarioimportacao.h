@@ -57,12 +57,17 @@ public:
 
     // The rows of a grid: row 0 is the header; columns date, code,
     // description, unit cost, quantity, unit; date and numbers by the
-    // regional settings. Throws ELinhaInventario for the first bad row.
+    // regional settings. Throws ELinhaInventario for the first bad row: an
+    // empty date, code, cost or quantity, a text that is no date or number,
+    // a cost or quantity that is negative, not finite or past its column
+    // (ProblemaDoValor).
     static std::vector<TLinhaInventario> LinhasDaGrade(const TGradeTexto& grade);
     // Every product of `mercad` with status "A" and type "P", in code order:
     // unit cost, unit text (empty without a unit row) and the stock on `dia`
     // of this store, max(0, entries - exits) of its movement lines up to that
     // day (one query for all products, one pass over the movement lines).
+    // A cost or a sum of movements that cannot be stored throws
+    // ELinhaInventario naming the product, the column and the value.
     std::vector<TLinhaInventario> EstoqueNoDia(const QDate& dia) const;
     // In one transaction: the whole inventory deleted when `excluirAnteriores`
     // (every store and date), then every row inserted for this store. Any
@@ -76,6 +81,11 @@ public:
     inline static const QString MensagemSucesso = QStringLiteral("Processo concluido! produtos importado com sucesso");
     inline static const QString ErroExcel = QStringLiteral("Erro ao importar planilha Excel");
     inline static const QString ErroBanco = QStringLiteral("Erro ao importar banco de dados de produtos.");
+
+    // The workbook's columns the import reads (A to F); the reader keeps no other.
+    static constexpr int ColunasDaPlanilha = 6;
+    // The largest unit cost Valorcusto, NUMERIC(15,4), holds.
+    static constexpr double MaiorCusto = 99999999999.9999;
 
 private:
     bool perguntaExclusao() const;
@@ -93,6 +103,11 @@ private:
 // A date cell's text read by the regional short date (day and month with one
 // or two digits, four-digit year); a null date when it is not one.
 QDate DataDaPlanilha(const QString& texto);
+// Why a unit cost or a quantity cannot be stored in a column whose largest
+// value is `maior`: not finite, negative or larger; empty when it can.
+// `nome` names the column ("o custo unitário") and `texto` shows the value
+// as it was read.
+QString ProblemaDoValor(double valor, double maior, const QString& nome, const QString& texto);
 // A number cell's text read by the regional settings (no grouping); false
 // when it is not one.
 bool NumeroDaPlanilha(const QString& texto, double& valor);

@@ -26,10 +26,15 @@ void TLancamentos::Grava(const TLancamento& l) const {
         colunas.move(3, 1);
         valores.move(3, 1);
     }
-    Executa(m_db,
-            QStringLiteral("INSERT INTO sped_lancamentos (") + colunas.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES \n(:") + colunas.join(QStringLiteral(", :")) + QLatin1Char(')'),
-            valores);
+    NoRegistro(QStringLiteral("O lançamento de %1 da instituição \"%2\" não foi gravado")
+                   .arg(l.Data.toString(QStringLiteral("dd/MM/yyyy")), nome),
+               QString(), [&] {
+                   return Executa(m_db,
+                                  QStringLiteral("INSERT INTO sped_lancamentos (") +
+                                      colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES \n(:") +
+                                      colunas.join(QStringLiteral(", :")) + QLatin1Char(')'),
+                                  valores);
+               });
 }
 
 QSqlQuery TLancamentos::Lista(const QDate& inicial, const QDate& final) const {
@@ -42,9 +47,12 @@ QSqlQuery TLancamentos::Lista(const QDate& inicial, const QDate& final) const {
 }
 
 bool TLancamentos::Exclui(int idLancamento) const {
-    return Executa(m_db,
+    return NoRegistro(QStringLiteral("O lançamento de código %1 não foi excluído").arg(idLancamento), QString(), [&] {
+               return Executa(
+                   m_db,
                    QStringLiteral("DELETE FROM sped_lancamentos WHERE IdLancamento =:ID AND CodLoja_Lanc =:COD_LOJA"),
-                   {idLancamento, m_codLoja}) > 0;
+                   {idLancamento, m_codLoja});
+           }) > 0;
 }
 
 std::pair<QDate, QDate> TLancamentos::PeriodoPadrao(const QDate& hoje) {

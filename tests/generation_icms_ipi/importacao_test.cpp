@@ -35,17 +35,26 @@ const QString kFimEntradaErros = QStringLiteral("Processo concluido...XMLs entra
 const QString kFimSaidaErros = QStringLiteral("Processo concluido...XMLs de Saída importado com erros");
 const QString kErros = QStringLiteral("-Processo concluido com erros");
 
-// One file of a case folder: a document (its first half when `cortado`), or
-// raw bytes when `bruto` is set (an empty file too).
+// One file of a case folder: a document (its first half when `cortado`, of
+// purpose `finNFe` when set), or raw bytes when `bruto` is set (an empty file
+// too).
 struct Arquivo {
     QString nome;
     Documento doc;
     std::optional<QByteArray> bruto;
     bool cortado = false;
+    const char* finNFe = nullptr;
 };
 
 QString leitura(const QString& arquivo, const QString& erro) {
     return QStringLiteral("Erro na leitura do arquivo ") + arquivo + QStringLiteral(": ") + erro;
+}
+
+// The refusal of a document of a purpose the model has no member for.
+QString finalidade(const Documento& d, const char* codigo, const char* nome) {
+    return QStringLiteral("a NF-e nº ") + QString::number(d.nNF) + QStringLiteral(" (chave ") + chave(d) +
+           QStringLiteral(") é de finalidade ") + QLatin1String(codigo) + QStringLiteral(" (") +
+           QString::fromUtf8(nome) + QStringLiteral("), que o sistema não escritura: o documento não foi importado");
 }
 
 const QString kMalformado = QStringLiteral("XML malformado");
@@ -295,6 +304,22 @@ std::vector<Caso> casos() {
           QStringLiteral("- ") + kFimSaidaErros},
          {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 16, aut, kCliente)}},
+        {"nota_de_credito_na_entrada_passada_por_cima",
+         TTipoImportacao::Entrada,
+         {{"a.xml", doc(1), {}}, {"b.xml", doc(2), {}, false, "5"}, {"c.xml", doc(3), {}}},
+         {1},
+         TResultadoImportacao::ComErros,
+         {kInicioEntrada, E(leitura("b.xml", finalidade(doc(2), "5", "nota de crédito"))), kErros, E(kFimEntradaErros)},
+         {kFimEntradaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
+        {"nota_de_debito_na_saida_passada_por_cima",
+         TTipoImportacao::Saida,
+         {{"a.xml", saida(21), {}, false, "6"}, {"b.xml", saida(22), {}, false, "4"}},
+         {1},
+         TResultadoImportacao::ComErros,
+         {kInicioSaida, E(leitura("a.xml", finalidade(saida(21), "6", "nota de débito"))), kErros, E(kFimSaidaErros)},
+         {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {linha(sai, 55, 22, aut, kCliente)}},
         {"dialogo_cancelado",
          TTipoImportacao::Entrada,
          {{"a.xml", doc(1), {}}},
@@ -335,6 +360,8 @@ TEST_P(Importacao, GravaRegistraEMostra) {
         QByteArray dados = a.bruto ? *a.bruto : modelos.monta(a.doc);
         if (a.cortado)
             dados.truncate(dados.size() / 2);
+        if (a.finNFe)
+            dados.replace("<finNFe>1</finNFe>", QByteArray("<finNFe>") + a.finNFe + "</finNFe>");
         grava(pasta.filePath(a.nome), dados);
     }
     ScriptedUI& ui = ScriptedUI::current();

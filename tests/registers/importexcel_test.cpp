@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
+#include <malloc.h>
 
 namespace {
 
@@ -33,6 +34,7 @@ struct CasoLeitura {
     std::vector<Esperada> celulas;
     std::vector<const char*> mensagens; // per-cell messages, in order
     const char* recusa = nullptr;       // part of the refusal's message
+    int colunasLidas = 0;               // TImportExcel::Colunas
 };
 
 void PrintTo(const CasoLeitura& c, std::ostream* os) {
@@ -284,21 +286,109 @@ std::vector<CasoLeitura> Casos() {
              return testsupport::EscreveZip(
                  caminho, PastaManual(
                               // An error value; a cell and a row without "r" follow the
-                              // previous ones; a phonetic run is not part of the text;
-                              // a text index that does not exist is reported and passed over.
+                              // previous ones; a phonetic run is not part of the text.
                               "<row r=\"1\"><c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"B1\"><v>4</v></c>"
                               "<c t=\"s\"><v>0</v></c></row>"
                               "<row><c r=\"A2\" t=\"inlineStr\"><is><r><t>Arroz</t></r><r><t xml:space=\"preserve\"> "
                               "tipo 1</t></r><rPh sb=\"0\" eb=\"1\"><t>ARO</t></rPh></is></c>"
-                              "<c r=\"B2\" t=\"s\"><v>99</v></c><c r=\"C2\" t=\"str\"><v>linha_x000D_2</v></c></row>",
+                              "<c r=\"C2\" t=\"str\"><v>linha_x000D_2</v></c></row>",
                               "<si><t>caixa</t></si>"));
          },
          2,
          3,
          {{0, 0, ""}, {1, 0, "4"}, {2, 0, "caixa"}, {0, 1, "Arroz tipo 1"}, {1, 1, ""}, {2, 1, "linha\r2"}},
-         {"Erro na linha e coluna: 2/2\n\nReferência a um texto compartilhado que não existe: \"99\"\n\n"
-          "EConvertError"},
+         {},
          nullptr},
+        {"TextoCompartilhadoInexistenteEncerraALeitura",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(caminho, PastaManual("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                                                 "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>99</v></c></row>",
+                                                                 "<si><t>caixa</t></si>"));
+         },
+         0,
+         0,
+         {},
+         {},
+         "Erro na linha e coluna: 2/2\n\nReferência a um texto compartilhado que não existe: \"99\""},
+        {"NumeroMalformadoEncerraALeitura",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(caminho, PastaManual("<row r=\"3\"><c r=\"D3\"><v>1,5x</v></c></row>"));
+         },
+         0,
+         0,
+         {},
+         {},
+         "Erro na linha e coluna: 3/4\n\nValor numérico inválido: \"1,5x\""},
+        {"SoAsColunasLidasSaoGuardadas",
+         ptBr,
+         [](const QString& caminho) {
+             // Past column B nothing is read: not even a text index that does not exist.
+             return testsupport::EscreveZip(
+                 caminho, PastaManual("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>99</v></c>"
+                                      "<c r=\"XFD1\"><v>3</v></c></row><row r=\"2\"><c r=\"B2\"><v>2</v></c></row>"
+                                      "<row r=\"9\"><c r=\"C9\"><v>5</v></c></row>"));
+         },
+         2,
+         2,
+         {{0, 0, "1"}, {1, 1, "2"}, {2, 0, ""}},
+         {},
+         nullptr,
+         2},
+        {"EspacosEntreElementosDescartadosTextosMantidos",
+         ptBr,
+         [](const QString& caminho) {
+             // Whitespace and stray text between elements is dropped; a text's own
+             // blanks, a comment holding ">" and a CDATA section inside a text stay.
+             return testsupport::EscreveZip(
+                 caminho,
+                 PastaManual(
+                     "\r\n  <row r=\"1\">\n\t<c r=\"A1\" t=\"inlineStr\">\n  <is>\n   <t xml:space=\"preserve\">"
+                     "  a  b  </t>\n  </is>\n</c> solto <c r=\"B1\">\n <v> 12 </v>\n</c>\n</row>\n"
+                     "<!-- a > b --><row r=\"2\"><c r=\"A2\" t=\"s\">  <v>0</v>  </c>"
+                     "<c r=\"B2\" t=\"inlineStr\"><is><t>x<!-- > --> <![CDATA[<y> ]]></t></is></c></row>\n\n",
+                     "\n <si>\n  <t xml:space=\"preserve\">   </t>\n </si>\n"));
+         },
+         2,
+         2,
+         {{0, 0, "  a  b  "}, {1, 0, "12"}, {0, 1, "   "}, {1, 1, "x <y> "}},
+         {},
+         nullptr},
+        {"CelulaAlemDaColunaXfdRecusada",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(caminho, PastaManual("<row r=\"4\"><c r=\"XFE4\"><v>1</v></c></row>"));
+         },
+         0,
+         0,
+         {},
+         {},
+         "planilha grande demais (a linha 4 tem uma célula além da coluna XFD, o limite de 16.384 colunas)"},
+        {"CelulasSemReferenciaAlemDaColunaXfdRecusadas",
+         ptBr,
+         [](const QString& caminho) {
+             QByteArray linha = "<row r=\"1\"><c r=\"XFD1\"><v>1</v></c>";
+             linha += "<c><v>2</v></c></row>";
+             return testsupport::EscreveZip(caminho, PastaManual(linha));
+         },
+         0,
+         0,
+         {},
+         {},
+         "planilha grande demais (a linha 1 tem uma célula além da coluna XFD"},
+        {"ElementosAninhadosDemaisRecusados",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(caminho, PastaManual("<row r=\"1\"><c r=\"A1\"><v>1</v></c>" +
+                                                                 QByteArray("<x>").repeated(100) +
+                                                                 QByteArray("</x>").repeated(100) + "</row>"));
+         },
+         0,
+         0,
+         {},
+         {},
+         "aninha mais de 64 níveis de elementos"},
         {"ArquivoXlsAntigoRecusado",
          ptBr,
          [](const QString& caminho) {
@@ -382,6 +472,7 @@ TEST_P(LeituraPlanilha, Grade) {
     const registersteste::Regional regional(c.local);
     TImportExcel leitor;
     leitor.ExcelFile = caminho;
+    leitor.Colunas = c.colunasLidas;
     TGradeTexto grade;
     grade.SetCells(7, 7, QStringLiteral("de antes"));
     if (c.recusa) {
@@ -390,7 +481,11 @@ TEST_P(LeituraPlanilha, Grade) {
             ADD_FAILURE() << "o arquivo devia ser recusado";
         } catch (const EExcelError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.recusa))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("planilha.xlsx"))) << e.message().toStdString();
+            // A cell's error names its row and column; the others the file.
+            EXPECT_TRUE(e.message().contains(QStringLiteral("planilha.xlsx")) ||
+                        e.message().startsWith(QStringLiteral("Erro na linha e coluna: ")))
+                << e.message().toStdString();
+            EXPECT_TRUE(ui.texts().isEmpty());
         }
         return;
     }
@@ -435,6 +530,80 @@ TEST(LeituraPlanilhaProgresso, UmPassoPorLinhaEMaximoFinalDaGrade) {
     ASSERT_FALSE(p.maximos.empty());
     EXPECT_EQ(p.maximos.back(), 3);
 }
+
+// The heap in use, sampled at every row start and end while the reader runs.
+class MemoriaMedida : public platform::TAcompanhamento {
+public:
+    void ProcessaEventos() override { amostra(); }
+    void AvancaProgresso() override { amostra(); }
+    static size_t EmUso() {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    }
+    size_t Crescimento() const { return maximo > inicio ? maximo - inicio : 0; }
+
+private:
+    void amostra() { maximo = std::max(maximo, EmUso()); }
+    size_t inicio = EmUso();
+    size_t maximo = 0;
+};
+
+struct CasoMemoria {
+    const char* nome;
+    std::function<bool(const QString&)> escreve;
+    int linhas; // of the grid
+};
+
+void PrintTo(const CasoMemoria& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class MemoriaDaLeitura : public ::testing::TestWithParam<CasoMemoria> {};
+
+// What the inventory reads of a sheet stays small however the sheet is laid
+// out: a value in the last column of 20,000 rows (16,384 cells a row were it
+// kept), 32 MB of whitespace between two rows.
+TEST_P(MemoriaDaLeitura, CresceMenosDe16MB) {
+    const CasoMemoria& c = GetParam();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("grande.xlsx"));
+    ASSERT_TRUE(c.escreve(caminho));
+    TImportExcel leitor;
+    leitor.ExcelFile = caminho;
+    leitor.Colunas = 6;
+    TGradeTexto grade;
+    MemoriaMedida medida;
+    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade, &medida));
+    EXPECT_EQ(grade.RowCount(), c.linhas);
+    EXPECT_EQ(grade.Cells(0, c.linhas - 1), QStringLiteral("%1").arg(c.linhas));
+    EXPECT_LT(medida.Crescimento(), size_t{16} << 20) << medida.Crescimento();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MemoriaDaLeitura,
+                         ::testing::Values(CasoMemoria{"ValorNaColunaXfd",
+                                                       [](const QString& caminho) {
+                                                           return testsupport::EscrevePlanilha(
+                                                               caminho,
+                                                               [](lxw_workbook*, lxw_worksheet* ws) {
+                                                                   for (lxw_row_t r = 0; r < 20000; ++r) {
+                                                                       worksheet_write_number(ws, r, 0, r + 1, nullptr);
+                                                                       worksheet_write_number(ws, r, 16383, 1, nullptr);
+                                                                   }
+                                                               },
+                                                               true);
+                                                       },
+                                                       20000},
+                                           CasoMemoria{"EspacosEntreLinhas",
+                                                       [](const QString& caminho) {
+                                                           return testsupport::EscreveZip(
+                                                               caminho,
+                                                               PastaManual(
+                                                                   "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" +
+                                                                   QByteArray(32 << 20, ' ') +
+                                                                   "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>"));
+                                                       },
+                                                       2}),
+                         [](const ::testing::TestParamInfo<CasoMemoria>& i) { return std::string(i.param.nome); });
 
 TEST(LeituraPlanilhaProgresso, ArquivoQueNaoExisteRecusado) {
     TImportExcel leitor;

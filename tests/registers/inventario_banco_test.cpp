@@ -136,4 +136,40 @@ TEST(ImportacaoBanco, ErroNaConsultaMantemOInventario) {
     EXPECT_GT(ui.texts().at(1).size(), TImportacaoInventario::ErroBanco.size() + 1);
 }
 
+// A cost the inventory cannot hold (Firebird keeps NUMERIC(15,4) in 64 bits,
+// so the back office can store more than fifteen digits) ends the import
+// naming the product, the column and the value; the inventory stays as it
+// was, every column of every row.
+TEST(ImportacaoBanco, CustoForaDoIntervaloRecusado) {
+    struct Caso {
+        const char* custo;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"500000000000000",
+         QStringLiteral("o custo (mercad.custo) \"500000000000000.0000\" passa do maior valor que o inventário guarda "
+                        "(99.999.999.999,9999)")},
+        {"-0.5", QStringLiteral("o custo (mercad.custo) \"-0.5000\" tem valor negativo")},
+    };
+    const registersteste::Regional regional(registersteste::PtBr());
+    for (const Caso& c : casos) {
+        testsupport::FirebirdTestDb banco;
+        auto conexao = registersteste::ConexaoFirebird(banco);
+        ScriptedUI& ui = ScriptedUI::current();
+        ui.reset();
+        PreencheRetaguarda(banco);
+        banco.exec(QStringLiteral("UPDATE mercad SET custo = ? WHERE cdmrc = 'P03'"), {QString::fromLatin1(c.custo)});
+        banco.exec(QStringLiteral("INSERT INTO sped_inventariofiscal (Datainventario, CodProduto, Descricao, "
+                                  "Valorcusto, Proestoque, CodLoja_Inventario, UNIDADE) VALUES (CAST('2023-12-31' AS "
+                                  "DATE), 'VELHO', 'Velho', 1.25, 2, 1, 'UN')"));
+        const QStringList antes = registersteste::InventarioBruto(banco.db());
+        ui.answers.push_back(Answer::Yes);
+        EXPECT_FALSE(TImportacaoInventario(conexao->database(), *conexao, 1).ImportaBanco(kDia));
+        EXPECT_EQ(registersteste::InventarioBruto(banco.db()), antes) << c.custo;
+        EXPECT_EQ(ui.texts(),
+                  (QStringList{TImportacaoInventario::Pergunta,
+                               TImportacaoInventario::ErroBanco + QStringLiteral("\nProduto \"P03\": ") + c.motivo}));
+    }
+}
+
 } // namespace

@@ -7,8 +7,10 @@
 #include "registers/inventarioimportacao.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +38,44 @@ bool ComLinha3(const QString& caminho, int coluna, const char* texto) {
             if (texto)
                 worksheet_write_string(ws, 2, static_cast<lxw_col_t>(coluna), texto, nullptr);
         });
+}
+
+// The header and the first row, then `linha` at sheet row 3.
+bool ComLinha3Numerica(const QString& caminho, const LinhaInventarioTeste& linha) {
+    return testsupport::EscreveInventario(caminho, {kLinhas.front(), linha});
+}
+
+// The sheet part of a written workbook changed by `muda`.
+bool MudaPlanilha(const QString& caminho, const std::function<void(QByteArray&)>& muda) {
+    return testsupport::MudaPartes(caminho, [&](std::vector<std::pair<QString, QByteArray>>& p) {
+        muda(testsupport::Parte(p, QStringLiteral("xl/worksheets/sheet1.xml")));
+    });
+}
+
+// A workbook whose zip declares the sheet part to inflate to `tamanho`
+// bytes, in its local header and in its central directory alike.
+bool DeclaraTamanhoDaPlanilha(const QString& caminho, quint32 tamanho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray b = f.readAll();
+    f.close();
+    const QByteArray nome = "xl/worksheets/sheet1.xml";
+    int trocados = 0;
+    // Local header: signature, name at 30, inflated size at 22; central
+    // directory entry: signature, name at 46, inflated size at 24.
+    for (const auto& [assinatura, posNome, posTamanho] :
+         {std::tuple<QByteArray, int, int>{QByteArray("PK\x03\x04", 4), 30, 22},
+          std::tuple<QByteArray, int, int>{QByteArray("PK\x01\x02", 4), 46, 24}}) {
+        for (qsizetype i = b.indexOf(assinatura); i >= 0; i = b.indexOf(assinatura, i + 4)) {
+            if (b.mid(i + posNome, nome.size()) != nome)
+                continue;
+            for (int k = 0; k < 4; ++k)
+                b[i + posTamanho + k] = static_cast<char>((tamanho >> (8 * k)) & 0xFF);
+            ++trocados;
+        }
+    }
+    return trocados == 2 && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
 }
 
 struct CasoExcel {
@@ -113,7 +153,9 @@ std::vector<CasoExcel> Casos() {
          [](const QString& c) { return ComLinha3(c, 2, QByteArray(300, 'x').constData()); },
          {Answer::Yes},
          kAntigo,
-         {P, ERRO + QStringLiteral("Produto \"1003\": *")}},
+         {P, ERRO + QStringLiteral("O produto \"1003\" não pôde ser gravado no inventário: um valor não cabe na sua "
+                                   "coluna (texto longo demais ou número grande demais).\nResposta do banco de "
+                                   "dados: *")}},
         {"ArquivoQueNaoEPlanilhaNadaMuda",
          [](const QString& c) {
              QFile f(c);
@@ -122,6 +164,107 @@ std::vector<CasoExcel> Casos() {
          {Answer::Yes},
          kAntigo,
          {P, ERRO + QStringLiteral("O arquivo \"inventario.xlsx\" não é uma pasta de trabalho do Excel*")}},
+        {"CustoDe1E300Recusado",
+         [](const QString& c) {
+             return ComLinha3Numerica(c, {2024, 1, 31, "1003", "Sal", 1e300, 3, "UN"});
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Linha 3 da planilha: o custo unitário \"1E300\" passa do maior valor que o "
+                                   "inventário guarda (99.999.999.999,9999)")}},
+        {"CustoNoLimiteDaColunaGravado",
+         [](const QString& c) {
+             return ComLinha3Numerica(c, {2024, 1, 31, "1003", "Sal", 99999999999.9999, 3, "UN"});
+         },
+         {Answer::Yes},
+         {kPlanilha.front(), QStringLiteral("2024-01-31|1003|Sal|99999999999.9999|3|1|UN")},
+         {P, OK}},
+        {"CustoNegativoRecusado",
+         [](const QString& c) {
+             return ComLinha3Numerica(c, {2024, 1, 31, "1003", "Sal", -2.5, 3, "UN"});
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Linha 3 da planilha: o custo unitário \"-2,5\" tem valor negativo")}},
+        {"QuantidadeNegativaRecusada",
+         [](const QString& c) {
+             return ComLinha3Numerica(c, {2024, 1, 31, "1003", "Sal", 2.5, -3, "UN"});
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Linha 3 da planilha: a quantidade \"-3\" tem valor negativo")}},
+        {"QuantidadeNaNRecusada",
+         [](const QString& c) {
+             return ComLinha3Numerica(c, {2024, 1, 31, "1003", "Sal", 2.5, NAN, "UN"});
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Erro na linha e coluna: 3/5\n\nValor numérico inválido: *")}},
+        {"CustoInfinitoEmTextoRecusado",
+         [](const QString& c) { return ComLinha3(c, 3, "inf"); },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Linha 3 da planilha: o custo unitário \"inf\" não é um número válido")}},
+        {"CodigoVazioRecusadoPeloNome",
+         [](const QString& c) { return ComLinha3(c, 1, nullptr); },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Linha 3 da planilha: o código do produto está vazio")}},
+        {"TextoCompartilhadoInexistenteNoCodigoEncerra",
+         [](const QString& c) {
+             return ComLinha3(c, 1, "1003") && MudaPlanilha(c, [](QByteArray& s) {
+                        const qsizetype i = s.indexOf("<c r=\"B3\" t=\"s\"><v>");
+                        const qsizetype v = s.indexOf("<v>", i) + 3;
+                        s.replace(v, s.indexOf("</v>", v) - v, "999");
+                    });
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("Erro na linha e coluna: 3/2\n\nReferência a um texto compartilhado que não "
+                                   "existe: \"999\"")}},
+        {"ValorNaColunaXfdEmMuitasLinhasIgnorado",
+         [](const QString& c) {
+             return testsupport::EscreveInventario(c, kLinhas, true, [](lxw_workbook*, lxw_worksheet* ws, lxw_format*) {
+                 for (lxw_row_t r = 3; r < 20003; ++r)
+                     worksheet_write_number(ws, r, 16383, 1, nullptr);
+             });
+         },
+         {Answer::Yes},
+         kPlanilha,
+         {P, OK}},
+        {"ParteQueInflaAlemDoLimiteRecusada",
+         [](const QString& c) {
+             return testsupport::EscreveInventario(c, kLinhas) && DeclaraTamanhoDaPlanilha(c, 3u << 30);
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("A pasta de trabalho \"inventario.xlsx\" não pode ser lida: planilha grande demais "
+                                   "(a parte xl/worksheets/sheet1.xml tem 3072 MB descompactada, e o limite é 512 "
+                                   "MB).")}},
+        {"LinhaAlemDoLimiteDoFormatoRecusada",
+         [](const QString& c) {
+             return testsupport::EscreveInventario(c, kLinhas) && MudaPlanilha(c, [](QByteArray& s) {
+                        s.replace("</sheetData>",
+                                  "<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row></sheetData>");
+                    });
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("A pasta de trabalho \"inventario.xlsx\" não pode ser lida: planilha grande demais "
+                                   "(a linha 1048577 passa do limite de 1.048.576 linhas).")}},
+        {"EspacosEntreLinhasDescartados",
+         [](const QString& c) {
+             return testsupport::EscreveInventario(c, kLinhas) && MudaPlanilha(c, [](QByteArray& s) {
+                        QByteArray espacos;
+                        for (int i = 0; i < 20000; ++i)
+                            espacos += "\r\n\t    \n";
+                        s.replace("</row>", "</row>" + espacos);
+                        s.replace("<sheetData>", "<sheetData>" + espacos);
+                    });
+         },
+         {Answer::Yes},
+         kPlanilha,
+         {P, OK}},
         {"PontoDecimalLeDeVoltaOQueOLeitorEscreveu",
          planilha,
          {Answer::Yes},
@@ -158,6 +301,7 @@ TEST_P(ImportacaoExcel, Tabela) {
         ASSERT_TRUE(c.escreve(arquivo));
     }
     const registersteste::Regional regional(c.local);
+    const QStringList antes = registersteste::InventarioBruto(banco.db());
     for (Answer r : c.respostas) {
         ui.answers.push_back(r);
         ui.files.push_back(c.escreve ? arquivo : QString());
@@ -166,6 +310,10 @@ TEST_P(ImportacaoExcel, Tabela) {
         EXPECT_FALSE(conexao->InTransaction());
     }
     EXPECT_EQ(registersteste::Inventario(banco.db()), c.esperado);
+    // Nothing of a refused workbook is stored: every column of every row as it was.
+    if (c.esperado == kAntigo) {
+        EXPECT_EQ(registersteste::InventarioBruto(banco.db()), antes);
+    }
     const QStringList vistas = ui.texts();
     ASSERT_EQ(vistas.size(), c.mensagens.size()) << vistas.join(QStringLiteral(" / ")).toStdString();
     for (int i = 0; i < vistas.size(); ++i) {

@@ -82,4 +82,24 @@ inline QStringList Inventario(QSqlDatabase db) {
     return linhas;
 }
 
+// Every column of every stored row as the database writes it as text, in
+// the order of their keys.
+inline QStringList InventarioBruto(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    EXPECT_TRUE(
+        q.exec(QStringLiteral("SELECT CAST(ID AS VARCHAR(20)), CAST(Datainventario AS VARCHAR(20)), CodProduto, "
+                              "Descricao, CAST(Valorcusto AS VARCHAR(40)), CAST(Proestoque AS VARCHAR(40)), "
+                              "CAST(CodLoja_Inventario AS VARCHAR(20)), UNIDADE FROM sped_inventariofiscal "
+                              "ORDER BY ID")));
+    QStringList linhas;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < 8; ++i)
+            campos << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
 } // namespace registersteste

@@ -1,5 +1,7 @@
 #include "importacaonfe.h"
 
+#include "nfe/leitor.h"
+#include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
@@ -14,6 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <exception>
+#include <new>
 
 namespace icms_ipi {
 
@@ -50,6 +53,35 @@ QString textoDoArquivo(const QByteArray& dados) {
     return texto;
 }
 
+// The purpose code as the document writes it ("finNFe" of its "ide" group,
+// found as the NF-e reader finds it); empty when it has none.
+QString codigoFinalidade(const nfe::NotaFiscal& nota) {
+    nfe::TLeitor leitor;
+    leitor.Arquivo = QString::fromUtf8(nota.XMLOriginal);
+    leitor.Grupo = leitor.Arquivo;
+    if (leitor.rExtrai(1, QStringLiteral("ide")).isEmpty())
+        return {};
+    return leitor.rCampo(nfe::tcStr, QLatin1String("finNFe")).AsString().trimmed();
+}
+
+// Why a document whose purpose the model has no member for (a credit or a
+// debit note) is not imported: it would be read as a normal one. Empty when
+// the purpose is one the model carries, or absent.
+QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
+    const QString codigo = codigoFinalidade(nota);
+    bool conhecida = false;
+    nfe::StrToFinNFe(conhecida, codigo);
+    if (codigo.isEmpty() || conhecida)
+        return {};
+    const QString nome = codigo == QLatin1String("5")   ? QStringLiteral("nota de crédito")
+                         : codigo == QLatin1String("6") ? QStringLiteral("nota de débito")
+                                                        : QStringLiteral("finalidade desconhecida");
+    return QStringLiteral("a NF-e nº %1 (chave %2) é de finalidade %3 (%4), que o sistema não escritura: o documento "
+                          "não foi importado")
+        .arg(nota.NFe.Ide.nNF)
+        .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
+}
+
 // Reads one file into `notas`; returns why it yields no NF-e, or an empty
 // text when `notas` holds its documents.
 QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
@@ -64,12 +96,14 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
         notas.LoadFromFile(caminho, false);
         if (notas.Count() == 0)
             return QStringLiteral("o arquivo não contém NF-e");
+        return finalidadeSemCodigo(*notas.GetItem(0));
     } catch (const platform::Exception& e) {
         return e.message();
+    } catch (const std::bad_alloc& e) {
+        return QStringLiteral("memória insuficiente para ler o arquivo (%1)").arg(QString::fromLocal8Bit(e.what()));
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return QStringLiteral("falha inesperada na leitura (%1)").arg(QString::fromLocal8Bit(e.what()));
     }
-    return {};
 }
 
 QString avisoIgnorados(int ignorados) {

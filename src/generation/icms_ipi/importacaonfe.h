@@ -46,8 +46,10 @@ bool XmlBemFormado(const QString& texto);
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
 // log. A file that yields no NF-e (not well-formed XML, "XML malformado";
-// XML without NF-e, "o arquivo não contém NF-e"; or an error of the NF-e
-// reader) is logged by name and passed over; the walk goes on and ends with
+// XML without NF-e, "o arquivo não contém NF-e"; an error of the NF-e
+// reader; or an NF-e of a purpose the model has no member for, a credit or
+// debit note, named with its number, key and purpose) is logged by name and
+// passed over; the walk goes on and ends with
 // the log check, "com erros" and the number of files passed over in the
 // message box. Rows stored before the import ends, in any way, stay.
 class TImportacaoNFe {
@@ -67,7 +69,7 @@ public:
     // Rows stored and documents skipped as already stored by the last run.
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; } // files passed over as unreadable
+    int Ignorados() const { return m_ignorados; } // files passed over (unreadable, or of a purpose not carried)
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
