@@ -97,6 +97,13 @@ Nfse nfse(const QString& numero) {
     return n;
 }
 
+// Provided by `prestador` (empty: no provider).
+Nfse prestadaPor(const QString& numero, const QString& prestador) {
+    Nfse n = nfse(numero);
+    n.prestador = prestador;
+    return n;
+}
+
 // A GerarNfseResposta with one document.
 QByteArray gerar(const QString& numero) {
     return nfseteste::Resposta(
@@ -161,6 +168,18 @@ QByteArray substituicao(const QString& substituida, const QString& substituidora
 
 QByteArray aninhado(int niveis) {
     return nfseteste::kDeclaracao + QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
+}
+
+// A folder walked whole without errors, storing `gravadas`.
+Caso sucesso(const char* nome, std::vector<Arquivo> arquivos, QStringList gravadas) {
+    return {nome,       std::move(arquivos), {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)},
+            {kSucesso}, std::move(gravadas)};
+}
+
+// A folder whose first document is refused with `aviso`: nothing stored.
+Caso recusada(const char* nome, std::vector<Arquivo> arquivos, const QString& aviso) {
+    return {nome, std::move(arquivos), {1}, kLoja, TResultadoImportacaoNFSe::Recusada, {kInicio, aviso, kErros}, {},
+            {}};
 }
 
 std::vector<Caso> casos() {
@@ -248,67 +267,26 @@ std::vector<Caso> casos() {
          {kInicio, S(leitura(QStringLiteral("a.xml")) + kSemNFSe), kErros, S(kComErro)},
          {fimComIgnorados(1)},
          {}},
-        {"gerar_nfse_resposta",
-         {{"a.xml", gerar(QStringLiteral("10"))}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("10"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        {"faixa_com_tres_uma_cancelada",
-         {{"a.xml", faixa(QStringLiteral("2"))}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         faixaGravada(QStringLiteral("2"))},
-        {"soap_com_elementos",
-         {{"a.xml", loteRps(QStringLiteral("30"), false)}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("30"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        {"soap_escapada",
-         {{"a.xml", loteRps(QStringLiteral("31"), true)}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("31"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        {"crlf_antes_da_declaracao",
-         {{"a.xml", "\r\n" + xml({QStringLiteral("40")})}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("40"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        {"bom",
-         {{"a.xml", "\xEF\xBB\xBF" + xml({QStringLiteral("41")})}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("41"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        sucesso("gerar_nfse_resposta", {{"a.xml", gerar(QStringLiteral("10"))}},
+                {linha(QStringLiteral("10"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("faixa_com_tres_uma_cancelada", {{"a.xml", faixa(QStringLiteral("2"))}},
+                faixaGravada(QStringLiteral("2"))),
+        sucesso("soap_com_elementos", {{"a.xml", loteRps(QStringLiteral("30"), false)}},
+                {linha(QStringLiteral("30"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("soap_escapada", {{"a.xml", loteRps(QStringLiteral("31"), true)}},
+                {linha(QStringLiteral("31"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("crlf_antes_da_declaracao", {{"a.xml", "\r\n" + xml({QStringLiteral("40")})}},
+                {linha(QStringLiteral("40"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("bom", {{"a.xml", "\xEF\xBB\xBF" + xml({QStringLiteral("41")})}},
+                {linha(QStringLiteral("41"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
         // 1000.00 - 6.50 PIS - 30.00 COFINS - 15.00 IR - 10.00 CSLL - 20.00 discount = 918.50 (the
         // deductions of 100.00 lower only the ISS base); withheld, the ISS of 50.00 is taken off
         // (868.50) and added back as the store's price.
-        {"sem_valor_liquido",
-         {{"a.xml", semLiquido(QStringLiteral("50"), 2, QString())},
-          {"b.xml", semLiquido(QStringLiteral("51"), 1, QStringLiteral("0.00"))}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("50"), aut, QStringLiteral("918.50"), kCnpjTomador),
-          linha(QStringLiteral("51"), aut, QStringLiteral("918.50"), kCnpjTomador)}},
+        sucesso("sem_valor_liquido",
+                {{"a.xml", semLiquido(QStringLiteral("50"), 2, QString())},
+                 {"b.xml", semLiquido(QStringLiteral("51"), 1, QStringLiteral("0.00"))}},
+                {linha(QStringLiteral("50"), aut, QStringLiteral("918.50"), kCnpjTomador),
+                 linha(QStringLiteral("51"), aut, QStringLiteral("918.50"), kCnpjTomador)}),
         {"sem_valor_algum",
          {{"a.xml", semValor(QStringLiteral("52"))}, {"b.xml", xml({QStringLiteral("53")})}},
          {1},
@@ -320,15 +298,9 @@ std::vector<Caso> casos() {
           kErros, S(kComErro)},
          {fimComIgnorados(1)},
          {linha(QStringLiteral("53"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        {"substituicao",
-         {{"a.xml", substituicao(QStringLiteral("60"), QStringLiteral("61"))}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
-         {linha(QStringLiteral("60"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
-          linha(QStringLiteral("61"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        sucesso("substituicao", {{"a.xml", substituicao(QStringLiteral("60"), QStringLiteral("61"))}},
+                {linha(QStringLiteral("60"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
+                 linha(QStringLiteral("61"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
         {"padrao_nacional_e_pdf",
          {{"a.xml", nfseteste::kNacional}, {"b.xml", nfseteste::kPdf}, {"c.xml", xml({QStringLiteral("70")})}},
          {1},
@@ -378,45 +350,23 @@ std::vector<Caso> casos() {
           linha(QStringLiteral("50"), aut, QStringLiteral("918.50"), kCnpjTomador)}},
         // A document that is not a service the store provided stops the walk like the one the
         // store took; nothing of it is stored.
-        {"sem_prestador",
-         {{"a.xml", xml({QStringLiteral("8"), kCnpjTomador, QStringLiteral("950.00"), QStringLiteral("50.00"), 1, 1,
-                         QString()})},
-          {"b.xml", xml({QStringLiteral("9")})}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Recusada,
-         {kInicio, S(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: 8")), kErros},
-         {},
-         {}},
-        {"outro_prestador",
-         {{"a.xml", xml({QStringLiteral("8"), kCnpjTomador, QStringLiteral("950.00"), QStringLiteral("50.00"), 1, 1,
-                         nfeteste::kFornecedorA})},
-          {"b.xml", xml({QStringLiteral("9")})}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Recusada,
-         {kInicio,
-          S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
-            nfeteste::kFornecedorA),
-          kErros},
-         {},
-         {}},
-        {"outro_prestador_numa_resposta",
-         {{"a.xml", nfseteste::Resposta(
-                        QStringLiteral("ConsultarNfseFaixaResposta"),
-                        QStringLiteral("<ListaNfse>%1</ListaNfse>")
-                            .arg(nfseteste::CompNfse({QStringLiteral("8"), kCnpjTomador, QStringLiteral("950.00"),
-                                                      QStringLiteral("50.00"), 1, 1, nfeteste::kFornecedorA},
-                                                     false)))}},
-         {1},
-         kLoja,
-         TResultadoImportacaoNFSe::Recusada,
-         {kInicio,
-          S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
-            nfeteste::kFornecedorA),
-          kErros},
-         {},
-         {}},
+        recusada("sem_prestador",
+                 {{"a.xml", xml(prestadaPor(QStringLiteral("8"), QString()))}, {"b.xml", xml({QStringLiteral("9")})}},
+                 S(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: 8"))),
+        recusada(
+            "outro_prestador",
+            {{"a.xml", xml(prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA))},
+             {"b.xml", xml({QStringLiteral("9")})}},
+            S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
+              nfeteste::kFornecedorA)),
+        recusada(
+            "outro_prestador_numa_resposta",
+            {{"a.xml", nfseteste::Resposta(QStringLiteral("ConsultarNfseFaixaResposta"),
+                                           QStringLiteral("<ListaNfse>%1</ListaNfse>")
+                                               .arg(nfseteste::CompNfse(
+                                                   prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA), false)))}},
+            S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
+              nfeteste::kFornecedorA)),
         {"pasta_vazia", {}, {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)}, {kSucesso}, {}},
     };
 }
