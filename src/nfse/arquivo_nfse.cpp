@@ -201,7 +201,11 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
             e.message());
     }
     Busca busca;
-    busca.ProcuraNoDocumento(*documento.Root(), QString(), 0);
+    try {
+        busca.ProcuraNoDocumento(*documento.Root(), QString(), 0);
+    } catch (const EXmlException& e) {
+        throw EArquivoSemNFSe(QStringLiteral("não foi possível separar as NFS-e do arquivo: ") + e.message());
+    }
     if (busca.documentos.isEmpty())
         throw EArquivoSemNFSe(busca.Motivo());
     return busca.documentos;

@@ -53,6 +53,16 @@ QByteArray nfseSozinha(const char* n) {
     return kDeclaracao + t.toUtf8();
 }
 
+// Declared ISO-8859-1, with HTML entities that XML does not define: read
+// as the NFS-e reader reads them, once decoded.
+QByteArray iso88591ComEntidades(const char* n) {
+    QString t = QString::fromUtf8(Arquivo(numero(n)));
+    t.replace(QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-1"));
+    t.replace(QStringLiteral("<Discriminacao>Assessoria</Discriminacao>"),
+              QStringLiteral("<Discriminacao>Servi&ccedil;o t&eacute;cnico</Discriminacao>"));
+    return t.toLatin1();
+}
+
 QByteArray aninhado(int niveis) {
     return kDeclaracao + QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
 }
@@ -129,6 +139,8 @@ std::vector<Caso> casos() {
         {"crlf_antes_da_declaracao", "\r\n" + Arquivo(numero("81")), {QStringLiteral("81|0|")}, {}},
         {"bom", "\xEF\xBB\xBF" + Arquivo(numero("82")), {QStringLiteral("82|0|")}, {}},
         {"brancos_e_bom", " \t\r\n\xEF\xBB\xBF\n" + Arquivo(numero("83")), {QStringLiteral("83|0|")}, {}},
+
+        {"iso_8859_1_com_entidades_html", iso88591ComEntidades("84"), {QStringLiteral("84|0|")}, {}},
 
         {"vazio", QByteArray(), {}, QStringLiteral("o arquivo está vazio")},
         {"so_brancos", " \r\n\t", {}, QStringLiteral("o arquivo está vazio")},

@@ -198,6 +198,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
         }
     } catch (const platform::Exception& e) {
         return falha(e.message());
+    } catch (const std::bad_alloc& e) {
+        return falha(QStringLiteral("memória insuficiente (%1)").arg(QString::fromLocal8Bit(e.what())));
     } catch (const std::exception& e) {
         return falha(QString::fromLocal8Bit(e.what()));
     }
