@@ -83,17 +83,23 @@ QString TNFSeRClass::NormatizarXml(const QString& AXml) {
 void TNFSeRClass::NormatizarEParsear() {
     if (!FDocument)
         FDocument = std::make_unique<TXmlDocument>();
-    FDocument->Clear();
+    Parsear(*FDocument, Arquivo);
+}
+
+void TNFSeRClass::Parsear(TXmlDocument& ADocumento, QString& ATexto) {
+    const QString texto = SemPreambulo(ATexto);
+    ADocumento.Clear();
     try {
-        FDocument->LoadFromXml(Arquivo);
+        ADocumento.LoadFromXml(texto);
+        ATexto = texto;
         return;
     } catch (const EXmlException&) {
         // Not well-formed as it stands: try the decoded form below.
     }
-    const QString normalizado = NormatizarXml(Arquivo);
-    FDocument->Clear();
-    FDocument->LoadFromXml(normalizado);
-    Arquivo = normalizado;
+    const QString normalizado = NormatizarXml(texto);
+    ADocumento.Clear();
+    ADocumento.LoadFromXml(normalizado);
+    ATexto = normalizado;
 }
 
 bool TNFSeRClass::TipodeXMLLeitura(const QString& aArquivo) const {

@@ -38,10 +38,14 @@ public:
     // Raises "<class>.LerXml, não implementado".
     bool LerXml() override;
 
-    // Parses the text as it is; only when that fails, parses it with the
-    // entities decoded and every "&" escaped again (the error of that
-    // second parse is the one raised). The text that parsed becomes Arquivo.
+    // Parses Arquivo into the reader's document (Parsear); the text that
+    // parsed becomes Arquivo.
     void NormatizarEParsear();
+    // Parses the text as it is, after SemPreambulo; only when that fails,
+    // parses it with the entities decoded and every "&" escaped again (the
+    // error of that second parse is the one raised). The text that parsed is
+    // left in ATexto.
+    static void Parsear(TXmlDocument& ADocumento, QString& ATexto);
     // The entity decoding of the fall-back above.
     static QString NormatizarXml(const QString& AXml);
     // True when the text holds the closing tag of InfNfse (prefixes

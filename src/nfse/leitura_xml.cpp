@@ -357,11 +357,15 @@ QString RemoverPrefixos(const QString& aXML, const QStringList& APrefixo) {
     return r;
 }
 
-QString RemoverPrefixosDesnecessarios(const QString& aXML) {
+const QStringList& PrefixosDesnecessarios() {
     static const QStringList prefixos = {QStringLiteral("ns1:"), QStringLiteral("ns2:"), QStringLiteral("ns3:"),
                                          QStringLiteral("ns4:"), QStringLiteral("ns5:"), QStringLiteral("tc:"),
                                          QStringLiteral("ii:"),  QStringLiteral("p1:"),  QStringLiteral("nfse:")};
-    return RemoverPrefixos(aXML, prefixos);
+    return prefixos;
+}
+
+QString RemoverPrefixosDesnecessarios(const QString& aXML) {
+    return RemoverPrefixos(aXML, PrefixosDesnecessarios());
 }
 
 QString RemoverCaracteresDesnecessarios(const QString& aXML) {
@@ -374,6 +378,22 @@ QString RemoverCaracteresDesnecessarios(const QString& aXML) {
     for (const char* s : {"&#xD;", "&#xd;", "&#13;", "&amp;lt;", "&amp;gt;"})
         r.remove(QLatin1String(s));
     return r;
+}
+
+QString SemPreambulo(const QString& aXML) {
+    static const QString kMarcaEmBytes = QStringLiteral("\u00EF\u00BB\u00BF");
+    qsizetype i = 0;
+    for (;;) {
+        if (i < aXML.size() &&
+            (aXML.at(i) == QLatin1Char(' ') || aXML.at(i) == QLatin1Char('\t') || aXML.at(i) == QLatin1Char('\r') ||
+             aXML.at(i) == QLatin1Char('\n') || aXML.at(i) == QChar(0xFEFF)))
+            ++i;
+        else if (QStringView(aXML).mid(i).startsWith(kMarcaEmBytes))
+            i += kMarcaEmBytes.size();
+        else
+            break;
+    }
+    return i == 0 ? aXML : aXML.mid(i);
 }
 
 QString RemoverIdentacao(const QString& aXML) {

@@ -79,10 +79,18 @@ double StringDecimalToFloat(const QString& AValue, int DecimalDigits);
 
 // ---- XML text operations ------------------------------------------------------
 
+// "ns1:" ... "ns5:", "tc:", "ii:", "p1:", "nfse:", which
+// RemoverPrefixosDesnecessarios removes after "<" and "</".
+const QStringList& PrefixosDesnecessarios();
 QString RemoverPrefixosDesnecessarios(const QString& aXML);
 QString RemoverPrefixos(const QString& aXML, const QStringList& APrefixo);
 QString RemoverCaracteresDesnecessarios(const QString& aXML);
 QString RemoverIdentacao(const QString& aXML);
+// The text without the blanks, tabs, line breaks and UTF-8 byte-order marks
+// before its first markup (a portal export may begin with a line break, which
+// the parser refuses before the XML declaration). The mark is taken both as
+// its three bytes widened one character each and as the character U+FEFF.
+QString SemPreambulo(const QString& aXML);
 QString XmlToStr(const QString& aXML);
 QString StrToXml(const QString& aXML);
 QString IncluirCDATA(const QString& aXML);

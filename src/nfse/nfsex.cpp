@@ -853,6 +853,17 @@ bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFSe) {
     return LoadFromString(platform::fromWin1252(AStream.readAll()), AGerarNFSe);
 }
 
+const QStringList& ElementosDeNota() {
+    static const QStringList nomes = {QStringLiteral("CompNfse"),     QStringLiteral("ComplNfse"),
+                                      QStringLiteral("NFS-e"),        QStringLiteral("Nfse"),
+                                      QStringLiteral("nfse"),         QStringLiteral("Nota"),
+                                      QStringLiteral("NFe"),          QStringLiteral("tbnfd"),
+                                      QStringLiteral("nfs"),          QStringLiteral("nfeRpsNotaFiscal"),
+                                      QStringLiteral("notasFiscais"), QStringLiteral("notaFiscal"),
+                                      QStringLiteral("NOTA"),         QStringLiteral("NOTA_FISCAL")};
+    return nomes;
+}
+
 bool TNotasFiscais::LoadFromLoteNfse(const QString& CaminhoArquivo) {
     const bool ehArquivo = QFileInfo(CaminhoArquivo).isFile();
     QByteArray bytes;
@@ -869,19 +880,17 @@ bool TNotasFiscais::LoadFromLoteNfse(const QString& CaminhoArquivo) {
     texto.remove(QStringLiteral(R"( xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance")"));
     texto.remove(QStringLiteral(R"( xmlns:xsd="http://www.w3.org/2001/XMLSchema")"));
 
-    static const char* const kTags[] = {"CompNfse",     "ComplNfse",  "NFS-e", "Nfse",       "nfse",
-                                        "Nota",         "NFe",        "tbnfd", "nfs",        "nfeRpsNotaFiscal",
-                                        "notasFiscais", "notaFiscal", "NOTA",  "NOTA_FISCAL"};
-    for (const char* t : kTags) {
-        const qsizetype p = texto.indexOf(QStringLiteral("<%1>").arg(QLatin1String(t)));
+    const QStringList& kTags = ElementosDeNota();
+    for (const QString& t : kTags) {
+        const qsizetype p = texto.indexOf(QStringLiteral("<%1>").arg(t));
         if (p >= 0) {
             texto = texto.mid(p);
             break;
         }
     }
     const auto fechamento = [&](const QString& s, qsizetype& fim) {
-        for (const char* t : kTags) {
-            const QString tag = QStringLiteral("</%1>").arg(QLatin1String(t));
+        for (const QString& t : kTags) {
+            const QString tag = QStringLiteral("</%1>").arg(t);
             const qsizetype p = s.indexOf(tag);
             if (p >= 0) {
                 fim = p + tag.size();

@@ -490,6 +490,11 @@ private:
     template <typename Chave> TNotaFiscal* Procurar(Ordem ordem, Chave chave, decltype(chave(nullptr)) procurado);
 };
 
+// The element names of a document in the municipal layouts the component
+// knows (an NFS-e or, for "NFe", an NF-e), in the order LoadFromLoteNfse
+// tries them.
+const QStringList& ElementosDeNota();
+
 // ---- the component -------------------------------------------------------------------------
 
 class TNFSeX {

@@ -400,6 +400,19 @@ QString TXmlNode::LocalName() const {
     return p < 0 ? nome : nome.mid(p + 1);
 }
 
+QString TXmlNode::NamespaceURI() const {
+    return FXmlNode->ns ? deUtf8(FXmlNode->ns->href) : QString();
+}
+
+void TXmlNode::SetPrefixoDoNamespace(const QString& APrefixo) {
+    xmlNsPtr ns = FXmlNode->ns;
+    if (!ns)
+        return;
+    const QByteArray prefixo = utf8(APrefixo);
+    xmlFree(const_cast<xmlChar*>(ns->prefix));
+    ns->prefix = prefixo.isEmpty() ? nullptr : xmlStrdup(x(prefixo));
+}
+
 QString TXmlNode::Content() const {
     xmlChar* c = xmlNodeGetContent(FXmlNode);
     const QString r = deUtf8(c);
@@ -571,6 +584,16 @@ void TXmlDocument::LoadFromFile(const QString& AFilename) {
 
 void TXmlDocument::LoadFromStream(QIODevice& AStream) {
     LoadFromXml(platform::fromWin1252(AStream.read(AStream.size() - AStream.pos())));
+}
+
+void TXmlDocument::CopiarElemento(const TXmlNode& AElemento) {
+    Silencio silencio;
+    DocPtr novo(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNodePtr copia = novo ? xmlDocCopyNode(AElemento.xmlNode(), novo.get(), 1) : nullptr;
+    if (!copia)
+        throw EXmlException(mensagemGlobal());
+    xmlDocSetRootElement(novo.get(), copia);
+    Carregar(novo.release(), mensagemGlobal());
 }
 
 void TXmlDocument::Clear() {

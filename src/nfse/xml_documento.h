@@ -174,6 +174,12 @@ public:
     QString Name() const;
     void SetName(const QString& AName);
     QString LocalName() const;
+    // The URI of the element's namespace; empty without one.
+    QString NamespaceURI() const;
+    // Gives the namespace declaration the element is in a new prefix; every
+    // element and attribute in that declaration follows. Choose a prefix not
+    // declared elsewhere in scope.
+    void SetPrefixoDoNamespace(const QString& APrefixo);
     TXMLNamespaceList* Namespaces() const { return FNamespaceList.get(); }
     TXMLNodeList* Childrens() const { return FNodeList.get(); }
     TXMLAttributeList* Attributes() const { return FAttributeList.get(); }
@@ -247,6 +253,10 @@ public:
     void LoadFromXml(const QString& AXmlDocument);
     void LoadFromFile(const QString& AFilename);
     void LoadFromStream(QIODevice& AStream);
+    // Replaces the content with a copy of an element of another document
+    // (everything under it included) as the root; the namespace declarations
+    // the copy uses from the element's ancestors are declared on it.
+    void CopiarElemento(const TXmlNode& AElemento);
     void Clear();
 
     std::unique_ptr<TXmlNode> CreateElement(const QString& AName, const QString& ANamespace = {},

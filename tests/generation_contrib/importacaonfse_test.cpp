@@ -1,7 +1,9 @@
 // The NFS-e folder import against a real embedded Firebird database and
-// hand-written ABRASF 2.02 files in a temporary folder.
+// hand-written ABRASF 2.02 files (lone documents, web-service answers, SOAP
+// envelopes and bad files) in a temporary folder.
 
 #include "../generation_icms_ipi/nfeteste.h"
+#include "../nfse/nfseteste.h"
 
 #include "generation/contrib/importacaonfse.h"
 #include "support/scriptedui.h"
@@ -23,62 +25,17 @@ const QString kInicio = QStringLiteral("- Processo iniciado...Sped PIS/COFINS Im
 const QString kSucesso = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
 const QString kComErro = QStringLiteral("Processo concluido...XMLs NFS-e importado com erro");
 const QString kErros = QStringLiteral("-Processo concluido com erros");
-const QString kCnpjTomador = QStringLiteral("99888777000166");
+const QString kCnpjTomador = nfseteste::kCnpjTomador;
 const QString kOutroTomador = QStringLiteral("07526557000100");
 const QString kCpfTomador = QStringLiteral("12345678909");
 
-// One NFS-e after the ABRASF 2.02 layout. `tomador` of 11 digits is a CPF,
-// of 14 a CNPJ, empty leaves the taker out; `retido` is IssRetido 1 (the
-// taker withholds) or 2; `status` is the RPS status (2 cancelled).
-struct Nfse {
-    QString numero;
-    QString tomador = kCnpjTomador;
-    QString liquido = QStringLiteral("950.00");
-    QString iss = QStringLiteral("50.00");
-    int retido = 1;
-    int status = 1;
-};
+using nfseteste::Nfse;
 
 QByteArray xml(const Nfse& n) {
-    QString doc;
-    if (n.tomador.size() == 11)
-        doc = QStringLiteral("<Cpf>") + n.tomador + QStringLiteral("</Cpf>");
-    else if (!n.tomador.isEmpty())
-        doc = QStringLiteral("<Cnpj>") + n.tomador + QStringLiteral("</Cnpj>");
-    const QString tomador =
-        n.tomador.isEmpty()
-            ? QString()
-            : QStringLiteral("<TomadorServico><IdentificacaoTomador><CpfCnpj>%1</CpfCnpj></IdentificacaoTomador>"
-                             "<RazaoSocial>Tomador %2</RazaoSocial></TomadorServico>")
-                  .arg(doc, n.tomador);
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-               "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse versao=\"2.02\"><InfNfse Id=\"nfse%1\">"
-               "<Numero>%1</Numero><CodigoVerificacao>ABC</CodigoVerificacao>"
-               "<DataEmissao>2024-03-15T10:20:30-03:00</DataEmissao>"
-               "<ValoresNfse><BaseCalculo>1000.00</BaseCalculo><Aliquota>0.05</Aliquota><ValorIss>%2</ValorIss>"
-               "<ValorLiquidoNfse>%3</ValorLiquidoNfse></ValoresNfse>"
-               "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"rps%1\">"
-               "<Rps><IdentificacaoRps><Numero>%1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
-               "<DataEmissao>2024-03-15</DataEmissao><Status>%4</Status></Rps><Competencia>2024-03-15</Competencia>"
-               "<Servico><Valores><ValorServicos>1000.00</ValorServicos><ValorIss>%2</ValorIss>"
-               "<Aliquota>5.00</Aliquota></Valores><IssRetido>%5</IssRetido><ItemListaServico>1701</ItemListaServico>"
-               "<Discriminacao>Assessoria</Discriminacao><CodigoMunicipio>1702109</CodigoMunicipio>"
-               "<ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
-               "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></Prestador>%6"
-               "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
-        .arg(n.numero, n.iss, n.liquido, QString::number(n.status), QString::number(n.retido), tomador)
-        .toUtf8();
+    return nfseteste::Arquivo(n);
 }
 
-const QByteArray kRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
-                        "<InfDeclaracaoPrestacaoServico Id=\"rps46\"><Rps><IdentificacaoRps><Numero>46</Numero>"
-                        "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-16</DataEmissao>"
-                        "<Status>1</Status></Rps><Servico><Valores><ValorServicos>200.00</ValorServicos></Valores>"
-                        "<IssRetido>2</IssRetido><ItemListaServico>0401</ItemListaServico>"
-                        "<Discriminacao>Consulta</Discriminacao><CodigoMunicipio>1702109</CodigoMunicipio></Servico>"
-                        "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></Prestador>"
-                        "</InfDeclaracaoPrestacaoServico></Rps>";
+const QByteArray& kRps = nfseteste::kRps;
 
 struct Arquivo {
     QString nome;
@@ -108,8 +65,121 @@ QString linha(const QString& numero, const QString& situacao, const QString& val
         .join(QLatin1Char('|'));
 }
 
+QStringList faixaGravada(const QString& p) {
+    return {linha(p + QStringLiteral("1"), QStringLiteral("AUTORIZADA"), QStringLiteral("1000.00"), kCnpjTomador),
+            linha(p + QStringLiteral("2"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
+            linha(p + QStringLiteral("3"), QStringLiteral("AUTORIZADA"), QStringLiteral("1000.00"), kCnpjTomador)};
+}
+
 QString S(const QString& t) {
     return QStringLiteral("- ") + t;
+}
+
+const QString kSemNFSe = QStringLiteral("o arquivo não contém NFS-e");
+const QString kIlegivel =
+    QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): ");
+const QString kPdf = QStringLiteral("o arquivo é um PDF, não um XML de NFS-e");
+const QString kNacional = QStringLiteral("layout de NFS-e não suportado (elemento raiz NFSe, padrão nacional)");
+
+QString leitura(const QString& arquivo) {
+    return QStringLiteral("Erro na leitura do arquivo ") + arquivo + QStringLiteral(": ");
+}
+
+QString fimComIgnorados(int n) {
+    return kComErro +
+           (n == 1 ? QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")
+                   : QStringLiteral("\n%1 arquivos não foram importados: veja os erros na aba Mensagens.").arg(n));
+}
+
+Nfse nfse(const QString& numero) {
+    Nfse n;
+    n.numero = numero;
+    return n;
+}
+
+// Provided by `prestador` (empty: no provider).
+Nfse prestadaPor(const QString& numero, const QString& prestador) {
+    Nfse n = nfse(numero);
+    n.prestador = prestador;
+    return n;
+}
+
+// A GerarNfseResposta with one document.
+QByteArray gerar(const QString& numero) {
+    return nfseteste::Resposta(
+        QStringLiteral("GerarNfseResposta"),
+        QStringLiteral("<ListaNfse>%1</ListaNfse>").arg(nfseteste::CompNfse(nfse(numero), false)));
+}
+
+// A ConsultarNfseFaixaResposta with documents <p>1, <p>2 (cancelled) and <p>3, every element
+// under the prefix "abrasf".
+QByteArray faixa(const QString& p) {
+    Nfse cancelada = nfse(p + QStringLiteral("2"));
+    cancelada.depois = nfseteste::Cancelamento();
+    const QString corpo =
+        QStringLiteral("<ListaNfse>%1%2%3</ListaNfse>")
+            .arg(nfseteste::CompNfse(nfse(p + QStringLiteral("1")), false), nfseteste::CompNfse(cancelada, false),
+                 nfseteste::CompNfse(nfse(p + QStringLiteral("3")), false));
+    return nfseteste::ComPrefixo(
+               QString::fromUtf8(nfseteste::Resposta(QStringLiteral("ConsultarNfseFaixaResposta"), corpo)),
+               QStringLiteral("abrasf"))
+        .toUtf8();
+}
+
+// A ConsultarLoteRps answer in a SOAP envelope, as elements or escaped.
+QByteArray loteRps(const QString& numero, bool escapada, const QString& razao = {}) {
+    Nfse n = nfse(numero);
+    n.razao = razao;
+    const QByteArray resposta = nfseteste::Resposta(
+        QStringLiteral("ConsultarLoteRpsResposta"),
+        QStringLiteral("<Situacao>4</Situacao><ListaNfse>%1</ListaNfse>").arg(nfseteste::CompNfse(n, false)));
+    return nfseteste::Soap(QStringLiteral("ConsultarLoteRps"), resposta, escapada);
+}
+
+// Without a net value (`liquido` empty leaves it out), with retentions, a discount and
+// deductions.
+QByteArray semLiquido(const QString& numero, int retido, const QString& liquido) {
+    Nfse n = nfse(numero);
+    n.liquido = liquido;
+    n.retido = retido;
+    n.valores = QStringLiteral("<ValorDeducoes>100.00</ValorDeducoes><ValorPis>6.50</ValorPis><ValorCofins>30.00"
+                               "</ValorCofins><ValorIr>15.00</ValorIr><ValorCsll>10.00</ValorCsll>"
+                               "<DescontoIncondicionado>20.00</DescontoIncondicionado>");
+    return xml(n);
+}
+
+// Neither a net value nor a service value.
+QByteArray semValor(const QString& numero) {
+    Nfse n = nfse(numero);
+    n.liquido.clear();
+    return xml(n).replace("<ValorServicos>1000.00</ValorServicos>", "");
+}
+
+// A SubstituirNfseResposta: `substituida` replaced by `substituidora`.
+QByteArray substituicao(const QString& substituida, const QString& substituidora) {
+    Nfse antiga = nfse(substituida);
+    antiga.depois = nfseteste::Substituicao(substituidora);
+    return nfseteste::Resposta(
+        QStringLiteral("SubstituirNfseResposta"),
+        QStringLiteral("<RetSubstituicao><NfseSubstituida>%1</NfseSubstituida><NfseSubstituidora>%2"
+                       "</NfseSubstituidora></RetSubstituicao>")
+            .arg(nfseteste::CompNfse(antiga, false), nfseteste::CompNfse(nfse(substituidora), false)));
+}
+
+QByteArray aninhado(int niveis) {
+    return nfseteste::kDeclaracao + QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
+}
+
+// A folder walked whole without errors, storing `gravadas`.
+Caso sucesso(const char* nome, std::vector<Arquivo> arquivos, QStringList gravadas) {
+    return {nome,       std::move(arquivos), {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)},
+            {kSucesso}, std::move(gravadas)};
+}
+
+// A folder whose first document is refused with `aviso`: nothing stored.
+Caso recusada(const char* nome, std::vector<Arquivo> arquivos, const QString& aviso) {
+    return {nome, std::move(arquivos), {1}, kLoja, TResultadoImportacaoNFSe::Recusada, {kInicio, aviso, kErros}, {},
+            {}};
 }
 
 std::vector<Caso> casos() {
@@ -168,32 +238,135 @@ std::vector<Caso> casos() {
          {kInicio, S(kSucesso)},
          {kSucesso},
          {linha(QStringLiteral("5"), aut, QStringLiteral("1000.00"), QString())}},
-        {"malformado_mantem_anteriores",
+        {"malformado_ignorado",
          {{"a.xml", xml({QStringLiteral("1")})},
           {"b.xml", xml({QStringLiteral("2")}).left(200)},
           {"c.xml", xml({QStringLiteral("3")})}},
          {1},
          kLoja,
-         TResultadoImportacaoNFSe::Interrompida,
-         {kInicio, S(erro + QStringLiteral("b.xml: *")), kErros},
-         {QStringLiteral("Erro: arquivo b.xml: *")},
-         {linha(QStringLiteral("1"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        {"somente_rps_mantem_anteriores",
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio, S(leitura(QStringLiteral("b.xml")) + kIlegivel + QStringLiteral("*")), kErros, S(kComErro)},
+         {fimComIgnorados(1)},
+         {linha(QStringLiteral("1"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("3"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        {"somente_rps_ignorado",
          {{"a.xml", xml({QStringLiteral("1")})}, {"b.xml", kRps}, {"c.xml", xml({QStringLiteral("3")})}},
          {1},
          kLoja,
-         TResultadoImportacaoNFSe::Interrompida,
-         {kInicio, S(erro + QStringLiteral("b.xml: o arquivo não contém NFS-e*")), kErros},
-         {QStringLiteral("Erro: arquivo b.xml: o arquivo não contém NFS-e*")},
-         {linha(QStringLiteral("1"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio, S(leitura(QStringLiteral("b.xml")) + kSemNFSe + QStringLiteral(": contém somente RPS")), kErros,
+          S(kComErro)},
+         {fimComIgnorados(1)},
+         {linha(QStringLiteral("1"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("3"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
         {"outro_xml",
          {{"a.xml", "<?xml version=\"1.0\"?><nota><numero>1</numero></nota>"}},
          {1},
          kLoja,
-         TResultadoImportacaoNFSe::Interrompida,
-         {kInicio, S(erro + QStringLiteral("a.xml: *")), kErros},
-         {QStringLiteral("Erro: arquivo a.xml: *")},
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio, S(leitura(QStringLiteral("a.xml")) + kSemNFSe), kErros, S(kComErro)},
+         {fimComIgnorados(1)},
          {}},
+        sucesso("gerar_nfse_resposta", {{"a.xml", gerar(QStringLiteral("10"))}},
+                {linha(QStringLiteral("10"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("faixa_com_tres_uma_cancelada", {{"a.xml", faixa(QStringLiteral("2"))}},
+                faixaGravada(QStringLiteral("2"))),
+        sucesso("soap_com_elementos", {{"a.xml", loteRps(QStringLiteral("30"), false)}},
+                {linha(QStringLiteral("30"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("soap_escapada", {{"a.xml", loteRps(QStringLiteral("31"), true)}},
+                {linha(QStringLiteral("31"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("crlf_antes_da_declaracao", {{"a.xml", "\r\n" + xml({QStringLiteral("40")})}},
+                {linha(QStringLiteral("40"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        sucesso("bom", {{"a.xml", "\xEF\xBB\xBF" + xml({QStringLiteral("41")})}},
+                {linha(QStringLiteral("41"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        // 1000.00 - 6.50 PIS - 30.00 COFINS - 15.00 IR - 10.00 CSLL - 20.00 discount = 918.50 (the
+        // deductions of 100.00 lower only the ISS base); withheld, the ISS of 50.00 is taken off
+        // (868.50) and added back as the store's price.
+        sucesso("sem_valor_liquido",
+                {{"a.xml", semLiquido(QStringLiteral("50"), 2, QString())},
+                 {"b.xml", semLiquido(QStringLiteral("51"), 1, QStringLiteral("0.00"))}},
+                {linha(QStringLiteral("50"), aut, QStringLiteral("918.50"), kCnpjTomador),
+                 linha(QStringLiteral("51"), aut, QStringLiteral("918.50"), kCnpjTomador)}),
+        {"sem_valor_algum",
+         {{"a.xml", semValor(QStringLiteral("52"))}, {"b.xml", xml({QStringLiteral("53")})}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio,
+          S(leitura(QStringLiteral("a.xml")) +
+            QStringLiteral("NFS-e nº 52 sem valor (nem valor líquido nem valor dos serviços)")),
+          kErros, S(kComErro)},
+         {fimComIgnorados(1)},
+         {linha(QStringLiteral("53"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        sucesso("substituicao", {{"a.xml", substituicao(QStringLiteral("60"), QStringLiteral("61"))}},
+                {linha(QStringLiteral("60"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
+                 linha(QStringLiteral("61"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        {"padrao_nacional_e_pdf",
+         {{"a.xml", nfseteste::kNacional}, {"b.xml", nfseteste::kPdf}, {"c.xml", xml({QStringLiteral("70")})}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio, S(leitura(QStringLiteral("a.xml")) + kNacional), S(leitura(QStringLiteral("b.xml")) + kPdf), kErros,
+          S(kComErro)},
+         {fimComIgnorados(2)},
+         {linha(QStringLiteral("70"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        // The bad files sorted first, then every kind of good one; the second run finds them all
+        // stored and logs the same bad files again.
+        {"ruins_primeiro_reimportada",
+         {{"01_pdf.xml", nfseteste::kPdf},
+          {"02_rps.xml", kRps},
+          {"03_nacional.xml", nfseteste::kNacional},
+          {"04_erro.xml", nfseteste::kErro},
+          {"05_cortado.xml", gerar(QStringLiteral("99")).left(300)},
+          {"06_aninhado.xml", aninhado(300)},
+          {"10_gerar.xml", gerar(QStringLiteral("10"))},
+          {"11_faixa.xml", faixa(QStringLiteral("2"))},
+          {"12_soap.xml", loteRps(QStringLiteral("30"), false)},
+          {"13_soap_escapada.xml", loteRps(QStringLiteral("31"), true)},
+          {"14_crlf.xml", "\r\n" + xml({QStringLiteral("40")})},
+          {"15_bom.xml", "\xEF\xBB\xBF" + xml({QStringLiteral("41")})},
+          {"16_sem_liquido.xml", semLiquido(QStringLiteral("50"), 2, QString())},
+          {"17_repetida.xml", gerar(QStringLiteral("10"))}},
+         {1, 1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio, S(leitura(QStringLiteral("01_pdf.xml")) + kPdf),
+          S(leitura(QStringLiteral("02_rps.xml")) + kSemNFSe + QStringLiteral(": contém somente RPS")),
+          S(leitura(QStringLiteral("03_nacional.xml")) + kNacional),
+          S(leitura(QStringLiteral("04_erro.xml")) + kSemNFSe +
+            QStringLiteral(": é uma resposta de erro do sistema municipal (E160 - Arquivo em desacordo com o XML "
+                           "Schema)")),
+          S(leitura(QStringLiteral("05_cortado.xml")) + kIlegivel + QStringLiteral("*")),
+          S(leitura(QStringLiteral("06_aninhado.xml")) + kIlegivel + QStringLiteral("Excessive depth in document*")),
+          kErros, S(kComErro)},
+         {fimComIgnorados(6)},
+         {linha(QStringLiteral("10"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          faixaGravada(QStringLiteral("2"))[0], faixaGravada(QStringLiteral("2"))[1],
+          faixaGravada(QStringLiteral("2"))[2],
+          linha(QStringLiteral("30"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("31"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("40"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("41"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("50"), aut, QStringLiteral("918.50"), kCnpjTomador)}},
+        // A document that is not a service the store provided stops the walk like the one the
+        // store took; nothing of it is stored.
+        recusada("sem_prestador",
+                 {{"a.xml", xml(prestadaPor(QStringLiteral("8"), QString()))}, {"b.xml", xml({QStringLiteral("9")})}},
+                 S(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: 8"))),
+        recusada(
+            "outro_prestador",
+            {{"a.xml", xml(prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA))},
+             {"b.xml", xml({QStringLiteral("9")})}},
+            S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
+              nfeteste::kFornecedorA)),
+        recusada(
+            "outro_prestador_numa_resposta",
+            {{"a.xml", nfseteste::Resposta(QStringLiteral("ConsultarNfseFaixaResposta"),
+                                           QStringLiteral("<ListaNfse>%1</ListaNfse>")
+                                               .arg(nfseteste::CompNfse(
+                                                   prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA), false)))}},
+            S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
+              nfeteste::kFornecedorA)),
         {"pasta_vazia", {}, {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)}, {kSucesso}, {}},
     };
 }
@@ -312,6 +485,70 @@ TEST(ImportacaoNFSeXml, XmlGuardadoReleOsMesmosValores) {
     EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, kCnpjTomador);
     EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorLiquidoNfse, 950.0);
     EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorIss, 50.0);
+}
+
+// Each document cut out of an answer is stored as a CompNfse of its own that
+// the NFS-e reader reads back to the row's number, taker, provider, value and
+// situation; importing the folder again stores nothing twice.
+TEST(ImportacaoNFSeXml, DocumentosDeRespostasRelemOsMesmosValores) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    const QString nome = QStringLiteral("Comércio São João & Filhos");
+    grava(pasta.filePath(QStringLiteral("a.xml")), loteRps(QStringLiteral("31"), true, nome));
+    grava(pasta.filePath(QStringLiteral("b.xml")), faixa(QStringLiteral("2")));
+    grava(pasta.filePath(QStringLiteral("c.xml")), substituicao(QStringLiteral("60"), QStringLiteral("61")));
+    grava(pasta.filePath(QStringLiteral("d.xml")), semLiquido(QStringLiteral("50"), 1, QString()));
+    LogMemoria log;
+    TImportacaoNFSe importacao(banco.db(), log);
+    ASSERT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Sucesso)
+        << log.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(importacao.Gravados(), 7);
+
+    const QStringList esperadas{
+        faixaGravada(QStringLiteral("2"))[0],
+        faixaGravada(QStringLiteral("2"))[1],
+        faixaGravada(QStringLiteral("2"))[2],
+        QStringList{QStringLiteral("Saida"), QStringLiteral("98"), QStringLiteral("31"), QStringLiteral("AUTORIZADA"),
+                    QStringLiteral("1000.00"), kCnpjTomador, nome, QStringLiteral("1")}
+            .join(QLatin1Char('|')),
+        linha(QStringLiteral("50"), QStringLiteral("AUTORIZADA"), QStringLiteral("918.50"), kCnpjTomador),
+        linha(QStringLiteral("60"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
+        linha(QStringLiteral("61"), QStringLiteral("AUTORIZADA"), QStringLiteral("1000.00"), kCnpjTomador)};
+    EXPECT_EQ(gravadas(banco.db()), esperadas);
+
+    QSqlQuery q(banco.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Numero, Situacao, Valor, CNPJ_CPF, Razao_Social, XML "
+                                      "FROM sped_nfe_nfce_nfse_importada ORDER BY Numero")));
+    nfse::TNFSeX componente;
+    nfse::ConfiguraNFSe(componente);
+    int lidas = 0;
+    while (q.next()) {
+        const QString numero = q.value(0).toString();
+        SCOPED_TRACE(numero.toStdString());
+        const QString texto = icms_ipi::TextoDaColuna(q.value(5));
+        EXPECT_TRUE(texto.contains(QLatin1String("CompNfse")));
+        for (const char* fora : {"Envelope", "Resposta", "ListaNfse", "RetSubstituicao"})
+            EXPECT_FALSE(texto.contains(QLatin1String(fora))) << fora;
+        componente.NotasFiscais().Clear();
+        ASSERT_TRUE(componente.NotasFiscais().LoadFromString(texto));
+        const nfse::TNFSe& n = componente.NotasFiscais()[0]->NFSe;
+        EXPECT_EQ(n.Numero, numero);
+        EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, q.value(3).toString());
+        EXPECT_EQ(n.Tomador.RazaoSocial, q.value(4).toString());
+        EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, kLoja);
+        EXPECT_EQ(QString::number(ValorDaNFSe(n), 'f', 2), QString::number(q.value(2).toDouble(), 'f', 2));
+        const bool cancelada = n.SituacaoNfse == nfse::TStatusNFSe::snCancelado || !n.NfseSubstituidora.isEmpty();
+        EXPECT_EQ(cancelada, q.value(1).toString() == QLatin1String("CANCELADA"));
+        ++lidas;
+    }
+    EXPECT_EQ(lidas, 7);
+
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Sucesso);
+    EXPECT_EQ(importacao.Gravados(), 0);
+    EXPECT_EQ(importacao.Repetidos(), 7);
+    EXPECT_EQ(importacao.Ignorados(), 0);
+    EXPECT_EQ(gravadas(banco.db()), esperadas);
 }
 
 } // namespace

@@ -199,6 +199,18 @@ TEST(LeituraXml, ConversoesDeDataENumero) {
     EXPECT_EQ(TipoAmbienteToStr(TTipoAmbiente::taHomologacao), "2");
 }
 
+// Blanks, line breaks and byte-order marks before the first markup go, in
+// any order; what follows stays as it is.
+TEST(LeituraXml, SemPreambulo) {
+    const QString marca = u"\u00EF\u00BB\u00BF"_qs; // the mark's bytes widened one character each
+    EXPECT_EQ(SemPreambulo(u" \t\r\n<?xml version=\"1.0\"?><a> </a>\n"_qs), u"<?xml version=\"1.0\"?><a> </a>\n"_qs);
+    EXPECT_EQ(SemPreambulo(marca + u"<a/>"_qs), u"<a/>"_qs);
+    EXPECT_EQ(SemPreambulo(u"\r\n"_qs + marca + u"\n\uFEFF<a/>"_qs), u"<a/>"_qs);
+    EXPECT_EQ(SemPreambulo(u"<a/>  "_qs), u"<a/>  "_qs);
+    EXPECT_EQ(SemPreambulo(u"\u00EF<a/>"_qs), u"\u00EF<a/>"_qs);
+    EXPECT_EQ(SemPreambulo(u" \r\n"_qs), QString());
+}
+
 TEST(LeituraXml, OperacoesDeTextoXml) {
     EXPECT_EQ(RemoverPrefixosDesnecessarios("<ns2:a xmlns:ns2=\"u\"><tc:b>1</tc:b></ns2:a>"),
               "<a xmlns:ns2=\"u\"><b>1</b></a>");

@@ -400,3 +400,34 @@ TEST(XmlDocumento, ConteudoSobreFilhosENamespaces) {
     EXPECT_EQ(a->Attributes()->Items(0)->Content(), "1");
     EXPECT_EQ(doc.Root()->OuterXml(), bytes("<r><novo y=\"1\">texto é<![CDATA[y]]></novo></r>"));
 }
+
+namespace {
+
+// A copy of an inner element stands alone: the declarations it uses from its
+// ancestors (a default namespace, a prefixed one on an attribute) come along,
+// the ancestors do not; renaming the prefix of the copy's namespace moves
+// every element and attribute of it, and the original stays as it was.
+TEST(XmlDocumento, CopiaDeElementoComOsNamespacesQueUsa) {
+    TXmlDocument d;
+    d.LoadFromXml(bytes("<r xmlns=\"urn:a\" xmlns:x=\"urn:x\" xmlns:z=\"urn:z\"><lista><e x:t=\"1\"><f>é</f></e>"
+                        "</lista></r>"));
+    const TXmlNode* e = d.Root()->Childrens()->Items(0)->Childrens()->Items(0);
+    TXmlDocument copia;
+    copia.SetSaveOptions(xmlSaveAsXml);
+    copia.CopiarElemento(*e);
+    EXPECT_EQ(copia.Root()->NamespaceURI(), QStringLiteral("urn:a"));
+    EXPECT_EQ(platform::toWin1252(copia.Xml()),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<e xmlns=\"urn:a\" xmlns:x=\"urn:x\" x:t=\"1\"><f>é</f></e>\n"));
+    copia.Root()->Childrens()->Items(0)->SetPrefixoDoNamespace(QStringLiteral("ns1"));
+    EXPECT_EQ(platform::toWin1252(copia.Xml()),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<ns1:e xmlns:ns1=\"urn:a\" xmlns:x=\"urn:x\" x:t=\"1\"><ns1:f>é</ns1:f></ns1:e>\n"));
+    EXPECT_EQ(d.Root()->Childrens()->Items(0)->Name(), QStringLiteral("lista"));
+    EXPECT_EQ(d.Root()->NamespaceURI(), QStringLiteral("urn:a"));
+    TXmlDocument semNamespace;
+    semNamespace.LoadFromXml(bytes("<r/>"));
+    EXPECT_EQ(semNamespace.Root()->NamespaceURI(), QString());
+}
+
+} // namespace

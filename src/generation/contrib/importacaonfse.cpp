@@ -1,21 +1,43 @@
 #include "importacaonfse.h"
 
+#include "nfse/arquivo_nfse.h"
+#include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
+#include "platform/strings.h"
 #include "platform/ui.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <new>
 
 namespace pis_cofins {
 
+namespace {
+
+// The net value a document gives, or the one computed from its amounts
+// when it gives none.
+double valorLiquido(const nfse::TNFSe& n) {
+    const double liquido = n.ValoresNfse.ValorLiquidoNfse;
+    if (liquido == 0 && n.Servico.Valores.ValorServicos > 0)
+        return platform::RoundABNT(n.Servico.Valores.ValorLiquidoNfse, 2);
+    return liquido;
+}
+
+} // namespace
+
 double ValorDaNFSe(const nfse::TNFSe& n) {
-    double valor = n.ValoresNfse.ValorLiquidoNfse;
+    double valor = valorLiquido(n);
     if (n.Servico.Valores.IssRetido == nfse::TnfseSituacaoTributaria::stRetencao)
         valor += n.ValoresNfse.ValorIss;
     return valor;
+}
+
+bool NFSeSemValor(const nfse::TNFSe& n) {
+    return n.ValoresNfse.ValorLiquidoNfse == 0 && !(n.Servico.Valores.ValorServicos > 0);
 }
 
 namespace {
@@ -34,11 +56,23 @@ QString situacao(nfse::TStatusNFSe s) {
     return QStringLiteral("AUTORIZADA");
 }
 
-// A file that yields no NFS-e to store stops the walk like a reader error.
-class ESemNFSe : public platform::Exception {
-public:
-    using platform::Exception::Exception;
-};
+// The documents of one file; a file that yields none raises
+// platform::Exception with the reason.
+QList<nfse::TDocumentoNFSe> documentosDoArquivo(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw platform::EFileError(QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString());
+    try {
+        return nfse::DocumentosDoArquivo(arquivo.readAll());
+    } catch (const std::bad_alloc&) {
+        throw platform::Exception(QStringLiteral("o arquivo é grande demais para ser lido (memória insuficiente)"));
+    }
+}
+
+// "a NFS-e" of a file with one; "a 2ª NFS-e do arquivo" of a file with more.
+QString qualNFSe(int indice, qsizetype total) {
+    return total == 1 ? QStringLiteral("a NFS-e") : QStringLiteral("a %1ª NFS-e do arquivo").arg(indice + 1);
+}
 
 } // namespace
 
@@ -50,7 +84,7 @@ QString TImportacaoNFSe::LinhaInicial() {
 }
 
 TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const icms_ipi::TLojaImportacao& loja) {
-    m_gravados = m_repetidos = 0;
+    m_gravados = m_repetidos = m_ignorados = 0;
     m_log.LimpaLog();
     icms_ipi::Registra(m_log, kSeparador, LinhaInicial());
     const QString escolhido =
@@ -61,7 +95,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const icms_ipi::TLojaImportaca
 }
 
 TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImportacao& loja, const QString& pasta) {
-    m_gravados = m_repetidos = 0;
+    m_gravados = m_repetidos = m_ignorados = 0;
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
     const QStringList arquivos = icms_ipi::ArquivosXml(pasta);
     const QDir dir(pasta);
@@ -76,6 +110,14 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
         icms_ipi::TemErro(m_log);
         return TResultadoImportacaoNFSe::Interrompida;
     };
+    // A document that is not a service the store provided ends the walk.
+    auto recusa = [&](const QString& texto) {
+        m_log.EscondeProgresso();
+        icms_ipi::Registra(m_log, kSeparador, texto);
+        icms_ipi::TemErro(m_log);
+        return TResultadoImportacaoNFSe::Recusada;
+    };
+    auto ignora = [&](const QString& motivo) { icms_ipi::RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo); };
 
     try {
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
@@ -83,61 +125,92 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
         for (const QString& nome : arquivos) {
             m_log.ProcessaEventos();
             atual = nome;
-            notas.Clear();
-            notas.LoadFromFile(dir.filePath(nome));
-            if (notas.Count() == 0)
-                throw ESemNFSe(QStringLiteral("o arquivo não contém NFS-e"));
-            const nfse::TNotaFiscal& nota = *notas[0];
-            const nfse::TNFSe& n = nota.NFSe;
-            if (n.Numero.trimmed().isEmpty())
-                throw ESemNFSe(QStringLiteral("o arquivo não contém NFS-e com número"));
-
-            icms_ipi::TDocumentoImportado doc;
-            doc.Origem = QStringLiteral("Saida");
-            doc.Modelo = 98;
-            doc.Numero = n.Numero;
-            doc.Data_Emissao = platform::QDateTimeFromDateTime(n.DataEmissao);
-            doc.Valor = ValorDaNFSe(n);
-            doc.Situacao = situacao(n.SituacaoNfse);
-            doc.XML = nota.XmlNfse();
-            doc.CNPJ_CPF = n.Tomador.IdentificacaoTomador.CpfCnpj;
-            doc.Razao_Social = n.Tomador.RazaoSocial;
-            doc.Loja = loja.COD_LOJA;
-
-            // An empty taker is no match for a store without CNPJ.
-            if (!cnpjLoja.isEmpty() && doc.CNPJ_CPF == cnpjLoja) {
-                m_log.EscondeProgresso();
-                icms_ipi::Registra(m_log, kSeparador,
-                                   QStringLiteral("Atenção! NFS-e de entrada na importação de saída - Nº NFS-e: ") +
-                                       n.Numero);
-                icms_ipi::TemErro(m_log);
-                return TResultadoImportacaoNFSe::Recusada;
+            QList<nfse::TDocumentoNFSe> documentos;
+            try {
+                documentos = documentosDoArquivo(dir.filePath(nome));
+            } catch (const platform::Exception& e) {
+                ignora(e.message());
             }
-            if (m_tabela.JaImportadaNFSe(doc)) {
-                ++m_repetidos;
-            } else {
-                m_tabela.Insere(doc);
-                ++m_gravados;
+
+            int aproveitados = 0; // documents stored, or found stored before
+            for (int i = 0; i < documentos.size(); ++i) {
+                const nfse::TDocumentoNFSe& documento = documentos.at(i);
+                notas.Clear();
+                try {
+                    notas.LoadFromString(documento.Xml);
+                } catch (const platform::Exception& e) {
+                    ignora(qualNFSe(i, documentos.size()) + QStringLiteral(" não pôde ser lida: ") + e.message());
+                    continue;
+                }
+                const nfse::TNotaFiscal& nota = *notas[0];
+                const nfse::TNFSe& n = nota.NFSe;
+                const QString numero = n.Numero.trimmed();
+                if (numero.isEmpty()) {
+                    ignora(qualNFSe(i, documentos.size()) + QStringLiteral(" não tem número"));
+                    continue;
+                }
+
+                icms_ipi::TDocumentoImportado doc;
+                doc.Origem = QStringLiteral("Saida");
+                doc.Modelo = 98;
+                doc.Numero = n.Numero;
+                doc.Data_Emissao = platform::QDateTimeFromDateTime(n.DataEmissao);
+                doc.Valor = ValorDaNFSe(n);
+                // A replaced document is no receipt: its replacement is the one in force.
+                const bool substituida = documento.Substituida || !n.NfseSubstituidora.trimmed().isEmpty();
+                doc.Situacao = substituida ? QStringLiteral("CANCELADA") : situacao(n.SituacaoNfse);
+                doc.XML = nota.XmlNfse();
+                doc.CNPJ_CPF = n.Tomador.IdentificacaoTomador.CpfCnpj;
+                doc.Razao_Social = n.Tomador.RazaoSocial;
+                doc.Loja = loja.COD_LOJA;
+
+                // An empty taker is no match for a store without CNPJ.
+                if (!cnpjLoja.isEmpty() && doc.CNPJ_CPF == cnpjLoja)
+                    return recusa(QStringLiteral("Atenção! NFS-e de entrada na importação de saída - Nº NFS-e: ") +
+                                  n.Numero);
+                // The provider is the store; a store without CNPJ cannot be compared.
+                const QString prestador = platform::OnlyNumber(n.Prestador.IdentificacaoPrestador.CpfCnpj);
+                if (prestador.isEmpty())
+                    return recusa(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") +
+                                  n.Numero);
+                if (!cnpjLoja.isEmpty() && prestador != cnpjLoja)
+                    return recusa(
+                        QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
+                                       "Prestador: %2")
+                            .arg(n.Numero, prestador));
+                if (NFSeSemValor(n)) {
+                    ignora(QStringLiteral("NFS-e nº %1 sem valor (nem valor líquido nem valor dos serviços)")
+                               .arg(n.Numero));
+                    continue;
+                }
+
+                if (m_tabela.JaImportadaNFSe(doc)) {
+                    ++m_repetidos;
+                } else {
+                    m_tabela.Insere(doc);
+                    ++m_gravados;
+                }
+                ++aproveitados;
             }
+            if (aproveitados == 0)
+                ++m_ignorados;
             m_log.AvancaProgresso();
         }
     } catch (const platform::Exception& e) {
         return falha(e.message());
+    } catch (const std::bad_alloc& e) {
+        return falha(QStringLiteral("memória insuficiente (%1)").arg(QString::fromLocal8Bit(e.what())));
     } catch (const std::exception& e) {
         return falha(QString::fromLocal8Bit(e.what()));
     }
 
     m_log.EscondeProgresso();
-    if (icms_ipi::TemErro(m_log)) {
-        const QString fim = QStringLiteral("Processo concluido...XMLs NFS-e importado com erro");
-        icms_ipi::Registra(m_log, kSeparador, fim);
-        platform::ShowMessage(fim);
-        return TResultadoImportacaoNFSe::ComErros;
-    }
-    const QString fim = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
+    const bool erros = icms_ipi::TemErro(m_log);
+    const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
+                              : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
     icms_ipi::Registra(m_log, kSeparador, fim);
-    platform::ShowMessage(fim);
-    return TResultadoImportacaoNFSe::Sucesso;
+    platform::ShowMessage(icms_ipi::MensagemFinal(fim, m_ignorados));
+    return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 
 } // namespace pis_cofins

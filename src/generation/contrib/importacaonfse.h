@@ -14,23 +14,39 @@ namespace pis_cofins {
 enum class TResultadoImportacaoNFSe {
     Cancelada,    // the file dialog was cancelled
     Sucesso,      // the whole folder was walked
-    ComErros,     // walked, but the log check found errors
-    Recusada,     // an NFS-e taken by the store itself stopped the walk
-    Interrompida, // a file without a readable NFS-e or a database error stopped the walk
+    ComErros,     // walked, but the log check found errors (files or documents passed over)
+    Recusada,     // an NFS-e that is not a service the store provided stopped the walk
+    Interrompida, // a database error, or the component's set-up, stopped the walk
 };
+
+// The price of the service as the store's books take it: the net value, plus
+// the ISS when the taker withheld it (the withheld tax is still part of the
+// price the store received for). A document that gives no net value (absent,
+// empty or 0.00) while its services are above zero takes the net value the
+// reader computes from the document's own amounts, as ABRASF defines it: the
+// services less PIS, COFINS, INSS, IR, CSLL, other retentions, the withheld
+// ISS and both discounts (the deductions lower only the ISS base), to the
+// cent. The import stores it and blocks A and F report it.
+double ValorDaNFSe(const nfse::TNFSe& n);
+
+// True when a document gives neither a net value nor a service value above
+// zero: it has no price to store.
+bool NFSeSemValor(const nfse::TNFSe& n);
 
 // Imports the NFS-e XML files of a folder into sped_nfe_nfce_nfse_importada
 // as services the store provided: origin "Saida", model 98, the service
-// taker as the other party. The import owns its NFS-e component and sets it
-// up before each walk. A file that yields no NFS-e (not XML, an RPS alone, a
-// document without number) or a database error stops the walk with
-// "Processo com erro: " and the file's name; rows stored before stay.
-// The price of the service as the store's books take it: the net value, plus
-// the ISS when the taker withheld it (the withheld tax is still part of the
-// price the store received for). The import stores it and blocks A and F
-// report it.
-double ValorDaNFSe(const nfse::TNFSe& n);
-
+// taker as the other party. Every NFS-e a file holds is read (a lone
+// document, a list, a municipal web-service answer, a SOAP envelope around
+// one; nfse::DocumentosDoArquivo); one taken from the replaced part of a
+// substitution answer, or carrying its own substitution, is stored as
+// "CANCELADA". A file that yields no NFS-e is logged by name and passed over,
+// as is a document without number or without value; the walk goes on and
+// ends with the log check and, in the end box, how many files were passed
+// over. A document the store took, one without provider or whose provider
+// is not the store stops the walk with its line and the log check. A
+// database error stops it with "Processo com erro: " and the file's name.
+// Rows stored before any stop stay. The import owns its NFS-e component and
+// sets it up before each walk.
 class TImportacaoNFSe {
 public:
     TImportacaoNFSe(QSqlDatabase conexao, icms_ipi::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
@@ -44,6 +60,7 @@ public:
 
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
+    int Ignorados() const { return m_ignorados; } // files from which nothing was taken
 
     static QString LinhaInicial();
 
@@ -54,6 +71,7 @@ private:
     nfse::TNFSeX m_componente;
     int m_gravados = 0;
     int m_repetidos = 0;
+    int m_ignorados = 0;
 };
 
 } // namespace pis_cofins

@@ -106,12 +106,6 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     }
 }
 
-QString avisoIgnorados(int ignorados) {
-    if (ignorados == 1)
-        return QStringLiteral("1 arquivo não foi importado: veja os erros na aba Mensagens.");
-    return QStringLiteral("%1 arquivos não foram importados: veja os erros na aba Mensagens.").arg(ignorados);
-}
-
 } // namespace
 
 bool XmlBemFormado(const QString& texto) {
@@ -235,7 +229,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         notas.Clear();
         if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {
             // A file without a readable NF-e is named in the log and passed over.
-            Registra(m_log, sep, QStringLiteral("Erro na leitura do arquivo ") + nome + QStringLiteral(": ") + erro);
+            RegistraArquivoIgnorado(m_log, sep, nome, erro);
             ++m_ignorados;
             m_log.AvancaProgresso();
             continue;
@@ -310,7 +304,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         break;
     }
     Registra(m_log, sep, fim);
-    platform::ShowMessage(m_ignorados > 0 ? fim + QLatin1Char('\n') + avisoIgnorados(m_ignorados) : fim);
+    platform::ShowMessage(MensagemFinal(fim, m_ignorados));
     return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
 }
 

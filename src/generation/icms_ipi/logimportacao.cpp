@@ -24,4 +24,17 @@ bool TemErro(TLogImportacao& log) {
     return true;
 }
 
+void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome,
+                             const QString& motivo) {
+    Registra(log, separador, QStringLiteral("Erro na leitura do arquivo ") + nome + QStringLiteral(": ") + motivo);
+}
+
+QString MensagemFinal(const QString& fim, int ignorados) {
+    if (ignorados <= 0)
+        return fim;
+    if (ignorados == 1)
+        return fim + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.");
+    return fim + QStringLiteral("\n%1 arquivos não foram importados: veja os erros na aba Mensagens.").arg(ignorados);
+}
+
 } // namespace icms_ipi

@@ -34,4 +34,12 @@ void Registra(TLogImportacao& log, const QString& separador, const QString& text
 // to the front.
 bool TemErro(TLogImportacao& log);
 
+// A file an import passes over: the line "Erro na leitura do arquivo ",
+// the file's name, ": " and why.
+void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome, const QString& motivo);
+
+// The end box of an import: its end line and, when files were passed over,
+// how many, on a line of its own.
+QString MensagemFinal(const QString& fim, int ignorados);
+
 } // namespace icms_ipi

@@ -1,0 +1,214 @@
+// The NFS-e documents of one file: the parse, the walk that finds the
+// documents by their structure (descending into answers given as text), the
+// copy of each document with its namespaces, and why a file holds none.
+
+#include "nfse/arquivo_nfse.h"
+
+#include "nfse/leitor_nfse.h"
+#include "nfse/leitura_xml.h"
+#include "nfse/xml_documento.h"
+#include "platform/win1252.h"
+
+#include <QRegularExpression>
+
+namespace nfse {
+
+namespace {
+
+const QString kPadraoNacional = QStringLiteral("http://www.sped.fazenda.gov.br/nfse");
+
+// An answer given as text may hold another one as text; a few such levels
+// are read, no more.
+constexpr int kNiveisDeTexto = 3;
+
+TXmlNode* filho(const TXmlNode* no, const char* nome) {
+    return no ? no->Childrens()->FindAnyNs(QLatin1String(nome)) : nullptr;
+}
+
+QString texto(const TXmlNode* no, const char* nome) {
+    const TXmlNode* f = filho(no, nome);
+    return f ? f->Content().trimmed() : QString();
+}
+
+// The InfNfse of an NFS-e element (CompNfse/Nfse/InfNfse, CompNfse/InfNfse
+// or Nfse/InfNfse, as the reader reads them); none for any other element.
+TXmlNode* infNfse(const TXmlNode& no) {
+    const QString nome = no.LocalName();
+    if (nome == QLatin1String("CompNfse")) {
+        if (TXmlNode* inf = filho(filho(&no, "Nfse"), "InfNfse"))
+            return inf;
+        return filho(&no, "InfNfse");
+    }
+    if (nome == QLatin1String("Nfse"))
+        return filho(&no, "InfNfse");
+    return nullptr;
+}
+
+// The document element alone, with the declarations it uses. The reader
+// tells an NFS-e from an RPS by the closing tag of InfNfse once the prefixes
+// it knows are removed: another prefix is renamed to one of those that the
+// copy does not declare.
+QString xmlDoDocumento(const TXmlNode& no) {
+    TXmlDocument copia;
+    copia.SetSaveOptions(xmlSaveAsXml);
+    copia.CopiarElemento(no);
+    const QString xml = copia.Xml();
+    TXmlNode* inf = infNfse(*copia.Root());
+    const QString fechamento = QStringLiteral("</") + inf->Name() + QLatin1Char('>');
+    if (RemoverPrefixosDesnecessarios(fechamento) == QLatin1String("</InfNfse>"))
+        return xml;
+    for (const QString& conhecido : PrefixosDesnecessarios()) {
+        const QString prefixo = conhecido.chopped(1);
+        if (!xml.contains(QStringLiteral("xmlns:") + prefixo + QLatin1Char('='))) {
+            inf->SetPrefixoDoNamespace(prefixo);
+            return copia.Xml();
+        }
+    }
+    return xml;
+}
+
+// An answer given as text, ready for the parser: its own declaration is
+// dropped, since the text is now UTF-8 whatever it declared.
+QString comoDocumento(const QString& conteudo) {
+    static const QRegularExpression declaracao(QStringLiteral("^<\\?xml[^>]*\\?>"));
+    QString t = conteudo;
+    t.remove(declaracao);
+    return platform::fromWin1252(t.toUtf8());
+}
+
+bool ehRps(const QString& nome) {
+    return nome == QLatin1String("Rps") || nome == QLatin1String("InfDeclaracaoPrestacaoServico") ||
+           nome == QLatin1String("InfRps");
+}
+
+// Walks a parsed file: collects its documents and remembers what it saw
+// elsewhere, to say why a file has none.
+class Busca {
+public:
+    QList<TDocumentoNFSe> documentos;
+
+    // A parsed document: the file, or an answer given as text inside it.
+    void ProcuraNoDocumento(const TXmlNode& raiz, const QString& pai, int nivel) {
+        const QString anterior = m_raiz;
+        m_raiz = raiz.LocalName();
+        procura(raiz, pai, nivel);
+        m_raiz = anterior;
+    }
+
+    QString Motivo() const {
+        const QString semNFSe = QStringLiteral("o arquivo não contém NFS-e");
+        if (!m_nacional.isEmpty())
+            return QStringLiteral("layout de NFS-e não suportado (elemento raiz %1, padrão nacional)").arg(m_nacional);
+        if (!m_erroResposta.isEmpty())
+            return semNFSe + QStringLiteral(": é uma resposta de erro do sistema municipal (%1)").arg(m_erroResposta);
+        if (m_rps)
+            return semNFSe + QStringLiteral(": contém somente RPS");
+        if (m_nfe)
+            return semNFSe + QStringLiteral(": contém NF-e/NFC-e");
+        if (!m_layoutProprio.isEmpty())
+            return QStringLiteral("layout de NFS-e não suportado (elemento raiz %1)").arg(m_layoutProprio);
+        if (!m_erroTexto.isEmpty())
+            return semNFSe + QStringLiteral(": ") + m_erroTexto;
+        return semNFSe;
+    }
+
+private:
+    void procura(const TXmlNode& no, const QString& pai, int nivel) {
+        if (infNfse(no)) {
+            documentos.append({xmlDoDocumento(no), pai == QLatin1String("NfseSubstituida")});
+            return;
+        }
+        observa(no);
+        const TXMLNodeList& filhos = *no.Childrens();
+        if (filhos.Count() == 0) {
+            leTexto(no, nivel);
+            return;
+        }
+        const QString nome = no.LocalName();
+        for (int i = 0; i < filhos.Count(); ++i)
+            procura(*filhos.Items(i), nome, nivel);
+    }
+
+    void observa(const TXmlNode& no) {
+        const QString nome = no.LocalName();
+        if (m_nacional.isEmpty() && no.NamespaceURI() == kPadraoNacional)
+            m_nacional = nome;
+        if (m_erroResposta.isEmpty()) {
+            if (nome == QLatin1String("MensagemRetorno")) {
+                QStringList partes{texto(&no, "Codigo"), texto(&no, "Mensagem")};
+                partes.removeAll(QString());
+                m_erroResposta = partes.join(QStringLiteral(" - "));
+            } else if (nome == QLatin1String("Fault")) {
+                m_erroResposta = texto(&no, "faultstring");
+                if (m_erroResposta.isEmpty())
+                    m_erroResposta = texto(filho(&no, "Reason"), "Text");
+                if (m_erroResposta.isEmpty())
+                    m_erroResposta = no.Content().simplified();
+            }
+        }
+        m_rps = m_rps || ehRps(nome);
+        m_nfe = m_nfe || nome == QLatin1String("infNFe");
+        // A CompNfse or Nfse without InfNfse, or a document element of
+        // another municipal layout ("NFe" is an NF-e, seen above): named by
+        // the root of its document, or by itself inside a SOAP envelope.
+        if (m_layoutProprio.isEmpty() && nome != QLatin1String("NFe") && ElementosDeNota().contains(nome))
+            m_layoutProprio = m_raiz == QLatin1String("Envelope") ? nome : m_raiz;
+    }
+
+    void leTexto(const TXmlNode& no, int nivel) {
+        if (nivel >= kNiveisDeTexto)
+            return;
+        const QString conteudo = SemPreambulo(no.Content());
+        if (!conteudo.startsWith(QLatin1Char('<')))
+            return;
+        QString xml = comoDocumento(conteudo);
+        TXmlDocument interno;
+        try {
+            TNFSeRClass::Parsear(interno, xml);
+        } catch (const EXmlException& e) {
+            if (m_erroTexto.isEmpty())
+                m_erroTexto =
+                    QStringLiteral("o XML dentro do elemento %1 não pôde ser lido (malformado ou cortado): %2")
+                        .arg(no.LocalName(), e.message());
+            return;
+        }
+        ProcuraNoDocumento(*interno.Root(), no.LocalName(), nivel + 1);
+    }
+
+    QString m_nacional;      // the first element of the national standard
+    QString m_erroResposta;  // the first message of an error answer or SOAP fault
+    QString m_erroTexto;     // why an answer given as text did not parse
+    QString m_layoutProprio; // the root of the first document of another layout
+    QString m_raiz;          // the root of the document being walked
+    bool m_rps = false;
+    bool m_nfe = false;
+};
+
+} // namespace
+
+QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
+    QString xml = SemPreambulo(platform::fromWin1252(conteudo));
+    if (xml.isEmpty())
+        throw EArquivoSemNFSe(QStringLiteral("o arquivo está vazio"));
+    if (xml.startsWith(QLatin1String("%PDF")))
+        throw EArquivoSemNFSe(QStringLiteral("o arquivo é um PDF, não um XML de NFS-e"));
+    TXmlDocument documento;
+    try {
+        TNFSeRClass::Parsear(documento, xml);
+    } catch (const EXmlException& e) {
+        throw EArquivoSemNFSe(
+            QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): ") +
+            e.message());
+    }
+    Busca busca;
+    try {
+        busca.ProcuraNoDocumento(*documento.Root(), QString(), 0);
+    } catch (const EXmlException& e) {
+        throw EArquivoSemNFSe(QStringLiteral("não foi possível separar as NFS-e do arquivo: ") + e.message());
+    }
+    if (busca.documentos.isEmpty())
+        throw EArquivoSemNFSe(busca.Motivo());
+    return busca.documentos;
+}
+
+} // namespace nfse

@@ -1,0 +1,264 @@
+// The NFS-e documents of one file: lone documents, lists, web-service answers
+// and SOAP envelopes around them, and the reason a file holds none.
+
+#include "nfse/arquivo_nfse.h"
+#include "nfse/configuranfse.h"
+#include "nfse/nfsex.h"
+#include "nfseteste.h"
+#include "platform/win1252.h"
+
+#include <gtest/gtest.h>
+
+using namespace nfse;
+using namespace nfseteste;
+
+namespace {
+
+struct Caso {
+    const char* nome;
+    QByteArray arquivo;
+    QStringList documentos; // number|situation (0 normal, 1 cancelled)|"substituida" or empty
+    QString erro;           // without documents: the message; "…*" a prefix
+};
+
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+QString lista(std::initializer_list<QString> documentos) {
+    QString r = QStringLiteral("<ListaNfse>");
+    for (const QString& d : documentos)
+        r += d;
+    return r + QStringLiteral("</ListaNfse>");
+}
+
+Nfse numero(const char* n) {
+    Nfse r;
+    r.numero = QString::fromLatin1(n);
+    return r;
+}
+
+Nfse comDepois(const char* n, const QString& depois) {
+    Nfse r = numero(n);
+    r.depois = depois;
+    return r;
+}
+
+// The Nfse of a CompNfse alone, declaring the namespace itself.
+QByteArray nfseSozinha(const char* n) {
+    QString t = CompNfse(numero(n), false);
+    t.remove(QStringLiteral("<CompNfse>"));
+    t.remove(QStringLiteral("</CompNfse>"));
+    t.replace(QStringLiteral("<Nfse versao"), QStringLiteral("<Nfse xmlns=\"%1\" versao").arg(kAbrasf));
+    return kDeclaracao + t.toUtf8();
+}
+
+// Declared ISO-8859-1, with HTML entities that XML does not define: read
+// as the NFS-e reader reads them, once decoded.
+QByteArray iso88591ComEntidades(const char* n) {
+    QString t = QString::fromUtf8(Arquivo(numero(n)));
+    t.replace(QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-1"));
+    t.replace(QStringLiteral("<Discriminacao>Assessoria</Discriminacao>"),
+              QStringLiteral("<Discriminacao>Servi&ccedil;o t&eacute;cnico</Discriminacao>"));
+    return t.toLatin1();
+}
+
+QByteArray aninhado(int niveis) {
+    return kDeclaracao + QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
+}
+
+std::vector<Caso> casos() {
+    const QString semNFSe = QStringLiteral("o arquivo não contém NFS-e");
+    const QString ilegivel =
+        QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): *");
+    const QByteArray faixa =
+        Resposta(QStringLiteral("ConsultarNfseFaixaResposta"),
+                 lista({CompNfse(numero("21"), false), CompNfse(comDepois("22", Cancelamento()), false),
+                        CompNfse(numero("23"), false)}));
+    const QByteArray loteRps =
+        Resposta(QStringLiteral("ConsultarLoteRpsResposta"),
+                 QStringLiteral("<Situacao>4</Situacao>") + lista({CompNfse(numero("41"), false)}));
+    return {
+        {"comp_nfse_sozinha", Arquivo(numero("1")), {QStringLiteral("1|0|")}, {}},
+        {"nfse_sem_comp", nfseSozinha("2"), {QStringLiteral("2|0|")}, {}},
+        {"lista_nfse",
+         kDeclaracao + QStringLiteral("<ListaNfse xmlns=\"%1\">%2%3</ListaNfse>")
+                           .arg(kAbrasf, CompNfse(numero("3"), false), CompNfse(numero("4"), false))
+                           .toUtf8(),
+         {QStringLiteral("3|0|"), QStringLiteral("4|0|")},
+         {}},
+        {"gerar_nfse_resposta",
+         Resposta(QStringLiteral("GerarNfseResposta"),
+                  lista({CompNfse(numero("10"), false)}) +
+                      QStringLiteral("<ListaMensagemAlertaRetorno><MensagemRetorno><Codigo>A1</Codigo>"
+                                     "<Mensagem>Aviso</Mensagem></MensagemRetorno></ListaMensagemAlertaRetorno>")),
+         {QStringLiteral("10|0|")},
+         {}},
+        {"faixa_com_uma_cancelada",
+         faixa,
+         {QStringLiteral("21|0|"), QStringLiteral("22|1|"), QStringLiteral("23|0|")},
+         {}},
+        {"faixa_com_prefixo_qualquer",
+         ComPrefixo(QString::fromUtf8(faixa), QStringLiteral("abrasf")).toUtf8(),
+         {QStringLiteral("21|0|"), QStringLiteral("22|1|"), QStringLiteral("23|0|")},
+         {}},
+        {"prefixo_em_maiusculas",
+         ComPrefixo(QString::fromUtf8(Arquivo(numero("5"))), QStringLiteral("NS2")).toUtf8(),
+         {QStringLiteral("5|0|")},
+         {}},
+        {"sem_namespace", kDeclaracao + CompNfse(numero("6"), false).toUtf8(), {QStringLiteral("6|0|")}, {}},
+        {"consultar_rps_resposta",
+         Resposta(QStringLiteral("ConsultarNfseRpsResposta"), CompNfse(numero("31"), false)),
+         {QStringLiteral("31|0|")},
+         {}},
+        {"lote_rps_resposta", loteRps, {QStringLiteral("41|0|")}, {}},
+        {"servico_prestado_resposta",
+         Resposta(QStringLiteral("ConsultarNfseServicoPrestadoResposta"),
+                  lista({CompNfse(numero("51"), false), CompNfse(numero("52"), false)}) +
+                      QStringLiteral("<ProximaPagina>2</ProximaPagina>")),
+         {QStringLiteral("51|0|"), QStringLiteral("52|0|")},
+         {}},
+        {"substituir_nfse_resposta",
+         Resposta(QStringLiteral("SubstituirNfseResposta"),
+                  QStringLiteral("<RetSubstituicao><NfseSubstituida>%1</NfseSubstituida><NfseSubstituidora>%2"
+                                 "</NfseSubstituidora></RetSubstituicao>")
+                      .arg(CompNfse(comDepois("60", Cancelamento() + Substituicao(QStringLiteral("61"))), false),
+                           CompNfse(numero("61"), false))),
+         {QStringLiteral("60|1|substituida"), QStringLiteral("61|0|")},
+         {}},
+        {"soap_com_elementos", Soap(QStringLiteral("ConsultarLoteRps"), loteRps, false), {QStringLiteral("41|0|")}, {}},
+        {"soap_escapada", Soap(QStringLiteral("ConsultarLoteRps"), loteRps, true), {QStringLiteral("41|0|")}, {}},
+        {"soap_escapada_em_cdata",
+         QByteArray(Soap(QStringLiteral("GerarNfse"), QByteArray(), false))
+             .replace("<GerarNfseResult></GerarNfseResult>",
+                      "<GerarNfseResult><![CDATA[" +
+                          Resposta(QStringLiteral("GerarNfseResposta"), lista({CompNfse(numero("71"), false)})) +
+                          "]]></GerarNfseResult>"),
+         {QStringLiteral("71|0|")},
+         {}},
+        {"crlf_antes_da_declaracao", "\r\n" + Arquivo(numero("81")), {QStringLiteral("81|0|")}, {}},
+        {"bom", "\xEF\xBB\xBF" + Arquivo(numero("82")), {QStringLiteral("82|0|")}, {}},
+        {"brancos_e_bom", " \t\r\n\xEF\xBB\xBF\n" + Arquivo(numero("83")), {QStringLiteral("83|0|")}, {}},
+
+        {"iso_8859_1_com_entidades_html", iso88591ComEntidades("84"), {QStringLiteral("84|0|")}, {}},
+
+        {"vazio", QByteArray(), {}, QStringLiteral("o arquivo está vazio")},
+        {"so_brancos", " \r\n\t", {}, QStringLiteral("o arquivo está vazio")},
+        {"pdf", kPdf, {}, QStringLiteral("o arquivo é um PDF, não um XML de NFS-e")},
+        {"cortado", Arquivo(numero("1")).left(200), {}, ilegivel},
+        {"aninhado_demais", aninhado(300), {}, ilegivel},
+        {"rps_sozinho", kRps, {}, semNFSe + QStringLiteral(": contém somente RPS")},
+        {"resposta_de_erro",
+         kErro,
+         {},
+         semNFSe + QStringLiteral(": é uma resposta de erro do sistema municipal (E160 - Arquivo em desacordo com o "
+                                  "XML Schema)")},
+        {"falha_soap",
+         kDeclaracao + "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                       "<faultcode>soap:Server</faultcode><faultstring>Serviço indisponível</faultstring></soap:Fault>"
+                       "</soap:Body></soap:Envelope>",
+         {},
+         semNFSe + QStringLiteral(": é uma resposta de erro do sistema municipal (Serviço indisponível)")},
+        {"padrao_nacional",
+         kNacional,
+         {},
+         QStringLiteral("layout de NFS-e não suportado (elemento raiz NFSe, padrão nacional)")},
+        {"layout_do_municipio",
+         kDeclaracao + "<tbnfd><nfdok numeronfd=\"15\"><NewDataSet><NOTA_FISCAL><NumeroNota>15</NumeroNota>"
+                       "</NOTA_FISCAL></NewDataSet></nfdok></tbnfd>",
+         {},
+         QStringLiteral("layout de NFS-e não suportado (elemento raiz tbnfd)")},
+        {"comp_nfse_sem_inf_nfse",
+         Resposta(QStringLiteral("ConsultarNfseResposta"),
+                  QStringLiteral("<ListaNfse><CompNfse><Nfse><Numero>9</Numero></Nfse></CompNfse></ListaNfse>")),
+         {},
+         QStringLiteral("layout de NFS-e não suportado (elemento raiz ConsultarNfseResposta)")},
+        {"nfe",
+         kDeclaracao + "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe1\"/></NFe>"
+                       "</nfeProc>",
+         {},
+         semNFSe + QStringLiteral(": contém NF-e/NFC-e")},
+        {"outro_xml", "<?xml version=\"1.0\"?><nota><numero>1</numero></nota>", {}, semNFSe},
+        {"resposta_sem_documentos",
+         Resposta(QStringLiteral("ConsultarNfseFaixaResposta"), QStringLiteral("<ListaNfse/>")),
+         {},
+         semNFSe},
+        {"soap_escapada_cortada",
+         Soap(QStringLiteral("ConsultarLoteRps"), loteRps.left(300), true),
+         {},
+         semNFSe + QStringLiteral(": o XML dentro do elemento outputXML não pôde ser lido (malformado ou cortado): *")},
+    };
+}
+
+// Reads each document back through the component: number, situation and
+// whether it was the replaced one.
+QStringList lidos(const QList<TDocumentoNFSe>& documentos) {
+    TNFSeX componente;
+    ConfiguraNFSe(componente);
+    QStringList r;
+    for (const TDocumentoNFSe& d : documentos) {
+        componente.NotasFiscais().Clear();
+        componente.NotasFiscais().LoadFromString(d.Xml);
+        const TNFSe& n = componente.NotasFiscais()[0]->NFSe;
+        r << QStringLiteral("%1|%2|%3")
+                 .arg(n.Numero)
+                 .arg(static_cast<int>(n.SituacaoNfse))
+                 .arg(d.Substituida ? QStringLiteral("substituida") : QString());
+    }
+    return r;
+}
+
+class ArquivoNFSe : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ArquivoNFSe, DocumentosOuMotivo) {
+    const Caso& c = GetParam();
+    QString erro;
+    QList<TDocumentoNFSe> documentos;
+    try {
+        documentos = DocumentosDoArquivo(c.arquivo);
+    } catch (const EArquivoSemNFSe& e) {
+        erro = e.message();
+    }
+    EXPECT_EQ(lidos(documentos), c.documentos);
+    if (c.erro.endsWith(QLatin1Char('*')))
+        EXPECT_TRUE(erro.startsWith(c.erro.chopped(1))) << erro.toStdString();
+    else
+        EXPECT_EQ(erro, c.erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, ArquivoNFSe, ::testing::ValuesIn(casos()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A document cut out of an answer is a CompNfse of its own: the namespace it
+// inherited is declared on it, nothing of the answer or the envelope comes
+// along, and its accented text survives the escaped envelope.
+TEST(ArquivoNFSeDocumento, CompNfseComONamespaceQueUsa) {
+    Nfse n = numero("41");
+    n.razao = QStringLiteral("Comércio São João & Filhos");
+    const QByteArray resposta = Resposta(QStringLiteral("ConsultarLoteRpsResposta"),
+                                         QStringLiteral("<Situacao>4</Situacao>") + lista({CompNfse(n, false)}));
+    const QList<TDocumentoNFSe> documentos =
+        DocumentosDoArquivo(Soap(QStringLiteral("ConsultarLoteRps"), resposta, true));
+    ASSERT_EQ(documentos.size(), 1);
+    const QString xml = QString::fromUtf8(platform::toWin1252(documentos[0].Xml));
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<CompNfse xmlns=\"%1\"><Nfse versao=\"2.02\">").arg(kAbrasf)))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.trimmed().endsWith(QStringLiteral("</CompNfse>")));
+    for (const char* fora : {"Envelope", "outputXML", "ConsultarLoteRpsResposta", "Situacao", "ListaNfse"})
+        EXPECT_FALSE(xml.contains(QLatin1String(fora))) << fora;
+    EXPECT_TRUE(xml.contains(QStringLiteral("Comércio São João &amp; Filhos")));
+}
+
+// Renamed to a prefix the reader knows, the namespace stays the same.
+TEST(ArquivoNFSeDocumento, PrefixoDesconhecidoRenomeado) {
+    const QByteArray arquivo = ComPrefixo(QString::fromUtf8(Arquivo(numero("5"))), QStringLiteral("abrasf")).toUtf8();
+    const QList<TDocumentoNFSe> documentos = DocumentosDoArquivo(arquivo);
+    ASSERT_EQ(documentos.size(), 1);
+    const QString xml = documentos[0].Xml;
+    EXPECT_TRUE(xml.contains(QStringLiteral("<ns1:CompNfse xmlns:ns1=\"%1\">").arg(kAbrasf))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("</ns1:InfNfse>")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("abrasf:")));
+}
+
+} // namespace
