@@ -425,10 +425,26 @@ TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
     EXPECT_EQ(textos.filter(janela).size(), 2) << textos.join('\n').toStdString();
     EXPECT_EQ(textos.filter("registro M205").size(), 1);
     EXPECT_EQ(textos.filter("registro M605").size(), 1);
-    EXPECT_EQ(textos.filter("Código Natureza da Receita no M410 em branco").size(), 1) << textos.join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(textos.filter("Código Natureza da Receita no M410 em branco").size(), 1)
+        << textos.join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(textos.filter("Código Natureza da Receita no M810 em branco").size(), 1);
     EXPECT_EQ(textos.filter("\"Configurar Empresa\"").size(), 4);
     EXPECT_EQ(textos.last(), kFim);
+}
+
+// A receipt of a code without incidence whose nature no rule gives (exempt
+// goods, "07") reaches M400/M800 with its own code; its M410/M810 is written
+// without the nature and the log names the code.
+TEST_F(MesConsolidado, UnknownNatureIsLoggedByCode) {
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("sem_natureza")));
+    const QByteArray arquivo = Gera();
+    ASSERT_FALSE(arquivo.isEmpty());
+    EXPECT_TRUE(Registros(arquivo, "M400").contains(QStringLiteral("07|45,00||")));
+    EXPECT_TRUE(Registros(arquivo, "M800").contains(QStringLiteral("07|45,00||")));
+    const QStringList textos = TextosLog(log);
+    EXPECT_EQ(textos.filter("CST 07: natureza da receita não conhecida").size(), 2) << textos.join('\n').toStdString();
+    EXPECT_EQ(textos.filter("registro M410").size(), 1);
+    EXPECT_EQ(textos.filter("registro M810").size(), 1);
 }
 
 } // namespace
