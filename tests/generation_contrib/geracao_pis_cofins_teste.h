@@ -9,6 +9,11 @@
 #include "generation/contrib/geracao_pis_cofins.h"
 #include "generation/contrib/importacaonfse.h"
 
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
 namespace contribteste {
 
 using geracaoteste::Executa;
@@ -106,10 +111,94 @@ inline void Unidades(QSqlDatabase db) {
     Executa(db, "INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES ('CX', 'CAIXA')");
 }
 
+// A month of a store under Lucro Presumido (March 2024), in the folder
+// "mes_presumido":
+// - NFS-e ("nfse"): 201 with the ISS withheld by the taker, 202 with the
+//   federal taxes withheld (to a company of another state), 203 with an
+//   unconditional discount (to a person), 204 with a conditional discount
+//   and ISS-base deductions, 205 cancelled, 206 to a taker abroad (address
+//   abroad and ISS not due for the export), and a second copy of 201;
+// - issued NF-e/NFC-e ("saida"): NFC-e 301 authorised (items of codes 01
+//   with a discount, 04 and 06), 302 cancelled, 303 denied; NF-e 401 a return
+//   of a purchase to a supplier (finNFe 4, CFOP 5202); NF-e 402 an entry the
+//   store issued itself (CFOP 1202).
+inline const QDate kMesPresumido(2024, 3, 1);
+inline QString PastaMesPresumido() {
+    return Fixtures(QStringLiteral("mes_presumido"));
+}
+
+// Stores the month above by the real imports into `db`, with the units table,
+// for the store of Loja() (Lucro Presumido).
+inline void ImportaMesPresumido(QSqlDatabase db) {
+    Unidades(db);
+    ImportaCaso(db, PastaMesPresumido());
+}
+
+// The fixture's own XML text of a document of the month ("nfse/n201.xml").
+inline QByteArray XmlDoMes(const QString& arquivo) {
+    QFile f(PastaMesPresumido() + QLatin1Char('/') + arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    return f.readAll();
+}
+
 // The fields of a line without the register's own code ("|F550|a|b|" -> a, b).
 inline QStringList Campos(const QString& linha) {
     QStringList c = linha.split(QLatin1Char('|'));
     return c.mid(2, c.size() - 3);
+}
+
+// The position of COD_CTA among the fields of Campos() in the registers that
+// carry an account (the official layout's field number less two).
+inline const QHash<QString, int>& CamposDeConta() {
+    static const QHash<QString, int> campos{
+        {QStringLiteral("A170"), 15}, {QStringLiteral("C170"), 35}, {QStringLiteral("C175"), 15},
+        {QStringLiteral("C181"), 9},  {QStringLiteral("C185"), 9},  {QStringLiteral("C191"), 10},
+        {QStringLiteral("C195"), 10}, {QStringLiteral("F550"), 13}, {QStringLiteral("1900"), 11},
+        {QStringLiteral("M400"), 2},  {QStringLiteral("M410"), 2},  {QStringLiteral("M800"), 2},
+        {QStringLiteral("M810"), 2}};
+    return campos;
+}
+
+// What a validator would refuse in the references and the order of a file:
+// a COD_CTA that no 0500 declares, a 0500 that no record names, a register
+// written but missing from 9900 or counted there wrongly, a block out of the
+// order 0, A, C, D, F, I, M, P, 1, 9 or missing. Empty when all is right.
+inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
+    QStringList falhas;
+    const QStringList linhas = Linhas(arquivo);
+    QMap<QString, int> escritos;
+    QMap<QString, int> listados;
+    QSet<QString> contas;
+    QSet<QString> nomeadas;
+    QString blocos;
+    for (const QString& l : linhas) {
+        const QString reg = l.section(QLatin1Char('|'), 1, 1);
+        const QStringList c = Campos(l);
+        ++escritos[reg];
+        if (blocos.isEmpty() || blocos.back() != reg.front())
+            blocos += reg.front();
+        if (reg == QLatin1String("9900") && c.size() == 2)
+            listados[c[0]] = c[1].toInt();
+        if (reg == QLatin1String("0500") && c.size() > 4)
+            contas.insert(c[4]);
+        if (const auto it = CamposDeConta().constFind(reg);
+            it != CamposDeConta().cend() && c.size() > *it && !c[*it].isEmpty())
+            nomeadas.insert(reg + QLatin1Char(' ') + c[*it]);
+    }
+    for (const QString& n : std::as_const(nomeadas))
+        if (!contas.contains(n.section(QLatin1Char(' '), 1)))
+            falhas << QStringLiteral("COD_CTA sem 0500: ") + n;
+    for (const QString& conta : std::as_const(contas)) {
+        const bool nomeada = std::any_of(nomeadas.cbegin(), nomeadas.cend(),
+                                         [&](const QString& n) { return n.section(QLatin1Char(' '), 1) == conta; });
+        if (!nomeada)
+            falhas << QStringLiteral("0500 sem registro que a nomeie: ") + conta;
+    }
+    if (escritos != listados)
+        falhas << QStringLiteral("9900 difere dos registros escritos");
+    if (blocos != QLatin1String("0ACDFIMP19"))
+        falhas << QStringLiteral("ordem dos blocos: ") + blocos;
+    return falhas;
 }
 
 } // namespace contribteste

@@ -62,7 +62,7 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
             A170->VL_BC_COFINS = QVariant::fromValue(platform::Currency());
             A170->ALIQ_COFINS = QVariant::fromValue(Valor(AliquotaCofins));
             A170->VL_COFINS = QVariant::fromValue(platform::Currency());
-            A170->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+            A170->COD_CTA = ContaDoRegistro();
         }
         m_acomp->AvancaProgresso();
     }

@@ -365,7 +365,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             C170->VL_BC_COFINS = Numero(Currency());
             C170->ALIQ_COFINS_PERC = Numero(imp.COFINS.pCOFINS);
             C170->VL_COFINS = Numero(imp.COFINS.vCOFINS);
-            C170->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+            C170->COD_CTA = ContaDoRegistro();
             continue;
         }
 
@@ -387,13 +387,13 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             grupos.SetValue(g, QStringLiteral("CST_COFINS"), QString::number(*p));
         if (modelo == 65) {
             AdicionaColuna(grupos, g, "VALOR_OPERACAO", valor);
-            grupos.SetValue(g, QStringLiteral("COD_CTA"), m_loja.CODCONTA_CONTABIL_COMPLETO);
+            grupos.SetValue(g, QStringLiteral("COD_CTA"), ContaDoRegistro());
             grupos.SetValue(g, QStringLiteral("INFO_COMPL"), QString::number(NFe.Ide.nNF));
             grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), imp.PIS.pPIS.toDouble());
             grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), imp.COFINS.pCOFINS.toDouble());
         } else {
             grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), CodigoItem(prod.cProd, prod.xProd));
-            grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), m_loja.CODCONTA_CONTABIL_COMPLETO);
+            grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), ContaDoRegistro());
             grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), imp.PIS.pPIS.toDouble());
             grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), imp.COFINS.pCOFINS.toDouble());
             AdicionaColuna(grupos, g, "QTD", prod.qCom.toDouble());
@@ -477,14 +477,14 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                 C181->VL_BC_PIS = Numero(pis.vBC);
                 C181->ALIQ_PIS = Numero(pis.pPIS);
                 C181->VL_PIS = Numero(pis.vPIS);
-                C181->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+                C181->COD_CTA = ContaDoRegistro();
                 contrib::TRegistroC185* C185 = bloco.RegistroC185New();
                 C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(cofins.CST));
                 PreencheVenda(*C185, det);
                 C185->VL_BC_COFINS = Numero(cofins.vBC);
                 C185->ALIQ_COFINS = Numero(cofins.pCOFINS);
                 C185->VL_COFINS = Numero(cofins.vCOFINS);
-                C185->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+                C185->COD_CTA = ContaDoRegistro();
             }
         }
         m_acomp->AvancaProgresso();
@@ -541,11 +541,9 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                                           ? PosicaoCompra(QStringLiteral("99"))
                                           : PosicaoCompra(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(cofins.CST)));
                 SomaCompra(comprasPis[item].Grupo(NFe.Emit.CNPJCPF, cstPis, cfop, pis.pPIS), valor,
-                           prod.vDesc.toDouble(), pis.vBC.toDouble(), pis.vPIS.toDouble(),
-                           m_loja.CODCONTA_CONTABIL_COMPLETO);
+                           prod.vDesc.toDouble(), pis.vBC.toDouble(), pis.vPIS.toDouble(), ContaDoRegistro());
                 SomaCompra(comprasCofins[item].Grupo(NFe.Emit.CNPJCPF, cstCofins, cfop, cofins.pCOFINS), valor,
-                           prod.vDesc.toDouble(), cofins.vBC.toDouble(), cofins.vCOFINS.toDouble(),
-                           m_loja.CODCONTA_CONTABIL_COMPLETO);
+                           prod.vDesc.toDouble(), cofins.vBC.toDouble(), cofins.vCOFINS.toDouble(), ContaDoRegistro());
             }
         }
         m_acomp->AvancaProgresso();

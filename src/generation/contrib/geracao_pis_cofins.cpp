@@ -9,7 +9,6 @@
 #include "platform/strings.h"
 #include "platform/ui.h"
 
-
 namespace pis_cofins {
 
 using platform::TWorkTable;
@@ -72,7 +71,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
       CdsF550({Real("vCST_PIS"), Real("vCST_COFINS"), Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"), Real("vALIQ_COFINS"),
                Real("vALIQ_PIS"), Texto("vCOD_MOD", 50), Inteiro("vCFOP"), Texto("vCOD_CTA", 100),
                Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200), Real("vVL_VL_REC_COMP"), Inteiro("vSERIE"),
-               Inteiro("vQTD"), Inteiro("vNrNota")},
+               Inteiro("vQTD"), Inteiro("vNrNota"), Real("vVL_DESC"), Inteiro("vEXPORTACAO")},
               QStringLiteral("vCHAVE")),
       Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
                 Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100)},
@@ -114,8 +113,9 @@ QString TGeracaoPisCofins::CaminhoArquivo() const {
 
 void TGeracaoPisCofins::ZeraTotais() {
     TOTAL_ACUMULADO_PIS = 0;
-    TOTAL_RECEITA_BRUTA = 0;
-    TOTAL_RECEITA_BRUTA_2 = 0;
+    TOTAL_RECEITA_TRIBUTADA = 0;
+    RECEITAS_SEM_INCIDENCIA_PIS.clear();
+    RECEITAS_SEM_INCIDENCIA_COFINS.clear();
     TEM_VALOR_F550.clear();
 }
 
@@ -124,6 +124,7 @@ void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLo
     m_loja = loja;
     m_dtIni = platform::DateTimeFromQDate(opcoes.Inicio);
     m_dtFin = platform::DateTimeFromQDate(opcoes.Final);
+    m_contaNomeada = false;
 }
 
 void TGeracaoPisCofins::Configura_Diretorios() {
@@ -142,6 +143,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
     ZeraTotais();
+    m_contaNomeada = false;
 }
 
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
@@ -174,6 +176,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Bloco_0();
         Gera_Bloco_1();
         Gera_Bloco_M();
+        Gera_Registro_0500();
         m_sped->SaveFileTXT();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro();
