@@ -45,6 +45,10 @@ void Contribuicao(contrib::TCamposContribuicao& r, const platform::Currency& bas
 } // namespace
 
 void TGeracaoPisCofins::Gera_Bloco_M() {
+    if (!RegimeConsolidadoEscolhido()) {
+        Gera_Bloco_M_Detalhado();
+        return;
+    }
     contrib::TBloco_M& bloco = *m_sped->Bloco_M();
     const double base = TOTAL_ACUMULADO_PIS;
     const double R4 = TOTAL_RECEITA_BRUTA;

@@ -7,6 +7,8 @@
 // into TOpcoesGeracaoPisCofins and the data module's store fields into
 // TLojaGeracaoPisCofins and calls Executa.
 
+#include "apuracao_detalhada.h"
+
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "nfse/configuranfse.h"
 #include "platform/acompanhamento.h"
@@ -133,6 +135,8 @@ public:
     double TOTAL_RECEITA_BRUTA = 0;   // receipts of PIS code "04"
     double TOTAL_RECEITA_BRUTA_2 = 0; // receipts of PIS code "06"
     QString TEM_VALOR_F550;           // "SIM" when block F found receipts above zero
+    // The detailed regimes' sums of the lines blocks C and A wrote, for block M.
+    TApuracaoDetalhada ApuracaoDetalhada;
     void ZeraTotais();
 
     // Working tables (the blocks empty and refill them).
@@ -164,11 +168,19 @@ public:
     static std::optional<int> PosicaoCst(const QString& codigo, const QStringList& mapeados);
     static contrib::TCstPis CstPisDaPosicao(int posicao);
     static contrib::TCstCofins CstCofinsDaPosicao(int posicao);
+    // The member of a PIS or COFINS code, or the "none" member for a text that names none.
+    static contrib::TCstPis CstPisDoCodigo(const QString& codigo);
+    static contrib::TCstCofins CstCofinsDoCodigo(const QString& codigo);
     // The codes that blocks F and 1 map.
     static const QStringList& CodigosMapeadosF550();
 
     // The item code: cProd cut to 20, "_C", the description's three digits.
     static QString CodigoItem(const QString& cProd, const QString& xProd);
+    // The participant code of an NFS-e's taker (0150, A100): its CNPJ/CPF, or
+    // for a taker abroad "EX" and its foreign identification or name; and the
+    // code of the service item (0200, A170): "S09" and that code.
+    static QString CodigoTomador(const nfse::TNFSe& n);
+    static QString CodigoItemServico(const nfse::TNFSe& n);
     // A document text as a field takes it: no "|", line breaks and tabs as blanks.
     static QString TextoCampo(const QString& texto);
     // A floating-point amount as a register field: times 10000, nearest, ties to even.
@@ -204,6 +216,9 @@ private:
     void Gera_Registro_0200_190();
     void Gera_Bloco_1();
     void Gera_Bloco_M();
+    // Block M of the detailed regimes, from the sums of blocks C and A.
+    void Gera_Bloco_M_Detalhado();
+    void GravaReceitasSemIncidencia(const TApuracaoDetalhada& a);
 
     // ---- stored documents, for every block that reads them ----
 
