@@ -76,7 +76,8 @@ TEST_F(GeracaoPisCofins, ConsolidatedMonthFieldByField) {
         {"0150", {}},
         // units in the order they first appear; a unit without description is its own
         {"0190", {"UN|UN", "CX|CAIXA", "KG|QUILOGRAMA"}},
-        {"0500", {"01012024|01|A|0|3.1.01|RECEITA DE VENDAS|0|11222333000181"}},
+        // no record of the consolidated file names the store's account: no 0500
+        {"0500", {}},
         // F550: NF-e items 100.00 + 50.00 of "01"; "04" and "06" receipts with
         // zero bases; the three authorised NFS-e 100 + 200 + 300; CFOP 5949,
         // the cancelled, denied, next-month and other-store documents out
@@ -245,7 +246,7 @@ TEST_F(GeracaoPisCofins, MonthWithoutDocumentsStillHasBlocks0And1AndM) {
     EXPECT_EQ(Registros(arquivo, "M205"), QStringList{"|M205|12|810902|0,00|"});
     EXPECT_TRUE(Registros(arquivo, "M400").isEmpty());
     EXPECT_EQ(Registros(arquivo, "0000").size(), 1);
-    EXPECT_EQ(Registros(arquivo, "0500").size(), 1);
+    EXPECT_TRUE(Registros(arquivo, "0500").isEmpty());
 }
 
 // Two runs of one generation give the same file, and only that file.

@@ -106,6 +106,36 @@ inline void Unidades(QSqlDatabase db) {
     Executa(db, "INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES ('CX', 'CAIXA')");
 }
 
+// A month of a store under Lucro Presumido (March 2024), in the folder
+// "mes_presumido":
+// - NFS-e ("nfse"): 201 with the ISS withheld by the taker, 202 with the
+//   federal taxes withheld (to a company of another state), 203 with an
+//   unconditional discount (to a person), 204 with a conditional discount
+//   and ISS-base deductions, 205 cancelled, 206 to a taker abroad (address
+//   abroad and ISS not due for the export), and a second copy of 201;
+// - issued NF-e/NFC-e ("saida"): NFC-e 301 authorised (items of codes 01
+//   with a discount, 04 and 06), 302 cancelled, 303 denied; NF-e 401 a return
+//   of a purchase to a supplier (finNFe 4, CFOP 5202); NF-e 402 an entry the
+//   store issued itself (CFOP 1202).
+inline const QDate kMesPresumido(2024, 3, 1);
+inline QString PastaMesPresumido() {
+    return Fixtures(QStringLiteral("mes_presumido"));
+}
+
+// Stores the month above by the real imports into `db`, with the units table,
+// for the store of Loja() (Lucro Presumido).
+inline void ImportaMesPresumido(QSqlDatabase db) {
+    Unidades(db);
+    ImportaCaso(db, PastaMesPresumido());
+}
+
+// The fixture's own XML text of a document of the month ("nfse/n201.xml").
+inline QByteArray XmlDoMes(const QString& arquivo) {
+    QFile f(PastaMesPresumido() + QLatin1Char('/') + arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    return f.readAll();
+}
+
 // The fields of a line without the register's own code ("|F550|a|b|" -> a, b).
 inline QStringList Campos(const QString& linha) {
     QStringList c = linha.split(QLatin1Char('|'));

@@ -392,5 +392,5 @@ TEST(ContribGolden, RegimeConsolidadoMarco2024) {
     const QByteArray bytes = a.Grava();
     EXPECT_EQ(bytes, spedtest::LerArquivo(Golden("consolidado_2024_03.txt")));
     spedtest::ConfereBloco9(bytes);
-    EXPECT_EQ(spedtest::Linhas(bytes).last(), "|9999|73|");
+    EXPECT_EQ(spedtest::Linhas(bytes).last(), "|9999|77|");
 }

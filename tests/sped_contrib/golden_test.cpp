@@ -13,10 +13,10 @@ namespace {
 // The 9900 order of the blocks written here: block 0's registers, then the
 // other blocks, in the order of the file's control table (which is not
 // always the order of first appearance).
-const QStringList Ordem9900Completa = {"0000", "0001", "0035", "0100", "0110", "0111", "0140", "0145", "0150", "0190",
-                                       "0200", "0205", "0206", "0208", "0400", "0450", "0500", "0600", "0900", "0990",
-                                       "A001", "A990", "C001", "C990", "D001", "D990", "F001", "F990", "M001", "M990",
-                                       "P001", "P990", "1001", "1900", "1990", "9001", "9900", "9990", "9999"};
+const QStringList Ordem9900Completa = {
+    "0000", "0001", "0035", "0100", "0110", "0111", "0140", "0145", "0150", "0190", "0200", "0205", "0206", "0208",
+    "0400", "0450", "0500", "0600", "0900", "0990", "A001", "A990", "C001", "C990", "D001", "D990", "F001", "F990",
+    "I001", "I990", "M001", "M990", "P001", "P990", "1001", "1900", "1990", "9001", "9900", "9990", "9999"};
 
 void PreencheBlocos0e1(TSPEDPisCofins& ASped) {
     TBloco_0* b = ASped.Bloco_0();
@@ -180,8 +180,8 @@ TEST(ContribGolden, Blocos0e1ComTodosOsRegistrosDoBloco0) {
     EXPECT_TRUE(bytes.contains("Emiss\xE3o cancelada, sem opera\xE7\xE3o"));
 }
 
-// Block I: only with data and from 2014-01-01, between F990 and M001; its
-// lines count in 9999 only then.
+// Block I: from 2014-01-01 on, between F990 and M001, counted in 9999; before
+// 2014 it is left out.
 TEST(ContribGolden, BlocoIComDadosSoDe2014EmDiante) {
     struct Caso {
         int ano, mes;

@@ -103,14 +103,26 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     }
 
     Gera_Registro_0200_190();
+}
 
-    contrib::TRegistro0500* r0500 = bloco.Registro0500New();
+QString TGeracaoPisCofins::ContaDoRegistro() {
+    const QString conta = m_loja.CODCONTA_CONTABIL_COMPLETO.trimmed();
+    if (!conta.isEmpty())
+        m_contaNomeada = true;
+    return conta;
+}
+
+void TGeracaoPisCofins::Gera_Registro_0500() {
+    if (!m_contaNomeada)
+        return;
+    const TLojaGeracaoPisCofins& l = m_loja;
+    // The account the records name takes their entries: an analytic one.
+    contrib::TRegistro0500* r0500 = m_sped->Bloco_0()->Registro0500New();
     r0500->DT_ALT = m_dtIni;
     r0500->COD_NAT_CC = contrib::TNaturezaConta::ncgAtivo;
-    r0500->IND_CTA =
-        l.TIPO_CONA_CONTABIL_COMPLETO == 1 ? contrib::TIndCTA::indCTAnalitica : contrib::TIndCTA::indCTASintetica;
+    r0500->IND_CTA = contrib::TIndCTA::indCTAnalitica;
     r0500->NIVEL = QStringLiteral("0");
-    r0500->COD_CTA = l.CODCONTA_CONTABIL_COMPLETO;
+    r0500->COD_CTA = l.CODCONTA_CONTABIL_COMPLETO.trimmed();
     r0500->NOME_CTA = l.NOME_CONTA_CONTABIL_COMPLETO;
     r0500->COD_CTA_REF = QStringLiteral("0");
     r0500->CNPJ_EST = l.CNPJ_COMPLETO;

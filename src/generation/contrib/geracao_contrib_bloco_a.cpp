@@ -115,7 +115,7 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
         A170->VL_BC_COFINS = Quantia(cofins.Base);
         A170->ALIQ_COFINS = Quantia(cofins.Aliquota);
         A170->VL_COFINS = Quantia(cofins.Valor);
-        A170->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+        A170->COD_CTA = ContaDoRegistro();
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();

@@ -429,7 +429,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
             C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
             C170->VL_COFINS = Numero(Valor(cofins.Valor));
-            C170->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+            C170->COD_CTA = ContaDoRegistro();
             if (cstPis == QLatin1String("50"))
                 ApuracaoDetalhada.Pis.SomaCredito(NaturezaDoCredito(cfop), pis.Base);
             if (cstCofins == QLatin1String("50"))
@@ -463,13 +463,13 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
         SomaColuna(grupos, g, "VL_BC_COFINS", tCofins.Base);
         if (modelo == 65) {
             SomaColuna(grupos, g, "VALOR_OPERACAO", valor);
-            grupos.SetValue(g, QStringLiteral("COD_CTA"), m_loja.CODCONTA_CONTABIL_COMPLETO);
+            grupos.SetValue(g, QStringLiteral("COD_CTA"), ContaDoRegistro());
             grupos.SetValue(g, QStringLiteral("INFO_COMPL"), QString::number(NFe.Ide.nNF));
             grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), tPis.Aliquota);
             grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), tCofins.Aliquota);
         } else {
             grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), CodigoItem(prod.cProd, prod.xProd));
-            grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), m_loja.CODCONTA_CONTABIL_COMPLETO);
+            grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), ContaDoRegistro());
             grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), tPis.Aliquota);
             grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), tCofins.Aliquota);
             AdicionaColuna(grupos, g, "QTD", prod.qCom.toDouble());
@@ -578,14 +578,14 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                 C181->VL_BC_PIS = Numero(Valor(tPis.Base));
                 C181->ALIQ_PIS = Numero(Valor(tPis.Aliquota));
                 C181->VL_PIS = Numero(Valor(tPis.Valor));
-                C181->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+                C181->COD_CTA = ContaDoRegistro();
                 contrib::TRegistroC185* C185 = bloco.RegistroC185New();
                 C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(cofins.CST));
                 PreencheVenda(*C185, det);
                 C185->VL_BC_COFINS = Numero(Valor(tCofins.Base));
                 C185->ALIQ_COFINS = Numero(Valor(tCofins.Aliquota));
                 C185->VL_COFINS = Numero(Valor(tCofins.Valor));
-                C185->COD_CTA = m_loja.CODCONTA_CONTABIL_COMPLETO;
+                C185->COD_CTA = ContaDoRegistro();
             }
         }
         m_acomp->AvancaProgresso();
@@ -647,9 +647,9 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const TTributoLinha tPis = TributoRecebido(cstPis, det, aliquotas.Pis);
                 const TTributoLinha tCofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
                 SomaCompra(comprasPis[item].Grupo(NFe.Emit.CNPJCPF, cstPis, cfop, tPis.Aliquota), valor,
-                           prod.vDesc.toDouble(), tPis.Base, m_loja.CODCONTA_CONTABIL_COMPLETO);
+                           prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
                 SomaCompra(comprasCofins[item].Grupo(NFe.Emit.CNPJCPF, cstCofins, cfop, tCofins.Aliquota), valor,
-                           prod.vDesc.toDouble(), tCofins.Base, m_loja.CODCONTA_CONTABIL_COMPLETO);
+                           prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }
         m_acomp->AvancaProgresso();

@@ -1,16 +1,20 @@
-// Block M of the EFD-Contribuições file: the month's PIS/Pasep and COFINS at
-// 0.65 % and 3 % on the base block F left, with the receipts of codes "04"
-// and "06" in the consolidated regime.
+// Block M of the EFD-Contribuições file: the dispatch by bookkeeping regime,
+// the consolidated computation (the month's PIS/Pasep and COFINS at 0.65 %
+// and 3 % on the base block F left, with the receipts of codes "04" and
+// "06") and the writers both regimes share: M205/M605 with the store's
+// revenue codes and M400/M410 and M800/M810 of the receipts without
+// incidence.
 
 #include "geracao_pis_cofins.h"
+#include "receitas.h"
+
+#include <algorithm>
+#include <map>
 
 namespace pis_cofins {
 
-namespace {
-
-// The totals of M200 and M600: every field zero but the cumulative
-// contribution of the period, the one to pay and the total to pay.
-void Totais(contrib::TCamposTotalContribuicao& r, const platform::Currency& contribuicao) {
+void TGeracaoPisCofins::TotaisCumulativos(contrib::TCamposTotalContribuicao& r,
+                                          const platform::Currency& contribuicao) {
     const platform::Currency zero;
     r.VL_TOT_CONT_NC_PER = zero;
     r.VL_TOT_CRED_DESC = zero;
@@ -26,12 +30,11 @@ void Totais(contrib::TCamposTotalContribuicao& r, const platform::Currency& cont
     r.VL_TOT_CONT_REC = contribuicao;
 }
 
-// M210 and M610 without their own rate fields.
-void Contribuicao(contrib::TCamposContribuicao& r, const platform::Currency& base,
-                  const platform::Currency& contribuicao) {
+void TGeracaoPisCofins::ContribuicaoCumulativa(contrib::TCamposContribuicao& r, const platform::Currency& receita,
+                                               const platform::Currency& base, const platform::Currency& contribuicao) {
     const platform::Currency zero;
     r.COD_CONT = contrib::TCodCont::ccAcumAliqBasica;
-    r.VL_REC_BRT = base;
+    r.VL_REC_BRT = receita;
     r.VL_BC_CONT = base;
     r.VL_BC_CONT_AJUS = base;
     r.VL_CONT_APUR = contribuicao;
@@ -42,81 +45,158 @@ void Contribuicao(contrib::TCamposContribuicao& r, const platform::Currency& bas
     r.VL_CONT_PER = contribuicao;
 }
 
-} // namespace
+QString TGeracaoPisCofins::NaturezaDaReceita(const QString& cst, bool cofins, bool exportacaoServicos) const {
+    const QString c = cst.trimmed();
+    if (c == QLatin1String("04"))
+        return cofins ? m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 : m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
+    if (c == QLatin1String("06"))
+        return QStringLiteral("219");
+    if (c == QLatin1String("08") && exportacaoServicos)
+        return kNaturezaExportacaoServicos;
+    return {};
+}
+
+void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemIncidencia>& pis,
+                                                     const QList<TReceitaSemIncidencia>& cofins) {
+    contrib::TBloco_M& bloco = *m_sped->Bloco_M();
+    // The receipts of each code in code order, their natures in the order
+    // they first come.
+    struct TCodigo {
+        double total = 0;
+        QList<TReceitaSemIncidencia> naturezas;
+    };
+    const auto agrupa = [](const QList<TReceitaSemIncidencia>& receitas) {
+        std::map<QString, TCodigo> codigos;
+        for (const TReceitaSemIncidencia& r : receitas) {
+            TCodigo& c = codigos[r.Cst.trimmed()];
+            c.total = Soma(c.total, r.Valor);
+            auto n = std::find_if(c.naturezas.begin(), c.naturezas.end(),
+                                  [&](const TReceitaSemIncidencia& x) { return x.Natureza == r.Natureza; });
+            if (n == c.naturezas.end())
+                c.naturezas.append({r.Cst.trimmed(), r.Natureza, r.Valor});
+            else
+                n->Valor = Soma(n->Valor, r.Valor);
+        }
+        return codigos;
+    };
+    const auto semNatureza = [&](const QString& cst, const char* registro, const char* configuracao) {
+        if (cst == QLatin1String("04"))
+            log(QStringLiteral("- "),
+                QStringLiteral("Atenção! %1 em branco: o registro %2 do CST 04 foi gravado sem natureza da receita. "
+                               "Informe o código em \"Configurar Empresa\" e gere o arquivo novamente.")
+                    .arg(QString::fromLatin1(configuracao), QString::fromLatin1(registro)));
+        else
+            log(QStringLiteral("- "),
+                QStringLiteral("Atenção! CST %1: natureza da receita não conhecida, o registro %2 foi gravado sem "
+                               "ela. Informe-a no arquivo antes de transmiti-lo.")
+                    .arg(cst, QString::fromLatin1(registro)));
+    };
+
+    // Only codes without incidence come here, all of them mapped.
+    const auto posicao = [](const QString& cst) { return PosicaoCst(cst, CodigosMapeadosF550()).value_or(0); };
+
+    for (const auto& [cst, c] : agrupa(pis)) {
+        if (c.total <= 0)
+            continue;
+        contrib::TRegistroM400* m400 = bloco.RegistroM400New();
+        m400->CST_PIS = CstPisDaPosicao(posicao(cst));
+        m400->VL_TOT_REC = Valor(c.total);
+        m400->COD_CTA = QString();
+        m400->DESC_COMPL = QString();
+        for (const TReceitaSemIncidencia& n : c.naturezas) {
+            if (n.Natureza.isEmpty())
+                semNatureza(cst, "M410", "Código Natureza da Receita no M410");
+            contrib::TRegistroM410* m410 = bloco.RegistroM410New();
+            m410->NAT_REC = n.Natureza;
+            m410->VL_REC = Valor(n.Valor);
+            m410->COD_CTA = QString();
+            m410->DESC_COMPL = QString();
+        }
+    }
+    for (const auto& [cst, c] : agrupa(cofins)) {
+        if (c.total <= 0)
+            continue;
+        contrib::TRegistroM800* m800 = bloco.RegistroM800New();
+        m800->CST_COFINS = CstCofinsDaPosicao(posicao(cst));
+        m800->VL_TOT_REC = Valor(c.total);
+        m800->COD_CTA = QString();
+        m800->DESC_COMPL = QString();
+        for (const TReceitaSemIncidencia& n : c.naturezas) {
+            if (n.Natureza.isEmpty())
+                semNatureza(cst, "M810", "Código Natureza da Receita no M810");
+            contrib::TRegistroM810* m810 = bloco.RegistroM810New();
+            m810->NAT_REC = n.Natureza;
+            m810->VL_REC = Valor(n.Valor);
+            m810->COD_CTA = QString();
+            m810->DESC_COMPL = QString();
+        }
+    }
+}
+
+void TGeracaoPisCofins::Gera_Receitas_M205_M605(const QString& numCampo, const platform::Currency& pis,
+                                                const platform::Currency& cofins) {
+    contrib::TBloco_M& bloco = *m_sped->Bloco_M();
+    const auto semCodigo = [&](const QString& codigo, const char* registro) {
+        if (codigo.trimmed().isEmpty())
+            log(QStringLiteral("- "),
+                QStringLiteral("Atenção! Código de receita do registro %1 em branco: informe-o em \"Configurar "
+                               "Empresa\" e gere o arquivo novamente.")
+                    .arg(QString::fromLatin1(registro)));
+    };
+    contrib::TRegistroM205* m205 = bloco.RegistroM205New();
+    m205->NUM_CAMPO = numCampo;
+    m205->COD_REC = m_loja.CODIGO_RECEITA_REGISTRO_M205.trimmed();
+    m205->VL_DEBITO = pis;
+    semCodigo(m205->COD_REC, "M205");
+    contrib::TRegistroM605* m605 = bloco.RegistroM605New();
+    m605->NUM_CAMPO = numCampo;
+    m605->COD_REC = m_loja.CODIGO_RECEITA_REGISTRO_M605.trimmed();
+    m605->VL_DEBITO = cofins;
+    semCodigo(m605->COD_REC, "M605");
+}
 
 void TGeracaoPisCofins::Gera_Bloco_M() {
-    if (!RegimeConsolidadoEscolhido()) {
+    if (RegimeConsolidadoEscolhido())
+        Gera_Bloco_M_Consolidado();
+    else
         Gera_Bloco_M_Detalhado();
-        return;
-    }
+}
+
+void TGeracaoPisCofins::Gera_Bloco_M_Consolidado() {
     contrib::TBloco_M& bloco = *m_sped->Bloco_M();
     const double base = TOTAL_ACUMULADO_PIS;
-    const double R4 = TOTAL_RECEITA_BRUTA;
-    const double R6 = TOTAL_RECEITA_BRUTA_2;
     const platform::Currency vBase = Valor(base);
     const platform::Currency pis = Valor(base * AliquotaPis / 100);
     const platform::Currency cofins = Valor(base * AliquotaCofins / 100);
 
     bloco.RegistroM001New()->IND_MOV = contrib::TIndMov::imComDados;
 
-    Totais(*bloco.RegistroM200New(), pis);
+    TotaisCumulativos(*bloco.RegistroM200New(), pis);
     contrib::TRegistroM210* m210 = bloco.RegistroM210New();
-    Contribuicao(*m210, vBase, pis);
+    ContribuicaoCumulativa(*m210, vBase, vBase, pis);
     m210->ALIQ_PIS = QVariant(AliquotaPis);
     m210->QUANT_BC_PIS = QVariant(0.0);
     m210->VL_AJUS_REDUC_BC_PIS = Valor(0);
     m210->ALIQ_PIS_QUANT = QVariant();
-    if (!RegimeConsolidadoEscolhido())
-        return;
 
-    contrib::TRegistroM205* m205 = bloco.RegistroM205New();
-    m205->NUM_CAMPO = QStringLiteral("12");
-    m205->COD_REC = m_loja.CODIGO_RECEITA_REGISTRO_M205;
-    m205->VL_DEBITO = pis;
+    QList<TReceitaSemIncidencia> pisSem;
+    QList<TReceitaSemIncidencia> cofinsSem;
+    for (const auto& [cst, valor] : {std::pair{QStringLiteral("04"), TOTAL_RECEITA_BRUTA},
+                                     std::pair{QStringLiteral("06"), TOTAL_RECEITA_BRUTA_2}}) {
+        pisSem.append({cst, NaturezaDaReceita(cst, false, false), valor});
+        cofinsSem.append({cst, NaturezaDaReceita(cst, true, false), valor});
+    }
+    Gera_Receitas_Sem_Incidencia(pisSem, cofinsSem);
 
-    // The receipts without contribution of one code, under PIS and under COFINS.
-    const auto receitas = [&](contrib::TCstPis cstPis, contrib::TCstCofins cstCofins, double valor,
-                              const QString& natPis, const QString& natCofins) {
-        contrib::TRegistroM400* m400 = bloco.RegistroM400New();
-        m400->CST_PIS = cstPis;
-        m400->VL_TOT_REC = Valor(valor);
-        m400->COD_CTA = QString();
-        m400->DESC_COMPL = QString();
-        contrib::TRegistroM410* m410 = bloco.RegistroM410New();
-        m410->NAT_REC = natPis;
-        m410->VL_REC = Valor(valor);
-        m410->COD_CTA = QString();
-        m410->DESC_COMPL = QString();
-        contrib::TRegistroM800* m800 = bloco.RegistroM800New();
-        m800->CST_COFINS = cstCofins;
-        m800->VL_TOT_REC = Valor(valor);
-        m800->COD_CTA = QString();
-        m800->DESC_COMPL = QString();
-        contrib::TRegistroM810* m810 = bloco.RegistroM810New();
-        m810->NAT_REC = natCofins;
-        m810->VL_REC = Valor(valor);
-        m810->COD_CTA = QString();
-        m810->DESC_COMPL = QString();
-    };
-    if (R4 > 0)
-        receitas(contrib::TCstPis::stpisMonofaticaAliquotaZero, contrib::TCstCofins::stcofinsMonofaticaAliquotaZero, R4,
-                 m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M410, m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M810);
-    if (R6 > 0)
-        receitas(contrib::TCstPis::stpisAliquotaZero, contrib::TCstCofins::stcofinsAliquotaZero, R6,
-                 QStringLiteral("219"), QStringLiteral("219"));
-
-    Totais(*bloco.RegistroM600New(), cofins);
+    TotaisCumulativos(*bloco.RegistroM600New(), cofins);
     contrib::TRegistroM610* m610 = bloco.RegistroM610New();
-    Contribuicao(*m610, vBase, cofins);
+    ContribuicaoCumulativa(*m610, vBase, vBase, cofins);
     m610->ALIQ_COFINS = QVariant(AliquotaCofins);
     m610->QUANT_BC_COFINS = QVariant(0.0);
     m610->VL_AJUS_REDUC_BC_COFINS = Valor(0);
     m610->ALIQ_COFINS_QUANT = QVariant();
 
-    contrib::TRegistroM605* m605 = bloco.RegistroM605New();
-    m605->NUM_CAMPO = QStringLiteral("12");
-    m605->COD_REC = m_loja.CODIGO_RECEITA_REGISTRO_M605;
-    m605->VL_DEBITO = cofins;
+    Gera_Receitas_M205_M605(QStringLiteral("12"), pis, cofins);
 }
 
 } // namespace pis_cofins

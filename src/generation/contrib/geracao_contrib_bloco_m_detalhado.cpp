@@ -71,36 +71,6 @@ TFigurasContribuicao Figuras(const TApuracaoContribuicao& a, bool naoCumulativo,
     return f;
 }
 
-void Totais(contrib::TCamposTotalContribuicao& r, const TFigurasContribuicao& f, bool naoCumulativo) {
-    const Currency zero;
-    r.VL_TOT_CONT_NC_PER = naoCumulativo ? f.Total : zero;
-    r.VL_TOT_CRED_DESC = f.CreditoDescontado;
-    r.VL_TOT_CRED_DESC_ANT = zero;
-    r.VL_TOT_CONT_NC_DEV = naoCumulativo ? f.APagar : zero;
-    r.VL_RET_NC = zero;
-    r.VL_OUT_DED_NC = zero;
-    r.VL_CONT_NC_REC = naoCumulativo ? f.APagar : zero;
-    r.VL_TOT_CONT_CUM_PER = naoCumulativo ? zero : f.Total;
-    r.VL_RET_CUM = zero;
-    r.VL_OUT_DED_CUM = zero;
-    r.VL_CONT_CUM_REC = naoCumulativo ? zero : f.APagar;
-    r.VL_TOT_CONT_REC = f.APagar;
-}
-
-void Contribuicao(contrib::TCamposContribuicao& r, const TFigurasContribuicao::TLinha& l) {
-    const Currency zero;
-    r.COD_CONT = l.Codigo;
-    r.VL_REC_BRT = l.Receita;
-    r.VL_BC_CONT = l.Base;
-    r.VL_BC_CONT_AJUS = l.Base;
-    r.VL_CONT_APUR = l.Valor;
-    r.VL_AJUS_ACRES = zero;
-    r.VL_AJUS_REDUC = zero;
-    r.VL_CONT_DIFER = QVariant(0.0);
-    r.VL_CONT_DIFER_ANT = QVariant(0.0);
-    r.VL_CONT_PER = l.Valor;
-}
-
 // M100 / M500 of the credit of code 50 on acquisitions in the internal market.
 void Credito(contrib::TCamposCredito& r, const TFigurasContribuicao& f) {
     const Currency zero;
@@ -116,13 +86,6 @@ void Credito(contrib::TCamposCredito& r, const TFigurasContribuicao& f) {
     r.SLD_CRED = f.Credito - f.CreditoDescontado;
 }
 
-void Debito(contrib::TCamposDebito& r, const TFigurasContribuicao& f, bool naoCumulativo, const QString& codigo) {
-    // the field of M200/M600 that holds the amount to pay
-    r.NUM_CAMPO = naoCumulativo ? QStringLiteral("08") : QStringLiteral("12");
-    r.COD_REC = codigo;
-    r.VL_DEBITO = f.APagar;
-}
-
 } // namespace
 
 void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
@@ -132,6 +95,23 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
     const TFigurasContribuicao pis = Figuras(ApuracaoDetalhada.Pis, nc, regime.Pis);
     const TFigurasContribuicao cofins = Figuras(ApuracaoDetalhada.Cofins, nc, regime.Cofins);
     const auto valor = [](const Currency& v) { return QVariant::fromValue(v); };
+    // M200 / M600: a cumulative store's contribution as in the consolidated
+    // regime; a non-cumulative store's less the credit deducted.
+    const auto totais = [&](contrib::TCamposTotalContribuicao& r, const TFigurasContribuicao& f) {
+        TotaisCumulativos(r, f.APagar);
+        if (!nc)
+            return;
+        r.VL_TOT_CONT_NC_PER = f.Total;
+        r.VL_TOT_CRED_DESC = f.CreditoDescontado;
+        r.VL_TOT_CONT_NC_DEV = f.APagar;
+        r.VL_CONT_NC_REC = f.APagar;
+        r.VL_TOT_CONT_CUM_PER = Currency();
+        r.VL_CONT_CUM_REC = Currency();
+    };
+    const auto contribuicao = [&](contrib::TCamposContribuicao& r, const TFigurasContribuicao::TLinha& l) {
+        ContribuicaoCumulativa(r, l.Receita, l.Base, l.Valor);
+        r.COD_CONT = l.Codigo;
+    };
 
     bloco.RegistroM001New()->IND_MOV = contrib::TIndMov::imComDados;
 
@@ -150,16 +130,23 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
         }
     }
     contrib::TRegistroM200* m200 = bloco.RegistroM200New();
-    Totais(*m200, pis, nc);
-    Debito(*bloco.RegistroM205New(), pis, nc, m_loja.CODIGO_RECEITA_REGISTRO_M205);
+    totais(*m200, pis);
     for (const auto& l : pis.Contribuicoes) {
         contrib::TRegistroM210* m210 = bloco.RegistroM210New();
-        Contribuicao(*m210, l);
+        contribuicao(*m210, l);
         m210->ALIQ_PIS = QVariant(l.Aliquota);
         m210->QUANT_BC_PIS = QVariant(0.0);
         m210->VL_AJUS_REDUC_BC_PIS = Currency();
     }
-    GravaReceitasSemIncidencia(ApuracaoDetalhada);
+    // The receipts without incidence, a goods code's nature by its table.
+    const auto semIncidencia = [&](const TApuracaoContribuicao& a, bool deCofins) {
+        QList<TReceitaSemIncidencia> r;
+        for (const auto& s : a.SemIncidencia)
+            r.append({s.Cst, s.Natureza.isEmpty() ? NaturezaDaReceita(s.Cst, deCofins, false) : s.Natureza, s.Receita});
+        return r;
+    };
+    Gera_Receitas_Sem_Incidencia(semIncidencia(ApuracaoDetalhada.Pis, false),
+                                 semIncidencia(ApuracaoDetalhada.Cofins, true));
 
     if (cofins.TemCredito) {
         contrib::TRegistroM500* m500 = bloco.RegistroM500New();
@@ -176,41 +163,16 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
         }
     }
     contrib::TRegistroM600* m600 = bloco.RegistroM600New();
-    Totais(*m600, cofins, nc);
-    Debito(*bloco.RegistroM605New(), cofins, nc, m_loja.CODIGO_RECEITA_REGISTRO_M605);
+    totais(*m600, cofins);
     for (const auto& l : cofins.Contribuicoes) {
         contrib::TRegistroM610* m610 = bloco.RegistroM610New();
-        Contribuicao(*m610, l);
+        contribuicao(*m610, l);
         m610->ALIQ_COFINS = QVariant(l.Aliquota);
         m610->QUANT_BC_COFINS = QVariant(0.0);
         m610->VL_AJUS_REDUC_BC_COFINS = Currency();
     }
-}
-
-// M400/M410 and M800/M810: one per code without incidence, one nature under it.
-void TGeracaoPisCofins::GravaReceitasSemIncidencia(const TApuracaoDetalhada& a) {
-    contrib::TBloco_M& bloco = *m_sped->Bloco_M();
-    const auto natureza = [&](const QString& cst, const QString& propria, const QString& daLoja) {
-        if (!propria.isEmpty())
-            return propria;
-        return cst == QLatin1String("04") ? daLoja : QString();
-    };
-    for (const auto& s : a.Pis.SemIncidencia) {
-        contrib::TRegistroM400* m400 = bloco.RegistroM400New();
-        m400->CST_PIS = CstPisDoCodigo(s.Cst);
-        m400->VL_TOT_REC = Centavos(s.Receita);
-        contrib::TRegistroM410* m410 = bloco.RegistroM410New();
-        m410->NAT_REC = natureza(s.Cst, s.Natureza, m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M410);
-        m410->VL_REC = Centavos(s.Receita);
-    }
-    for (const auto& s : a.Cofins.SemIncidencia) {
-        contrib::TRegistroM800* m800 = bloco.RegistroM800New();
-        m800->CST_COFINS = CstCofinsDoCodigo(s.Cst);
-        m800->VL_TOT_REC = Centavos(s.Receita);
-        contrib::TRegistroM810* m810 = bloco.RegistroM810New();
-        m810->NAT_REC = natureza(s.Cst, s.Natureza, m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M810);
-        m810->VL_REC = Centavos(s.Receita);
-    }
+    // the debit belongs to the field of M200/M600 that holds the amount to pay
+    Gera_Receitas_M205_M605(nc ? QStringLiteral("08") : QStringLiteral("12"), pis.APagar, cofins.APagar);
 }
 
 } // namespace pis_cofins

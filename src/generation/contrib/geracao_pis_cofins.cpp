@@ -125,6 +125,7 @@ void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLo
     m_loja = loja;
     m_dtIni = platform::DateTimeFromQDate(opcoes.Inicio);
     m_dtFin = platform::DateTimeFromQDate(opcoes.Final);
+    m_contaNomeada = false;
 }
 
 void TGeracaoPisCofins::Configura_Diretorios() {
@@ -143,6 +144,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
     ZeraTotais();
+    m_contaNomeada = false;
 }
 
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
@@ -175,6 +177,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Bloco_0();
         Gera_Bloco_1();
         Gera_Bloco_M();
+        Gera_Registro_0500();
         m_sped->SaveFileTXT();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro();

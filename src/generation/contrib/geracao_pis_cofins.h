@@ -19,6 +19,7 @@
 #include "sped/contrib/spedpiscofins.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -214,11 +215,53 @@ private:
     // ---- every regime ----
     void Gera_Bloco_0();
     void Gera_Registro_0200_190();
+    // 0500, after every other block: only when the store has an account and
+    // a record of the file names it.
+    void Gera_Registro_0500();
+    // The account a record names in COD_CTA: the store's, empty when it has
+    // none. Every block takes it from here, so that 0500 is written exactly
+    // when the file names an account.
+    QString ContaDoRegistro();
     void Gera_Bloco_1();
+    // Block M: the consolidated computation from block F's groups, or the
+    // detailed regimes' one (in its own file).
     void Gera_Bloco_M();
-    // Block M of the detailed regimes, from the sums of blocks C and A.
+    void Gera_Bloco_M_Consolidado();
     void Gera_Bloco_M_Detalhado();
-    void GravaReceitasSemIncidencia(const TApuracaoDetalhada& a);
+
+    // ---- block M writers that both regimes share ----
+
+    // The receipts without incidence of one code for M400/M410 (PIS) or
+    // M800/M810 (COFINS): the code, the nature of the receipt (NAT_REC; empty
+    // when no rule gives one) and the amount.
+    struct TReceitaSemIncidencia {
+        QString Cst; // "04", "06", "07", "08" or "09"
+        QString Natureza;
+        double Valor = 0;
+    };
+    // The nature of a receipt by the code's official table: for "04" the
+    // store's M410 (PIS) or M810 (COFINS) code, for "06" "219", for an export
+    // of services under "08" kNaturezaExportacaoServicos; any other is not
+    // known and gives an empty text.
+    QString NaturezaDaReceita(const QString& cst, bool cofins, bool exportacaoServicos) const;
+    // One M400 per PIS code (in code order) with the sum of its receipts and
+    // one M410 per nature under it, then the same for COFINS in M800/M810.
+    // Receipts whose sum is not above zero are left out; an empty nature is
+    // written empty and logged by code.
+    void Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemIncidencia>& pis,
+                                      const QList<TReceitaSemIncidencia>& cofins);
+    // M205 and M605 with the store's revenue codes: `numCampo` is the field
+    // of M200/M600 the debit belongs to ("12": the cumulative contribution to
+    // pay). An empty code is logged, naming the window where it is set.
+    void Gera_Receitas_M205_M605(const QString& numCampo, const platform::Currency& pis,
+                                 const platform::Currency& cofins);
+    // The amounts of M200/M600: every field zero but the cumulative
+    // contribution of the period, the one to pay and the total to pay.
+    static void TotaisCumulativos(contrib::TCamposTotalContribuicao& r, const platform::Currency& contribuicao);
+    // M210/M610 of the basic rate without their own rate fields: the gross
+    // receipt, the base and the contribution.
+    static void ContribuicaoCumulativa(contrib::TCamposContribuicao& r, const platform::Currency& receita,
+                                       const platform::Currency& base, const platform::Currency& contribuicao);
 
     // ---- stored documents, for every block that reads them ----
 
@@ -269,6 +312,7 @@ private:
     TValidacaoGeracao m_validacao;
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
+    bool m_contaNomeada = false; // a record of this run named the store's account
 };
 
 } // namespace pis_cofins

@@ -95,8 +95,8 @@ void TSPEDPisCofins::SaveFileTXT() {
             WriteBloco_D();
         if (ComDados(*FBloco_F))
             WriteBloco_F();
-        if (ComDados(*FBloco_I))
-            WriteBloco_I();
+        // Block I is in every file of a period from 2014 on, empty or not.
+        WriteBloco_I();
         if (ComDados(*FBloco_M))
             WriteBloco_M();
         if (ComDados(*FBloco_P))
