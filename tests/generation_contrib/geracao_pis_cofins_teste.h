@@ -9,6 +9,16 @@
 #include "generation/contrib/geracao_pis_cofins.h"
 #include "generation/contrib/importacaonfse.h"
 
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <ostream>
+
+// Texts in test failures as their characters, not their bytes.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace contribteste {
 
 using geracaoteste::Executa;
@@ -134,6 +144,83 @@ inline QByteArray XmlDoMes(const QString& arquivo) {
     QFile f(PastaMesPresumido() + QLatin1Char('/') + arquivo);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
     return f.readAll();
+}
+
+// The codes of a file that point nowhere: every COD_ITEM without its 0200,
+// COD_PART without its 0150 and COD_CTA without its 0500, each as
+// "REG CAMPO código" (an empty code names nothing). Empty when every code
+// resolves.
+inline QStringList CodigosSemRegistro(const QByteArray& arquivo) {
+    struct TReferencia {
+        const char* registro;
+        int campo; // 1-based after the record code
+        const char* nome;
+        const char* destino; // the register that defines it
+    };
+    static const TReferencia referencias[] = {
+        {"C100", 3, "COD_PART", "0150"}, {"A100", 3, "COD_PART", "0150"}, {"C170", 2, "COD_ITEM", "0200"},
+        {"C180", 4, "COD_ITEM", "0200"}, {"C190", 4, "COD_ITEM", "0200"}, {"A170", 2, "COD_ITEM", "0200"},
+        {"C170", 36, "COD_CTA", "0500"}, {"C175", 16, "COD_CTA", "0500"}, {"C181", 10, "COD_CTA", "0500"},
+        {"C185", 10, "COD_CTA", "0500"}, {"C191", 11, "COD_CTA", "0500"}, {"C195", 11, "COD_CTA", "0500"},
+        {"A170", 16, "COD_CTA", "0500"}, {"F550", 14, "COD_CTA", "0500"}, {"1900", 12, "COD_CTA", "0500"},
+        {"M400", 3, "COD_CTA", "0500"},  {"M410", 3, "COD_CTA", "0500"},  {"M800", 3, "COD_CTA", "0500"},
+        {"M810", 3, "COD_CTA", "0500"},
+    };
+    QHash<QString, QSet<QString>> definidos; // by register: 0150 and 0200 field 1, 0500 field 5
+    QList<QStringList> linhas;
+    for (const QString& l : Linhas(arquivo)) {
+        const QStringList c = l.split(QLatin1Char('|'));
+        if (c.size() < 3)
+            continue;
+        linhas << c;
+        if (c[1] == QLatin1String("0150") || c[1] == QLatin1String("0200"))
+            definidos[c[1]].insert(c[2]);
+        else if (c[1] == QLatin1String("0500") && c.size() > 6)
+            definidos[c[1]].insert(c[6]);
+    }
+    QStringList faltam;
+    for (const QStringList& c : linhas)
+        for (const TReferencia& r : referencias) {
+            if (c[1] != QLatin1String(r.registro))
+                continue;
+            const QString codigo = c.value(r.campo + 1);
+            if (!codigo.isEmpty() && !definidos.value(QLatin1String(r.destino)).contains(codigo))
+                faltam << QStringLiteral("%1 %2 %3").arg(QLatin1String(r.registro), QLatin1String(r.nome), codigo);
+        }
+    return faltam;
+}
+
+// The lines of a file whose contribution is not base x rate / 100 to the
+// cent, as "REG base x aliquota = valor": the PIS and the COFINS fields of
+// C170, C175, C181, C185, C191, C195, A170 and F550.
+inline QStringList LinhasForaDaAliquota(const QByteArray& arquivo) {
+    struct TCampos {
+        const char* registro;
+        int base, aliquota, valor; // 1-based after the record code
+    };
+    static const TCampos campos[] = {
+        {"C170", 25, 26, 29}, {"C170", 31, 32, 35}, {"C175", 5, 6, 9},  {"C175", 11, 12, 15},
+        {"C181", 5, 6, 9},    {"C185", 5, 6, 9},    {"C191", 6, 7, 10}, {"C195", 6, 7, 10},
+        {"A170", 9, 10, 11},  {"A170", 13, 14, 15}, {"F550", 4, 5, 6},  {"F550", 9, 10, 11},
+    };
+    const auto numero = [](const QString& t) {
+        return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    QStringList erradas;
+    for (const QString& l : Linhas(arquivo)) {
+        const QStringList c = l.split(QLatin1Char('|'));
+        for (const TCampos& f : campos) {
+            if (c.value(1) != QLatin1String(f.registro))
+                continue;
+            const double base = numero(c.value(f.base + 1));
+            const double aliquota = numero(c.value(f.aliquota + 1));
+            const double valor = numero(c.value(f.valor + 1));
+            if (std::abs(base * aliquota / 100 - valor) > 0.005 + 1e-9)
+                erradas << QStringLiteral("%1 %2 x %3 = %4")
+                               .arg(c[1], c.value(f.base + 1), c.value(f.aliquota + 1), c.value(f.valor + 1));
+        }
+    }
+    return erradas;
 }
 
 // The fields of a line without the register's own code ("|F550|a|b|" -> a, b).

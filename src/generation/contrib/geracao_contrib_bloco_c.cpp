@@ -312,6 +312,9 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
                                         const TConversoesBlocoC& conversoes) {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const bool saida = origem == QLatin1String("Saida");
+    // An entry NF-e the store issued itself (a return it received, stored as
+    // an entry) is no received document: its own CFOP, its recipient.
+    const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
     const int modelo = NFe.Ide.modelo;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     contrib::TRegistroC100* C100 = bloco.RegistroC100New();
@@ -329,10 +332,10 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
 
     CdsItensSped_C175.EmptyDataSet();
     CdsItensSped_C170.EmptyDataSet();
-    C100->IND_EMIT = saida ? contrib::TEmitente::edEmissaoPropria : contrib::TEmitente::edTerceiros;
+    C100->IND_EMIT = emitida ? contrib::TEmitente::edEmissaoPropria : contrib::TEmitente::edTerceiros;
     if (modelo != 65) {
-        C100->COD_PART = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-        geracao::GravaParticipante(cds_0150, NFe, saida);
+        C100->COD_PART = emitida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+        geracao::GravaParticipante(cds_0150, NFe, emitida);
     }
     C100->COD_MOD = QString::number(modelo);
     QString situacaoDoc = QStringLiteral("00");
@@ -381,10 +384,10 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
                                                             : contrib::TIndTipoOper::tpEntradaAquisicao;
         const bool saidaAgrupada = C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao;
         if (!saidaAgrupada) {
-            // A received item books the entry CFOP of its conversion; an entry
+            // A received item books the entry CFOP of its conversion; a
             // document the store issued itself already bears an entry CFOP.
             QString cfop = prod.CFOP;
-            if (!saida) {
+            if (!emitida) {
                 cfop = conversoes.Cfop.Valor(prod.CFOP);
                 if (cfop.isEmpty())
                     throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
@@ -611,6 +614,8 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
         for (int i = 0; i < lista.Count(); ++i) {
             const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
+            if (NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO)
+                continue; // an entry the store issued itself is no purchase
             for (int j = 0; j < NFe.Det.Count(); ++j) {
                 m_acomp->ProcessaEventos();
                 const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
