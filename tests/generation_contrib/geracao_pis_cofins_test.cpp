@@ -86,16 +86,18 @@ TEST_F(GeracaoPisCofins, ConsolidatedMonthFieldByField) {
           "60,00|04|0,00|0,00|0,0000|0,00|04|0,00|0,00|0,0000|0,00|65|5405||Nota Fiscal de Venda / Devolução",
           "25,00|06|0,00|0,00|0,0000|0,00|06|0,00|0,00|0,0000|0,00|65|5102||Nota Fiscal de Venda / Devolução",
           "600,00|01|0,00|600,00|0,6500|3,90|01|0,00|600,00|3,0000|18,00|98|||Nota de Prestação de Serviço"}},
-        // 1900: two NF-e in one group; the two NFC-e series apart; the NFS-e;
-        // one cancelled register per model with its count
+        // 1900: two NF-e in one group; the two NFC-e series apart; the NFS-e
+        // without a series; one register per model and series for the denied
+        // ("04") and for the cancelled ("02") with their counts
         {"1900",
          {"11222333000181|55|1||00|150,00|2|01|01|5102|Nota Fiscal de Venda / Devolução|",
           "11222333000181|65|1||00|40,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|",
           "11222333000181|65|1||00|25,00|1|06|06|5102|Nota Fiscal de Venda / Devolução|",
           "11222333000181|65|2||00|20,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|",
-          "11222333000181|98|85||00|600,00|3|01|01||Nota de Prestação de Serviço|",
+          "11222333000181|98|||00|600,00|3|01|01||Nota de Prestação de Serviço|",
+          "11222333000181|55|1||04|0,00|1||||Nota Fiscal Denegada|",
           "11222333000181|65|1||02|0,00|2||||Nota Fiscal Cancelada|",
-          "11222333000181|98|85||02|0,00|1||||Nota de Serviço Cancelada|"}},
+          "11222333000181|98|||02|0,00|1||||Nota de Serviço Cancelada|"}},
         // base 750.00: PIS 4.875, COFINS 22.50; receipts of "04" 60.00 and of "06" 25.00
         {"M205", {"12|810902|4,88"}},
         {"M400", {"04|60,00||", "06|25,00||"}},

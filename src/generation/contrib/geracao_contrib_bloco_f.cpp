@@ -1,10 +1,13 @@
 // Block F of the EFD-Contribuições file in the consolidated regime: the F550
 // receipts of the month's authorised issued documents, grouped by codes,
-// model and CFOP (all NFS-e in one group), and the totals blocks 1 and M read.
+// model and CFOP (the taxed NFS-e in one group, the exports of services in
+// another), and the totals blocks 1 and M read.
 
 #include "geracao_pis_cofins.h"
+#include "receitas.h"
 
 #include "generation/icms_ipi/geracao_consultas.h"
+#include "sped/contrib/epcblocos.h"
 
 namespace pis_cofins {
 
@@ -20,20 +23,28 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
     for (int i = 0; i < CdsF550.RecordCount(); ++i) {
         m_acomp->ProcessaEventos();
         const TGrupoF550 g = GrupoF550(i);
+        const QString pis = contrib::CstPisToStr(g.CST_PIS);
+        const QString cofins = contrib::CstCofinsToStr(g.CST_COFINS);
         contrib::TRegistroF550* r = bloco.RegistroF550New();
         r->VL_REC_COMP = Valor(g.VL_REC_COMP);
         receitas += g.VL_REC_COMP;
         r->CST_PIS = g.CST_PIS;
         r->CST_COFINS = g.CST_COFINS;
-        r->VL_DESC_PIS = Valor(0);
-        r->VL_DESC_COFINS = Valor(0);
+        r->VL_DESC_PIS = Valor(g.VL_DESC);
+        r->VL_DESC_COFINS = Valor(g.VL_DESC);
         r->VL_BC_PIS = Valor(g.VL_BC_PIS);
         r->VL_BC_COFINS = Valor(g.VL_BC_COFINS);
-        TOTAL_ACUMULADO_PIS = Soma(TOTAL_ACUMULADO_PIS, g.VL_BC_PIS);
-        if (g.CST_PIS == contrib::TCstPis::stpisMonofaticaAliquotaZero)
-            TOTAL_RECEITA_BRUTA = Soma(TOTAL_RECEITA_BRUTA, g.VL_REC_COMP);
-        else if (g.CST_PIS == contrib::TCstPis::stpisAliquotaZero)
-            TOTAL_RECEITA_BRUTA_2 = Soma(TOTAL_RECEITA_BRUTA_2, g.VL_REC_COMP);
+        // A group with a base is a taxed receipt of M210/M610; a receipt
+        // without incidence reaches M400/M800 with its own code.
+        if (!CodigoSemBaseF550(pis) && !CodigoSemBaseF550(cofins)) {
+            TOTAL_ACUMULADO_PIS = Soma(TOTAL_ACUMULADO_PIS, g.VL_BC_PIS);
+            TOTAL_RECEITA_TRIBUTADA = Soma(TOTAL_RECEITA_TRIBUTADA, g.VL_REC_COMP);
+        }
+        if (CodigoSemIncidencia(pis))
+            RECEITAS_SEM_INCIDENCIA_PIS.append({pis, NaturezaDaReceita(pis, false, g.EXPORTACAO), g.VL_REC_COMP});
+        if (CodigoSemIncidencia(cofins))
+            RECEITAS_SEM_INCIDENCIA_COFINS.append(
+                {cofins, NaturezaDaReceita(cofins, true, g.EXPORTACAO), g.VL_REC_COMP});
         r->ALIQ_PIS = Valor(g.ALIQ_PIS);
         r->ALIQ_COFINS = Valor(g.ALIQ_COFINS);
         r->VL_PIS = Valor(g.VL_BC_PIS * AliquotaPis / 100);

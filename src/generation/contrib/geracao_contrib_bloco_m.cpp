@@ -1,7 +1,7 @@
 // Block M of the EFD-Contribuições file: the dispatch by bookkeeping regime,
 // the consolidated computation (the month's PIS/Pasep and COFINS at 0.65 %
-// and 3 % on the base block F left, with the receipts of codes "04" and
-// "06") and the writers both regimes share: M205/M605 with the store's
+// and 3 % on the base block F left, with its receipts without incidence by
+// code) and the writers both regimes share: M205/M605 with the store's
 // revenue codes and M400/M410 and M800/M810 of the receipts without
 // incidence.
 
@@ -164,7 +164,10 @@ void TGeracaoPisCofins::Gera_Bloco_M() {
 
 void TGeracaoPisCofins::Gera_Bloco_M_Consolidado() {
     contrib::TBloco_M& bloco = *m_sped->Bloco_M();
+    // The taxed receipts of block F (gross, their unconditional discounts
+    // showing as the difference to the base) and the contributions on the base.
     const double base = TOTAL_ACUMULADO_PIS;
+    const platform::Currency vReceita = Valor(TOTAL_RECEITA_TRIBUTADA);
     const platform::Currency vBase = Valor(base);
     const platform::Currency pis = Valor(base * AliquotaPis / 100);
     const platform::Currency cofins = Valor(base * AliquotaCofins / 100);
@@ -173,24 +176,17 @@ void TGeracaoPisCofins::Gera_Bloco_M_Consolidado() {
 
     TotaisCumulativos(*bloco.RegistroM200New(), pis);
     contrib::TRegistroM210* m210 = bloco.RegistroM210New();
-    ContribuicaoCumulativa(*m210, vBase, vBase, pis);
+    ContribuicaoCumulativa(*m210, vReceita, vBase, pis);
     m210->ALIQ_PIS = QVariant(AliquotaPis);
     m210->QUANT_BC_PIS = QVariant(0.0);
     m210->VL_AJUS_REDUC_BC_PIS = Valor(0);
     m210->ALIQ_PIS_QUANT = QVariant();
 
-    QList<TReceitaSemIncidencia> pisSem;
-    QList<TReceitaSemIncidencia> cofinsSem;
-    for (const auto& [cst, valor] : {std::pair{QStringLiteral("04"), TOTAL_RECEITA_BRUTA},
-                                     std::pair{QStringLiteral("06"), TOTAL_RECEITA_BRUTA_2}}) {
-        pisSem.append({cst, NaturezaDaReceita(cst, false, false), valor});
-        cofinsSem.append({cst, NaturezaDaReceita(cst, true, false), valor});
-    }
-    Gera_Receitas_Sem_Incidencia(pisSem, cofinsSem);
+    Gera_Receitas_Sem_Incidencia(RECEITAS_SEM_INCIDENCIA_PIS, RECEITAS_SEM_INCIDENCIA_COFINS);
 
     TotaisCumulativos(*bloco.RegistroM600New(), cofins);
     contrib::TRegistroM610* m610 = bloco.RegistroM610New();
-    ContribuicaoCumulativa(*m610, vBase, vBase, cofins);
+    ContribuicaoCumulativa(*m610, vReceita, vBase, cofins);
     m610->ALIQ_COFINS = QVariant(AliquotaCofins);
     m610->QUANT_BC_COFINS = QVariant(0.0);
     m610->VL_AJUS_REDUC_BC_COFINS = Valor(0);

@@ -72,7 +72,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
       CdsF550({Real("vCST_PIS"), Real("vCST_COFINS"), Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"), Real("vALIQ_COFINS"),
                Real("vALIQ_PIS"), Texto("vCOD_MOD", 50), Inteiro("vCFOP"), Texto("vCOD_CTA", 100),
                Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200), Real("vVL_VL_REC_COMP"), Inteiro("vSERIE"),
-               Inteiro("vQTD"), Inteiro("vNrNota")},
+               Inteiro("vQTD"), Inteiro("vNrNota"), Real("vVL_DESC"), Inteiro("vEXPORTACAO")},
               QStringLiteral("vCHAVE")),
       Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
                 Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100)},
@@ -114,8 +114,9 @@ QString TGeracaoPisCofins::CaminhoArquivo() const {
 
 void TGeracaoPisCofins::ZeraTotais() {
     TOTAL_ACUMULADO_PIS = 0;
-    TOTAL_RECEITA_BRUTA = 0;
-    TOTAL_RECEITA_BRUTA_2 = 0;
+    TOTAL_RECEITA_TRIBUTADA = 0;
+    RECEITAS_SEM_INCIDENCIA_PIS.clear();
+    RECEITAS_SEM_INCIDENCIA_COFINS.clear();
     TEM_VALOR_F550.clear();
     ApuracaoDetalhada.Zera();
 }

@@ -131,11 +131,21 @@ public:
 
     contrib::TSPEDPisCofins& SpedPisCofins() { return *m_sped; }
 
-    // Running totals of the last run (block F or C fills them, blocks 1 and M read them).
-    double TOTAL_ACUMULADO_PIS = 0;
-    double TOTAL_RECEITA_BRUTA = 0;   // receipts of PIS code "04"
-    double TOTAL_RECEITA_BRUTA_2 = 0; // receipts of PIS code "06"
-    QString TEM_VALOR_F550;           // "SIM" when block F found receipts above zero
+    // The receipts without incidence of one code for M400/M410 (PIS) or
+    // M800/M810 (COFINS): the code, the nature of the receipt (NAT_REC; empty
+    // when no rule gives one) and the amount.
+    struct TReceitaSemIncidencia {
+        QString Cst; // "04", "06", "07", "08" or "09"
+        QString Natureza;
+        double Valor = 0;
+    };
+
+    // Running totals of the last run (block F fills them, blocks 1 and M read them).
+    double TOTAL_ACUMULADO_PIS = 0;                              // the bases of the taxed groups
+    double TOTAL_RECEITA_TRIBUTADA = 0;                          // the receipts of the taxed groups
+    QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_PIS;    // by PIS code
+    QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_COFINS; // by COFINS code
+    QString TEM_VALOR_F550;                                      // "SIM" when block F found receipts above zero
     // The detailed regimes' sums of the lines blocks C and A wrote, for block M.
     TApuracaoDetalhada ApuracaoDetalhada;
     void ZeraTotais();
@@ -231,14 +241,6 @@ private:
 
     // ---- block M writers that both regimes share ----
 
-    // The receipts without incidence of one code for M400/M410 (PIS) or
-    // M800/M810 (COFINS): the code, the nature of the receipt (NAT_REC; empty
-    // when no rule gives one) and the amount.
-    struct TReceitaSemIncidencia {
-        QString Cst; // "04", "06", "07", "08" or "09"
-        QString Natureza;
-        double Valor = 0;
-    };
     // The nature of a receipt by the code's official table: for "04" the
     // store's M410 (PIS) or M810 (COFINS) code, for "06" "219", for an export
     // of services under "08" kNaturezaExportacaoServicos; any other is not
@@ -283,6 +285,7 @@ private:
         contrib::TCstPis CST_PIS = contrib::TCstPis::stpisNenhum;
         contrib::TCstCofins CST_COFINS = contrib::TCstCofins::stcofinsNenhum;
         double VL_REC_COMP = 0;
+        double VL_DESC = 0; // the unconditional discounts, of PIS and COFINS alike
         double VL_BC_PIS = 0;
         double VL_BC_COFINS = 0;
         double ALIQ_PIS = 0;
@@ -293,6 +296,7 @@ private:
         QString INFO_COMPL;
         int SERIE = 0;
         int QTD = 0;
+        bool EXPORTACAO = false; // the NFS-e of an export of services
     };
     // Empties CdsF550 and fills it from the authorised issued documents of the period.
     void AgrupaDocumentosEmitidos(TAgrupamentoF550 uso);

@@ -120,6 +120,8 @@ QString CodSitFToStr(TCodSitF AValue) {
         return QStringLiteral("02");
     case TCodSitF::csfOutros:
         return QStringLiteral("99");
+    case TCodSitF::csfDenegado:
+        return QStringLiteral("04");
     }
     Invalido("TCodSitF");
 }

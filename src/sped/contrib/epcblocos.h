@@ -252,6 +252,7 @@ enum class TCodSitF : std::uint8_t {
     csffRegular,
     csfCancelado,
     csfOutros,
+    csfDenegado, // "04": a denied document
 };
 
 // D101.IND_NAT_FRT, D105.IND_NAT_FRT
