@@ -133,11 +133,12 @@ TEST_F(MesDetalhado, BlockMDeclaresTheMonthsContributionAsTheConsolidatedFile) {
     const double servicos203 = ValorXml(n203, "ValorServicos");
     const double desconto203 = ValorXml(n203, "DescontoIncondicionado");
     const double base203 = servicos203 - desconto203;
-    EXPECT_EQ(Registros(detalhado, "A170").filter(QStringLiteral("S0912345678909|")),
-              QStringList{QStringLiteral("1|S0912345678909|Instalacao com desconto incondicionado|%1|%2|||01|%3|0,65|%4|"
-                                         "01|%3|3,00|%5|%6|")
-                              .arg(Texto(servicos203), Texto(desconto203), Texto(base203), Texto(base203 * 0.65 / 100),
-                                   Texto(base203 * 3.0 / 100), Loja().CODCONTA_CONTABIL_COMPLETO)});
+    EXPECT_EQ(
+        Registros(detalhado, "A170").filter(QStringLiteral("S0912345678909|")),
+        QStringList{QStringLiteral("1|S0912345678909|Instalacao com desconto incondicionado|%1|%2|||01|%3|0,65|%4|"
+                                   "01|%3|3,00|%5|%6|")
+                        .arg(Texto(servicos203), Texto(desconto203), Texto(base203), Texto(base203 * 0.65 / 100),
+                             Texto(base203 * 3.0 / 100), Loja().CODCONTA_CONTABIL_COMPLETO)});
     const QStringList exportacao = Registros(detalhado, "A170").filter(QStringLiteral("|08|"));
     ASSERT_EQ(exportacao.size(), 1);
     EXPECT_TRUE(exportacao[0].contains(QStringLiteral("|08|0,00|0,00|0,00|08|0,00|0,00|0,00|")))

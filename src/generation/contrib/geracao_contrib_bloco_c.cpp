@@ -399,7 +399,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             C170->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
             C170->DESCR_COMPL = TextoCampo(prod.xProd);
             C170->QTD = prod.qCom.toDouble();
-            C170->UNID = prod.uCom;
+            C170->UNID = prod.uCom.toUpper(); // as its 0190
             C170->VL_ITEM = prod.vProd;
             C170->VL_DESC = prod.vDesc;
             C170->IND_MOV = contrib::TIndMovFisica::mfSim;
@@ -416,12 +416,13 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             C170->VL_BC_IPI = imp.IPI.vBC;
             C170->ALIQ_IPI = imp.IPI.pIPI;
             C170->VL_IPI = imp.IPI.vIPI;
-            // An entry takes no credit under the cumulative regime; under the
-            // non-cumulative one codes 50 to 56 carry the credit base.
-            const QString cstPis =
-                CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), aliquotas.NaoCumulativo);
-            const QString cstCofins = CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)),
-                                                     aliquotas.NaoCumulativo);
+            // An entry takes no credit under the cumulative regime, nor a
+            // return the store issued itself; under the non-cumulative regime
+            // a received item of codes 50 to 56 carries the credit base.
+            const bool comCredito = aliquotas.NaoCumulativo && !emitida;
+            const QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
+            const QString cstCofins =
+                CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
             const TTributoLinha pis = TributoRecebido(cstPis, det, aliquotas.Pis);
             const TTributoLinha cofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
             C170->CST_PIS = CstPisDoCodigo(cstPis);
