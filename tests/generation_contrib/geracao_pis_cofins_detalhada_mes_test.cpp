@@ -126,7 +126,7 @@ TEST_F(MesDetalhado, BlockMDeclaresTheMonthsContributionAsTheConsolidatedFile) {
                                "08|" + Texto(e.exportacao) + "||"}));
         EXPECT_EQ(Registros(*f, "M810").size(), 3);
         EXPECT_EQ(LinhasForaDaAliquota(*f), QStringList{});
-        EXPECT_EQ(CodigosSemRegistro(*f), QStringList{});
+        EXPECT_EQ(ConfereReferenciasEOrdem(*f), QStringList{});
     }
     // the detailed file: each NFS-e line at the service value, the discount apart, the export without base
     const QByteArray n203 = XmlDoMes(QStringLiteral("nfse/n203.xml"));
@@ -191,7 +191,7 @@ TEST_F(MesDetalhado, SituationsRegimeAndTheOwnEntryDocument) {
     EXPECT_EQ(Campos(entrada[0]).value(0), QStringLiteral("0"));
     EXPECT_EQ(Campos(entrada[1]).value(9), QStringLiteral("1202"));
     EXPECT_EQ(Campos(entrada[1]).mid(23, 6).join('|'), QStringLiteral("70|0,00|0,0000|||0,00"));
-    EXPECT_EQ(CodigosSemRegistro(f), QStringList{});
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
 }
 
 // A Lucro Real month (the detailed month of the generation tests: received
@@ -270,7 +270,7 @@ TEST(MesDetalhadoLucroReal, CreditOfCode50DeductedFromTheContribution) {
                   QStringList{QStringLiteral("08|%1|%2").arg(cofins ? "217201" : "810902", aPagar)});
     }
     EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
-    EXPECT_EQ(CodigosSemRegistro(f), QStringList{});
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
 }
 
 } // namespace

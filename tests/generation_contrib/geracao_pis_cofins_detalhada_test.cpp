@@ -231,7 +231,7 @@ TEST(GeracaoDetalhadaPresumido, NoPurchasesByItemAndOnlyTheOpenersOfBlockA) {
     EXPECT_EQ(linhasRecebidas, 6);
     EXPECT_TRUE(Linhas(f, "|M100|").isEmpty());
     EXPECT_TRUE(Linhas(f, "|M500|").isEmpty());
-    EXPECT_EQ(CodigosSemRegistro(f), QStringList{});
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
 }
 
 // A document that cannot enter the file stops the run with its message and no

@@ -10,7 +10,9 @@
 #include "generation/contrib/importacaonfse.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -146,50 +148,6 @@ inline QByteArray XmlDoMes(const QString& arquivo) {
     return f.readAll();
 }
 
-// The codes of a file that point nowhere: every COD_ITEM without its 0200,
-// COD_PART without its 0150 and COD_CTA without its 0500, each as
-// "REG CAMPO código" (an empty code names nothing). Empty when every code
-// resolves.
-inline QStringList CodigosSemRegistro(const QByteArray& arquivo) {
-    struct TReferencia {
-        const char* registro;
-        int campo; // 1-based after the record code
-        const char* nome;
-        const char* destino; // the register that defines it
-    };
-    static const TReferencia referencias[] = {
-        {"C100", 3, "COD_PART", "0150"}, {"A100", 3, "COD_PART", "0150"}, {"C170", 2, "COD_ITEM", "0200"},
-        {"C180", 4, "COD_ITEM", "0200"}, {"C190", 4, "COD_ITEM", "0200"}, {"A170", 2, "COD_ITEM", "0200"},
-        {"C170", 36, "COD_CTA", "0500"}, {"C175", 16, "COD_CTA", "0500"}, {"C181", 10, "COD_CTA", "0500"},
-        {"C185", 10, "COD_CTA", "0500"}, {"C191", 11, "COD_CTA", "0500"}, {"C195", 11, "COD_CTA", "0500"},
-        {"A170", 16, "COD_CTA", "0500"}, {"F550", 14, "COD_CTA", "0500"}, {"1900", 12, "COD_CTA", "0500"},
-        {"M400", 3, "COD_CTA", "0500"},  {"M410", 3, "COD_CTA", "0500"},  {"M800", 3, "COD_CTA", "0500"},
-        {"M810", 3, "COD_CTA", "0500"},
-    };
-    QHash<QString, QSet<QString>> definidos; // by register: 0150 and 0200 field 1, 0500 field 5
-    QList<QStringList> linhas;
-    for (const QString& l : Linhas(arquivo)) {
-        const QStringList c = l.split(QLatin1Char('|'));
-        if (c.size() < 3)
-            continue;
-        linhas << c;
-        if (c[1] == QLatin1String("0150") || c[1] == QLatin1String("0200"))
-            definidos[c[1]].insert(c[2]);
-        else if (c[1] == QLatin1String("0500") && c.size() > 6)
-            definidos[c[1]].insert(c[6]);
-    }
-    QStringList faltam;
-    for (const QStringList& c : linhas)
-        for (const TReferencia& r : referencias) {
-            if (c[1] != QLatin1String(r.registro))
-                continue;
-            const QString codigo = c.value(r.campo + 1);
-            if (!codigo.isEmpty() && !definidos.value(QLatin1String(r.destino)).contains(codigo))
-                faltam << QStringLiteral("%1 %2 %3").arg(QLatin1String(r.registro), QLatin1String(r.nome), codigo);
-        }
-    return faltam;
-}
-
 // The lines of a file whose contribution is not base x rate / 100 to the
 // cent, as "REG base x aliquota = valor": the PIS and the COFINS fields of
 // C170, C175, C181, C185, C191, C195, A170 and F550.
@@ -227,6 +185,92 @@ inline QStringList LinhasForaDaAliquota(const QByteArray& arquivo) {
 inline QStringList Campos(const QString& linha) {
     QStringList c = linha.split(QLatin1Char('|'));
     return c.mid(2, c.size() - 3);
+}
+
+// The position of COD_CTA among the fields of Campos() in the registers that
+// carry an account (the official layout's field number less two).
+inline const QHash<QString, int>& CamposDeConta() {
+    static const QHash<QString, int> campos{
+        {QStringLiteral("A170"), 15}, {QStringLiteral("C170"), 35}, {QStringLiteral("C175"), 15},
+        {QStringLiteral("C181"), 9},  {QStringLiteral("C185"), 9},  {QStringLiteral("C191"), 10},
+        {QStringLiteral("C195"), 10}, {QStringLiteral("F550"), 13}, {QStringLiteral("1900"), 11},
+        {QStringLiteral("M400"), 2},  {QStringLiteral("M410"), 2},  {QStringLiteral("M800"), 2},
+        {QStringLiteral("M810"), 2}};
+    return campos;
+}
+
+// The position among the fields of Campos() of the item (COD_ITEM, its 0200)
+// and participant (COD_PART, its 0150) codes the registers name.
+inline const QList<std::pair<QString, int>>& CamposDeItem() {
+    static const QList<std::pair<QString, int>> campos{{QStringLiteral("C170"), 1},
+                                                       {QStringLiteral("C180"), 3},
+                                                       {QStringLiteral("C190"), 3},
+                                                       {QStringLiteral("A170"), 1}};
+    return campos;
+}
+inline const QList<std::pair<QString, int>>& CamposDeParticipante() {
+    static const QList<std::pair<QString, int>> campos{{QStringLiteral("C100"), 2}, {QStringLiteral("A100"), 2}};
+    return campos;
+}
+
+// What a validator would refuse in the references and the order of a file:
+// a COD_ITEM without its 0200, a COD_PART without its 0150, a COD_CTA that no
+// 0500 declares, a 0500 that no record names, a register written but missing
+// from 9900 or counted there wrongly, a block out of the order 0, A, C, D, F,
+// I, M, P, 1, 9 or missing. Empty when all is right.
+inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
+    QStringList falhas;
+    const QStringList linhas = Linhas(arquivo);
+    QMap<QString, int> escritos;
+    QMap<QString, int> listados;
+    QSet<QString> contas;
+    QSet<QString> nomeadas;
+    QSet<QString> itens, participantes;
+    QStringList codigos; // "REG CAMPO código", with the register that must define it
+    QString blocos;
+    for (const QString& l : linhas) {
+        const QString reg = l.section(QLatin1Char('|'), 1, 1);
+        const QStringList c = Campos(l);
+        ++escritos[reg];
+        if (reg == QLatin1String("0200") && !c.isEmpty())
+            itens.insert(c[0]);
+        if (reg == QLatin1String("0150") && !c.isEmpty())
+            participantes.insert(c[0]);
+        for (const auto& [r, i] : CamposDeItem())
+            if (reg == r && !c.value(i).isEmpty())
+                codigos << QStringLiteral("0200 %1 COD_ITEM %2").arg(reg, c[i]);
+        for (const auto& [r, i] : CamposDeParticipante())
+            if (reg == r && !c.value(i).isEmpty())
+                codigos << QStringLiteral("0150 %1 COD_PART %2").arg(reg, c[i]);
+        if (blocos.isEmpty() || blocos.back() != reg.front())
+            blocos += reg.front();
+        if (reg == QLatin1String("9900") && c.size() == 2)
+            listados[c[0]] = c[1].toInt();
+        if (reg == QLatin1String("0500") && c.size() > 4)
+            contas.insert(c[4]);
+        if (const auto it = CamposDeConta().constFind(reg);
+            it != CamposDeConta().cend() && c.size() > *it && !c[*it].isEmpty())
+            nomeadas.insert(reg + QLatin1Char(' ') + c[*it]);
+    }
+    for (const QString& codigo : std::as_const(codigos)) {
+        const QString definido = codigo.section(QLatin1Char(' '), 3);
+        if (!(codigo.startsWith(QLatin1String("0200")) ? itens : participantes).contains(definido))
+            falhas << QStringLiteral("sem %1: %2").arg(codigo.left(4), codigo.mid(5));
+    }
+    for (const QString& n : std::as_const(nomeadas))
+        if (!contas.contains(n.section(QLatin1Char(' '), 1)))
+            falhas << QStringLiteral("COD_CTA sem 0500: ") + n;
+    for (const QString& conta : std::as_const(contas)) {
+        const bool nomeada = std::any_of(nomeadas.cbegin(), nomeadas.cend(),
+                                         [&](const QString& n) { return n.section(QLatin1Char(' '), 1) == conta; });
+        if (!nomeada)
+            falhas << QStringLiteral("0500 sem registro que a nomeie: ") + conta;
+    }
+    if (escritos != listados)
+        falhas << QStringLiteral("9900 difere dos registros escritos");
+    if (blocos != QLatin1String("0ACDFIMP19"))
+        falhas << QStringLiteral("ordem dos blocos: ") + blocos;
+    return falhas;
 }
 
 } // namespace contribteste

@@ -84,7 +84,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
             log(QStringLiteral("- "),
                 QStringLiteral("Atenção! %1 em branco: o registro %2 do CST 04 foi gravado sem natureza da receita. "
                                "Informe o código em \"Configurar Empresa\" e gere o arquivo novamente.")
-                    .arg(QString::fromLatin1(configuracao), QString::fromLatin1(registro)));
+                    .arg(QString::fromUtf8(configuracao), QString::fromLatin1(registro)));
         else
             log(QStringLiteral("- "),
                 QStringLiteral("Atenção! CST %1: natureza da receita não conhecida, o registro %2 foi gravado sem "
