@@ -274,3 +274,38 @@ TEST(MesDetalhadoLucroReal, CreditOfCode50DeductedFromTheContribution) {
 }
 
 } // namespace
+
+namespace {
+
+// The README's demo month (November 2026: the NFS-e of demo/nfse and the
+// NF-e/NFC-e of demo/nfe) in "Escrituração Detalhada" declares the
+// contribution of its consolidated file.
+TEST(MesDemonstracao, DetailedFileDeclaresTheConsolidatedContribution) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    Unidades(db.db());
+    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
+    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
+    Conversoes(db.db());
+    const auto gera = [&](int regime) {
+        auto o = Opcoes(QDate(2026, 11, 1));
+        o.RegimeIndice = regime;
+        TGeracaoPisCofins g(db.db());
+        EXPECT_EQ(g.Executa(o, Loja()), TResultadoGeracaoPisCofins::Concluido)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        return LeArquivo(g.CaminhoArquivo());
+    };
+    const QByteArray consolidado = gera(pis_cofins::RegimeConsolidado);
+    const QByteArray detalhado = gera(2);
+    for (const char* reg : {"M200", "M210", "M600", "M610", "M205", "M605"}) {
+        EXPECT_FALSE(Registros(consolidado, reg).isEmpty()) << reg;
+        EXPECT_EQ(Registros(detalhado, reg), Registros(consolidado, reg)) << reg;
+    }
+    EXPECT_NE(Registros(detalhado, "M210"),
+              QStringList{"51|0,00|0,00|0,00|0,00|0,00|0,6500|0,000||0,00|0,00|0,00|0,00|0,00|0,00"});
+    EXPECT_EQ(LinhasForaDaAliquota(detalhado), QStringList{});
+    EXPECT_EQ(ConfereReferenciasEOrdem(detalhado), QStringList{});
+}
+
+} // namespace

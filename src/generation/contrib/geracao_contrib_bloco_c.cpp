@@ -145,15 +145,17 @@ contrib::TNatBcCred NaturezaDoCredito(const QString& cfop) {
 
 // The base and rate an issued item brings to its line under `codigo`: its
 // own group in the XML; a taxed code (01, 02, 03) with a zero base takes
-// the item's value less discount at the store's rate. An item that bears no
-// receipt brings none.
+// the item's value less discount at the store's rate, and code 01 (the basic
+// rate) is always at the basic rate of the store's regime. An item that bears
+// no receipt brings none.
 TTributoLinha TributoEmitido(const QString& codigo, const Currency& vBC, const Currency& aliquota, double valor,
                              double aliquotaRegime, bool semReceita) {
     if (semReceita)
         return {};
     if (CodigoTributado(codigo) && vBC.isZero())
         return TributoLinha(codigo, valor, aliquotaRegime);
-    return TributoLinha(codigo, vBC.toDouble(), aliquota.toDouble());
+    const bool basica = codigo == QLatin1String("01");
+    return TributoLinha(codigo, vBC.toDouble(), basica ? aliquotaRegime : aliquota.toDouble());
 }
 
 // The codes an issued document's groups map to a position; another code
