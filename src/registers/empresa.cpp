@@ -47,6 +47,10 @@ const std::vector<TColunaEmpresa>& ColunasEmpresa() {
         {"GERAR_REGISTRO_1601_SPED", G::Indice},
         {"OBSERVACAO", G::Aparado},
         {"CODIGO_RECEITA_REGISTRO_E116", G::Aparado},
+        {"COD_NATUREZARECEITA_REG_M410", G::Aparado},
+        {"COD_NATUREZARECEITA_REG_M810", G::Aparado},
+        {"CODIGO_RECEITA_REGISTRO_M205", G::Aparado},
+        {"CODIGO_RECEITA_REGISTRO_M605", G::Aparado},
     };
     return colunas;
 }

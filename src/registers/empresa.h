@@ -28,8 +28,8 @@ struct TColunaEmpresa {
 
 // The columns "Salvar" writes, each as it writes it; the others
 // (CODLOJA, LOJAQUORIX, EMAIL, CNAE, ALIQUOTAINTERNA,
-// REGIMETRIBUTARIOESPECIAL, TIPO_COMPETENCIA_EFD_CONTRIB and the M codes)
-// are never written here.
+// REGIMETRIBUTARIOESPECIAL and TIPO_COMPETENCIA_EFD_CONTRIB) are never
+// written here.
 const std::vector<TColunaEmpresa>& ColunasEmpresa();
 
 // What the window holds: "Cód." and "Loja Quorix", the texts of the written

@@ -9,12 +9,14 @@
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
 #include "generation/icms_ipi/logimportacao.h"
+#include "registers/janelas/tf_empresa.h"
 #include "support/arquivosped.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -129,9 +131,22 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
 // imported, then the consolidated file of November 2026. Receipts from the
 // files: NFS-e 1500.00 + 1900.00 + 350.00 + 1200.00 (net values; 105 is
 // cancelled), NFC-e 35.70 + 64.20 + 12.50, NF-e 480.00 (502 is cancelled).
+// The demo month as a new user makes it: the block M codes set in
+// "Configurar Empresa", the NFS-e and the issued NF-e imported, the
+// consolidated file generated.
 TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
+    QTimer::singleShot(0, &w, [] {
+        registers::TF_empresa& e = *registers::F_empresa;
+        e.Edicao("COD_NATUREZARECEITA_REG_M410")->setText(QStringLiteral("401"));
+        e.Edicao("COD_NATUREZARECEITA_REG_M810")->setText(QStringLiteral("402"));
+        e.Edicao("CODIGO_RECEITA_REGISTRO_M205")->setText(QStringLiteral("810902"));
+        e.Edicao("CODIGO_RECEITA_REGISTRO_M605")->setText(QStringLiteral("217201"));
+        e.btn_confirmar->click();
+        e.btn_fechar->click();
+    });
+    w.EnviarSPEDparaContabilidade1->trigger();
     ScriptedUI::current().files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml"),
                                    kDemo + QStringLiteral("nfe/saida/NFe-000000501.xml")};
     w.Btn_ImportaNfse->click();
@@ -166,9 +181,25 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
             const QStringList f = l.split(QLatin1Char('|'));
             recebido[f.value(13)] = f.value(2);
         }
-    // NFS-e: 1500 + (1900 net + 100 ISS withheld by the taker) + 350 + 1200;
-    // 105 is cancelled
+    // NFS-e at their service values: 1500 + 2000 (the ISS withheld by the
+    // taker lowers nothing) + 350 + 1200; 105 is cancelled
     EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "5050,00"}, {"65", "112,40"}, {"55", "480,00"}}));
+    // the codes saved in the company window, in block M; block I; no 0500,
+    // since no record of the consolidated file names an account
+    const auto campo = [&](const char* reg, int n) {
+        for (const QString& l : linhas)
+            if (l.startsWith(QLatin1Char('|') + QLatin1String(reg) + QLatin1Char('|')))
+                return l.split(QLatin1Char('|')).value(n);
+        return QStringLiteral("<nenhum>");
+    };
+    EXPECT_EQ(campo("M205", 3), QStringLiteral("810902"));
+    EXPECT_EQ(campo("M605", 3), QStringLiteral("217201"));
+    // (the demo month has no receipt of code "04": the nature codes reach the
+    // store's data that the generation copies into M410/M810)
+    EXPECT_EQ(DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M410, QStringLiteral("401"));
+    EXPECT_EQ(DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M810, QStringLiteral("402"));
+    EXPECT_EQ(campo("I001", 2), QStringLiteral("1"));
+    EXPECT_EQ(campo("0500", 2), QStringLiteral("<nenhum>"));
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo",
                                   "- Processo concluído... SPED ICMS/IPI geração arquivo"}));
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();

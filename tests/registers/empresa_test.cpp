@@ -5,6 +5,7 @@
 
 #include "registers/janelas/tf_empresa.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,6 +174,77 @@ TEST_F(Empresa, SalvarEscreveSuasColunasEDeixaAsOutras) {
     denovo.Edicao("CODMUNICIPIO_CONTABIL")->clear();
     denovo.btn_confirmar->click();
     EXPECT_EQ(empresa(1).value("CODMUNICIPIO_CONTABIL"), QStringLiteral("<null>"));
+}
+
+// A stored row shows whole and a save without edits writes it back as it
+// was: values longer than what the user may type (a CEP with its dash, a
+// CNPJ with its punctuation), letters in the other case, the block M codes.
+TEST_F(Empresa, AbrirESalvarSemEditarNaoMudaNada) {
+    banco.exec(QStringLiteral(
+        "UPDATE sped_empresa SET CEP = '77803-010', CNPJ = '11.222.333/0001-81', CEP_CONTABIL = '77804-020', "
+        "CPF_CNPJ_CONTABIL = '529.982.247-25', CNPJ_CONTABIL = '11.444.777/0001-61', "
+        "NOMERAZAOSOCIAL = 'Supermercado Bom Preço Comércio de Alimentos e Utilidades Domésticas Ltda', "
+        "ENDERECO = 'Avenida Presidente Juscelino Kubitschek de Oliveira, Quadra 104 Norte, Lote 7', "
+        "EMAIL_CONTABIL = 'Ana.Contadora@Escritorio.COM', CODMUNICIPIO = '1702109 ', "
+        "COD_NATUREZARECEITA_REG_M410 = '4011', CODIGO_RECEITA_REGISTRO_M205 = '8109-02' WHERE CODLOJA = 1"));
+    const auto antes = empresa(1);
+    {
+        TF_empresa w(contexto());
+        EXPECT_EQ(w.Edicao("CEP")->text(), QStringLiteral("77803-010"));
+        EXPECT_EQ(w.Edicao("CNPJ")->text(), QStringLiteral("11.222.333/0001-81"));
+        EXPECT_EQ(w.Edicao("EMAIL_CONTABIL")->text(), QStringLiteral("Ana.Contadora@Escritorio.COM"));
+        EXPECT_EQ(w.Edicao("COD_NATUREZARECEITA_REG_M410")->text(), QStringLiteral("4011"));
+        // a company name or an address is seen whole
+        for (const char* c : {"NOMERAZAOSOCIAL", "ENDERECO"})
+            EXPECT_GE(w.Edicao(c)->minimumWidth(),
+                      w.Edicao(c)->fontMetrics().horizontalAdvance(QStringLiteral("X").repeated(60)) / 2)
+                << c;
+        w.btn_confirmar->click();
+    }
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção...dados empresa alterado com sucesso")});
+    EXPECT_EQ(empresa(1), antes);
+
+    // what the user types is limited and put in its case
+    TF_empresa w(contexto());
+    w.Edicao("CEP")->clear();
+    QTest::keyClicks(w.Edicao("CEP"), QStringLiteral("778030105"));
+    EXPECT_EQ(w.Edicao("CEP")->text(), QStringLiteral("77803010"));
+    w.Edicao("CIDADE")->clear();
+    QTest::keyClicks(w.Edicao("CIDADE"), QStringLiteral("palmas"));
+    EXPECT_EQ(w.Edicao("CIDADE")->text(), QStringLiteral("PALMAS"));
+}
+
+// The block M codes of the store: their edits beside their labels, typed
+// (digits only) and saved trimmed like the E116 code.
+TEST_F(Empresa, CodigosDoBlocoMSaoSalvos) {
+    TF_empresa w(contexto());
+    struct Caso {
+        const char* coluna;
+        const char* rotulo;
+        const char* digitado;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"COD_NATUREZARECEITA_REG_M410", "Código Natureza da Receita no M410:", "401x9", "401"},
+        {"COD_NATUREZARECEITA_REG_M810", "Código Natureza da Receita no M810:", "402", "402"},
+        {"CODIGO_RECEITA_REGISTRO_M205", "Código Receita no Registro M205:", "8109021", "810902"},
+        {"CODIGO_RECEITA_REGISTRO_M605", "Código Receita no Registro M605:", "217201", "217201"},
+    };
+    for (const Caso& c : casos) {
+        QLineEdit* e = w.Edicao(c.coluna);
+        ASSERT_NE(e, nullptr) << c.coluna;
+        const QList<QLabel*> rotulos = w.findChildren<QLabel*>();
+        const bool comRotulo = std::any_of(rotulos.cbegin(), rotulos.cend(), [&](const QLabel* l) {
+            return l->buddy() == e && l->text() == QString::fromUtf8(c.rotulo);
+        });
+        EXPECT_TRUE(comRotulo) << c.coluna;
+        e->clear();
+        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
+    }
+    w.btn_confirmar->click();
+    const auto depois = empresa(1);
+    for (const Caso& c : casos)
+        EXPECT_EQ(depois.value(c.coluna), QString::fromLatin1(c.gravado)) << c.coluna;
 }
 
 TEST_F(Empresa, LimparESalvarAcrescentaLinhaComAChave) {

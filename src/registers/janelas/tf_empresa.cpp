@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace registers {
 
@@ -39,6 +42,10 @@ const TEdicaoEmpresa kDadosEmpresa[] = {
     {"INSCESTADUAL", "Insc. Estadual:", TCaixa::Maiuscula, 20},
     {"CODMUNICIPIO", "Cod. Município:", TCaixa::Maiuscula, 10},
     {"CODIGO_RECEITA_REGISTRO_E116", "Código Receita no Registro E116:", TCaixa::Digitos, 255},
+    {"COD_NATUREZARECEITA_REG_M410", "Código Natureza da Receita no M410:", TCaixa::Digitos, 3},
+    {"COD_NATUREZARECEITA_REG_M810", "Código Natureza da Receita no M810:", TCaixa::Digitos, 3},
+    {"CODIGO_RECEITA_REGISTRO_M205", "Código Receita no Registro M205:", TCaixa::Digitos, 6},
+    {"CODIGO_RECEITA_REGISTRO_M605", "Código Receita no Registro M605:", TCaixa::Digitos, 6},
 };
 
 const TEdicaoEmpresa kDadosContabilidade[] = {
@@ -102,7 +109,15 @@ QTabWidget* TF_empresa::criaAbas() {
         for (const TEdicaoEmpresa& d : lista) {
             QLineEdit* e =
                 NovaEdicao(aba, QStringLiteral("txt_") + QString::fromLatin1(d.coluna).toLower(), d.caixa, d.tamanho);
+            // A name, an address or an e-mail is seen whole.
+            if (d.tamanho >= 100)
+                e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 60);
             Edicoes.insert(QLatin1String(d.coluna), e);
+            m_tamanhos.insert(QLatin1String(d.coluna), d.tamanho);
+            // A longer stored value keeps its length until the user shortens it.
+            connect(e, &QLineEdit::textChanged, e, [e, limite = d.tamanho](const QString& t) {
+                e->setMaxLength(std::max(limite, static_cast<int>(t.size())));
+            });
             form->addRow(QString::fromUtf8(d.rotulo), e);
         }
     };
@@ -117,8 +132,6 @@ QTabWidget* TF_empresa::criaAbas() {
     formEmpresa->addRow(QStringLiteral("Cód.:"), txt_codloja);
     formEmpresa->addRow(QStringLiteral("Loja Quorix:"), txt_lojaquorix);
     preenche(empresa, formEmpresa, kDadosEmpresa);
-    formEmpresa->addRow(new QLabel(QStringLiteral("Código Natureza da Receita no M410:"), empresa));
-    formEmpresa->addRow(new QLabel(QStringLiteral("Código Natureza da Receita no M810:"), empresa));
     colunasEmpresa->addLayout(formEmpresa, 1);
     auto* opcoes = new QVBoxLayout;
     rg_tributacao = new TGrupoOpcoes(QStringLiteral("Tipo de Tributação"),
@@ -179,8 +192,16 @@ void TF_empresa::MostraEmpresa(const TEmpresa& e, bool comLojaQuorix) {
     txt_codloja->setText(e.CODLOJA);
     if (comLojaQuorix)
         txt_lojaquorix->setText(e.LOJAQUORIX);
-    for (auto it = Edicoes.cbegin(); it != Edicoes.cend(); ++it)
-        it.value()->setText(e.textos.value(it.key()));
+    // A stored value is shown as it is: the length limit and the letter case
+    // apply only to what the user types, so that a save without edits writes
+    // back what was read.
+    for (auto it = Edicoes.cbegin(); it != Edicoes.cend(); ++it) {
+        const QString texto = e.textos.value(it.key());
+        QLineEdit* edicao = it.value();
+        const QSignalBlocker semConversao(edicao);
+        edicao->setMaxLength(std::max(m_tamanhos.value(it.key(), 32767), static_cast<int>(texto.size())));
+        edicao->setText(texto);
+    }
     memo_observacao->setPlainText(e.texto("OBSERVACAO"));
     const auto g = grupos();
     for (size_t i = 0; i < g.size(); ++i)

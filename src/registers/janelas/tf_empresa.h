@@ -62,6 +62,7 @@ private:
     void limpaEdicoes();
     std::vector<TGrupoOpcoes*> grupos() const;
     TContextoCadastro m_contexto;
+    QHash<QString, int> m_tamanhos; // by column, the length the user may type
 };
 
 class TF_consultarempresa : public TJanelaBusca {
