@@ -90,29 +90,41 @@ TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {
         const char* valor;
     };
     const Caso casos[] = {
-        {"|C010|", 2, "1"},
+        {"|C010|", 2, "2"}, // the documents one by one
         // issued NF-e 2001 of two CFOPs: the 5102 group sums items 1 and 3 and takes the last one's code
         {"|C100|1|0|07526557000100|55|00|1|2001|", 11, "175,00"}, // VL_DOC = vProd - vDesc
         {"|C170|1|PRODUTO0123456789ABC_C", 4, "3,00000"},
         {"|C170|1|PRODUTO0123456789ABC_C", 6, "145,00"}, // 100.00 - 5.00 + 50.00
         {"|C170|1|PRODUTO0123456789ABC_C", 10, "5102"},
         {"|C170|1|PRODUTO0123456789ABC_C", 25, "145,00"},
-        {"|C170|1|PRODUTO0123456789ABC_C", 29, "2,40"},  // 1.57 + 0.83
+        {"|C170|1|PRODUTO0123456789ABC_C", 29, "2,39"},  // 145.00 x 1.65 %
         {"|C170|1|PRODUTO0123456789ABC_C", 35, "11,02"}, // 7.22 + 3.80
         {"|C170|2|B2_C", 10, "5405"},
         {"|C170|2|B2_C", 6, "30,00"},
-        // NFC-e 6001 of three items: one C175 of 10.00 + 19.00 + 30.00, zero bases
-        {"|C175|5102|59,00|", 5, "0,00"},
-        {"|C175|5102|59,00|", 9, "0,00"},
-        {"|C175|5102|59,00|", 11, "0,00"},
+        // NFC-e 6001 of three items: one C175 of 10.00 + 19.00 + 30.00 at 1.65 % and 7.60 %
+        {"|C175|5102|59,00|", 5, "59,00"},
+        {"|C175|5102|59,00|", 9, "0,97"},
+        {"|C175|5102|59,00|", 11, "59,00"},
+        {"|C175|5102|59,00|", 15, "4,48"},
         {"|C175|5102|59,00|", 17, "6001"},
         {"|C100|1|0||65|00|1|6001|", 3, ""}, // no participant
         // NF-e 1005 ends with a return (1202): entry operation, the return's own CFOP
         {"|C100|0|0|07526557000100|55|00|1|1005|", 1, "0"},
         {"|C170|2|A2_C659|FEIJAO|", 10, "1202"},
-        // received: Simples Nacional supplier's CSOSN, "50" booked as "01", the first conversion row wins
+        // received: Simples Nacional supplier's CSOSN, "50" kept with its credit base, the first
+        // conversion row wins
         {"|C170|1|789_C133|", 9, "102"},
-        {"|C170|1|789_C133|", 24, "01"},
+        {"|C170|1|789_C133|", 24, "50"},
+        {"|C170|1|789_C133|", 25, "30,00"},
+        {"|C170|1|789_C133|", 29, "0,50"},
+        // 100.00 less the 18.00 of ICMS shown: base 82.00
+        {"|C170|1|123_C188|ARROZ TIPO 1|", 25, "82,00"},
+        {"|C170|1|123_C188|ARROZ TIPO 1|", 35, "6,23"},
+        // the store's own return (1202) takes no credit
+        {"|C170|2|A2_C659|FEIJAO|", 24, "70"},
+        {"|C170|2|A2_C659|FEIJAO|", 25, "0,00"},
+        // NF-e 1004 is complementary (finNFe 2)
+        {"|C100|1|0|07526557000100|55|06|", 7, "1004"},
         {"|C170|1|123_C188|ARROZ TIPO 1|", 10, "1102"},
         {"|C170|1|123_C188|ARROZ TIPO 1|", 19, "49"},
         {"|C170|2|900_C289|", 10, "1556"},
@@ -126,31 +138,38 @@ TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {
         {"|0150|07526557000100|", 7, "1721000"},
         {"|0150|07526557000100|", 10, "1234567"},
         // sales by item: 3 x 10.00 gives 30.00 in all three registers
-        {"|C180|55|01012024|31012024|B2|", 7, "30,00"},
+        {"|C180|55|01012024|31012024|B2_C171|", 7, "30,00"},
         {"|C181|01|5405|", 3, "30,00"},
         {"|C185|01|5405|", 3, "30,00"},
         {"|C181|01|5102|100,00|5,00|", 9, "1,57"},
+        {"|C181|01|1202|", 5, "0,00"}, // a return bears no receipt
         // purchases by product: two suppliers of product 123, discounts 2.00 + 1.00 of one supplier's 456
-        {"|C190|55|01012024|31012024|123|", 7, "300,00"},
-        {"|C191|33000167000101|01|1403|", 4, "67,00"},
-        {"|C191|33000167000101|01|1403|", 5, "3,00"},
-        {"|C191|33000167000101|01|1403|", 6, "0,00"},
-        {"|C191|33000167000101|01|1403|", 10, "0,31"},
-        {"|C195|33000167000101|01|1403|", 5, "3,00"},
-        {"|C195|33000167000101|01|1403|", 11, "3.1.01.001.0001.RECEITA-VENDAS"}, // the whole account
+        {"|C190|55|01012024|31012024|123_C188|", 7, "300,00"},
+        {"|C191|33000167000101|50|1403|", 4, "67,00"},
+        {"|C191|33000167000101|50|1403|", 5, "3,00"},
+        {"|C191|33000167000101|50|1403|", 6, "67,00"}, // 50.00 + 20.00 less the discounts 2.00 + 1.00
+        {"|C191|33000167000101|50|1403|", 10, "1,11"},
+        {"|C195|33000167000101|50|1403|", 5, "3,00"},
+        {"|C195|33000167000101|50|1403|", 11, "3.1.01.001.0001.RECEITA-VENDAS"}, // the whole account
         {"|C191|33000167000101|99|1556|", 4, "15,00"},
-        // services: 950.00 + 50.00 withheld, one not withheld
+        // services at their service value, at the store's rates
         {"|A100|1|0|99888777000166|00|||101|", 11, "1000,00"},
+        {"|A100|1|0|99888777000166|00|||101|", 15, "16,50"},
         {"|A100|1|0|99888777000166|00|||101|", 20, "50,00"},
         {"|A170|1|S0999888777000166|", 4, "1000,00"},
-        {"|A170|1|S0999888777000166|", 10, "0,65"},
-        {"|A170|1|S0999888777000166|", 14, "3,00"},
-        {"|A100|1|0|12345678909|00|||102|", 11, "500,00"},
+        {"|A170|1|S0999888777000166|", 9, "1000,00"},
+        {"|A170|1|S0999888777000166|", 10, "1,65"},
+        {"|A170|1|S0999888777000166|", 14, "7,60"},
+        {"|A100|1|0|12345678909|00|||102|", 11, "1000,00"},
         {"|A100|1|0|99888777000166|02|||103|", 11, ""},
-        // block M of the detailed regimes carries zeros
-        {"|M200|", 1, "0,00"},
-        {"|M200|", 12, "0,00"},
-        {"|M210|", 2, "0,00"},
+        // block M adds up the lines: 2634.00 of code 01 at 1.65 %, less the credit of the
+        // code-50 purchases 82.00 + 48.00 + 176.00 + 30.00 + 12.00 + 4.10 + 19.00
+        {"|M100|", 3, "371,10"},
+        {"|M100|", 7, "6,12"},
+        {"|M200|", 1, "43,46"},
+        {"|M200|", 2, "6,12"},
+        {"|M200|", 12, "37,34"},
+        {"|M210|", 2, "2634,00"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Campo(f, QString::fromUtf8(c.linha), c.campo), QString::fromUtf8(c.valor))
@@ -159,19 +178,20 @@ TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {
     EXPECT_EQ(Seguintes(f, "|C100|1|0||55|02|1|1003|", kC100C180).size(), 0); // cancelled: no items
     EXPECT_EQ(Seguintes(f, "|C100|0|0|07526557000100|55|00|1|1005|", kC100C180).size(), 1);
     EXPECT_EQ(Seguintes(f, "|C100|1|0||65|00|1|6001|", kC100C180).size(), 1);
-    EXPECT_EQ(Linhas(f, "|0150|").size(), 6); // three suppliers, three recipients; none for NFC-e
+    // three suppliers, three recipients, one taker of a service only; none for NFC-e
+    EXPECT_EQ(Linhas(f, "|0150|").size(), 7);
     EXPECT_EQ(Linhas(f, "|0150|07526557000100|").size(), 1);
     // one C180 per item of the six authorised issued NF-e; none for cancelled, NFC-e or received ones
     EXPECT_EQ(Linhas(f, "|C180|").size(), 11);
-    EXPECT_EQ(Linhas(f, "|C180|55|01012024|31012024|PRODUTO0123456789ABC|").size(), 1);
+    EXPECT_EQ(Linhas(f, "|C180|55|01012024|31012024|PRODUTO0123456789ABC_C525|").size(), 1);
     EXPECT_EQ(Linhas(f, "|C180|55|01012024|31012024|789|").size(), 0);
-    EXPECT_EQ(
-        Seguintes(f, "|C190|55|01012024|31012024|123|", {"|C190|", "|C990|"}),
-        (QStringList{"|C191|33000167000101|01|1102|100,00|0,00|0,00|1,6500|||0,00|3.1.01.001.0001.RECEITA-VENDAS|",
-                     "|C191|60746948000112|01|2403|200,00|0,00|0,00|1,6500|||0,00|3.1.01.001.0001.RECEITA-VENDAS|",
-                     "|C195|33000167000101|01|1102|100,00|0,00|0,00|7,6000|||0,00|3.1.01.001.0001.RECEITA-VENDAS|",
-                     "|C195|60746948000112|01|2403|200,00|0,00|0,00|7,6000|||0,00|3.1.01.001.0001.RECEITA-VENDAS|"}));
-    EXPECT_EQ(Linhas(f, "|C190|55|01012024|31012024|456|").size(), 1);
+    EXPECT_EQ(Seguintes(f, "|C190|55|01012024|31012024|123_C188|", {"|C190|", "|C990|"}),
+              (QStringList{
+                  "|C191|33000167000101|50|1102|100,00|0,00|82,00|1,6500|||1,35|3.1.01.001.0001.RECEITA-VENDAS|",
+                  "|C191|60746948000112|50|2403|200,00|0,00|176,00|1,6500|||2,90|3.1.01.001.0001.RECEITA-VENDAS|",
+                  "|C195|33000167000101|50|1102|100,00|0,00|82,00|7,6000|||6,23|3.1.01.001.0001.RECEITA-VENDAS|",
+                  "|C195|60746948000112|50|2403|200,00|0,00|176,00|7,6000|||13,38|3.1.01.001.0001.RECEITA-VENDAS|"}));
+    EXPECT_EQ(Linhas(f, "|C190|55|01012024|31012024|456_C659|").size(), 1);
     EXPECT_EQ(Linhas(f, "|A170|").size(), 2);
     EXPECT_EQ(Linhas(f, "|F").join(' '), QStringLiteral("|F001|1| |F990|2|"));
     EXPECT_EQ(Linhas(f, "|1").join(' '), QStringLiteral("|1001|1| |1990|2|"));
@@ -193,6 +213,25 @@ TEST(GeracaoDetalhadaPresumido, NoPurchasesByItemAndOnlyTheOpenersOfBlockA) {
     EXPECT_EQ(Linhas(f, "|C190|").size(), 0);
     EXPECT_EQ(Linhas(f, "|C180|").size(), 7);
     EXPECT_EQ(Linhas(f, "|A").join(' '), QStringLiteral("|A001|0| |A010|11222333000181| |A990|3|"));
+    // the received lines take no credit: a no-credit code with base, rate and amount zero
+    bool recebido = false;
+    int linhasRecebidas = 0;
+    for (const QString& l : Linhas(f)) {
+        const QStringList c = Campos(l);
+        if (l.startsWith(QLatin1String("|C100|")))
+            recebido = c.value(1) == QLatin1String("1");
+        if (!recebido || !l.startsWith(QLatin1String("|C170|")))
+            continue;
+        ++linhasRecebidas;
+        EXPECT_TRUE(QStringList({"70", "71", "72", "73", "74", "75", "98", "99"}).contains(c.value(23)))
+            << l.toStdString();
+        EXPECT_EQ(c.mid(24, 5).join('|'), QStringLiteral("0,00|0,0000|||0,00")) << l.toStdString();
+        EXPECT_EQ(c.mid(30, 5).join('|'), QStringLiteral("0,00|0,0000|||0,00")) << l.toStdString();
+    }
+    EXPECT_EQ(linhasRecebidas, 6);
+    EXPECT_TRUE(Linhas(f, "|M100|").isEmpty());
+    EXPECT_TRUE(Linhas(f, "|M500|").isEmpty());
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
 }
 
 // A document that cannot enter the file stops the run with its message and no

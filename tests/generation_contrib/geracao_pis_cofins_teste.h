@@ -13,6 +13,13 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+
+// Texts in test failures as their characters, not their bytes.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace contribteste {
 
@@ -141,6 +148,39 @@ inline QByteArray XmlDoMes(const QString& arquivo) {
     return f.readAll();
 }
 
+// The lines of a file whose contribution is not base x rate / 100 to the
+// cent, as "REG base x aliquota = valor": the PIS and the COFINS fields of
+// C170, C175, C181, C185, C191, C195, A170 and F550.
+inline QStringList LinhasForaDaAliquota(const QByteArray& arquivo) {
+    struct TCampos {
+        const char* registro;
+        int base, aliquota, valor; // 1-based after the record code
+    };
+    static const TCampos campos[] = {
+        {"C170", 25, 26, 29}, {"C170", 31, 32, 35}, {"C175", 5, 6, 9},  {"C175", 11, 12, 15},
+        {"C181", 5, 6, 9},    {"C185", 5, 6, 9},    {"C191", 6, 7, 10}, {"C195", 6, 7, 10},
+        {"A170", 9, 10, 11},  {"A170", 13, 14, 15}, {"F550", 4, 5, 6},  {"F550", 9, 10, 11},
+    };
+    const auto numero = [](const QString& t) {
+        return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    QStringList erradas;
+    for (const QString& l : Linhas(arquivo)) {
+        const QStringList c = l.split(QLatin1Char('|'));
+        for (const TCampos& f : campos) {
+            if (c.value(1) != QLatin1String(f.registro))
+                continue;
+            const double base = numero(c.value(f.base + 1));
+            const double aliquota = numero(c.value(f.aliquota + 1));
+            const double valor = numero(c.value(f.valor + 1));
+            if (std::abs(base * aliquota / 100 - valor) > 0.005 + 1e-9)
+                erradas << QStringLiteral("%1 %2 x %3 = %4")
+                               .arg(c[1], c.value(f.base + 1), c.value(f.aliquota + 1), c.value(f.valor + 1));
+        }
+    }
+    return erradas;
+}
+
 // The fields of a line without the register's own code ("|F550|a|b|" -> a, b).
 inline QStringList Campos(const QString& linha) {
     QStringList c = linha.split(QLatin1Char('|'));
@@ -159,10 +199,25 @@ inline const QHash<QString, int>& CamposDeConta() {
     return campos;
 }
 
+// The position among the fields of Campos() of the item (COD_ITEM, its 0200)
+// and participant (COD_PART, its 0150) codes the registers name.
+inline const QList<std::pair<QString, int>>& CamposDeItem() {
+    static const QList<std::pair<QString, int>> campos{{QStringLiteral("C170"), 1},
+                                                       {QStringLiteral("C180"), 3},
+                                                       {QStringLiteral("C190"), 3},
+                                                       {QStringLiteral("A170"), 1}};
+    return campos;
+}
+inline const QList<std::pair<QString, int>>& CamposDeParticipante() {
+    static const QList<std::pair<QString, int>> campos{{QStringLiteral("C100"), 2}, {QStringLiteral("A100"), 2}};
+    return campos;
+}
+
 // What a validator would refuse in the references and the order of a file:
-// a COD_CTA that no 0500 declares, a 0500 that no record names, a register
-// written but missing from 9900 or counted there wrongly, a block out of the
-// order 0, A, C, D, F, I, M, P, 1, 9 or missing. Empty when all is right.
+// a COD_ITEM without its 0200, a COD_PART without its 0150, a COD_CTA that no
+// 0500 declares, a 0500 that no record names, a register written but missing
+// from 9900 or counted there wrongly, a block out of the order 0, A, C, D, F,
+// I, M, P, 1, 9 or missing. Empty when all is right.
 inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
     QStringList falhas;
     const QStringList linhas = Linhas(arquivo);
@@ -170,11 +225,23 @@ inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
     QMap<QString, int> listados;
     QSet<QString> contas;
     QSet<QString> nomeadas;
+    QSet<QString> itens, participantes;
+    QStringList codigos; // "REG CAMPO código", with the register that must define it
     QString blocos;
     for (const QString& l : linhas) {
         const QString reg = l.section(QLatin1Char('|'), 1, 1);
         const QStringList c = Campos(l);
         ++escritos[reg];
+        if (reg == QLatin1String("0200") && !c.isEmpty())
+            itens.insert(c[0]);
+        if (reg == QLatin1String("0150") && !c.isEmpty())
+            participantes.insert(c[0]);
+        for (const auto& [r, i] : CamposDeItem())
+            if (reg == r && !c.value(i).isEmpty())
+                codigos << QStringLiteral("0200 %1 COD_ITEM %2").arg(reg, c[i]);
+        for (const auto& [r, i] : CamposDeParticipante())
+            if (reg == r && !c.value(i).isEmpty())
+                codigos << QStringLiteral("0150 %1 COD_PART %2").arg(reg, c[i]);
         if (blocos.isEmpty() || blocos.back() != reg.front())
             blocos += reg.front();
         if (reg == QLatin1String("9900") && c.size() == 2)
@@ -184,6 +251,11 @@ inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
         if (const auto it = CamposDeConta().constFind(reg);
             it != CamposDeConta().cend() && c.size() > *it && !c[*it].isEmpty())
             nomeadas.insert(reg + QLatin1Char(' ') + c[*it]);
+    }
+    for (const QString& codigo : std::as_const(codigos)) {
+        const QString definido = codigo.section(QLatin1Char(' '), 3);
+        if (!(codigo.startsWith(QLatin1String("0200")) ? itens : participantes).contains(definido))
+            falhas << QStringLiteral("sem %1: %2").arg(codigo.left(4), codigo.mid(5));
     }
     for (const QString& n : std::as_const(nomeadas))
         if (!contas.contains(n.section(QLatin1Char(' '), 1)))

@@ -155,9 +155,9 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
         const QString numero = q.value(2).toString();
         if (modelo == QLatin1String("98")) {
             const nfse::TNFSe& n = CarregaNFSe(q.value(1), numero);
-            const QString chave = n.Tomador.IdentificacaoTomador.CpfCnpj;
+            const QString chave = CodigoTomador(n);
             const int linha = item(chave);
-            Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), QStringLiteral("S09") + chave);
+            Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), CodigoItemServico(n));
             Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), TextoCampo(n.Servico.Discriminacao));
             Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), QString());
             Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), QStringLiteral("UN"));

@@ -3,8 +3,11 @@
 // and returns, C170 groups of issued NF-e, C175 groups of issued NFC-e) and
 // the participants for 0150; then the sales by item of the issued NF-e
 // (C180) and, for a Lucro Real store, the purchases grouped by product (C190).
+// Every line states its base, rate and amount; the lines of the documents
+// (not the consolidations, which repeat them) are added up for block M.
 
 #include "geracao_pis_cofins.h"
+#include "receitas.h"
 
 #include "generation/comum/conversoes.h"
 #include "generation/comum/participante.h"
@@ -13,6 +16,7 @@
 #include "nfe/notasfiscais.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <vector>
 
@@ -32,6 +36,7 @@ struct TGeracaoPisCofins::TConversoesBlocoC {
 namespace {
 
 const QString kAutorizada = QStringLiteral("AUTORIZADA");
+const QString kDenegada = QStringLiteral("DENEGADA");
 
 bool CfopDevolucao(const QString& cfop) {
     return cfop == QLatin1String("1202") || cfop == QLatin1String("2202") || cfop == QLatin1String("1411") ||
@@ -89,15 +94,68 @@ contrib::TCstIpi CstIpiDireto(const QString& convertido) {
                           contrib::TCstIpi::stipiEntradaRecuperacaoCredito);
 }
 
-// The PIS/COFINS position of a direct C170's converted code ("74" books as
-// "08"); any other code is the first member, "01".
-int PosicaoDireta(const QString& convertido) {
-    static const QStringList codigos{
-        QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
-        QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("70"), QStringLiteral("71"),
-        QStringLiteral("72"), QStringLiteral("73"), QStringLiteral("98"), QStringLiteral("99")};
-    const QString c = convertido == QLatin1String("74") ? QStringLiteral("08") : convertido;
-    return TGeracaoPisCofins::PosicaoCst(c, codigos).value_or(0);
+// The code a received line books: its converted entry code when it takes no
+// credit (70 to 75, 98, 99) or, for a non-cumulative store, when it is a
+// credit code (50 to 56, 60 to 67); any other code, and a credit code of a
+// cumulative store, which takes no credit, is 70 (acquisition without credit).
+QString CodigoRecebido(const QString& convertido, bool naoCumulativo) {
+    static const QSet<QString> semCredito{QStringLiteral("70"), QStringLiteral("71"), QStringLiteral("72"),
+                                          QStringLiteral("73"), QStringLiteral("74"), QStringLiteral("75"),
+                                          QStringLiteral("98"), QStringLiteral("99")};
+    static const QSet<QString> credito{
+        QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("53"), QStringLiteral("54"),
+        QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("60"), QStringLiteral("61"), QStringLiteral("62"),
+        QStringLiteral("63"), QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("67")};
+    const QString c = convertido.trimmed();
+    if (semCredito.contains(c) || (naoCumulativo && credito.contains(c)))
+        return c;
+    return QStringLiteral("70");
+}
+
+// Codes of received lines that carry the credit base.
+bool CodigoComBaseDeCredito(const QString& codigo) {
+    const int c = codigo.toInt();
+    return c >= 50 && c <= 56;
+}
+
+// A received item's line under `codigo`: the credit base (the item's value
+// with freight, insurance and other costs, less its discount and the ICMS
+// shown) at `aliquota` for codes 50 to 56; no base for any other code.
+TTributoLinha TributoRecebido(const QString& codigo, const nfe::TDetCollectionItem& det, double aliquota) {
+    if (!CodigoComBaseDeCredito(codigo))
+        return {};
+    const auto& p = det.Prod;
+    const double base = (p.vProd + p.vFrete + p.vSeg + p.vOutro - p.vDesc - det.Imposto.ICMS.vICMS).toDouble();
+    return TributoLinha(codigo, platform::RoundABNT(base, 2), aliquota);
+}
+
+// The nature of a credit by the entry CFOP: goods used as inputs (02) for the
+// CFOPs of purchases for industrialisation or production, else goods bought
+// for resale (01).
+contrib::TNatBcCred NaturezaDoCredito(const QString& cfop) {
+    static const QSet<QString> insumos{
+        QStringLiteral("1101"), QStringLiteral("2101"), QStringLiteral("3101"), QStringLiteral("1111"),
+        QStringLiteral("2111"), QStringLiteral("1116"), QStringLiteral("2116"), QStringLiteral("1120"),
+        QStringLiteral("2120"), QStringLiteral("1122"), QStringLiteral("2122"), QStringLiteral("1126"),
+        QStringLiteral("2126"), QStringLiteral("3126"), QStringLiteral("1401"), QStringLiteral("2401"),
+        QStringLiteral("1651"), QStringLiteral("2651"), QStringLiteral("3651")};
+    return insumos.contains(cfop.trimmed()) ? contrib::TNatBcCred::bccAqBensUtiComoInsumo
+                                            : contrib::TNatBcCred::bccAqBensRevenda;
+}
+
+// The base and rate an issued item brings to its line under `codigo`: its
+// own group in the XML; a taxed code (01, 02, 03) with a zero base takes
+// the item's value less discount at the store's rate, and code 01 (the basic
+// rate) is always at the basic rate of the store's regime. An item that bears
+// no receipt brings none.
+TTributoLinha TributoEmitido(const QString& codigo, const Currency& vBC, const Currency& aliquota, double valor,
+                             double aliquotaRegime, bool semReceita) {
+    if (semReceita)
+        return {};
+    if (CodigoTributado(codigo) && vBC.isZero())
+        return TributoLinha(codigo, valor, aliquotaRegime);
+    const bool basica = codigo == QLatin1String("01");
+    return TributoLinha(codigo, vBC.toDouble(), basica ? aliquotaRegime : aliquota.toDouble());
 }
 
 // The codes an issued document's groups map to a position; another code
@@ -110,15 +168,6 @@ const QStringList& CodigosDosGrupos() {
     return codigos;
 }
 
-// The PIS/COFINS position of a purchase group; any other code is "01".
-int PosicaoCompra(const QString& codigo) {
-    static const QStringList codigos{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"),
-                                     QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
-                                     QStringLiteral("70"), QStringLiteral("71"), QStringLiteral("72"),
-                                     QStringLiteral("73"), QStringLiteral("98"), QStringLiteral("99")};
-    return TGeracaoPisCofins::PosicaoCst(codigo, codigos).value_or(0);
-}
-
 QVariant Numero(const Currency& v) {
     return QVariant::fromValue(v);
 }
@@ -127,6 +176,11 @@ QVariant Numero(const Currency& v) {
 void AdicionaColuna(platform::TWorkTable& t, int linha, const char* coluna, double v) {
     const QString c = QString::fromLatin1(coluna);
     t.SetValue(linha, c, t.AsFloat(linha, c) + v);
+}
+// An amount added to a group row's column, the sum rounded to the cent.
+void SomaColuna(platform::TWorkTable& t, int linha, const char* coluna, double v) {
+    const QString c = QString::fromLatin1(coluna);
+    t.SetValue(linha, c, TGeracaoPisCofins::Soma(t.AsFloat(linha, c), v));
 }
 
 // The position kept in a group row, or a failure naming the group's codes.
@@ -144,21 +198,20 @@ int PosicaoDoGrupo(const platform::TWorkTable& t, int linha, const char* coluna)
 // One C191 or C195: a supplier's purchases of a product under one code, CFOP and rate.
 struct TCompra {
     QString CNPJ_CPF_PART;
-    int CST = 0;
+    QString CST;
     int CFOP = 0;
-    Currency ALIQ;
+    double ALIQ = 0;
     double VL_ITEM = 0;
     double VL_DESC = 0;
     double VL_BC = 0;
-    double VL = 0;
     QString COD_CTA;
 };
 
 class TComprasDoProduto {
 public:
-    TCompra& Grupo(const QString& cnpj, int cst, int cfop, const Currency& aliq) {
-        const QString chave = cnpj + QLatin1Char('|') + QString::number(cst) + QLatin1Char('|') +
-                              QString::number(cfop) + QLatin1Char('|') + aliq.toString();
+    TCompra& Grupo(const QString& cnpj, const QString& cst, int cfop, double aliq) {
+        const QString chave = cnpj + QLatin1Char('|') + cst + QLatin1Char('|') + QString::number(cfop) +
+                              QLatin1Char('|') + QString::number(aliq);
         auto it = m_indices.constFind(chave);
         if (it != m_indices.constEnd())
             return m_grupos[*it];
@@ -193,11 +246,10 @@ void PreencheCompra(contrib::TCamposCompraConsolidada& r, const TCompra& g) {
     r.VL_DESC = Numero(Currency::fromDouble(g.VL_DESC));
 }
 
-void SomaCompra(TCompra& g, double item, double desc, double base, double valor, const QString& conta) {
+void SomaCompra(TCompra& g, double item, double desc, double base, const QString& conta) {
     g.VL_ITEM += item;
     g.VL_DESC += desc;
-    g.VL_BC += base;
-    g.VL += valor;
+    g.VL_BC = TGeracaoPisCofins::Soma(g.VL_BC, base);
     g.COD_CTA = conta;
 }
 
@@ -224,7 +276,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     bloco.RegistroC001New()->IND_MOV = contrib::TIndMov::imComDados;
     contrib::TRegistroC010* C010 = bloco.RegistroC010New();
     C010->CNPJ = m_loja.CNPJ_COMPLETO;
-    C010->IND_ESCRI = contrib::TIndEscrituracao::IndEscriConsolidado;
+    // The documents are written one by one (C100, C170, C175).
+    C010->IND_ESCRI = contrib::TIndEscrituracao::IndEscriIndividualizado;
     ZeraTotais();
 
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
@@ -261,12 +314,17 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
                                         const TConversoesBlocoC& conversoes) {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const bool saida = origem == QLatin1String("Saida");
+    // An entry NF-e the store issued itself (a return it received, stored as
+    // an entry) is no received document: its own CFOP, its recipient.
+    const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
     const int modelo = NFe.Ide.modelo;
+    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     contrib::TRegistroC100* C100 = bloco.RegistroC100New();
     if (situacao != kAutorizada) {
+        // A denied or cancelled document: its identification and no items.
         C100->COD_MOD = QString::number(modelo);
         C100->SER = QString::number(NFe.Ide.serie);
-        C100->COD_SIT = contrib::StrToCodSit(QStringLiteral("02"));
+        C100->COD_SIT = contrib::StrToCodSit(situacao == kDenegada ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = contrib::TEmitente::edEmissaoPropria;
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
         C100->CHV_NFE = icms_ipi::ChaveNFe(NFe);
@@ -276,16 +334,20 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
 
     CdsItensSped_C175.EmptyDataSet();
     CdsItensSped_C170.EmptyDataSet();
-    C100->IND_EMIT = saida ? contrib::TEmitente::edEmissaoPropria : contrib::TEmitente::edTerceiros;
+    C100->IND_EMIT = emitida ? contrib::TEmitente::edEmissaoPropria : contrib::TEmitente::edTerceiros;
     if (modelo != 65) {
-        C100->COD_PART = saida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-        geracao::GravaParticipante(cds_0150, NFe, saida);
+        C100->COD_PART = emitida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
+        geracao::GravaParticipante(cds_0150, NFe, emitida);
     }
     C100->COD_MOD = QString::number(modelo);
-    if (NFe.Ide.dEmi >= m_dtIni)
-        C100->COD_SIT = contrib::StrToCodSit(NFe.Avulsa.CNPJ.isEmpty() ? QStringLiteral("00") : QStringLiteral("08"));
-    else
-        C100->COD_SIT = contrib::StrToCodSit(QStringLiteral("01"));
+    QString situacaoDoc = QStringLiteral("00");
+    if (NFe.Ide.dEmi < m_dtIni)
+        situacaoDoc = QStringLiteral("01");
+    else if (!NFe.Avulsa.CNPJ.isEmpty())
+        situacaoDoc = QStringLiteral("08");
+    else if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
+        situacaoDoc = QStringLiteral("06");
+    C100->COD_SIT = contrib::StrToCodSit(situacaoDoc);
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
     C100->CHV_NFE = icms_ipi::ChaveNFe(NFe);
@@ -324,10 +386,10 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
                                                             : contrib::TIndTipoOper::tpEntradaAquisicao;
         const bool saidaAgrupada = C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao;
         if (!saidaAgrupada) {
-            // A received item books the entry CFOP of its conversion; a return
-            // of an issued document already bears an entry CFOP of its own.
+            // A received item books the entry CFOP of its conversion; a
+            // document the store issued itself already bears an entry CFOP.
             QString cfop = prod.CFOP;
-            if (!saida) {
+            if (!emitida) {
                 cfop = conversoes.Cfop.Valor(prod.CFOP);
                 if (cfop.isEmpty())
                     throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
@@ -339,7 +401,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             C170->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
             C170->DESCR_COMPL = TextoCampo(prod.xProd);
             C170->QTD = prod.qCom.toDouble();
-            C170->UNID = prod.uCom;
+            C170->UNID = prod.uCom.toUpper(); // as its 0190
             C170->VL_ITEM = prod.vProd;
             C170->VL_DESC = prod.vDesc;
             C170->IND_MOV = contrib::TIndMovFisica::mfSim;
@@ -356,24 +418,42 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             C170->VL_BC_IPI = imp.IPI.vBC;
             C170->ALIQ_IPI = imp.IPI.pIPI;
             C170->VL_IPI = imp.IPI.vIPI;
-            C170->CST_PIS = CstPisDaPosicao(PosicaoDireta(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST))));
-            C170->VL_BC_PIS = Numero(Currency());
-            C170->ALIQ_PIS_PERC = Numero(imp.PIS.pPIS);
-            C170->VL_PIS = Numero(imp.PIS.vPIS);
-            C170->CST_COFINS =
-                CstCofinsDaPosicao(PosicaoDireta(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST))));
-            C170->VL_BC_COFINS = Numero(Currency());
-            C170->ALIQ_COFINS_PERC = Numero(imp.COFINS.pCOFINS);
-            C170->VL_COFINS = Numero(imp.COFINS.vCOFINS);
+            // An entry takes no credit under the cumulative regime, nor a
+            // return the store issued itself; under the non-cumulative regime
+            // a received item of codes 50 to 56 carries the credit base.
+            const bool comCredito = aliquotas.NaoCumulativo && !emitida;
+            const QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
+            const QString cstCofins =
+                CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
+            const TTributoLinha pis = TributoRecebido(cstPis, det, aliquotas.Pis);
+            const TTributoLinha cofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
+            C170->CST_PIS = CstPisDoCodigo(cstPis);
+            C170->VL_BC_PIS = Numero(Valor(pis.Base));
+            C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
+            C170->VL_PIS = Numero(Valor(pis.Valor));
+            C170->CST_COFINS = CstCofinsDoCodigo(cstCofins);
+            C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
+            C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
+            C170->VL_COFINS = Numero(Valor(cofins.Valor));
             C170->COD_CTA = ContaDoRegistro();
+            if (cstPis == QLatin1String("50"))
+                ApuracaoDetalhada.Pis.SomaCredito(NaturezaDoCredito(cfop), pis.Base);
+            if (cstCofins == QLatin1String("50"))
+                ApuracaoDetalhada.Cofins.SomaCredito(NaturezaDoCredito(cfop), cofins.Base);
             continue;
         }
 
-        // the item's group of the issued document
+        // the item's group of the issued document: one per CFOP, codes and rates
         const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
         const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
-        const QString chave = prod.CFOP + QString::number(NFe.Ide.nNF) + pis + cofins;
         const double valor = (prod.vProd - prod.vDesc).toDouble();
+        const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
+        const TTributoLinha tPis = TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita);
+        const TTributoLinha tCofins =
+            TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
+        const QString chave = prod.CFOP + QString::number(NFe.Ide.nNF) + QLatin1Char('|') +
+                              QString::number(tPis.Aliquota) + QLatin1Char('|') + QString::number(tCofins.Aliquota) +
+                              QLatin1Char('|') + pis + cofins;
         platform::TWorkTable& grupos = modelo == 65 ? CdsItensSped_C175 : CdsItensSped_C170;
         int g = grupos.Locate(chave);
         if (g < 0) {
@@ -385,40 +465,58 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             grupos.SetValue(g, QStringLiteral("CST_PIS"), QString::number(*p));
         if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
             grupos.SetValue(g, QStringLiteral("CST_COFINS"), QString::number(*p));
+        SomaColuna(grupos, g, "VL_BC_PIS", tPis.Base);
+        SomaColuna(grupos, g, "VL_BC_COFINS", tCofins.Base);
         if (modelo == 65) {
-            AdicionaColuna(grupos, g, "VALOR_OPERACAO", valor);
+            SomaColuna(grupos, g, "VALOR_OPERACAO", valor);
             grupos.SetValue(g, QStringLiteral("COD_CTA"), ContaDoRegistro());
             grupos.SetValue(g, QStringLiteral("INFO_COMPL"), QString::number(NFe.Ide.nNF));
-            grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), imp.PIS.pPIS.toDouble());
-            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), imp.COFINS.pCOFINS.toDouble());
+            grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), tPis.Aliquota);
+            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), tCofins.Aliquota);
         } else {
             grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), CodigoItem(prod.cProd, prod.xProd));
             grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), ContaDoRegistro());
-            grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), imp.PIS.pPIS.toDouble());
-            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), imp.COFINS.pCOFINS.toDouble());
+            grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), tPis.Aliquota);
+            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), tCofins.Aliquota);
             AdicionaColuna(grupos, g, "QTD", prod.qCom.toDouble());
-            AdicionaColuna(grupos, g, "VALOR_TOTAL", valor);
-            AdicionaColuna(grupos, g, "VL_BC_PIS", imp.PIS.vBC.toDouble());
-            AdicionaColuna(grupos, g, "VL_BC_COFINS", imp.COFINS.vBC.toDouble());
-            AdicionaColuna(grupos, g, "VL_PIS", imp.PIS.vPIS.toDouble());
-            AdicionaColuna(grupos, g, "VL_COFINS", imp.COFINS.vCOFINS.toDouble());
+            SomaColuna(grupos, g, "VALOR_TOTAL", valor);
         }
     }
 
     if (!saida || C100->IND_OPER != contrib::TIndTipoOper::tpSaidaPrestacao)
         return;
+    // A group's line: its contribution on the summed base, and its receipt
+    // added up for block M unless its items bear no receipt.
+    const auto linha = [&](const platform::TWorkTable& t, int g, const char* colunaAliqPis,
+                           const char* colunaAliqCofins, double receita) {
+        const QString pis = contrib::CstPisToStr(CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS")));
+        const QString cofins = contrib::CstCofinsToStr(CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS")));
+        const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, QStringLiteral("VL_BC_PIS")),
+                                                t.AsFloat(g, QString::fromLatin1(colunaAliqPis)));
+        const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, QStringLiteral("VL_BC_COFINS")),
+                                                   t.AsFloat(g, QString::fromLatin1(colunaAliqCofins)));
+        if (!ItemSemReceita(NFe, t.AsString(g, QStringLiteral("CFOP")))) {
+            ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, receita);
+            ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, receita);
+        }
+        return std::pair{tPis, tCofins};
+    };
     if (modelo == 65) {
         const platform::TWorkTable& t = CdsItensSped_C175;
         for (int g = 0; g < t.RecordCount(); ++g) {
+            const double valor = t.AsFloat(g, QStringLiteral("VALOR_OPERACAO"));
+            const auto [pis, cofins] = linha(t, g, "ALIQ_PIS", "ALIQ_COFINS", valor);
             contrib::TRegistroC175* C175 = bloco.RegistroC175New();
             C175->CFOP = t.AsString(g, QStringLiteral("CFOP"));
-            C175->VL_OPR = Numero(Valor(t.AsFloat(g, QStringLiteral("VALOR_OPERACAO"))));
+            C175->VL_OPR = Numero(Valor(valor));
             C175->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS"));
             C175->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS"));
-            C175->ALIQ_PIS = Numero(Valor(t.AsFloat(g, QStringLiteral("ALIQ_PIS"))));
-            C175->ALIQ_COFINS = Numero(Valor(t.AsFloat(g, QStringLiteral("ALIQ_COFINS"))));
-            for (QVariant* v : {&C175->VL_BC_PIS, &C175->VL_BC_COFINS, &C175->VL_PIS, &C175->VL_COFINS})
-                *v = Numero(Currency());
+            C175->VL_BC_PIS = Numero(Valor(pis.Base));
+            C175->ALIQ_PIS = Numero(Valor(pis.Aliquota));
+            C175->VL_PIS = Numero(Valor(pis.Valor));
+            C175->VL_BC_COFINS = Numero(Valor(cofins.Base));
+            C175->ALIQ_COFINS = Numero(Valor(cofins.Aliquota));
+            C175->VL_COFINS = Numero(Valor(cofins.Valor));
             C175->COD_CTA = t.AsString(g, QStringLiteral("COD_CTA"));
             C175->INFO_COMPL = t.AsString(g, QStringLiteral("INFO_COMPL"));
         }
@@ -426,27 +524,29 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
     }
     const platform::TWorkTable& t = CdsItensSped_C170;
     for (int g = 0; g < t.RecordCount(); ++g) {
-        const auto valor = [&](const char* coluna) { return Numero(Valor(t.AsFloat(g, QString::fromLatin1(coluna)))); };
+        const double valor = t.AsFloat(g, QStringLiteral("VALOR_TOTAL"));
+        const auto [pis, cofins] = linha(t, g, "ALIQ_PIS_PERC", "ALIQ_COFINS_PERC", valor);
         contrib::TRegistroC170* C170 = bloco.RegistroC170New();
         C170->NUM_ITEM = QString::number(g + 1);
         C170->COD_ITEM = t.AsString(g, QStringLiteral("CODIGO_ITEM"));
         C170->CFOP = t.AsString(g, QStringLiteral("CFOP"));
-        C170->VL_ITEM = Valor(t.AsFloat(g, QStringLiteral("VALOR_TOTAL")));
+        C170->VL_ITEM = Valor(valor);
         C170->QTD = t.AsFloat(g, QStringLiteral("QTD"));
         C170->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS"));
         C170->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS"));
-        C170->ALIQ_PIS_PERC = valor("ALIQ_PIS_PERC");
-        C170->ALIQ_COFINS_PERC = valor("ALIQ_COFINS_PERC");
-        C170->VL_BC_PIS = valor("VL_BC_PIS");
-        C170->VL_BC_COFINS = valor("VL_BC_COFINS");
-        C170->VL_PIS = valor("VL_PIS");
-        C170->VL_COFINS = valor("VL_COFINS");
+        C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
+        C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
+        C170->VL_BC_PIS = Numero(Valor(pis.Base));
+        C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
+        C170->VL_PIS = Numero(Valor(pis.Valor));
+        C170->VL_COFINS = Numero(Valor(cofins.Valor));
         C170->COD_CTA = t.AsString(g, QStringLiteral("CODIGO_CONTA_ANALITICA"));
     }
 }
 
 void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
+    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     // Only authorised documents are sales: a cancelled or denied NF-e sold nothing.
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Saida' AND Modelo = '55' "
                                           "AND Situacao = 'AUTORIZADA' AND ") +
@@ -463,27 +563,34 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                 const auto& prod = det.Prod;
                 const auto& pis = det.Imposto.PIS;
                 const auto& cofins = det.Imposto.COFINS;
+                // the consolidation repeats the documents' items: block M does not add them again
+                const double valor = (prod.vProd - prod.vDesc).toDouble();
+                const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
+                const TTributoLinha tPis =
+                    TributoEmitido(nfe::CSTPISToStr(pis.CST), pis.vBC, pis.pPIS, valor, aliquotas.Pis, semReceita);
+                const TTributoLinha tCofins = TributoEmitido(nfe::CSTCOFINSToStr(cofins.CST), cofins.vBC,
+                                                             cofins.pCOFINS, valor, aliquotas.Cofins, semReceita);
                 contrib::TRegistroC180* C180 = bloco.RegistroC180New();
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;
                 C180->DT_DOC_FIN = m_dtFin;
-                C180->COD_ITEM = prod.cProd.left(20);
+                C180->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
                 C180->COD_NCM = prod.NCM;
                 C180->VL_TOT_ITEM = prod.vProd;
                 // the codes of the NF-e and of the file list the same codes in the same order
                 contrib::TRegistroC181* C181 = bloco.RegistroC181New();
                 C181->CST_PIS = static_cast<contrib::TCstPis>(static_cast<int>(pis.CST));
                 PreencheVenda(*C181, det);
-                C181->VL_BC_PIS = Numero(pis.vBC);
-                C181->ALIQ_PIS = Numero(pis.pPIS);
-                C181->VL_PIS = Numero(pis.vPIS);
+                C181->VL_BC_PIS = Numero(Valor(tPis.Base));
+                C181->ALIQ_PIS = Numero(Valor(tPis.Aliquota));
+                C181->VL_PIS = Numero(Valor(tPis.Valor));
                 C181->COD_CTA = ContaDoRegistro();
                 contrib::TRegistroC185* C185 = bloco.RegistroC185New();
                 C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(cofins.CST));
                 PreencheVenda(*C185, det);
-                C185->VL_BC_COFINS = Numero(cofins.vBC);
-                C185->ALIQ_COFINS = Numero(cofins.pCOFINS);
-                C185->VL_COFINS = Numero(cofins.vCOFINS);
+                C185->VL_BC_COFINS = Numero(Valor(tCofins.Base));
+                C185->ALIQ_COFINS = Numero(Valor(tCofins.Aliquota));
+                C185->VL_COFINS = Numero(Valor(tCofins.Valor));
                 C185->COD_CTA = ContaDoRegistro();
             }
         }
@@ -494,7 +601,8 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
 
 void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes) {
     CdsItensSped.EmptyDataSet();
-    if (m_loja.TRIBUTACAO_COMPLETO != 1)
+    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
+    if (!aliquotas.NaoCumulativo)
         return;
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     // Only authorised documents are purchases (the import stores no other received one).
@@ -509,6 +617,8 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
         for (int i = 0; i < lista.Count(); ++i) {
             const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
+            if (NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO)
+                continue; // an entry the store issued itself is no purchase
             for (int j = 0; j < NFe.Det.Count(); ++j) {
                 m_acomp->ProcessaEventos();
                 const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
@@ -523,7 +633,7 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                         prod.CFOP, prod.nItem, icms_ipi::IdentificaDocumento(NFe, icms_ipi::ChaveNFe(NFe)),
                         NFe.Emit.CNPJCPF));
                 const bool especial = CfopEspecial(convertido);
-                const QString item = prod.cProd.left(20);
+                const QString item = CodigoItem(prod.cProd, prod.xProd);
                 int linha = CdsItensSped.Locate(item);
                 if (linha < 0) {
                     linha = CdsItensSped.Append();
@@ -535,15 +645,19 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 CdsItensSped.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 AdicionaColuna(CdsItensSped, linha, "VL_TOT_ITEM", valor);
-                const int cstPis = especial ? PosicaoCompra(QStringLiteral("99"))
-                                            : PosicaoCompra(conversoes.CstPis.Valor(nfe::CSTPISToStr(pis.CST)));
-                const int cstCofins = especial
-                                          ? PosicaoCompra(QStringLiteral("99"))
-                                          : PosicaoCompra(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(cofins.CST)));
-                SomaCompra(comprasPis[item].Grupo(NFe.Emit.CNPJCPF, cstPis, cfop, pis.pPIS), valor,
-                           prod.vDesc.toDouble(), pis.vBC.toDouble(), pis.vPIS.toDouble(), ContaDoRegistro());
-                SomaCompra(comprasCofins[item].Grupo(NFe.Emit.CNPJCPF, cstCofins, cfop, cofins.pCOFINS), valor,
-                           prod.vDesc.toDouble(), cofins.vBC.toDouble(), cofins.vCOFINS.toDouble(), ContaDoRegistro());
+                // purchases only exist for the non-cumulative store
+                const QString cstPis = especial
+                                           ? QStringLiteral("99")
+                                           : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(pis.CST)), true);
+                const QString cstCofins =
+                    especial ? QStringLiteral("99")
+                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(cofins.CST)), true);
+                const TTributoLinha tPis = TributoRecebido(cstPis, det, aliquotas.Pis);
+                const TTributoLinha tCofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
+                SomaCompra(comprasPis[item].Grupo(NFe.Emit.CNPJCPF, cstPis, cfop, tPis.Aliquota), valor,
+                           prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
+                SomaCompra(comprasCofins[item].Grupo(NFe.Emit.CNPJCPF, cstCofins, cfop, tCofins.Aliquota), valor,
+                           prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }
         m_acomp->AvancaProgresso();
@@ -560,23 +674,24 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         C190->COD_ITEM = item;
         C190->COD_NCM = CdsItensSped.AsString(linha, QStringLiteral("COD_NCM"));
         C190->VL_TOT_ITEM = Valor(CdsItensSped.AsFloat(linha, QStringLiteral("VL_TOT_ITEM")));
-        // the summed bases stay in the groups: the registers carry zero bases
         for (const TCompra& g : comprasPis[item].Grupos()) {
+            const TTributoLinha t = TributoLinha(g.CST, g.VL_BC, g.ALIQ);
             contrib::TRegistroC191* C191 = bloco.RegistroC191New();
             PreencheCompra(*C191, g);
-            C191->CST_PIS = CstPisDaPosicao(g.CST);
-            C191->VL_BC_PIS = Numero(Currency());
-            C191->ALIQ_PIS = Numero(g.ALIQ);
-            C191->VL_PIS = Numero(Valor(g.VL));
+            C191->CST_PIS = CstPisDoCodigo(g.CST);
+            C191->VL_BC_PIS = Numero(Valor(t.Base));
+            C191->ALIQ_PIS = Numero(Valor(t.Aliquota));
+            C191->VL_PIS = Numero(Valor(t.Valor));
             C191->COD_CTA = g.COD_CTA;
         }
         for (const TCompra& g : comprasCofins[item].Grupos()) {
+            const TTributoLinha t = TributoLinha(g.CST, g.VL_BC, g.ALIQ);
             contrib::TRegistroC195* C195 = bloco.RegistroC195New();
             PreencheCompra(*C195, g);
-            C195->CST_COFINS = CstCofinsDaPosicao(g.CST);
-            C195->VL_BC_COFINS = Numero(Currency());
-            C195->ALIQ_COFINS = Numero(g.ALIQ);
-            C195->VL_COFINS = Valor(g.VL);
+            C195->CST_COFINS = CstCofinsDoCodigo(g.CST);
+            C195->VL_BC_COFINS = Numero(Valor(t.Base));
+            C195->ALIQ_COFINS = Numero(Valor(t.Aliquota));
+            C195->VL_COFINS = Valor(t.Valor);
             C195->COD_CTA = g.COD_CTA;
         }
     }

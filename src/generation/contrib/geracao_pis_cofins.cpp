@@ -4,6 +4,7 @@
 #include "generation/icms_ipi/geracao_consultas.h"
 #include "generation/icms_ipi/logimportacao.h"
 #include "nfe/notasfiscais.h"
+#include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
 #include "platform/programfolder.h"
 #include "platform/strings.h"
@@ -34,7 +35,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
                         QStringLiteral("CHAVE")),
       CdsItensSped_C175({Texto("CFOP", 20), Real("VALOR_OPERACAO"), Texto("CST_PIS", 50), Texto("CST_COFINS", 50),
                          Texto("COD_CTA", 50), Texto("INFO_COMPL", 50), Texto("CHAVE", 100), Real("ALIQ_PIS"),
-                         Real("ALIQ_COFINS")},
+                         Real("ALIQ_COFINS"), Real("VL_BC_PIS"), Real("VL_BC_COFINS")},
                         QStringLiteral("CHAVE")),
       // The item code holds up to 25 characters and the account code the
       // store's whole account: both are kept whole, as in the other tables.
@@ -117,6 +118,7 @@ void TGeracaoPisCofins::ZeraTotais() {
     RECEITAS_SEM_INCIDENCIA_PIS.clear();
     RECEITAS_SEM_INCIDENCIA_COFINS.clear();
     TEM_VALOR_F550.clear();
+    ApuracaoDetalhada.Zera();
 }
 
 void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja) {
@@ -211,6 +213,20 @@ contrib::TCstCofins TGeracaoPisCofins::CstCofinsDaPosicao(int posicao) {
     return static_cast<contrib::TCstCofins>(posicao);
 }
 
+contrib::TCstPis TGeracaoPisCofins::CstPisDoCodigo(const QString& codigo) {
+    const QString c = codigo.trimmed();
+    for (int i = 0; i < static_cast<int>(contrib::TCstPis::stpisNenhum); ++i)
+        if (contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)) == c)
+            return static_cast<contrib::TCstPis>(i);
+    return contrib::TCstPis::stpisNenhum;
+}
+
+contrib::TCstCofins TGeracaoPisCofins::CstCofinsDoCodigo(const QString& codigo) {
+    const contrib::TCstPis pis = CstPisDoCodigo(codigo);
+    return pis == contrib::TCstPis::stpisNenhum ? contrib::TCstCofins::stcofinsNenhum
+                                                : CstCofinsDaPosicao(static_cast<int>(pis));
+}
+
 const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
     static const QStringList codigos{QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("02"),
                                      QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
@@ -221,6 +237,22 @@ const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
 
 QString TGeracaoPisCofins::CodigoItem(const QString& cProd, const QString& xProd) {
     return cProd.left(20) + QStringLiteral("_C") + icms_ipi::DigitosDescricao(xProd);
+}
+
+QString TGeracaoPisCofins::CodigoTomador(const nfse::TNFSe& n) {
+    const auto& id = n.Tomador.IdentificacaoTomador;
+    if (!id.CpfCnpj.trimmed().isEmpty())
+        return id.CpfCnpj.trimmed();
+    QString estrangeiro = id.Nif.trimmed();
+    if (estrangeiro.isEmpty())
+        estrangeiro = id.DocEstrangeiro.trimmed();
+    if (estrangeiro.isEmpty())
+        estrangeiro = TextoCampo(n.Tomador.RazaoSocial).toUpper().remove(QLatin1Char(' '));
+    return (QStringLiteral("EX") + estrangeiro).left(60);
+}
+
+QString TGeracaoPisCofins::CodigoItemServico(const nfse::TNFSe& n) {
+    return QStringLiteral("S09") + CodigoTomador(n);
 }
 
 QString TGeracaoPisCofins::TextoCampo(const QString& texto) {

@@ -7,6 +7,8 @@
 // into TOpcoesGeracaoPisCofins and the data module's store fields into
 // TLojaGeracaoPisCofins and calls Executa.
 
+#include "apuracao_detalhada.h"
+
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "nfse/configuranfse.h"
 #include "platform/acompanhamento.h"
@@ -144,6 +146,8 @@ public:
     QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_PIS;    // by PIS code
     QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_COFINS; // by COFINS code
     QString TEM_VALOR_F550;                                      // "SIM" when block F found receipts above zero
+    // The detailed regimes' sums of the lines blocks C and A wrote, for block M.
+    TApuracaoDetalhada ApuracaoDetalhada;
     void ZeraTotais();
 
     // Working tables (the blocks empty and refill them).
@@ -175,11 +179,19 @@ public:
     static std::optional<int> PosicaoCst(const QString& codigo, const QStringList& mapeados);
     static contrib::TCstPis CstPisDaPosicao(int posicao);
     static contrib::TCstCofins CstCofinsDaPosicao(int posicao);
+    // The member of a PIS or COFINS code, or the "none" member for a text that names none.
+    static contrib::TCstPis CstPisDoCodigo(const QString& codigo);
+    static contrib::TCstCofins CstCofinsDoCodigo(const QString& codigo);
     // The codes that blocks F and 1 map.
     static const QStringList& CodigosMapeadosF550();
 
     // The item code: cProd cut to 20, "_C", the description's three digits.
     static QString CodigoItem(const QString& cProd, const QString& xProd);
+    // The participant code of an NFS-e's taker (0150, A100): its CNPJ/CPF, or
+    // for a taker abroad "EX" and its foreign identification or name; and the
+    // code of the service item (0200, A170): "S09" and that code.
+    static QString CodigoTomador(const nfse::TNFSe& n);
+    static QString CodigoItemServico(const nfse::TNFSe& n);
     // A document text as a field takes it: no "|", line breaks and tabs as blanks.
     static QString TextoCampo(const QString& texto);
     // A floating-point amount as a register field: times 10000, nearest, ties to even.

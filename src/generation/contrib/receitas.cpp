@@ -70,6 +70,10 @@ bool CodigoSemBaseF550(const QString& codigo) {
     return codigos.contains(codigo.trimmed());
 }
 
+bool CodigoSemBaseLinha(const QString& codigo) {
+    return CodigoSemBaseF550(codigo) || codigo.trimmed() == QLatin1String("05");
+}
+
 bool CodigoSemIncidencia(const QString& codigo) {
     static const QSet<QString> codigos{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("07"),
                                        QStringLiteral("08"), QStringLiteral("09")};

@@ -45,6 +45,9 @@ bool ItemSemReceita(const nfe::TNFe& NFe, const QString& cfop);
 
 // PIS/COFINS codes whose receipt has no base in F550: 04, 06, 07, 08, 09, 49.
 bool CodigoSemBaseF550(const QString& codigo);
+// Codes whose document lines (C170, C175, C181, C185, A170) carry base, rate
+// and amount zero: those of F550 and 05 (the tax paid by substitution).
+bool CodigoSemBaseLinha(const QString& codigo);
 // Codes of receipts without incidence, each reaching M400/M800 with its own
 // code: 04, 06, 07, 08, 09.
 bool CodigoSemIncidencia(const QString& codigo);
