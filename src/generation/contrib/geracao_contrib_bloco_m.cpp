@@ -92,14 +92,11 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
                     .arg(cst, QString::fromLatin1(registro)));
     };
 
-    // Only codes without incidence come here, all of them mapped.
-    const auto posicao = [](const QString& cst) { return PosicaoCst(cst, CodigosMapeadosF550()).value_or(0); };
-
     for (const auto& [cst, c] : agrupa(pis)) {
         if (c.total <= 0)
             continue;
         contrib::TRegistroM400* m400 = bloco.RegistroM400New();
-        m400->CST_PIS = CstPisDaPosicao(posicao(cst));
+        m400->CST_PIS = CstPisDoCodigo(cst);
         m400->VL_TOT_REC = Valor(c.total);
         m400->COD_CTA = QString();
         m400->DESC_COMPL = QString();
@@ -117,7 +114,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
         if (c.total <= 0)
             continue;
         contrib::TRegistroM800* m800 = bloco.RegistroM800New();
-        m800->CST_COFINS = CstCofinsDaPosicao(posicao(cst));
+        m800->CST_COFINS = CstCofinsDoCodigo(cst);
         m800->VL_TOT_REC = Valor(c.total);
         m800->COD_CTA = QString();
         m800->DESC_COMPL = QString();

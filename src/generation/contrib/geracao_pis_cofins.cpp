@@ -199,10 +199,10 @@ std::optional<int> TGeracaoPisCofins::PosicaoCst(const QString& codigo, const QS
     const QString c = codigo.trimmed();
     if (!mapeados.contains(c))
         return std::nullopt;
-    for (int i = 0; i < static_cast<int>(contrib::TCstPis::stpisNenhum); ++i)
-        if (contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)) == c)
-            return i;
-    return std::nullopt;
+    const contrib::TCstPis membro = CstPisDoCodigo(c);
+    if (membro == contrib::TCstPis::stpisNenhum)
+        return std::nullopt;
+    return static_cast<int>(membro);
 }
 
 contrib::TCstPis TGeracaoPisCofins::CstPisDaPosicao(int posicao) {
