@@ -557,7 +557,7 @@ std::shared_ptr<const TMarcasDoTexto> TLeitor::marcasDe(const QString& texto) {
     return marcas;
 }
 
-TLeitor::TTrecho TLeitor::trechoDoGrupo() {
+const TLeitor::TTrecho& TLeitor::trechoDoGrupo() {
     if (Grupo.constData() != m_dadosGrupo || Grupo.size() != m_tamanhoGrupo || !m_trechoGrupo.marcas) {
         // Grupo was set from outside: its own text is listed.
         m_trechoGrupo = {marcasDe(Grupo), 0, Grupo.size()};
@@ -567,16 +567,101 @@ TLeitor::TTrecho TLeitor::trechoDoGrupo() {
     return m_trechoGrupo;
 }
 
+bool TLeitor::grupoNoTrecho() const {
+    // Grupo set from outside after Extrai holds a text of its own.
+    return m_grupoNoTrecho && Grupo.isNull();
+}
+
+const TLeitor::TTrecho* TLeitor::trechoDoCampo() {
+    if (grupoNoTrecho())
+        return m_trechoGrupo.marcas ? &m_trechoGrupo : nullptr;
+    if (Grupo.isEmpty())
+        return nullptr;
+    return &trechoDoGrupo();
+}
+
+QStringView TLeitor::grupoAtual() {
+    if (!grupoNoTrecho())
+        return Grupo;
+    if (!m_trechoGrupo.marcas)
+        return {};
+    return QStringView(m_trechoGrupo.marcas->Texto())
+        .mid(m_trechoGrupo.inicio, m_trechoGrupo.fim - m_trechoGrupo.inicio);
+}
+
+void TLeitor::DefineGrupo(const QString& texto) {
+    Grupo = texto;
+    m_grupoNoTrecho = false;
+}
+
+void TLeitor::LimitaArquivo(qsizetype inicio, qsizetype fim) {
+    m_limiteInicio = inicio;
+    m_limiteFim = fim;
+    m_dadosLimite = Arquivo.constData();
+    m_tamanhoLimite = Arquivo.size();
+}
+
+void TLeitor::LiberaArquivo() {
+    m_limiteInicio = m_limiteFim = -1;
+    m_dadosLimite = nullptr;
+    m_tamanhoLimite = -1;
+}
+
 namespace {
 
-// The searches of one rExtrai over one listed text, each with the tags
+inline std::size_t vagaDoNome(const void* chave, qsizetype tamanho, std::size_t vagas) {
+    const auto h = (reinterpret_cast<std::uintptr_t>(chave) + static_cast<std::uintptr_t>(tamanho)) *
+                   static_cast<std::uintptr_t>(0x9E3779B97F4A7C15ull);
+    return static_cast<std::size_t>(h >> 40) & (vagas - 1);
+}
+
+} // namespace
+
+template <typename Nome>
+const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1) {
+    const qsizetype n = nome.size();
+    if (n == 0 || n > static_cast<qsizetype>(std::tuple_size_v<decltype(TNomeGuardado::nome)>))
+        return nullptr;
+    if (m_nomes.empty())
+        m_nomes.resize(kNomesGuardados);
+    TNomeGuardado& g = m_nomes[vagaDoNome(nome.data(), n, kNomesGuardados)];
+    const auto mesmoTexto = [&] {
+        for (qsizetype k = 0; k < n; ++k)
+            if (g.nome[static_cast<std::size_t>(k)] != static_cast<char16_t>(nome[k].unicode()))
+                return false;
+        return true;
+    };
+    if (g.chave != nome.data() || g.tamanho != n || g.latin1 != latin1 || !mesmoTexto()) {
+        g.chave = nome.data();
+        g.tamanho = n;
+        g.latin1 = latin1;
+        for (qsizetype k = 0; k < n; ++k)
+            g.nome[static_cast<std::size_t>(k)] = static_cast<char16_t>(nome[k].unicode());
+        const QStringView aparadoDoNome = aparado(QStringView(g.nome.data(), n));
+        g.inicio = aparadoDoNome.utf16() - g.nome.data();
+        g.fim = g.inicio + aparadoDoNome.size();
+        g.simples = TMarcasDoTexto::NomeSimples(aparadoDoNome);
+        g.serie = 0;
+    }
+    if (!g.simples)
+        return nullptr;
+    if (g.serie != marcas.Serie()) {
+        marcas.IdsDoNome(g.Nome(), g.abre, g.fecha);
+        g.serie = marcas.Serie();
+    }
+    return &g;
+}
+
+namespace {
+
+// The searches of one Extrai over one listed text, each with the tags
 // looked up in its list, or in the text itself for a tag that holds a blank,
 // ">", ":" or "<" (such as the start tag of one item with its attribute).
 struct TBuscaGrupo {
-    TBuscaGrupo(const TMarcasDoTexto& m, QStringView i, QStringView f)
-        : marcas(m), texto(m.Texto()), inicio(i), fim(f), inicioSimples(TMarcasDoTexto::NomeSimples(i)),
-          fimSimples(TMarcasDoTexto::NomeSimples(f)), idInicio(inicioSimples ? m.Id(false, i) : -1),
-          idFim(fimSimples ? m.Id(true, f) : -1) {}
+    TBuscaGrupo(const TMarcasDoTexto& m, QStringView i, QStringView f, std::int32_t idI, std::int32_t idF,
+                bool simplesI, bool simplesF)
+        : marcas(m), texto(m.Texto()), inicio(i), fim(f), inicioSimples(simplesI), fimSimples(simplesF), idInicio(idI),
+          idFim(idF) {}
 
     const TMarcasDoTexto& marcas;
     QStringView texto;
@@ -626,22 +711,52 @@ struct TBuscaGrupo {
 
 } // namespace
 
-QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, int item) {
+bool TLeitor::Extrai(int nivel, QStringView TagInicio, QStringView TagFim, int item) {
     if (nivel < 1 || nivel - 1 >= kNiveis)
         erroIndiceNivel(nivel - 1);
-    m_niveis[0] = Arquivo;
-    m_trechos[0] = {marcasDe(Arquivo), 0, Arquivo.size()};
-    const QString inicio = Trim(TagInicio);
-    QString fim = Trim(TagFim);
+    // Level 0 is Arquivo, or the stretch of it that LimitaArquivo set.
+    TTrecho& zero = m_trechos[0];
+    if (!zero.marcas || zero.marcas->Texto().constData() != Arquivo.constData() ||
+        zero.marcas->Texto().size() != Arquivo.size())
+        zero.marcas = marcasDe(Arquivo);
+    const bool limitado =
+        m_limiteInicio >= 0 && m_dadosLimite == Arquivo.constData() && m_tamanhoLimite == Arquivo.size();
+    zero.inicio = limitado ? m_limiteInicio : 0;
+    zero.fim = limitado ? m_limiteFim : Arquivo.size();
+    m_nivelPorCortar[0] = true;
+    const QStringView inicio = aparado(TagInicio);
+    QStringView fim = aparado(TagFim);
     if (fim.isEmpty())
         fim = inicio;
-    Grupo.clear();
+    Grupo = QString();
     m_trechoGrupo = {};
+    m_grupoNoTrecho = false;
 
-    const TTrecho anterior = m_trechos[static_cast<std::size_t>(nivel - 1)];
+    const TTrecho& anterior = m_trechos[static_cast<std::size_t>(nivel - 1)];
     if (!anterior.marcas)
-        return {}; // a level never filled is an empty text
-    const TBuscaGrupo busca(*anterior.marcas, inicio, fim);
+        return false; // a level never filled is an empty text
+    // the ids of "<inicio" and "</fim" in the level's list, when the names are simple
+    const auto ids = [this, &anterior](QStringView nome, bool& simples, std::int32_t& abre, std::int32_t& fecha) {
+        if (const TNomeGuardado* g = idsDe(*anterior.marcas, nome)) {
+            simples = true;
+            abre = g->abre;
+            fecha = g->fecha;
+            return;
+        }
+        simples = TMarcasDoTexto::NomeSimples(nome);
+        if (simples)
+            anterior.marcas->IdsDoNome(nome, abre, fecha);
+    };
+    bool inicioSimples = false, fimSimples = false;
+    std::int32_t idInicio = -1, idFim = -1, naoUsado = -1;
+    ids(inicio, inicioSimples, idInicio, naoUsado);
+    if (fim.data() == inicio.data() && fim.size() == inicio.size()) {
+        fimSimples = inicioSimples;
+        idFim = naoUsado;
+    } else {
+        ids(fim, fimSimples, naoUsado, idFim);
+    }
+    const TBuscaGrupo busca(*anterior.marcas, inicio, fim, idInicio, idFim, inicioSimples, fimSimples);
     const qsizetype L = fim.size();
     const qsizetype ate = anterior.fim;
 
@@ -658,7 +773,7 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, in
     const qsizetype corte = std::min(primeiroFecha >= 0 ? primeiroFecha + L + 4 : de + L + 3, ate);
     const qsizetype abre = de < corte ? busca.abertura(de, corte) : -1;
     if (abre < 0)
-        return {};
+        return false;
 
     const qsizetype c = busca.fechamentoOuPrefixo(abre, corte);
     qsizetype termino = std::min(c >= 0 ? c + L + 3 : abre + L + 2, corte);
@@ -666,40 +781,60 @@ QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, in
         --termino;
     if (nivel >= kNiveis)
         erroIndiceNivel(nivel);
-    const QString grupo = busca.texto.mid(abre, termino - abre).toString();
-    const TTrecho trecho{anterior.marcas, abre, termino};
-    m_niveis[static_cast<std::size_t>(nivel)] = grupo;
+    TTrecho trecho{anterior.marcas, abre, termino};
     m_trechos[static_cast<std::size_t>(nivel)] = trecho;
+    m_nivelPorCortar[static_cast<std::size_t>(nivel)] = true;
+    m_trechoGrupo = std::move(trecho);
+    m_grupoNoTrecho = true;
+    return true;
+}
+
+QString TLeitor::rExtrai(int nivel, const QString& TagInicio, QString TagFim, int item) {
+    if (!Extrai(nivel, TagInicio, TagFim, item))
+        return {};
+    const QString grupo = QStringView(m_trechoGrupo.marcas->Texto())
+                              .mid(m_trechoGrupo.inicio, m_trechoGrupo.fim - m_trechoGrupo.inicio)
+                              .toString();
+    m_niveis[static_cast<std::size_t>(nivel)] = grupo;
+    m_nivelPorCortar[static_cast<std::size_t>(nivel)] = false;
     Grupo = grupo;
-    m_trechoGrupo = trecho;
+    m_grupoNoTrecho = false;
     m_dadosGrupo = Grupo.constData();
     m_tamanhoGrupo = Grupo.size();
     return grupo;
 }
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada) {
-    return campo(Tipo, aparado(TAG), aparado(TAGparada));
+    return campo(Tipo, aparado(TAG), aparado(TAGparada), nullptr, trechoDoCampo());
 }
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
+    const TTrecho* g = trechoDoCampo();
+    if (g != nullptr)
+        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG))
+            return campo(Tipo, ids->Nome(), QStringView(), ids, g);
     char16_t caracteres[64];
     if (TAG.size() > 64)
         return rCampo(Tipo, QString(TAG));
     for (qsizetype k = 0; k < TAG.size(); ++k)
         caracteres[k] = static_cast<unsigned char>(TAG[k].toLatin1());
-    return campo(Tipo, aparado(QStringView(caracteres, TAG.size())), QStringView());
+    return campo(Tipo, aparado(QStringView(caracteres, TAG.size())), QStringView(), nullptr, g);
 }
 
-TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada) {
-    if (Grupo.isEmpty())
+TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada, const TNomeGuardado* ids,
+                           const TTrecho* trecho) {
+    if (trecho == nullptr)
         return converter(Tipo, T, QStringView());
-    const TTrecho g = trechoDoGrupo();
+    const TTrecho& g = *trecho;
     const QStringView grupo = QStringView(g.marcas->Texto()).mid(g.inicio, g.fim - g.inicio);
 
     // first "<T>" and first "</T>" (any case), 0-based in the group, -1 when absent
     qsizetype abre = -1, fecha = -1;
-    if (TMarcasDoTexto::NomeSimples(T)) {
-        g.marcas->PrimeirasDoCampo(T, g.inicio, g.fim, abre, fecha);
+    if (ids != nullptr || TMarcasDoTexto::NomeSimples(T)) {
+        if (ids != nullptr)
+            g.marcas->PrimeirasDosIds(ids->abre, ids->fecha, g.inicio, g.fim, abre, fecha);
+        else
+            g.marcas->PrimeirasDoCampo(T, g.inicio, g.fim, abre, fecha);
         if (abre >= 0)
             abre -= g.inicio;
         if (fecha >= 0)
@@ -756,24 +891,25 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     const QString tag = Trim(Tag);
     if (atributo.isEmpty())
         return {};
+    const QStringView grupo = grupoAtual();
     const bool comIgual = atributo.endsWith(QLatin1Char('='));
     const QString comIgualTexto = atributo + QLatin1Char('=');
     const QString comBranco = atributo + QLatin1Char(' ');
     auto posAtributo = [&](qsizetype de) {
         if (comIgual)
-            return Grupo.indexOf(atributo, de);
-        const qsizetype p = Grupo.indexOf(comIgualTexto, de);
-        return p >= 0 ? p : Grupo.indexOf(comBranco, de);
+            return grupo.indexOf(atributo, de);
+        const qsizetype p = grupo.indexOf(comIgualTexto, de);
+        return p >= 0 ? p : grupo.indexOf(comBranco, de);
     };
     qsizetype p = posAtributo(0);
     if (!tag.isEmpty()) {
-        const qsizetype t = Grupo.indexOf(tag);
+        const qsizetype t = grupo.indexOf(tag);
         if (t >= 0 && t > p)
             p = posAtributo(t);
     }
     if (p < 0)
         return {};
-    const QStringView resto = aparado(QStringView(Grupo).mid(p + atributo.size()));
+    const QStringView resto = aparado(grupo.mid(p + atributo.size()));
     // the first quotation mark or apostrophe
     qsizetype q = 0;
     while (q < resto.size() && resto[q] != QLatin1Char('"') && resto[q] != QLatin1Char('\''))
@@ -797,10 +933,11 @@ int TLeitor::PosLast(const QString& SubStr, const QString& S) {
 }
 
 void TLeitor::GroupStore() {
-    m_pilha.append(Grupo);
+    m_pilha.append(grupoNoTrecho() ? grupoAtual().toString() : Grupo);
 }
 
 void TLeitor::GroupRestore(bool ARemoveLast) {
+    m_grupoNoTrecho = false;
     if (m_pilha.isEmpty()) {
         Grupo = Arquivo;
         return;
@@ -813,7 +950,13 @@ void TLeitor::GroupRestore(bool ARemoveLast) {
 const QString& TLeitor::Nivel(int n) const {
     if (n < 0 || n >= kNiveis)
         erroIndiceNivel(n);
-    return m_niveis[static_cast<std::size_t>(n)];
+    const std::size_t k = static_cast<std::size_t>(n);
+    if (m_nivelPorCortar[k]) {
+        const TTrecho& t = m_trechos[k];
+        m_niveis[k] = t.marcas ? t.marcas->Texto().mid(t.inicio, t.fim - t.inicio) : QString();
+        m_nivelPorCortar[k] = false;
+    }
+    return m_niveis[k];
 }
 
 } // namespace nfe

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace nfe {
 
@@ -110,6 +111,19 @@ public:
     // Grupo is cleared and the level keeps its older text.
     QString rExtrai(int nivel, const QString& TagInicio, QString TagFim = QString(), int item = 1);
 
+    // As rExtrai, without copying the group's text: true when the group is
+    // found. Grupo is left null and the fields are read from the group
+    // found, until rExtrai, DefineGrupo or GroupRestore sets Grupo again.
+    bool Extrai(int nivel, QStringView TagInicio, QStringView TagFim = {}, int item = 1);
+
+    // Grupo becomes `texto`, the fields read from it.
+    void DefineGrupo(const QString& texto);
+
+    // Level 0 becomes the stretch [inicio, fim) of Arquivo, searched as if it
+    // were the whole text, until LiberaArquivo or until Arquivo changes.
+    void LimitaArquivo(qsizetype inicio, qsizetype fim);
+    void LiberaArquivo();
+
     // One field of Grupo (tags compared without case), converted by Tipo.
     TValorCampo rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
     TValorCampo rCampo(TpcnTipoCampo Tipo, QLatin1String TAG);
@@ -140,12 +154,56 @@ private:
         qsizetype fim = 0;
     };
 
-    TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada);
-    std::shared_ptr<const TMarcasDoTexto> marcasDe(const QString& texto);
-    TTrecho trechoDoGrupo();
+    // The ids of "<nome" and "</nome" in one listed text, kept for the names
+    // the reader asks for again and again (found by where the name is held,
+    // its characters compared).
+    struct TNomeGuardado {
+        const void* chave = nullptr;
+        qsizetype tamanho = -1;
+        bool latin1 = false;
+        bool simples = false;
+        qsizetype inicio = 0; // the name without its blanks: [inicio, fim) of `nome`
+        qsizetype fim = 0;
+        std::uint64_t serie = 0; // of the listing that the ids belong to
+        std::int32_t abre = -1;
+        std::int32_t fecha = -1;
+        std::array<char16_t, 32> nome{};
+        QStringView Nome() const { return QStringView(nome.data() + inicio, fim - inicio); }
+    };
+    static constexpr std::size_t kNomesGuardados = 256;
 
-    std::array<QString, kNiveis> m_niveis;
+    TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada, const TNomeGuardado* ids,
+                      const TTrecho* trecho);
+    std::shared_ptr<const TMarcasDoTexto> marcasDe(const QString& texto);
+    const TTrecho& trechoDoGrupo();
+    bool grupoNoTrecho() const;
+    // Where the fields are read; null when the group is empty.
+    const TTrecho* trechoDoCampo();
+    // The text of the group found last (Grupo itself when it is set).
+    QStringView grupoAtual();
+    // The ids of a simple name in `marcas`, kept for the next time; null when
+    // the name is not simple or too long to keep. The slot is reused by the
+    // next call.
+    template <typename Nome> const TNomeGuardado* idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1);
+    const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QStringView nome) {
+        return idsGuardados(marcas, nome, false);
+    }
+    const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QLatin1String nome) {
+        return idsGuardados(marcas, nome, true);
+    }
+
+    mutable std::array<QString, kNiveis> m_niveis;
+    // Levels found by Extrai, whose text is cut only when asked for.
+    mutable std::array<bool, kNiveis> m_nivelPorCortar{};
     std::array<TTrecho, kNiveis> m_trechos;
+    std::vector<TNomeGuardado> m_nomes; // kNomesGuardados slots, made on first use
+    // Grupo stands only as m_trechoGrupo (set by Extrai).
+    bool m_grupoNoTrecho = false;
+    // Level 0 limited to a stretch of Arquivo (LimitaArquivo).
+    qsizetype m_limiteInicio = -1;
+    qsizetype m_limiteFim = -1;
+    const QChar* m_dadosLimite = nullptr;
+    qsizetype m_tamanhoLimite = -1;
     QStringList m_pilha;
     // The tags of Arquivo, and of a Grupo that was set from outside.
     std::shared_ptr<const TMarcasDoTexto> m_marcas;

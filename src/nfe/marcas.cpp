@@ -1,6 +1,7 @@
 #include "nfe/marcas.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace nfe {
 
@@ -33,14 +34,17 @@ bool TMarcasDoTexto::NomeSimples(QStringView nome) {
 }
 
 TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
+    static std::atomic<std::uint64_t> series{0};
+    m_serie = ++series;
     const QStringView v(m_texto);
     const char16_t* d = v.utf16();
     const qsizetype n = v.size();
     // working lists, kept from text to text of this thread
+    thread_local std::vector<Marca> marcas;
     thread_local std::vector<std::int32_t> idDe, quantos, proximo;
+    marcas.clear();
     idDe.clear();
     quantos.clear();
-    m_marcas.reserve(static_cast<std::size_t>(n / 12));
     // A text holds few distinct names: the table starts small and doubles
     // when half full.
     m_tabela.assign(256, -1);
@@ -59,8 +63,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         for (; m_tabela[s] >= 0; s = (s + 1) & mascara) {
             const std::int32_t candidato = m_tabela[s];
             if (m_hashId[static_cast<std::size_t>(candidato)] == h &&
-                nomeIgual(m_marcas[static_cast<std::size_t>(m_exemplo[static_cast<std::size_t>(candidato)])], false,
-                          nome, true)) {
+                nomeIgual(m_exemplo[static_cast<std::size_t>(candidato)], false, nome, true)) {
                 id = candidato;
                 break;
             }
@@ -68,7 +71,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         if (id < 0) {
             id = static_cast<std::int32_t>(m_exemplo.size());
             m_tabela[s] = id;
-            m_exemplo.push_back(static_cast<std::int32_t>(m_marcas.size()));
+            m_exemplo.push_back(marca);
             m_hashId.push_back(h);
             quantos.push_back(0);
             if (m_exemplo.size() * 2 > m_tabela.size()) {
@@ -82,7 +85,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
                 }
             }
         }
-        m_marcas.push_back(marca);
+        marcas.push_back(marca);
         idDe.push_back(id);
         ++quantos[static_cast<std::size_t>(id)];
         p = q - 1; // the name holds no "<"
@@ -92,10 +95,10 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     for (std::size_t k = 0; k < quantos.size(); ++k)
         m_inicioNome[k + 1] = m_inicioNome[k] + quantos[k];
     proximo.assign(m_inicioNome.begin(), m_inicioNome.end() - 1);
-    m_porNome.resize(m_marcas.size());
-    for (std::size_t i = 0; i < m_marcas.size(); ++i)
-        m_porNome[static_cast<std::size_t>(proximo[static_cast<std::size_t>(idDe[i])]++)] =
-            static_cast<std::int32_t>(i);
+    m_ultima = proximo;
+    m_porNome.resize(marcas.size());
+    for (std::size_t i = 0; i < marcas.size(); ++i)
+        m_porNome[static_cast<std::size_t>(proximo[static_cast<std::size_t>(idDe[i])]++)] = marcas[i];
 }
 
 bool TMarcasDoTexto::nomeIgual(const Marca& m, bool barra, QStringView nome, bool semCaixa) const {
@@ -132,7 +135,7 @@ std::int32_t TMarcasDoTexto::idDoHash(std::uint32_t h, bool barra, QStringView n
     for (std::size_t s = h & mascara; m_tabela[s] >= 0; s = (s + 1) & mascara) {
         const std::int32_t id = m_tabela[s];
         if (m_hashId[static_cast<std::size_t>(id)] == h &&
-            nomeIgual(m_marcas[static_cast<std::size_t>(m_exemplo[static_cast<std::size_t>(id)])], barra, nome, true))
+            nomeIgual(m_exemplo[static_cast<std::size_t>(id)], barra, nome, true))
             return id;
     }
     return -1;
@@ -143,29 +146,49 @@ qsizetype TMarcasDoTexto::Primeira(bool barra, QStringView nome, char16_t termin
     return primeiraDoId(idDoNome(barra, nome), barra, nome, terminador, de, ate, semCaixa);
 }
 
-void TMarcasDoTexto::PrimeirasDoCampo(QStringView nome, qsizetype de, qsizetype ate, qsizetype& abre,
-                                      qsizetype& fecha) const {
+void TMarcasDoTexto::IdsDoNome(QStringView nome, std::int32_t& abre, std::int32_t& fecha) const {
     std::uint32_t h = kBase;
     std::uint32_t hBarra = passo(kBase, u'/');
     for (QChar c : nome) {
         h = passo(h, c.unicode());
         hBarra = passo(hBarra, c.unicode());
     }
-    abre = primeiraDoId(idDoHash(h, false, nome), false, nome, u'>', de, ate, true);
-    fecha = primeiraDoId(idDoHash(hBarra, true, nome), true, nome, u'>', de, ate, true);
+    abre = idDoHash(h, false, nome);
+    fecha = idDoHash(hBarra, true, nome);
+}
+
+void TMarcasDoTexto::PrimeirasDoCampo(QStringView nome, qsizetype de, qsizetype ate, qsizetype& abre,
+                                      qsizetype& fecha) const {
+    std::int32_t idAbre = -1, idFecha = -1;
+    IdsDoNome(nome, idAbre, idFecha);
+    PrimeirasDosIds(idAbre, idFecha, de, ate, abre, fecha);
 }
 
 qsizetype TMarcasDoTexto::primeiraDoId(std::int32_t id, bool barra, QStringView nome, char16_t terminador, qsizetype de,
                                        qsizetype ate, bool semCaixa) const {
     if (id < 0)
         return -1;
-    const auto primeiro = m_porNome.begin() + m_inicioNome[static_cast<std::size_t>(id)];
-    const auto ultimo = m_porNome.begin() + m_inicioNome[static_cast<std::size_t>(id) + 1];
-    auto it = std::lower_bound(primeiro, ultimo, de, [this](std::int32_t marca, qsizetype posicao) {
-        return m_marcas[static_cast<std::size_t>(marca)].pos < posicao;
-    });
+    const Marca* const primeiro = m_porNome.data() + m_inicioNome[static_cast<std::size_t>(id)];
+    const Marca* const ultimo = m_porNome.data() + m_inicioNome[static_cast<std::size_t>(id) + 1];
+    // The first mark at or after `de`: looked for from where the last search
+    // of this name ended, a few steps forward, else by halving.
+    std::int32_t& ultima = m_ultima[static_cast<std::size_t>(id)];
+    const Marca* it = m_porNome.data() + ultima;
+    const auto antes = [](const Marca& m, qsizetype posicao) { return m.pos < posicao; };
+    if (it > primeiro && (it - 1)->pos >= de) {
+        it = std::lower_bound(primeiro, it, de, antes);
+    } else {
+        int passos = 0;
+        while (it != ultimo && it->pos < de && passos < 4) {
+            ++it;
+            ++passos;
+        }
+        if (it != ultimo && it->pos < de)
+            it = std::lower_bound(it, ultimo, de, antes);
+    }
+    ultima = static_cast<std::int32_t>(it - m_porNome.data());
     for (; it != ultimo; ++it) {
-        const Marca& m = m_marcas[static_cast<std::size_t>(*it)];
+        const Marca& m = *it;
         // "<", the name and its terminator must all stand before `ate`
         if (m.pos + m.tamanho + 2 > ate)
             return -1;

@@ -40,6 +40,17 @@ public:
     // A field's "<nome>" and "</nome>", ASCII letters in any case: the first
     // of each at or after `de` and wholly before `ate`, -1 when absent.
     void PrimeirasDoCampo(QStringView nome, qsizetype de, qsizetype ate, qsizetype& abre, qsizetype& fecha) const;
+    // The same from the ids of "<nome" and "</nome" (IdsDoNome).
+    void PrimeirasDosIds(std::int32_t idAbre, std::int32_t idFecha, qsizetype de, qsizetype ate, qsizetype& abre,
+                         qsizetype& fecha) const {
+        abre = primeiraDoId(idAbre, false, {}, u'>', de, ate, true);
+        fecha = primeiraDoId(idFecha, true, {}, u'>', de, ate, true);
+    }
+    // The ids of "<nome" and "</nome", ASCII letters in any case.
+    void IdsDoNome(QStringView nome, std::int32_t& abre, std::int32_t& fecha) const;
+
+    // Tells one listing from every other one of the process.
+    std::uint64_t Serie() const { return m_serie; }
 
 private:
     struct Marca {
@@ -55,12 +66,15 @@ private:
     bool nomeIgual(const Marca& m, bool barra, QStringView nome, bool semCaixa) const;
 
     QString m_texto;
-    std::vector<Marca> m_marcas;            // in text order
-    std::vector<std::int32_t> m_porNome;    // marks grouped by name (any case), text order within
+    std::uint64_t m_serie;
+    std::vector<Marca> m_porNome;           // the marks grouped by name (any case), text order within
     std::vector<std::int32_t> m_inicioNome; // start of each name's marks in m_porNome; one more at the end
     std::vector<std::int32_t> m_tabela;     // hash slots: a name id, or -1
-    std::vector<std::int32_t> m_exemplo;    // per name id: one of its marks
+    std::vector<Marca> m_exemplo;           // per name id: one of its marks
     std::vector<std::uint32_t> m_hashId;    // per name id: the hash of its name
+    // per name id: where its last search ended in m_porNome, the next one
+    // being most often at or just after it (the reader walks forward)
+    mutable std::vector<std::int32_t> m_ultima;
 };
 
 } // namespace nfe

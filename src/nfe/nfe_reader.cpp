@@ -4,6 +4,9 @@
 #include "platform/strings.h"
 #include "platform/win1252.h"
 
+#include <utility>
+#include <vector>
+
 namespace nfe {
 
 TNFeR::TNFeR(TNFe* AOwner) : NFe(AOwner) {}
@@ -28,7 +31,7 @@ TDateTime TNFeR::data(const char* tag, TpcnTipoCampo tipo) {
 }
 
 bool TNFeR::LerXml() {
-    Leitor.Grupo = Leitor.Arquivo;
+    Leitor.DefineGrupo(Leitor.Arquivo);
     m_aspas = Leitor.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
 
     NFe->infNFe.ID = Leitor.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe"));
@@ -55,24 +58,75 @@ bool TNFeR::LerXml() {
     return true;
 }
 
+namespace {
+
+// The items of the stretch, one "<det nItem=...</det>" after the other, each
+// as [de, ate) of the stretch; false when the text between two items holds a
+// '<' (the items are then cut as lerItens cuts them in general).
+bool itensSeguidos(QStringView itens, std::vector<std::pair<qsizetype, qsizetype>>& trechos) {
+    const QLatin1String abre("<det nItem=");
+    const QLatin1String fecha("</det>");
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype de = itens.indexOf(abre, pos);
+        const qsizetype f = itens.indexOf(fecha, pos);
+        if (de < 0 || f < 0 || f < de)
+            return true;
+        if (itens.mid(pos, de - pos).contains(QLatin1Char('<')))
+            return false;
+        pos = f + fecha.size();
+        trechos.emplace_back(de, pos);
+    }
+}
+
+} // namespace
+
 // The items are cut from the stretch between the first "<det nItem=" and the
 // first "<total", one "<det nItem=...</det>" after the other, and each one is
-// read on its own text. The stretch is walked with an offset; the text left
-// between items is kept aside and only joined back when it could take part
-// in a search (it holds a '<'), so a document reads in time proportional to
-// its size.
+// read on its own text. Items that follow one another with no tag between
+// them are read in place, each as a stretch of the document. Otherwise the
+// stretch is walked with an offset; the text left between items is kept
+// aside and only joined back when it could take part in a search (it holds a
+// '<'), so a document reads in time proportional to its size.
 void TNFeR::lerItens(double versao) {
     const QString inteiro = Leitor.Arquivo;
     const qsizetype inicio = inteiro.indexOf(QLatin1String("<det nItem="));
     const qsizetype total = inteiro.indexOf(QLatin1String("<total"));
-    QString itens;
-    if (total >= 0 && inicio >= 0 && inicio < total) {
-        itens = inteiro.mid(inicio, total - inicio);
-        if (itens.contains(QLatin1Char('\r')))
-            itens.remove(QLatin1String("\r\n"));
-    }
     NFe->Det.Clear();
+    if (total < 0 || inicio < 0 || inicio >= total)
+        return;
 
+    // The item's number as written ("01" too), from the text after "nItem=".
+    const auto numeroDoItem = [this](QStringView atual) {
+        const qsizetype n = atual.indexOf(QLatin1String("nItem=")) + 6 + 1;
+        const qsizetype fimNumero = atual.indexOf(m_aspas, n);
+        return (fimNumero < 0 ? atual.mid(n) : atual.mid(n, fimNumero - n)).toString();
+    };
+    // The item's group is searched by its number as written.
+    const auto marcaDoItem = [this](const QString& numero) {
+        return QStringLiteral("det nItem=") + m_aspas + numero + m_aspas;
+    };
+
+    const QStringView itensNoTexto = QStringView(inteiro).mid(inicio, total - inicio);
+    std::vector<std::pair<qsizetype, qsizetype>> trechos;
+    if (!itensNoTexto.contains(QLatin1Char('\r')) && itensSeguidos(itensNoTexto, trechos)) {
+        for (const auto& [de, ate] : trechos) {
+            const QString numero = numeroDoItem(itensNoTexto.mid(de, ate - de));
+            Leitor.LimitaArquivo(inicio + de, inicio + ate);
+            const int nItem = StrToInt(numero);
+            const bool achado = Leitor.Extrai(1, marcaDoItem(numero), u"det");
+            TDetCollectionItem* item = NFe->Det.New();
+            item->Prod.nItem = nItem;
+            if (achado)
+                lerItem(*item, versao);
+        }
+        Leitor.LiberaArquivo();
+        return;
+    }
+
+    QString itens = inteiro.mid(inicio, total - inicio);
+    if (itens.contains(QLatin1Char('\r')))
+        itens.remove(QLatin1String("\r\n"));
     const QLatin1String abre("<det nItem=");
     const QLatin1String fecha("</det>");
     QString sobra; // text before the items already read, kept aside
@@ -96,22 +150,17 @@ void TNFeR::lerItens(double versao) {
     while (ha) {
         const QString atual = itens.mid(de, ate - de);
         Leitor.Arquivo = QStringLiteral("Item ") + atual;
-
-        const qsizetype n = atual.indexOf(QLatin1String("nItem=")) + 6 + 1;
-        const qsizetype fimNumero = atual.indexOf(m_aspas, n);
-        const QString numero = fimNumero < 0 ? atual.mid(n) : atual.mid(n, fimNumero - n);
+        const QString numero = numeroDoItem(atual);
         const int nItem = StrToInt(numero);
 
         sobra += QStringView(itens).mid(pos, de - pos);
         pos = ate;
         ha = proximo(de, ate);
 
-        // The item's group is searched by its number as written ("01" too).
-        const QString grupo =
-            Leitor.rExtrai(1, QStringLiteral("det nItem=") + m_aspas + numero + m_aspas, QStringLiteral("det"));
+        const bool achado = Leitor.Extrai(1, marcaDoItem(numero), u"det");
         TDetCollectionItem* item = NFe->Det.New();
         item->Prod.nItem = nItem;
-        if (!grupo.isEmpty())
+        if (achado)
             lerItem(*item, versao);
     }
     Leitor.Arquivo = inteiro;

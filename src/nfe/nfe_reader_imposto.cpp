@@ -68,12 +68,12 @@ void TNFeR::lerICMS(TICMS& i) {
     i.vICMSSubstituto = dec("vICMSSubstituto");
 
     // The group an item came in marks its situation.
-    if (!Leitor.rExtrai(4, QStringLiteral("ICMSPart")).isEmpty()) {
+    if (Leitor.Extrai(4, QStringLiteral("ICMSPart"))) {
         if (i.CST == TpcnCSTIcms::cst10)
             i.CST = TpcnCSTIcms::cstPart10;
         else if (i.CST == TpcnCSTIcms::cst90)
             i.CST = TpcnCSTIcms::cstPart90;
-    } else if (!Leitor.rExtrai(4, QStringLiteral("ICMSST")).isEmpty()) {
+    } else if (Leitor.Extrai(4, QStringLiteral("ICMSST"))) {
         if (i.CST == TpcnCSTIcms::cst41)
             i.CST = TpcnCSTIcms::cstRep41;
         else if (i.CST == TpcnCSTIcms::cst60)
@@ -83,13 +83,13 @@ void TNFeR::lerICMS(TICMS& i) {
 
 void TNFeR::lerImpostos(TDetCollectionItem& item) {
     TImposto& imp = item.Imposto;
-    const bool temImposto = !Leitor.rExtrai(2, QStringLiteral("imposto")).isEmpty();
+    const bool temImposto = Leitor.Extrai(2, QStringLiteral("imposto"));
     imp.vTotTrib = dec("vTotTrib");
     if (temImposto) {
-        if (!Leitor.rExtrai(3, QStringLiteral("ICMS")).isEmpty())
+        if (Leitor.Extrai(3, QStringLiteral("ICMS")))
             lerICMS(imp.ICMS);
 
-        if (!Leitor.rExtrai(3, QStringLiteral("ICMSUFDest")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("ICMSUFDest"))) {
             TICMSUFDest& u = imp.ICMSUFDest;
             u.vBCUFDest = dec("vBCUFDest");
             u.vBCFCPUFDest = dec("vBCFCPUFDest");
@@ -102,7 +102,7 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
             u.vICMSUFRemet = dec("vICMSUFRemet");
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("IPI")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("IPI"))) {
             TIPI& ipi = imp.IPI;
             ipi.clEnq = str("clEnq");
             ipi.CNPJProd = str("CNPJProd");
@@ -113,7 +113,7 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
                 ipi.CST = TpcnCstIpi::ipi53;
             else if (NFe->Ide.tpNF == TpcnTipoNFe::tnSaida)
                 ipi.CST = TpcnCstIpi::ipi03;
-            if (!Leitor.rExtrai(3, QStringLiteral("IPITrib")).isEmpty()) {
+            if (Leitor.Extrai(3, QStringLiteral("IPITrib"))) {
                 ipi.CST = cod(StrToCSTIPI, "CST");
                 ipi.vBC = dec("vBC");
                 ipi.qUnid = dec("qUnid", tcDe4);
@@ -121,18 +121,18 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
                 ipi.pIPI = dec("pIPI");
                 ipi.vIPI = dec("vIPI");
             }
-            if (!Leitor.rExtrai(3, QStringLiteral("IPINT")).isEmpty())
+            if (Leitor.Extrai(3, QStringLiteral("IPINT")))
                 ipi.CST = cod(StrToCSTIPI, "CST");
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("II")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("II"))) {
             imp.II.vBc = dec("vBC");
             imp.II.vDespAdu = dec("vDespAdu");
             imp.II.vII = dec("vII");
             imp.II.vIOF = dec("vIOF");
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("PIS")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("PIS"))) {
             imp.PIS.CST = cod(StrToCSTPIS, "CST");
             imp.PIS.vBC = dec("vBC");
             imp.PIS.pPIS = dec("pPIS");
@@ -141,7 +141,7 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
             imp.PIS.vAliqProd = dec("vAliqProd", tcDe4);
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("PISST")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("PISST"))) {
             imp.PISST.vBc = dec("vBC");
             imp.PISST.pPis = dec("pPIS");
             imp.PISST.qBCProd = dec("qBCProd", tcDe4);
@@ -150,7 +150,7 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
             imp.PISST.indSomaPISST = cod(StrToindSomaPISST, "indSomaPISST");
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("COFINS")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("COFINS"))) {
             imp.COFINS.CST = cod(StrToCSTCOFINS, "CST");
             imp.COFINS.vBC = dec("vBC");
             imp.COFINS.pCOFINS = dec("pCOFINS");
@@ -159,7 +159,7 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
             imp.COFINS.vCOFINS = dec("vCOFINS");
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("COFINSST")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("COFINSST"))) {
             imp.COFINSST.vBC = dec("vBC");
             imp.COFINSST.pCOFINS = dec("pCOFINS");
             imp.COFINSST.qBCProd = dec("qBCProd", tcDe4);
@@ -168,7 +168,7 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
             imp.COFINSST.indSomaCOFINSST = cod(StrToindSomaCOFINSST, "indSomaCOFINSST");
         }
 
-        if (!Leitor.rExtrai(3, QStringLiteral("ISSQN")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("ISSQN"))) {
             TISSQN& s = imp.ISSQN;
             s.vBC = dec("vBC");
             s.vAliq = dec("vAliq");
@@ -190,9 +190,9 @@ void TNFeR::lerImpostos(TDetCollectionItem& item) {
         }
     }
 
-    if (!Leitor.rExtrai(2, QStringLiteral("impostoDevol")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("impostoDevol"))) {
         item.pDevol = dec("pDevol");
-        if (!Leitor.rExtrai(3, QStringLiteral("IPI")).isEmpty())
+        if (Leitor.Extrai(3, QStringLiteral("IPI")))
             item.vIPIDevol = dec("vIPIDevol");
     }
 }

@@ -10,12 +10,12 @@ void TNFeR::lerItem(TDetCollectionItem& item, double versao) {
     item.infAdProd = str("infAdProd");
     lerProduto(item.Prod, versao);
     lerImpostos(item);
-    if (!Leitor.rExtrai(2, QStringLiteral("obsItem")).isEmpty()) {
-        if (!Leitor.rExtrai(3, QStringLiteral("obsCont")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("obsItem"))) {
+        if (Leitor.Extrai(3, QStringLiteral("obsCont"))) {
             item.obsCont.xCampo = Leitor.rAtributo(QStringLiteral("xCampo"));
             item.obsCont.xTexto = str("xTexto");
         }
-        if (!Leitor.rExtrai(3, QStringLiteral("obsFisco")).isEmpty()) {
+        if (Leitor.Extrai(3, QStringLiteral("obsFisco"))) {
             item.obsFisco.xCampo = Leitor.rAtributo(QStringLiteral("xCampo"));
             item.obsFisco.xTexto = str("xTexto");
         }
@@ -25,7 +25,7 @@ void TNFeR::lerItem(TDetCollectionItem& item, double versao) {
 void TNFeR::lerProduto(TProd& p, double versao) {
     // The fields are read also without "prod" (they then read empty); its
     // sub-groups only inside this item's own "prod".
-    const bool temProd = !Leitor.rExtrai(2, QStringLiteral("prod")).isEmpty();
+    const bool temProd = Leitor.Extrai(2, QStringLiteral("prod"));
     p.cProd = str("cProd");
     p.cEAN = str("cEAN");
     p.cBarra = str("cBarra");
@@ -61,11 +61,11 @@ void TNFeR::lerProduto(TProd& p, double versao) {
         return;
 
     p.NVE.Clear();
-    for (int i = 1; !Leitor.rExtrai(3, QStringLiteral("NVE"), QString(), i).isEmpty(); ++i)
+    for (int i = 1; Leitor.Extrai(3, QStringLiteral("NVE"), QString(), i); ++i)
         p.NVE.New()->NVE = str("NVE");
 
     p.DI.Clear();
-    for (int i = 1; !Leitor.rExtrai(3, QStringLiteral("DI"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(3, QStringLiteral("DI"), QString(), i); ++i) {
         TDICollectionItem* di = p.DI.New();
         di->nDi = str("nDI");
         di->dDi = data("dDI");
@@ -79,7 +79,7 @@ void TNFeR::lerProduto(TProd& p, double versao) {
         di->UFTerceiro = str("UFTerceiro");
         di->cExportador = str("cExportador");
         di->adi.Clear();
-        for (int j = 1; !Leitor.rExtrai(4, QStringLiteral("adi"), QString(), j).isEmpty(); ++j) {
+        for (int j = 1; Leitor.Extrai(4, QStringLiteral("adi"), QString(), j); ++j) {
             TAdiCollectionItem* adi = di->adi.New();
             adi->nAdicao = inteiro("nAdicao");
             adi->nSeqAdi = inteiro("nSeqAdic");
@@ -90,17 +90,17 @@ void TNFeR::lerProduto(TProd& p, double versao) {
     }
 
     p.detExport.Clear();
-    for (int i = 1; !Leitor.rExtrai(3, QStringLiteral("detExport"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(3, QStringLiteral("detExport"), QString(), i); ++i) {
         TdetExportCollectionItem* ex = p.detExport.New();
         ex->nDraw = str("nDraw");
-        Leitor.rExtrai(4, QStringLiteral("exportInd"));
+        Leitor.Extrai(4, QStringLiteral("exportInd"));
         ex->nRE = str("nRE");
         ex->chNFe = str("chNFe");
         ex->qExport = dec("qExport", tcDe4);
     }
 
     p.rastro.Clear();
-    for (int i = 1; !Leitor.rExtrai(3, QStringLiteral("rastro"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(3, QStringLiteral("rastro"), QString(), i); ++i) {
         TRastroCollectionItem* r = p.rastro.New();
         r->nLote = str("nLote");
         r->qLote = dec("qLote", tcDe3);
@@ -109,7 +109,7 @@ void TNFeR::lerProduto(TProd& p, double versao) {
         r->cAgreg = str("cAgreg");
     }
 
-    if (!Leitor.rExtrai(3, QStringLiteral("veicProd")).isEmpty()) {
+    if (Leitor.Extrai(3, QStringLiteral("veicProd"))) {
         TveicProd& v = p.veicProd;
         v.tpOP = cod(StrTotpOP, "tpOp");
         v.chassi = str("chassi");
@@ -138,7 +138,7 @@ void TNFeR::lerProduto(TProd& p, double versao) {
     }
 
     p.med.Clear();
-    for (int i = 1; !Leitor.rExtrai(3, QStringLiteral("med"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(3, QStringLiteral("med"), QString(), i); ++i) {
         TmedCollectionItem* m = p.med.New();
         m->cProdANVISA = str("cProdANVISA");
         m->xMotivoIsencao = str("xMotivoIsencao");
@@ -150,7 +150,7 @@ void TNFeR::lerProduto(TProd& p, double versao) {
     }
 
     p.arma.Clear();
-    for (int i = 1; !Leitor.rExtrai(3, QStringLiteral("arma"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(3, QStringLiteral("arma"), QString(), i); ++i) {
         TarmaCollectionItem* a = p.arma.New();
         a->tpArma = cod(StrTotpArma, "tpArma");
         a->nSerie = str("nSerie");
@@ -158,7 +158,7 @@ void TNFeR::lerProduto(TProd& p, double versao) {
         a->descr = str("descr");
     }
 
-    if (!Leitor.rExtrai(3, QStringLiteral("comb")).isEmpty())
+    if (Leitor.Extrai(3, QStringLiteral("comb")))
         lerCombustivel(p.comb);
 }
 
@@ -177,35 +177,35 @@ void TNFeR::lerCombustivel(TComb& c) {
     c.pBio = dec("pBio", tcDe4);
 
     c.origComb.Clear();
-    for (int i = 1; !Leitor.rExtrai(4, QStringLiteral("origComb"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(4, QStringLiteral("origComb"), QString(), i); ++i) {
         TorigCombCollectionItem* o = c.origComb.New();
         o->indImport = cod(StrToindImport, "indImport");
         o->cUFOrig = inteiro("cUFOrig");
         o->pOrig = dec("pOrig", tcDe4);
     }
-    if (!Leitor.rExtrai(4, QStringLiteral("CIDE")).isEmpty()) {
+    if (Leitor.Extrai(4, QStringLiteral("CIDE"))) {
         c.CIDE.qBCProd = dec("qBCProd", tcDe4);
         c.CIDE.vAliqProd = dec("vAliqProd", tcDe4);
         c.CIDE.vCIDE = dec("vCIDE");
     }
-    if (!Leitor.rExtrai(4, QStringLiteral("encerrante")).isEmpty()) {
+    if (Leitor.Extrai(4, QStringLiteral("encerrante"))) {
         c.encerrante.nBico = inteiro("nBico");
         c.encerrante.nBomba = inteiro("nBomba");
         c.encerrante.nTanque = inteiro("nTanque");
         c.encerrante.vEncIni = dec("vEncIni", tcDe3);
         c.encerrante.vEncFin = dec("vEncFin", tcDe3);
     }
-    if (!Leitor.rExtrai(4, QStringLiteral("ICMSComb")).isEmpty()) {
+    if (Leitor.Extrai(4, QStringLiteral("ICMSComb"))) {
         c.ICMS.vBCICMS = dec("vBCICMS");
         c.ICMS.vICMS = dec("vICMS");
         c.ICMS.vBCICMSST = dec("vBCICMSST");
         c.ICMS.vICMSST = dec("vICMSST");
     }
-    if (!Leitor.rExtrai(4, QStringLiteral("ICMSInter")).isEmpty()) {
+    if (Leitor.Extrai(4, QStringLiteral("ICMSInter"))) {
         c.ICMSInter.vBCICMSSTDest = dec("vBCICMSSTDest");
         c.ICMSInter.vICMSSTDest = dec("vICMSSTDest");
     }
-    if (!Leitor.rExtrai(4, QStringLiteral("ICMSCons")).isEmpty()) {
+    if (Leitor.Extrai(4, QStringLiteral("ICMSCons"))) {
         c.ICMSCons.vBCICMSSTCons = dec("vBCICMSSTCons");
         c.ICMSCons.vICMSSTCons = dec("vICMSSTCons");
         c.ICMSCons.UFcons = str("UFCons");

@@ -14,7 +14,7 @@ QString comoTexto(int valor) {
 
 void TNFeR::lerIdentificacao(double versao) {
     TIde& ide = NFe->Ide;
-    if (Leitor.rExtrai(1, QStringLiteral("ide")).isEmpty())
+    if (!Leitor.Extrai(1, QStringLiteral("ide")))
         return;
     ide.cUF = inteiro("cUF");
     ide.cNF = inteiro("cNF");
@@ -54,9 +54,9 @@ void TNFeR::lerIdentificacao(double versao) {
     ide.xJust = str("xJust");
 
     // Referenced documents, every field from the NFref group itself.
-    Leitor.rExtrai(1, QStringLiteral("ide"));
+    Leitor.Extrai(1, QStringLiteral("ide"));
     ide.NFref.Clear();
-    for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("NFref"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(2, QStringLiteral("NFref"), QString(), i); ++i) {
         TNFrefCollectionItem* ref = ide.NFref.New();
         ref->refNFe = esp("refNFe");
         ref->refNFeSig = esp("refNFeSig");
@@ -86,7 +86,7 @@ void TNFeR::lerIdentificacao(double versao) {
 
 void TNFeR::lerEmitente() {
     TEmit& emitente = NFe->Emit;
-    if (!Leitor.rExtrai(1, QStringLiteral("emit")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("emit"))) {
         emitente.CNPJCPF = Leitor.rCampoCNPJCPF();
         emitente.xNome = str("xNome");
         emitente.xFant = str("xFant");
@@ -96,8 +96,7 @@ void TNFeR::lerEmitente() {
         emitente.CNAE = str("CNAE");
         emitente.CRT = cod(StrToCRT, "CRT");
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("emit")).isEmpty() &&
-        !Leitor.rExtrai(2, QStringLiteral("enderEmit")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("emit")) && Leitor.Extrai(2, QStringLiteral("enderEmit"))) {
         TEndereco& e = emitente.EnderEmit;
         e.xLgr = str("xLgr");
         e.nro = str("nro");
@@ -115,7 +114,7 @@ void TNFeR::lerEmitente() {
             e.xPais = QStringLiteral("BRASIL");
         e.fone = str("fone");
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("avulsa")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("avulsa"))) {
         TAvulsa& a = NFe->Avulsa;
         a.CNPJ = str("CNPJ");
         a.xOrgao = str("xOrgao");
@@ -133,7 +132,7 @@ void TNFeR::lerEmitente() {
 
 void TNFeR::lerDestinatario(double versao) {
     TDest& dest = NFe->Dest;
-    if (Leitor.rExtrai(1, QStringLiteral("dest")).isEmpty()) {
+    if (!Leitor.Extrai(1, QStringLiteral("dest"))) {
         dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
         return;
     }
@@ -149,8 +148,7 @@ void TNFeR::lerDestinatario(double versao) {
         dest.IM = str("IM");
     dest.Email = str("email");
 
-    if (!Leitor.rExtrai(1, QStringLiteral("dest")).isEmpty() &&
-        !Leitor.rExtrai(2, QStringLiteral("enderDest")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("dest")) && Leitor.Extrai(2, QStringLiteral("enderDest"))) {
         TEndereco& e = dest.EnderDest;
         e.xLgr = str("xLgr");
         e.nro = str("nro");
@@ -188,13 +186,13 @@ void TNFeR::lerLocais() {
         l.Email = str("email");
         l.IE = str("IE");
     };
-    if (!Leitor.rExtrai(1, QStringLiteral("retirada")).isEmpty())
+    if (Leitor.Extrai(1, QStringLiteral("retirada")))
         lerLocal(NFe->Retirada);
-    if (!Leitor.rExtrai(1, QStringLiteral("entrega")).isEmpty())
+    if (Leitor.Extrai(1, QStringLiteral("entrega")))
         lerLocal(NFe->Entrega);
 
     NFe->autXML.Clear();
-    for (int i = 1; !Leitor.rExtrai(1, QStringLiteral("autXML"), QString(), i).isEmpty(); ++i)
+    for (int i = 1; Leitor.Extrai(1, QStringLiteral("autXML"), QString(), i); ++i)
         NFe->autXML.New()->CNPJCPF = Leitor.rCampoCNPJCPF();
 }
 

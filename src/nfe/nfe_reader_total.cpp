@@ -8,9 +8,9 @@
 namespace nfe {
 
 void TNFeR::lerTotais(double versao) {
-    if (Leitor.rExtrai(1, QStringLiteral("total")).isEmpty())
+    if (!Leitor.Extrai(1, QStringLiteral("total")))
         return;
-    if (!Leitor.rExtrai(2, QStringLiteral("ICMSTot")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("ICMSTot"))) {
         TICMSTot& t = NFe->Total.ICMSTot;
         t.vBC = dec("vBC");
         t.vICMS = dec("vICMS");
@@ -42,7 +42,7 @@ void TNFeR::lerTotais(double versao) {
         t.vNF = dec("vNF");
         t.vTotTrib = dec("vTotTrib");
     }
-    if (!Leitor.rExtrai(2, QStringLiteral("ISSQNtot")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("ISSQNtot"))) {
         TISSQNtot& t = NFe->Total.ISSQNtot;
         t.vServ = dec("vServ");
         t.vBC = dec("vBC");
@@ -59,7 +59,7 @@ void TNFeR::lerTotais(double versao) {
             t.cRegTrib = cod(StrToRegTribISSQN, "cRegTrib");
         }
     }
-    if (!Leitor.rExtrai(2, QStringLiteral("retTrib")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("retTrib"))) {
         TretTrib& t = NFe->Total.retTrib;
         t.vRetPIS = dec("vRetPIS");
         t.vRetCOFINS = dec("vRetCOFINS");
@@ -72,13 +72,13 @@ void TNFeR::lerTotais(double versao) {
 }
 
 void TNFeR::lerTransporte() {
-    if (Leitor.rExtrai(1, QStringLiteral("transp")).isEmpty())
+    if (!Leitor.Extrai(1, QStringLiteral("transp")))
         return;
     TTransp& t = NFe->Transp;
     t.modFrete = cod(StrTomodFrete, "modFrete");
     t.vagao = str("vagao");
     t.balsa = str("balsa");
-    if (!Leitor.rExtrai(2, QStringLiteral("transporta")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("transporta"))) {
         t.Transporta.CNPJCPF = Leitor.rCampoCNPJCPF();
         t.Transporta.xNome = str("xNome");
         t.Transporta.IE = str("IE");
@@ -86,7 +86,7 @@ void TNFeR::lerTransporte() {
         t.Transporta.xMun = str("xMun");
         t.Transporta.UF = str("UF");
     }
-    if (!Leitor.rExtrai(2, QStringLiteral("retTransp")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("retTransp"))) {
         t.retTransp.vServ = dec("vServ");
         t.retTransp.vBCRet = dec("vBCRet");
         t.retTransp.pICMSRet = dec("pICMSRet");
@@ -94,20 +94,20 @@ void TNFeR::lerTransporte() {
         t.retTransp.CFOP = esp("CFOP");
         t.retTransp.cMunFG = Leitor.rCampo(tcStr, QStringLiteral("cMunFG")).AsInteger();
     }
-    if (!Leitor.rExtrai(2, QStringLiteral("veicTransp")).isEmpty()) {
+    if (Leitor.Extrai(2, QStringLiteral("veicTransp"))) {
         t.veicTransp.placa = str("placa");
         t.veicTransp.UF = str("UF");
         t.veicTransp.RNTC = str("RNTC");
     }
     t.Reboque.Clear();
-    for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("reboque"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(2, QStringLiteral("reboque"), QString(), i); ++i) {
         TreboqueCollectionItem* r = t.Reboque.New();
         r->placa = str("placa");
         r->UF = str("UF");
         r->RNTC = str("RNTC");
     }
     t.Vol.Clear();
-    for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("vol"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(2, QStringLiteral("vol"), QString(), i); ++i) {
         TVolCollectionItem* v = t.Vol.New();
         v->qVol = inteiro("qVol");
         v->esp = str("esp");
@@ -116,15 +116,15 @@ void TNFeR::lerTransporte() {
         v->pesoL = dec("pesoL", tcDe3);
         v->pesoB = dec("pesoB", tcDe3);
         v->Lacres.Clear();
-        for (int j = 1; !Leitor.rExtrai(3, QStringLiteral("lacres"), QString(), j).isEmpty(); ++j)
+        for (int j = 1; Leitor.Extrai(3, QStringLiteral("lacres"), QString(), j); ++j)
             v->Lacres.New()->nLacre = str("nLacre");
     }
 }
 
 void TNFeR::lerCobranca() {
-    if (Leitor.rExtrai(1, QStringLiteral("cobr")).isEmpty())
+    if (!Leitor.Extrai(1, QStringLiteral("cobr")))
         return;
-    if (!Leitor.rExtrai(1, QStringLiteral("fat")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("fat"))) {
         TFat& f = NFe->Cobr.Fat;
         f.nFat = str("nFat");
         f.vOrig = dec("vOrig");
@@ -132,7 +132,7 @@ void TNFeR::lerCobranca() {
         f.vLiq = dec("vLiq");
     }
     NFe->Cobr.Dup.Clear();
-    for (int i = 1; !Leitor.rExtrai(1, QStringLiteral("dup"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(1, QStringLiteral("dup"), QString(), i); ++i) {
         TDupCollectionItem* d = NFe->Cobr.Dup.New();
         d->nDup = str("nDup");
         d->dVenc = data("dVenc");
@@ -146,17 +146,17 @@ void TNFeR::lerPagamento(double versao) {
     NFe->pag.Clear();
     QString grupo = QStringLiteral("pag");
     if (versao >= 4.0) {
-        if (!Leitor.rExtrai(1, QStringLiteral("pag")).isEmpty())
+        if (Leitor.Extrai(1, QStringLiteral("pag")))
             NFe->pag.vTroco = dec("vTroco");
         grupo = QStringLiteral("detPag");
     }
-    for (int i = 1; !Leitor.rExtrai(1, grupo, QString(), i).isEmpty(); ++i) {
+    for (int i = 1; Leitor.Extrai(1, grupo, QString(), i); ++i) {
         TpagCollectionItem* p = NFe->pag.New();
         p->indPag = cod(StrToIndpag, "indPag");
         p->tPag = cod(StrToFormaPagamento, "tPag");
         p->xPag = str("xPag");
         p->vPag = dec("vPag");
-        if (!Leitor.rExtrai(2, QStringLiteral("card")).isEmpty()) {
+        if (Leitor.Extrai(2, QStringLiteral("card"))) {
             p->tpIntegra = cod(StrTotpIntegra, "tpIntegra");
             p->CNPJ = str("CNPJ");
             p->tBand = cod(StrToBandeiraCartao, "tBand");
@@ -166,35 +166,35 @@ void TNFeR::lerPagamento(double versao) {
 }
 
 void TNFeR::lerGruposFinais() {
-    if (!Leitor.rExtrai(1, QStringLiteral("infIntermed")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("infIntermed"))) {
         NFe->infIntermed.CNPJ = str("CNPJ");
         NFe->infIntermed.idCadIntTran = str("idCadIntTran");
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("infAdic")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("infAdic"))) {
         TInfAdic& a = NFe->InfAdic;
         a.infAdFisco = str("infAdFisco");
         a.infCpl = str("infCpl");
         a.obsCont.Clear();
-        for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("obsCont"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; Leitor.Extrai(2, QStringLiteral("obsCont"), QString(), i); ++i) {
             TobsContCollectionItem* o = a.obsCont.New();
             o->xCampo = Leitor.rAtributo(QStringLiteral("xCampo"));
             o->xTexto = str("xTexto");
         }
         a.obsFisco.Clear();
-        for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("obsFisco"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; Leitor.Extrai(2, QStringLiteral("obsFisco"), QString(), i); ++i) {
             TobsFiscoCollectionItem* o = a.obsFisco.New();
             o->xCampo = Leitor.rAtributo(QStringLiteral("xCampo"));
             o->xTexto = str("xTexto");
         }
         a.procRef.Clear();
-        for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("procRef"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; Leitor.Extrai(2, QStringLiteral("procRef"), QString(), i); ++i) {
             TprocRefCollectionItem* p = a.procRef.New();
             p->nProc = str("nProc");
             p->indProc = cod(StrToindProc, "indProc");
             p->tpAto = cod(StrTotpAto, "tpAto");
         }
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("exporta")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("exporta"))) {
         TExporta& e = NFe->exporta;
         e.UFembarq = str("UFEmbarq");
         e.xLocEmbarq = str("xLocEmbarq");
@@ -202,12 +202,12 @@ void TNFeR::lerGruposFinais() {
         e.xLocExporta = str("xLocExporta");
         e.xLocDespacho = str("xLocDespacho");
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("compra")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("compra"))) {
         NFe->compra.xNEmp = str("xNEmp");
         NFe->compra.xPed = str("xPed");
         NFe->compra.xCont = str("xCont");
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("cana")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("cana"))) {
         TCana& c = NFe->cana;
         c.safra = str("safra");
         c.ref = str("ref");
@@ -218,19 +218,19 @@ void TNFeR::lerGruposFinais() {
         c.vTotDed = dec("vTotDed");
         c.vLiqFor = dec("vLiqFor");
         c.fordia.Clear();
-        for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("forDia"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; Leitor.Extrai(2, QStringLiteral("forDia"), QString(), i); ++i) {
             TForDiaCollectionItem* f = c.fordia.New();
             f->dia = StrToInt(Leitor.rAtributo(QStringLiteral("dia")));
             f->qtde = dec("qtde", tcDe10);
         }
         c.deduc.Clear();
-        for (int i = 1; !Leitor.rExtrai(2, QStringLiteral("deduc"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; Leitor.Extrai(2, QStringLiteral("deduc"), QString(), i); ++i) {
             TDeducCollectionItem* d = c.deduc.New();
             d->xDed = str("xDed");
             d->vDed = dec("vDed");
         }
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("infRespTec")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("infRespTec"))) {
         TinfRespTec& r = NFe->infRespTec;
         r.CNPJ = str("CNPJ");
         r.xContato = str("xContato");
@@ -240,13 +240,13 @@ void TNFeR::lerGruposFinais() {
         r.hashCSRT = str("hashCSRT");
     }
 
-    Leitor.Grupo = Leitor.Arquivo;
+    Leitor.DefineGrupo(Leitor.Arquivo);
     NFe->signature.URI = Leitor.rAtributo(QStringLiteral("Reference URI="));
     NFe->signature.DigestValue = str("DigestValue");
     NFe->signature.SignatureValue = str("SignatureValue");
     NFe->signature.X509Certificate = str("X509Certificate");
 
-    if (!Leitor.rExtrai(1, QStringLiteral("infNFeSupl")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("infNFeSupl"))) {
         QString qr = str("qrCode");
         const qsizetype a = qr.indexOf(QLatin1String("<![CDATA["));
         if (a >= 0)
@@ -257,7 +257,7 @@ void TNFeR::lerGruposFinais() {
         NFe->infNFeSupl.qrCode = qr;
         NFe->infNFeSupl.urlChave = str("urlChave");
     }
-    if (!Leitor.rExtrai(1, QStringLiteral("protNFe")).isEmpty()) {
+    if (Leitor.Extrai(1, QStringLiteral("protNFe"))) {
         TProcNFe& p = NFe->procNFe;
         p.tpAmb = cod(StrToTpAmb, "tpAmb");
         p.verAplic = str("verAplic");
