@@ -619,12 +619,12 @@ inline std::size_t vagaDoNome(const void* chave, qsizetype tamanho, std::size_t 
 
 template <typename Nome>
 const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1) {
+    constexpr std::size_t kVagas = 512;
     const qsizetype n = nome.size();
     if (n == 0 || n > static_cast<qsizetype>(std::tuple_size_v<decltype(TNomeGuardado::nome)>))
         return nullptr;
-    if (m_nomes.empty())
-        m_nomes.resize(kNomesGuardados);
-    TNomeGuardado& g = m_nomes[vagaDoNome(nome.data(), n, kNomesGuardados)];
+    thread_local std::vector<TNomeGuardado> guardados(kVagas);
+    TNomeGuardado& g = guardados[vagaDoNome(nome.data(), n, kVagas)];
     const auto mesmoTexto = [&] {
         for (qsizetype k = 0; k < n; ++k)
             if (g.nome[static_cast<std::size_t>(k)] != static_cast<char16_t>(nome[k].unicode()))
@@ -641,12 +641,13 @@ const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas
         g.inicio = aparadoDoNome.utf16() - g.nome.data();
         g.fim = g.inicio + aparadoDoNome.size();
         g.simples = TMarcasDoTexto::NomeSimples(aparadoDoNome);
+        TMarcasDoTexto::HashesDoNome(aparadoDoNome, g.hash, g.hashBarra);
         g.serie = 0;
     }
     if (!g.simples)
         return nullptr;
     if (g.serie != marcas.Serie()) {
-        marcas.IdsDoNome(g.Nome(), g.abre, g.fecha);
+        marcas.IdsDosHashes(g.Nome(), g.hash, g.hashBarra, g.abre, g.fecha);
         g.serie = marcas.Serie();
     }
     return &g;

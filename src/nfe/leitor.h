@@ -154,9 +154,10 @@ private:
         qsizetype fim = 0;
     };
 
-    // The ids of "<nome" and "</nome" in one listed text, kept for the names
-    // the reader asks for again and again (found by where the name is held,
-    // its characters compared).
+    // A name the reader asks for again and again, kept by where its
+    // characters are held (compared on every use): the name without its
+    // blanks, whether the tag list can find it, its hashes, and its ids in
+    // the listing searched last.
     struct TNomeGuardado {
         const void* chave = nullptr;
         qsizetype tamanho = -1;
@@ -164,13 +165,14 @@ private:
         bool simples = false;
         qsizetype inicio = 0; // the name without its blanks: [inicio, fim) of `nome`
         qsizetype fim = 0;
-        std::uint64_t serie = 0; // of the listing that the ids belong to
+        std::uint32_t hash = 0;      // of "nome"
+        std::uint32_t hashBarra = 0; // of "/nome"
+        std::uint64_t serie = 0;     // of the listing that the ids belong to
         std::int32_t abre = -1;
         std::int32_t fecha = -1;
         std::array<char16_t, 32> nome{};
         QStringView Nome() const { return QStringView(nome.data() + inicio, fim - inicio); }
     };
-    static constexpr std::size_t kNomesGuardados = 256;
 
     TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada, const TNomeGuardado* ids,
                       const TTrecho* trecho);
@@ -181,14 +183,15 @@ private:
     const TTrecho* trechoDoCampo();
     // The text of the group found last (Grupo itself when it is set).
     QStringView grupoAtual();
-    // The ids of a simple name in `marcas`, kept for the next time; null when
-    // the name is not simple or too long to keep. The slot is reused by the
-    // next call.
-    template <typename Nome> const TNomeGuardado* idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1);
-    const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QStringView nome) {
+    // The ids of a simple name in `marcas`, kept in this thread for the next
+    // time; null when the name is not simple or too long to keep. The slot
+    // may be reused by the next call.
+    template <typename Nome>
+    static const TNomeGuardado* idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1);
+    static const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QStringView nome) {
         return idsGuardados(marcas, nome, false);
     }
-    const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QLatin1String nome) {
+    static const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QLatin1String nome) {
         return idsGuardados(marcas, nome, true);
     }
 
@@ -196,7 +199,6 @@ private:
     // Levels found by Extrai, whose text is cut only when asked for.
     mutable std::array<bool, kNiveis> m_nivelPorCortar{};
     std::array<TTrecho, kNiveis> m_trechos;
-    std::vector<TNomeGuardado> m_nomes; // kNomesGuardados slots, made on first use
     // Grupo stands only as m_trechoGrupo (set by Extrai).
     bool m_grupoNoTrecho = false;
     // Level 0 limited to a stretch of Arquivo (LimitaArquivo).

@@ -146,15 +146,19 @@ qsizetype TMarcasDoTexto::Primeira(bool barra, QStringView nome, char16_t termin
     return primeiraDoId(idDoNome(barra, nome), barra, nome, terminador, de, ate, semCaixa);
 }
 
-void TMarcasDoTexto::IdsDoNome(QStringView nome, std::int32_t& abre, std::int32_t& fecha) const {
-    std::uint32_t h = kBase;
-    std::uint32_t hBarra = passo(kBase, u'/');
+void TMarcasDoTexto::HashesDoNome(QStringView nome, std::uint32_t& hash, std::uint32_t& hashBarra) {
+    hash = kBase;
+    hashBarra = passo(kBase, u'/');
     for (QChar c : nome) {
-        h = passo(h, c.unicode());
-        hBarra = passo(hBarra, c.unicode());
+        hash = passo(hash, c.unicode());
+        hashBarra = passo(hashBarra, c.unicode());
     }
-    abre = idDoHash(h, false, nome);
-    fecha = idDoHash(hBarra, true, nome);
+}
+
+void TMarcasDoTexto::IdsDoNome(QStringView nome, std::int32_t& abre, std::int32_t& fecha) const {
+    std::uint32_t h = 0, hBarra = 0;
+    HashesDoNome(nome, h, hBarra);
+    IdsDosHashes(nome, h, hBarra, abre, fecha);
 }
 
 void TMarcasDoTexto::PrimeirasDoCampo(QStringView nome, qsizetype de, qsizetype ate, qsizetype& abre,

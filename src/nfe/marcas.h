@@ -48,6 +48,14 @@ public:
     }
     // The ids of "<nome" and "</nome", ASCII letters in any case.
     void IdsDoNome(QStringView nome, std::int32_t& abre, std::int32_t& fecha) const;
+    // The same in two steps, for a name looked up in many texts: its hashes,
+    // then its ids in this text.
+    static void HashesDoNome(QStringView nome, std::uint32_t& hash, std::uint32_t& hashBarra);
+    void IdsDosHashes(QStringView nome, std::uint32_t hash, std::uint32_t hashBarra, std::int32_t& abre,
+                      std::int32_t& fecha) const {
+        abre = idDoHash(hash, false, nome);
+        fecha = idDoHash(hashBarra, true, nome);
+    }
 
     // Tells one listing from every other one of the process.
     std::uint64_t Serie() const { return m_serie; }

@@ -166,21 +166,16 @@ QString comoWin1252(const QString& texto, bool& latin1) {
     return texto;
 }
 
-// The Windows-1252 bytes of a text that the code page holds. Below U+0100
-// each character that the code page holds is its own byte, so such a text
-// takes the plain Latin-1 conversion.
-QByteArray bytesWin1252(const QString& texto, bool latin1) {
-    return latin1 ? texto.toLatin1() : platform::toWin1252(texto);
-}
-
 // "<signature" in the bytes, ASCII letters in any case.
 bool contemAssinatura(const QByteArray& xml) {
     static constexpr char kResto[] = "ignature";
-    for (qsizetype p = xml.indexOf('<'); p >= 0 && p + 10 <= xml.size(); p = xml.indexOf('<', p + 1)) {
-        if ((xml[p + 1] | 0x20) != 's')
+    const char* d = xml.constData();
+    const qsizetype n = xml.size();
+    for (qsizetype p = 0; p + 10 <= n; ++p) {
+        if (d[p] != '<' || (d[p + 1] | 0x20) != 's')
             continue;
         qsizetype k = 0;
-        while (k < 8 && (xml[p + 2 + k] | 0x20) == kResto[k])
+        while (k < 8 && (d[p + 2 + k] | 0x20) == kResto[k])
             ++k;
         if (k == 8)
             return true;
@@ -230,8 +225,10 @@ bool NotaFiscal::LerXML(const QString& AXML) {
     } else {
         bool latin1 = true;
         texto = comoWin1252(AXML, latin1);
+        // Every character of the narrowed text has its Windows-1252 byte, so
+        // the text is decoded as it stands.
         if (texto.contains(QLatin1Char('&')))
-            texto = comoWin1252(ParseText(bytesWin1252(texto, latin1), true, false), latin1);
+            texto = comoWin1252(platform::DecodificarEntidades(std::move(texto)), latin1);
     }
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);

@@ -41,13 +41,20 @@ namespace {
 // the files made from it.
 void decodificarReferenciasDecimais(QString& texto) {
     const QLatin1String marca("&#");
-    qsizetype p = texto.indexOf(marca);
+    // "&#" found through its "&" (a search for one character is the fast one)
+    const auto proxima = [&texto](qsizetype de) {
+        for (qsizetype p = texto.indexOf(QLatin1Char('&'), de); p >= 0; p = texto.indexOf(QLatin1Char('&'), p + 1))
+            if (p + 1 < texto.size() && texto.at(p + 1) == QLatin1Char('#'))
+                return p;
+        return qsizetype(-1);
+    };
+    qsizetype p = proxima(0);
     if (p < 0)
         return;
     QString saida;
     saida.reserve(texto.size());
     qsizetype de = 0;
-    for (; p >= 0; p = texto.indexOf(marca, p)) {
+    for (; p >= 0; p = proxima(p)) {
         const qsizetype digitos = p + marca.size();
         qsizetype q = digitos;
         char32_t codigo = 0;
@@ -82,7 +89,10 @@ QString ParseText(const QByteArray& Texto, bool Decode, bool IsUTF8) {
         SubstituirTodos(texto, u"'", u"&#39;");
         return texto;
     }
-    QString texto = IsUTF8 ? QString::fromUtf8(Texto) : platform::fromWin1252(Texto);
+    return DecodificarEntidades(IsUTF8 ? QString::fromUtf8(Texto) : platform::fromWin1252(Texto));
+}
+
+QString DecodificarEntidades(QString texto) {
     if (!texto.contains(QLatin1Char('&')))
         return texto; // no entity can occur, nor be made by a replacement
     // "&amp;" first: it is the only replacement that can make a new entity.

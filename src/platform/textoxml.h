@@ -19,4 +19,7 @@ void SubstituirTodos(QString& texto, QStringView de, QStringView para);
 // & < > " ' escaped.
 QString ParseText(const QByteArray& Texto, bool Decode = true, bool IsUTF8 = true);
 
+// The decoding of ParseText on a text already widened.
+QString DecodificarEntidades(QString texto);
+
 } // namespace platform
