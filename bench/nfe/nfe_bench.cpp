@@ -1,6 +1,7 @@
 // Loading NF-e texts through the document list: many small NFC-e documents,
 // and one document of 50, 500 or 5,000 items (time should grow with the
-// size), each beside a libxml2 stream over the same texts.
+// size), each beside a libxml2 stream over the same texts, measured in the
+// same iterations (counter razao_piso) and as benchmarks of their own.
 
 #include "fluxo_libxml2.h"
 #include "nfe/notasfiscais.h"
@@ -68,20 +69,30 @@ const std::vector<QByteArray>& dezMilTextos() {
     return textos;
 }
 
-// 10,000 stored NFC-e texts of five items, each loaded as a generation does.
+// 10,000 stored NFC-e texts of five items, each loaded as a generation does;
+// razao_piso is its time over a libxml2 stream of the same texts, each text
+// streamed just after it is loaded.
 void BM_DezMilNFCe(benchmark::State& state) {
     const std::vector<QByteArray>& textos = dezMilTextos();
+    bench::TContraPiso razao;
     for (auto _ : state) {
         nfe::TNFeComponente componente;
-        for (const QByteArray& t : textos)
-            componente.NotasFiscais.LoadFromString(t);
+        for (const QByteArray& t : textos) {
+            razao.Mede([&] { componente.NotasFiscais.LoadFromString(t); });
+            razao.MedePiso([&] {
+                if (bench::LeFluxoLibxml2(t.constData(), static_cast<int>(t.size())) == 0)
+                    state.SkipWithError("libxml2 não leu um texto");
+            });
+        }
         benchmark::DoNotOptimize(componente.NotasFiscais.Count());
         if (componente.NotasFiscais.Count() != 10000)
             state.SkipWithError("documentos faltando");
+        razao.FimDaIteracao(state);
     }
+    razao.Publica(state);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_DezMilNFCe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DezMilNFCe)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same 10,000 texts through a libxml2 stream.
 void BM_FluxoLibxml2DezMilNFCe(benchmark::State& state) {
@@ -95,20 +106,30 @@ void BM_FluxoLibxml2DezMilNFCe(benchmark::State& state) {
 }
 BENCHMARK(BM_FluxoLibxml2DezMilNFCe)->Unit(benchmark::kMillisecond);
 
-// One document of N items: time per item should stay flat from 50 to 500.
+// One document of N items: time per item should stay flat from 50 to 5,000;
+// razao_piso is its time over a libxml2 stream of the same text.
 void BM_DocumentoDeNItens(benchmark::State& state) {
     const int itens = static_cast<int>(state.range(0));
     const QByteArray texto = nfce(1, itens);
+    bench::TContraPiso razao;
     for (auto _ : state) {
-        nfe::TNFeComponente componente;
-        componente.NotasFiscais.LoadFromString(texto);
-        if (componente.NotasFiscais.GetItem(0)->NFe.Det.Count() != itens)
-            state.SkipWithError("itens faltando");
+        razao.Mede([&] {
+            nfe::TNFeComponente componente;
+            componente.NotasFiscais.LoadFromString(texto);
+            if (componente.NotasFiscais.GetItem(0)->NFe.Det.Count() != itens)
+                state.SkipWithError("itens faltando");
+        });
+        razao.MedePiso([&] {
+            if (bench::LeFluxoLibxml2(texto.constData(), static_cast<int>(texto.size())) == 0)
+                state.SkipWithError("libxml2 não leu o texto");
+        });
+        razao.FimDaIteracao(state);
     }
+    razao.Publica(state);
     state.SetItemsProcessed(state.iterations() * itens);
     state.SetBytesProcessed(state.iterations() * texto.size());
 }
-BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same documents through a libxml2 stream.
 void BM_FluxoLibxml2DocumentoDeNItens(benchmark::State& state) {
