@@ -3,6 +3,7 @@
 // size), each beside a libxml2 stream over the same texts, measured in the
 // same iterations (counter razao_piso) and as benchmarks of their own.
 
+#include "contra_piso.h"
 #include "fluxo_libxml2.h"
 #include "nfe/notasfiscais.h"
 
