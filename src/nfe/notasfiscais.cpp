@@ -265,7 +265,11 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) 
     if (!arquivo.open(QIODevice::ReadOnly))
         throw platform::EFileError(
             QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(CaminhoArquivo, arquivo.errorString()));
-    QByteArray dados = semBOM(arquivo.readAll());
+    return LoadFromFileData(arquivo.readAll(), CaminhoArquivo);
+}
+
+bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& CaminhoArquivo) {
+    QByteArray dados = semBOM(lidos);
     // A file without a declaration is taken to be UTF-8.
     const qsizetype p = dados.indexOf("<?");
     if (p < 0 || dados.indexOf("?>", p + 2) < 0)

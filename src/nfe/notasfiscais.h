@@ -75,6 +75,8 @@ public:
     // (TNFe::cStatCancelamento).
     // The XML of a document is never generated anew: AGerarNFe true raises.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
+    // LoadFromFile of a file whose bytes were read already.
+    bool LoadFromFileData(const QByteArray& dados, const QString& CaminhoArquivo);
     bool LoadFromString(const QByteArray& AXMLString, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
 

@@ -40,7 +40,19 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
                                  "CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND Loja = :LOJA");
     if (comModelo)
         sql += QStringLiteral(" AND Modelo = :MODELO");
+    // The key read from a stored XML is a stretch of it: a row whose XML
+    // does not hold the key's text cannot be the same document.
+    const bool comChave = !doc.Chave.isEmpty();
+    if (comChave)
+        sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
     prepara(q, sql);
+    if (comChave) {
+        QString padrao = doc.Chave;
+        padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
+        padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
+        padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
+        q.bindValue(QStringLiteral(":CHAVE"), QLatin1Char('%') + padrao + QLatin1Char('%'));
+    }
     q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
     q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
     q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
@@ -70,10 +82,15 @@ bool TTabelaImportada::JaImportadaNFSe(const TDocumentoImportado& doc) const {
 }
 
 void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
-    QSqlQuery q(m_db);
-    prepara(q, QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
-                              "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (:ORIGEM, :MODELO, :NUMERO, "
-                              ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
+    if (!m_insercao) {
+        auto nova = std::make_shared<QSqlQuery>(m_db);
+        prepara(*nova,
+                QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
+                               "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (:ORIGEM, :MODELO, :NUMERO, "
+                               ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
+        m_insercao = std::move(nova);
+    }
+    QSqlQuery& q = *m_insercao;
     q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
     q.bindValue(QStringLiteral(":MODELO"), doc.Modelo);
     q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <memory>
 
 namespace geracao {
 
@@ -38,7 +40,8 @@ public:
     // True when a row of the same number, party, origin and store (and, when
     // `comModelo`, model) holds the same access key in its stored XML. Rows
     // that only share the number and party are other documents (another
-    // series or cash register).
+    // series or cash register). The database itself passes over the rows
+    // whose XML does not hold the key's text: only the others are read back.
     bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
     // True when a row of the same number, party, model, origin and store
     // exists: an NFS-e has no access key, so these identify it.
@@ -51,6 +54,8 @@ public:
 
 private:
     QSqlDatabase m_db;
+    // The insert, prepared on its first use and run again for each row.
+    mutable std::shared_ptr<QSqlQuery> m_insercao;
 };
 
 // The access key of a stored XML text: the Id of its infNFe element without

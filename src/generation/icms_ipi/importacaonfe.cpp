@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -58,8 +57,8 @@ QString textoDoArquivo(const QByteArray& dados) {
 QString codigoFinalidade(const nfe::NotaFiscal& nota) {
     nfe::TLeitor leitor;
     leitor.Arquivo = QString::fromUtf8(nota.XMLOriginal);
-    leitor.Grupo = leitor.Arquivo;
-    if (leitor.rExtrai(1, QStringLiteral("ide")).isEmpty())
+    leitor.DefineGrupo(leitor.Arquivo);
+    if (!leitor.Extrai(1, u"ide"))
         return {};
     return leitor.rCampo(nfe::tcStr, QLatin1String("finNFe")).AsString().trimmed();
 }
@@ -93,7 +92,7 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     if (!XmlBemFormado(textoDoArquivo(dados)))
         return QStringLiteral("XML malformado");
     try {
-        notas.LoadFromFile(caminho, false);
+        notas.LoadFromFileData(dados, caminho);
         if (notas.Count() == 0)
             return QStringLiteral("o arquivo não contém NF-e");
         return finalidadeSemCodigo(*notas.GetItem(0));
@@ -108,15 +107,118 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
 
 } // namespace
 
+namespace {
+
+bool ehDigito(char16_t c) {
+    return c >= '0' && c <= '9';
+}
+bool ehHex(char16_t c) {
+    return ehDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool ehLetra(char16_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// End (one past) of the declaration "<?xml" ... "?>" (no ">" before its end)
+// or "<!DOCTYPE" ... ">" (no "[" nor ">" before its end) that starts at p; 0
+// when none starts there.
+qsizetype fimDaDeclaracao(QStringView t, qsizetype p) {
+    if (t.mid(p).startsWith(u"<?xml")) {
+        const qsizetype q = t.indexOf(QLatin1Char('>'), p + 5);
+        return q > p + 5 && t[q - 1] == u'?' ? q + 1 : 0;
+    }
+    if (t.mid(p).startsWith(u"<!DOCTYPE")) {
+        for (qsizetype q = p + 9; q < t.size(); ++q) {
+            if (t[q] == u'>')
+                return q + 1;
+            if (t[q] == u'[')
+                return 0;
+        }
+    }
+    return 0;
+}
+
+// End (one past the ";") of the character or entity reference that starts
+// with the "&" at p: "&#" digits, "&#x" hexadecimal digits, or "&" a name of
+// ASCII letters, digits, ".", "_" and "-" (not starting with a digit, "." or
+// "-"), then ";"; 0 when none starts there.
+qsizetype fimDaReferencia(QStringView t, qsizetype p) {
+    const qsizetype n = t.size();
+    qsizetype q = p + 1;
+    if (q < n && t[q] == u'#') {
+        ++q;
+        const bool hex = q < n && t[q] == u'x';
+        if (hex)
+            ++q;
+        const qsizetype digitos = q;
+        while (q < n && (hex ? ehHex(t[q].unicode()) : ehDigito(t[q].unicode())))
+            ++q;
+        return q > digitos && q < n && t[q] == u';' ? q + 1 : 0;
+    }
+    if (q >= n || !(ehLetra(t[q].unicode()) || t[q] == u'_'))
+        return 0;
+    while (q < n &&
+           (ehLetra(t[q].unicode()) || ehDigito(t[q].unicode()) || t[q] == u'.' || t[q] == u'_' || t[q] == u'-'))
+        ++q;
+    return q < n && t[q] == u';' ? q + 1 : 0;
+}
+
+bool ehControle(char16_t c) {
+    return (c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0xFFFE || c == 0xFFFF;
+}
+
+// The text as the structure check parses it: its declarations removed, then
+// each reference and each control character in texts a blank, inside one
+// root element. Built in two plain passes over the text.
+QString corpoDaVerificacao(const QString& texto) {
+    QString semDeclaracoes;
+    QStringView corpo = texto;
+    if (texto.contains(QLatin1String("<?xml")) || texto.contains(QLatin1String("<!DOCTYPE"))) {
+        semDeclaracoes.reserve(texto.size());
+        qsizetype de = 0;
+        for (qsizetype p = texto.indexOf(QLatin1Char('<')); p >= 0 && p < texto.size();) {
+            if (const qsizetype fim = fimDaDeclaracao(texto, p)) {
+                semDeclaracoes += QStringView(texto).mid(de, p - de);
+                de = p = fim;
+            } else {
+                ++p;
+            }
+            p = texto.indexOf(QLatin1Char('<'), p);
+        }
+        semDeclaracoes += QStringView(texto).mid(de);
+        corpo = semDeclaracoes;
+    }
+    const QLatin1String abre("<quorix>");
+    const QLatin1String fecha("</quorix>");
+    QString r;
+    r.reserve(corpo.size() + abre.size() + fecha.size());
+    r += abre;
+    const qsizetype n = corpo.size();
+    qsizetype de = 0;
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = corpo[p].unicode();
+        if (c == u'&') {
+            if (const qsizetype fim = fimDaReferencia(corpo, p)) {
+                r += corpo.mid(de, p - de);
+                r += QLatin1Char(' ');
+                de = fim;
+                p = fim - 1;
+            }
+        } else if (ehControle(c)) {
+            r += corpo.mid(de, p - de);
+            r += QLatin1Char(' ');
+            de = p + 1;
+        }
+    }
+    r += corpo.mid(de);
+    r += fecha;
+    return r;
+}
+
+} // namespace
+
 bool XmlBemFormado(const QString& texto) {
-    static const QRegularExpression declaracoes(QStringLiteral("<\\?xml[^>]*\\?>|<!DOCTYPE[^>\\[]*>"));
-    static const QRegularExpression referencias(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z_][A-Za-z0-9._-]*);"));
-    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x08\\x0B\\x0C\\x0E-\\x1F\\x{FFFE}\\x{FFFF}]"));
-    QString corpo = texto;
-    corpo.remove(declaracoes);
-    corpo.replace(referencias, QStringLiteral(" "));
-    corpo.replace(controles, QStringLiteral(" "));
-    QXmlStreamReader leitor(QStringLiteral("<quorix>") + corpo + QStringLiteral("</quorix>"));
+    QXmlStreamReader leitor(corpoDaVerificacao(texto));
     leitor.setNamespaceProcessing(false); // an undeclared prefix is no fault of the markup
     int elementos = 0;
     while (!leitor.atEnd()) {
