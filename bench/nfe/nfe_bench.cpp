@@ -75,6 +75,13 @@ const std::vector<QByteArray>& dezMilTextos() {
 // streamed just after it is loaded.
 void BM_DezMilNFCe(benchmark::State& state) {
     const std::vector<QByteArray>& textos = dezMilTextos();
+    {
+        // The first load of the process also pays for its heap growing to
+        // the size of 10,000 documents: one load before the timed ones.
+        nfe::TNFeComponente componente;
+        for (const QByteArray& t : textos)
+            componente.NotasFiscais.LoadFromString(t);
+    }
     bench::TContraPiso razao;
     for (auto _ : state) {
         nfe::TNFeComponente componente;

@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 #include "platform/win1252.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -107,12 +108,21 @@ void TNFeR::lerItens(double versao) {
         return QStringLiteral("det nItem=") + m_aspas + numero + m_aspas;
     };
 
+    // Read in place, an item's text stands as the stretch from the five
+    // characters before it: they play the part of the "Item " in front of an
+    // item read on its own, which the searches count (no tag can start in
+    // them).
     const QStringView itensNoTexto = QStringView(inteiro).mid(inicio, total - inicio);
+    const auto semMarcaAntes = [&inteiro, inicio](const std::pair<qsizetype, qsizetype>& t) {
+        const qsizetype a = inicio + t.first;
+        return a >= 5 && !QStringView(inteiro).mid(a - 5, 5).contains(QLatin1Char('<'));
+    };
     std::vector<std::pair<qsizetype, qsizetype>> trechos;
-    if (!itensNoTexto.contains(QLatin1Char('\r')) && itensSeguidos(itensNoTexto, trechos)) {
+    if (!itensNoTexto.contains(QLatin1Char('\r')) && itensSeguidos(itensNoTexto, trechos) &&
+        std::all_of(trechos.begin(), trechos.end(), semMarcaAntes)) {
         for (const auto& [de, ate] : trechos) {
             const QString numero = numeroDoItem(itensNoTexto.mid(de, ate - de));
-            Leitor.LimitaArquivo(inicio + de, inicio + ate);
+            Leitor.LimitaArquivo(inicio + de - 5, inicio + ate);
             const int nItem = StrToInt(numero);
             const bool achado = Leitor.Extrai(1, marcaDoItem(numero), u"det");
             TDetCollectionItem* item = NFe->Det.New();
