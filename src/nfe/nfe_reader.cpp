@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 #include "platform/win1252.h"
 
+#include <QStringMatcher>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -65,17 +66,18 @@ namespace {
 // as [de, ate) of the stretch; false when the text between two items holds a
 // '<' (the items are then cut as lerItens cuts them in general).
 bool itensSeguidos(QStringView itens, std::vector<std::pair<qsizetype, qsizetype>>& trechos) {
-    const QLatin1String abre("<det nItem=");
-    const QLatin1String fecha("</det>");
+    // the tags' search tables made once for all the items
+    const QStringMatcher abre(u"<det nItem=");
+    const QStringMatcher fecha(u"</det>");
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype de = itens.indexOf(abre, pos);
-        const qsizetype f = itens.indexOf(fecha, pos);
+        const qsizetype de = abre.indexIn(itens, pos);
+        const qsizetype f = fecha.indexIn(itens, pos);
         if (de < 0 || f < 0 || f < de)
             return true;
         if (itens.mid(pos, de - pos).contains(QLatin1Char('<')))
             return false;
-        pos = f + fecha.size();
+        pos = f + fecha.pattern().size();
         trechos.emplace_back(de, pos);
     }
 }
