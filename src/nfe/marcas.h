@@ -81,7 +81,8 @@ private:
     std::vector<Marca> m_exemplo;           // per name id: one of its marks
     std::vector<std::uint32_t> m_hashId;    // per name id: the hash of its name
     // per name id: where its last search ended in m_porNome, the next one
-    // being most often at or just after it (the reader walks forward)
+    // being most often at or just after it (the reader walks forward); a
+    // listing is therefore searched by one thread at a time
     mutable std::vector<std::int32_t> m_ultima;
 };
 
