@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace geracao {
 
@@ -41,8 +42,12 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
     if (comModelo)
         sql += QStringLiteral(" AND Modelo = :MODELO");
     // The key read from a stored XML is a stretch of it: a row whose XML
-    // does not hold the key's text cannot be the same document.
-    const bool comChave = !doc.Chave.isEmpty();
+    // does not hold the key's text cannot be the same document. Only a key of
+    // letters and digits is written in the XML as it reads; one with other
+    // characters may stand there as an entity, so its rows are all compared.
+    const bool comChave = !doc.Chave.isEmpty() && std::all_of(doc.Chave.cbegin(), doc.Chave.cend(), [](QChar c) {
+        return c.unicode() < 128 && c.isLetterOrNumber();
+    });
     if (comChave)
         sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
     prepara(q, sql);
