@@ -5,46 +5,21 @@
 // each text through libxml2.
 
 #include "benchsupport.h"
-#include "fluxo_libxml2.h"
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "platform/programfolder.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The month's stored XML read back as the generation selects it, each text
-// streamed through libxml2; the number of texts that libxml2 read.
-int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) "
-                                  "BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND Loja = :LOJA ORDER BY ID")))
-        return -1;
-    q.bindValue(QStringLiteral(":INI"), inicio.toString(QStringLiteral("yyyy-MM-dd")));
-    q.bindValue(QStringLiteral(":FIM"), fim.toString(QStringLiteral("yyyy-MM-dd")));
-    q.bindValue(QStringLiteral(":LOJA"), loja);
-    if (!q.exec())
-        return -1;
-    int lidos = 0;
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        const QByteArray xml = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-        if (bench::LeFluxoLibxml2(xml.constData(), static_cast<int>(xml.size())) > 0)
-            ++lidos;
-    }
-    return lidos;
-}
-
 void BM_GeracaoMes(benchmark::State& state) {
     const int nfce = static_cast<int>(state.range(0));
     testsupport::FirebirdTestDb db;
-    icms_ipi::TTabelaImportada tabela(db.db());
+    geracao::TTabelaImportada tabela(db.db());
     const QString modeloNfce = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/saida/s5001.xml"));
     const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
     // issued on day 1 + number % 28 of January
@@ -94,7 +69,7 @@ void BM_GeracaoMes(benchmark::State& state) {
     }
     QElapsedTimer t;
     t.start();
-    const int lidos = LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
+    const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
     const double fluxo = t.nsecsElapsed() / 1e6;
     if (lidos != nfce + nfce / 20)
         state.SkipWithError("a leitura do XML guardado não leu todos os documentos");

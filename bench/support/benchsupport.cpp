@@ -1,7 +1,12 @@
 #include "benchsupport.h"
+#include "fluxo_libxml2.h"
+
+#include "generation/comum/consultas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
@@ -50,9 +55,9 @@ QString NfceCincoItens(const QString& modelo, int n) {
     return x;
 }
 
-void Guarda(const icms_ipi::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
+void Guarda(const geracao::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
             const QString& xml, const QDate& dia) {
-    icms_ipi::TDocumentoImportado d;
+    geracao::TDocumentoImportado d;
     d.Origem = origem;
     d.Modelo = modelo;
     d.Numero = numero;
@@ -61,6 +66,59 @@ void Guarda(const icms_ipi::TTabelaImportada& tabela, const QString& origem, int
     d.XML = xml;
     d.Loja = 1;
     tabela.Insere(d);
+}
+
+int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) "
+                                  "BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE) AND Loja = :LOJA ORDER BY ID")))
+        return -1;
+    q.bindValue(QStringLiteral(":INI"), inicio.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":FIM"), fim.toString(QStringLiteral("yyyy-MM-dd")));
+    q.bindValue(QStringLiteral(":LOJA"), loja);
+    if (!q.exec())
+        return -1;
+    int lidos = 0;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        const QByteArray xml = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        if (bench::LeFluxoLibxml2(xml.constData(), static_cast<int>(xml.size())) > 0)
+            ++lidos;
+    }
+    return lidos;
+}
+
+int PisoImportacao(const QSqlDatabase& db, const QString& pasta, const QString& origem, int modelo) {
+    const QDir dir(pasta);
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, "
+                                  "Valor, Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (:ORIGEM, :MODELO, "
+                                  ":NUMERO, :DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)")))
+        return -1;
+    int gravados = 0;
+    for (const QString& nome : geracao::ArquivosXml(pasta)) {
+        QFile f(dir.filePath(nome));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray dados = f.readAll();
+        if (bench::LeFluxoLibxml2(dados.constData(), static_cast<int>(dados.size())) == 0)
+            return -1;
+        q.bindValue(QStringLiteral(":ORIGEM"), origem);
+        q.bindValue(QStringLiteral(":MODELO"), modelo);
+        q.bindValue(QStringLiteral(":NUMERO"), QString::number(gravados + 1));
+        q.bindValue(QStringLiteral(":DATA_EMISSAO"), QDateTime(QDate(2024, 1, 10), QTime(10, 0)));
+        q.bindValue(QStringLiteral(":VALOR"), 49.9);
+        q.bindValue(QStringLiteral(":SITUACAO"), QStringLiteral("AUTORIZADA"));
+        q.bindValue(QStringLiteral(":XML"), QString::fromUtf8(dados));
+        q.bindValue(QStringLiteral(":CNPJ_CPF"), QStringLiteral("11222333000181"));
+        q.bindValue(QStringLiteral(":RAZAO_SOCIAL"), QStringLiteral("LOJA MODELO LTDA"));
+        q.bindValue(QStringLiteral(":LOJA"), 1);
+        if (!q.exec())
+            return -1;
+        ++gravados;
+    }
+    return gravados;
 }
 
 double PicoMemoriaMB() {

@@ -4,11 +4,12 @@
 // builders of stored documents (NFC-e of five items from a model file), the
 // process's peak memory and the main that runs the benchmarks offscreen.
 
-#include "generation/icms_ipi/tabelaimportada.h"
+#include "generation/comum/tabelaimportada.h"
 #include "platform/ui.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -45,8 +46,21 @@ QString NfceCincoItens(const QString& modelo, int n);
 
 // Stores an "AUTORIZADA" document of store 1, number `numero`, issued at
 // 10:00 on `dia`.
-void Guarda(const icms_ipi::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
+void Guarda(const geracao::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
             const QString& xml, const QDate& dia);
+
+// The floor of a generation: the month's stored XML of the store read back in
+// one query, as a generation selects it, and each text streamed through
+// libxml2 (every name and value touched); the number of texts libxml2 read
+// whole, -1 when the query fails.
+int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja);
+
+// The floor of a folder import: each "*.xml" file of `pasta`, in name
+// order, read, streamed through libxml2 and stored as one row of
+// sped_nfe_nfce_nfse_importada (origin `origem`, model `modelo`, numbered
+// from 1), each insert committed on its own. The number of rows stored, -1
+// when a file cannot be read or parsed or an insert fails.
+int PisoImportacao(const QSqlDatabase& db, const QString& pasta, const QString& origem, int modelo);
 
 // The process's peak resident memory so far, in MB.
 double PicoMemoriaMB();

@@ -134,34 +134,26 @@ void TConexao::Prepare(QSqlQuery& q, const QString& sql) {
         throw EDatabaseError(errorText(q.lastError()));
 }
 
+QSqlQuery TConexao::executa(const QString& sql, const platform::TValoresSql& valores, bool somenteAvante) {
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
+    return platform::PreparaEExecuta(database(), sql, valores, somenteAvante,
+                                     [](const QSqlError& erro) { return EDatabaseError(errorText(erro)); });
+}
+
 int TConexao::ExecSQL(const QString& sql, const QVariantList& values) {
-    QSqlQuery q;
-    Prepare(q, sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    ExecOrThrow(q);
-    return q.numRowsAffected();
+    return executa(sql, {values, {}}, false).numRowsAffected();
 }
 
 QVariant TConexao::ExecSQLScalar(const QString& sql, const QVariantList& values) {
-    QSqlQuery q;
-    Prepare(q, sql);
-    q.setForwardOnly(true);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    ExecOrThrow(q);
+    QSqlQuery q = executa(sql, {values, {}}, true);
     if (!q.next())
         return QVariant();
     return q.value(0);
 }
 
 QSqlQuery TConexao::OpenQuery(const QString& sql, const QVariantMap& params) {
-    QSqlQuery q;
-    Prepare(q, sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    ExecOrThrow(q);
-    return q;
+    return executa(sql, {{}, params}, false);
 }
 
 void TConexao::StartTransaction() {

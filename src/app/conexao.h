@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/consulta.h"
 #include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/transacao.h"
@@ -88,6 +89,8 @@ public:
     void Prepare(QSqlQuery& q, const QString& sql);
 
 private:
+    QSqlQuery executa(const QString& sql, const platform::TValoresSql& valores, bool somenteAvante);
+
     QString m_name;
     std::vector<std::pair<QString, QString>> m_params;
     bool m_added = false;

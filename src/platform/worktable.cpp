@@ -9,7 +9,7 @@ namespace platform {
 TWorkTable::TWorkTable(QList<TColuna> colunas, const QString& colunaChave) : m_colunas(std::move(colunas)) {
     for (int i = 0; i < m_colunas.size(); ++i)
         m_indices.insert(m_colunas[i].Nome, i);
-    m_chave = indiceColuna(colunaChave);
+    m_chave = IndiceColuna(colunaChave);
 }
 
 void TWorkTable::EmptyDataSet() {
@@ -30,9 +30,9 @@ int TWorkTable::Append() {
     return RecordCount() - 1; // its key is set by SetValue
 }
 
-void TWorkTable::SetValue(int linha, const QString& coluna, const QVariant& valor) {
+void TWorkTable::SetValue(int linha, int c, const QVariant& valor) {
     confereLinha(linha);
-    const int c = indiceColuna(coluna);
+    confereColuna(c);
     QVariant novo = converte(c, valor);
     if (c == m_chave) {
         const QString antiga = m_linhas[linha][c].toString();
@@ -54,16 +54,22 @@ void TWorkTable::SetValue(int linha, const QString& coluna, const QVariant& valo
     m_linhas[linha][c] = std::move(novo);
 }
 
-QVariant TWorkTable::Value(int linha, const QString& coluna) const {
+const QVariant& TWorkTable::Value(int linha, int coluna) const {
     confereLinha(linha);
-    return m_linhas[linha][indiceColuna(coluna)];
+    confereColuna(coluna);
+    return m_linhas[linha][coluna];
 }
 
-int TWorkTable::indiceColuna(const QString& coluna) const {
+int TWorkTable::IndiceColuna(const QString& coluna) const {
     const int i = m_indices.value(coluna, -1);
     if (i < 0)
         throw EArgumentOutOfRange(QStringLiteral("Campo '%1' não encontrado").arg(coluna));
     return i;
+}
+
+void TWorkTable::confereColuna(int coluna) const {
+    if (coluna < 0 || coluna >= m_colunas.size())
+        throw EArgumentOutOfRange(QStringLiteral("Campo %1 não encontrado").arg(coluna));
 }
 
 void TWorkTable::confereLinha(int linha) const {

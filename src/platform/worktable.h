@@ -32,15 +32,28 @@ public:
     // Appends an empty row (texts empty, numbers 0, dates null); returns its index.
     int Append();
 
+    // The index of a column, resolved once by a loop that reads or writes
+    // it for every row; an unknown column raises EArgumentOutOfRange.
+    int IndiceColuna(const QString& coluna) const;
+
     // Stores a value converted to the column's type (texts cut to the width).
     // An unknown column or a row outside the table raises EArgumentOutOfRange.
-    void SetValue(int linha, const QString& coluna, const QVariant& valor);
-    QVariant Value(int linha, const QString& coluna) const;
+    void SetValue(int linha, const QString& coluna, const QVariant& valor) {
+        SetValue(linha, IndiceColuna(coluna), valor);
+    }
+    QVariant Value(int linha, const QString& coluna) const { return Value(linha, IndiceColuna(coluna)); }
     QString AsString(int linha, const QString& coluna) const { return Value(linha, coluna).toString(); }
     double AsFloat(int linha, const QString& coluna) const { return Value(linha, coluna).toDouble(); }
 
+    // The same by column index (IndiceColuna); an index or a row outside the
+    // table raises EArgumentOutOfRange.
+    void SetValue(int linha, int coluna, const QVariant& valor);
+    const QVariant& Value(int linha, int coluna) const;
+    QString AsString(int linha, int coluna) const { return Value(linha, coluna).toString(); }
+    double AsFloat(int linha, int coluna) const { return Value(linha, coluna).toDouble(); }
+
 private:
-    int indiceColuna(const QString& coluna) const;
+    void confereColuna(int coluna) const;
     void confereLinha(int linha) const;
     QVariant converte(int coluna, const QVariant& valor) const;
 

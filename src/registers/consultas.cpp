@@ -1,17 +1,13 @@
 #include "consultas.h"
 
+#include "platform/consulta.h"
+
 namespace registers {
 
 namespace {
 
-template <typename Liga> QSqlQuery abre(const QSqlDatabase& db, const QString& sql, Liga liga) {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw EErroBanco(q.lastError());
-    liga(q);
-    if (!q.exec())
-        throw EErroBanco(q.lastError());
-    return q;
+QSqlQuery abre(const QSqlDatabase& db, const QString& sql, const platform::TValoresSql& valores) {
+    return platform::PreparaEExecuta(db, sql, valores, false, [](const QSqlError& erro) { return EErroBanco(erro); });
 }
 
 } // namespace
@@ -66,17 +62,11 @@ void RecusaNoRegistro(const QString& acao, const QString& codigo, const EErroBan
 }
 
 QSqlQuery Abre(const QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
-    return abre(db, sql, [&](QSqlQuery& q) {
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores.at(i));
-    });
+    return abre(db, sql, {valores, {}});
 }
 
 QSqlQuery Abre(const QSqlDatabase& db, const QString& sql, const QVariantMap& valores) {
-    return abre(db, sql, [&](QSqlQuery& q) {
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    });
+    return abre(db, sql, {{}, valores});
 }
 
 int Executa(const QSqlDatabase& db, const QString& sql, const QVariantList& valores) {

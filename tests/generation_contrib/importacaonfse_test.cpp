@@ -477,7 +477,7 @@ TEST(ImportacaoNFSeXml, XmlGuardadoReleOsMesmosValores) {
     EXPECT_EQ(q.value(0).toString(), nome);
     nfse::TNFSeX componente;
     nfse::ConfiguraNFSe(componente);
-    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(icms_ipi::TextoDaColuna(q.value(1))));
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(geracao::TextoDaColuna(q.value(1))));
     ASSERT_EQ(componente.NotasFiscais().Count(), 1);
     const nfse::TNFSe& n = componente.NotasFiscais()[0]->NFSe;
     EXPECT_EQ(n.Numero, QStringLiteral("88"));
@@ -526,7 +526,7 @@ TEST(ImportacaoNFSeXml, DocumentosDeRespostasRelemOsMesmosValores) {
     while (q.next()) {
         const QString numero = q.value(0).toString();
         SCOPED_TRACE(numero.toStdString());
-        const QString texto = icms_ipi::TextoDaColuna(q.value(5));
+        const QString texto = geracao::TextoDaColuna(q.value(5));
         EXPECT_TRUE(texto.contains(QLatin1String("CompNfse")));
         for (const char* fora : {"Envelope", "Resposta", "ListaNfse", "RetSubstituicao"})
             EXPECT_FALSE(texto.contains(QLatin1String(fora))) << fora;

@@ -4,7 +4,7 @@
 
 #include "geracao_pis_cofins.h"
 
-#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/comum/consultas.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfsex.h"
 #include "platform/funcoes.h"
@@ -21,7 +21,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     contrib::TBloco_0& bloco = *m_sped->Bloco_0();
     const TLojaGeracaoPisCofins& l = m_loja;
     const int municipio =
-        icms_ipi::InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
+        geracao::InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
 
     contrib::TRegistro0000* r0000 = bloco.Registro0000New();
     r0000->COD_VER = contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
@@ -54,7 +54,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0100->FAX = QString();
     r0100->EMAIL = l.EMAIL_CONTABIL_COMPLETO;
     r0100->COD_MUN =
-        icms_ipi::InteiroDoCampo(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
+        geracao::InteiroDoCampo(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
 
     contrib::TRegistro0110* r0110 = bloco.Registro0110New();
     r0110->COD_INC_TRIB = l.TRIBUTACAO_COMPLETO == 1 ? contrib::TCodIncTrib::codEscrOpIncNaoCumulativo
@@ -135,7 +135,7 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
 
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
     const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
 
     const auto item = [&](const QString& chave) {
         int linha = Cds_0200.Locate(chave);
@@ -176,10 +176,10 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
             for (int i = 0; i < NFe.Det.Count(); ++i) {
                 const auto& prod = NFe.Det.GetItem(i)->Prod;
                 const int linha =
-                    item(prod.cProd + parte + QStringLiteral("_C") + icms_ipi::DigitosDescricao(prod.xProd));
+                    item(prod.cProd + parte + QStringLiteral("_C") + geracao::DigitosDescricao(prod.xProd));
                 Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), CodigoItem(prod.cProd, prod.xProd));
                 Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), TextoCampo(prod.xProd));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), icms_ipi::CodigoDeBarras(prod.cEAN));
+                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), geracao::CodigoDeBarras(prod.cEAN));
                 Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
                 Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
                 Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
@@ -193,15 +193,15 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
     m_acomp->EscondeProgresso();
 
     contrib::TBloco_0& bloco = *m_sped->Bloco_0();
-    const QHash<QString, QString> descricoes = icms_ipi::DescricoesUnidades(m_db);
+    const QHash<QString, QString> descricoes = geracao::DescricoesUnidades(m_db);
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         contrib::TRegistro0190* r = bloco.Registro0190New();
         r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
-        r->DESCR = icms_ipi::DescricaoUnidade(descricoes, r->UNID);
+        r->DESCR = geracao::DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written (items of
     // one code from documents of different parties form different rows).
-    for (const int i : icms_ipi::PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
+    for (const int i : geracao::PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
         contrib::TRegistro0200* r = bloco.Registro0200New();
         r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
         r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));

@@ -6,7 +6,7 @@
 
 #include "geracao_pis_cofins.h"
 
-#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/comum/consultas.h"
 #include "nfe/notasfiscais.h"
 
 #include <QSqlQuery>
@@ -60,7 +60,7 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
     params.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Saida"));
     params.insert(QStringLiteral(":CANCELADA"), cancelada);
     params.insert(QStringLiteral(":DENEGADA"), denegada);
-    QSqlQuery q = icms_ipi::AbreConsulta(
+    QSqlQuery q = geracao::AbreConsulta(
         m_db,
         QStringLiteral("SELECT Modelo, Situacao, XML, Numero FROM sped_nfe_nfce_nfse_importada WHERE ") +
             FiltroPeriodo() +

@@ -8,7 +8,7 @@
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
 
-#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/comum/consultas.h"
 #include "nfse/nfsex.h"
 #include "platform/funcoes.h"
 
@@ -58,7 +58,7 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
                            QStringLiteral(" AND Modelo = '98'");
     const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Situacao, XML, Numero"), filtro, params);
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Situacao, XML, Numero"), filtro, params);
     while (q.next()) {
         m_acomp->ProcessaEventos();
         const nfse::TNFSe& nfse = CarregaNFSe(q.value(1), q.value(2).toString());

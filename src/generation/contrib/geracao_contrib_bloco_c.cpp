@@ -9,9 +9,9 @@
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
 
+#include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
 #include "generation/comum/participante.h"
-#include "generation/icms_ipi/geracao_consultas.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 
@@ -258,13 +258,13 @@ void SomaCompra(TCompra& g, double item, double desc, double base, const QString
 void TGeracaoPisCofins::Gera_Bloco_C() {
     cds_0150.EmptyDataSet();
     TConversoesBlocoC conversoes;
-    QSqlQuery c = icms_ipi::AbreConsulta(
+    QSqlQuery c = geracao::AbreConsulta(
         m_db, QStringLiteral("SELECT CfopSaida, COALESCE(CfopEntrada, '') FROM sped_cfopconversao ORDER BY ID"));
     while (c.next())
         conversoes.Cfop.Adiciona(c.value(0).toString().trimmed(), c.value(1).toString().trimmed());
-    c = icms_ipi::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
-                                                    "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
-                                                    "sped_cst_conversao ORDER BY ID"));
+    c = geracao::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
+                                                   "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
+                                                   "sped_cst_conversao ORDER BY ID"));
     while (c.next()) {
         const auto texto = [&](int i) { return c.value(i).toString().trimmed(); };
         conversoes.CstIpi.Adiciona(texto(0), texto(1));
@@ -284,8 +284,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
                            QStringLiteral(" AND Modelo <> '98'");
     const QVariantMap params = ParametrosPeriodo();
     CdsItensSped.EmptyDataSet();
-    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML, Situacao, Numero"),
-                                             filtro, params);
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML, Situacao, Numero"),
+                                            filtro, params);
     while (q.next()) {
         m_acomp->ProcessaEventos();
         const QString origem = q.value(0).toString();
@@ -298,7 +298,7 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
                 throw;
             } catch (const std::exception& e) {
                 // the run stops here: the cause in the log, the document in the message
-                log(QStringLiteral("- "), icms_ipi::CausaDoErro(e));
+                log(QStringLiteral("- "), geracao::CausaDoErro(e));
                 throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + origem +
                                         QStringLiteral(" - Número:  ") + QString::number(NFe.Ide.nNF));
             }
@@ -327,7 +327,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
         C100->COD_SIT = contrib::StrToCodSit(situacao == kDenegada ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = contrib::TEmitente::edEmissaoPropria;
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-        C100->CHV_NFE = icms_ipi::ChaveNFe(NFe);
+        C100->CHV_NFE = geracao::ChaveNFe(NFe);
         C100->IND_OPER = contrib::TIndTipoOper::tpSaidaPrestacao;
         return;
     }
@@ -350,7 +350,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
     C100->COD_SIT = contrib::StrToCodSit(situacaoDoc);
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-    C100->CHV_NFE = icms_ipi::ChaveNFe(NFe);
+    C100->CHV_NFE = geracao::ChaveNFe(NFe);
     C100->DT_DOC = NFe.Ide.dEmi;
     C100->DT_E_S = NFe.Ide.dSaiEnt > 0 ? NFe.Ide.dSaiEnt : NFe.Ide.dEmi;
     const auto& tot = NFe.Total.ICMSTot;
@@ -393,7 +393,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
                 cfop = conversoes.Cfop.Valor(prod.CFOP);
                 if (cfop.isEmpty())
                     throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, icms_ipi::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF));
+                        prod.CFOP, prod.nItem, geracao::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF));
             }
             const auto& icms = imp.ICMS;
             contrib::TRegistroC170* C170 = bloco.RegistroC170New();
@@ -552,7 +552,7 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                                           "AND Situacao = 'AUTORIZADA' AND ") +
                            FiltroPeriodo();
     const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
     while (q.next()) {
         nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
         for (int i = 0; i < lista.Count(); ++i) {
@@ -610,7 +610,7 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                                           "'55' AND Situacao = 'AUTORIZADA' AND ") +
                            FiltroPeriodo();
     const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
     // Under a product, one C191 and one C195 per supplier, code, CFOP and rate, each with its own sums.
     QHash<QString, TComprasDoProduto> comprasPis, comprasCofins;
     while (q.next()) {
@@ -630,7 +630,7 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const int cfop = convertido.toInt(&numerico);
                 if (!numerico)
                     throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, icms_ipi::IdentificaDocumento(NFe, icms_ipi::ChaveNFe(NFe)),
+                        prod.CFOP, prod.nItem, geracao::IdentificaDocumento(NFe, geracao::ChaveNFe(NFe)),
                         NFe.Emit.CNPJCPF));
                 const bool especial = CfopEspecial(convertido);
                 const QString item = CodigoItem(prod.cProd, prod.xProd);

@@ -6,7 +6,7 @@
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
 
-#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/comum/consultas.h"
 #include "sped/contrib/epcblocos.h"
 
 namespace pis_cofins {

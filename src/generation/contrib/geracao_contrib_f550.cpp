@@ -7,7 +7,7 @@
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
 
-#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/comum/consultas.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfsex.h"
@@ -35,7 +35,7 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
     QVariantMap params = ParametrosPeriodo();
     params.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Saida"));
     params.insert(QStringLiteral(":SITUACAO"), kAutorizada);
-    QSqlQuery q = icms_ipi::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
 
     // What one item or NFS-e adds to its group.
     struct TParcela {
@@ -153,8 +153,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
                         QStringLiteral("Documento %1, item %2 (%3 - %4): o CST %5 \"%6\" não é de receita que o "
                                        "arquivo agrupe (aceitos: %7). Corrija o CST do item e gere o arquivo "
                                        "novamente.")
-                            .arg(icms_ipi::IdentificaDocumento(NFe, icms_ipi::ChaveNFe(NFe)),
-                                 QString::number(prod.nItem), prod.cProd, prod.xProd.trimmed(),
+                            .arg(geracao::IdentificaDocumento(NFe, geracao::ChaveNFe(NFe)), QString::number(prod.nItem),
+                                 prod.cProd, prod.xProd.trimmed(),
                                  dePis ? QStringLiteral("do PIS") : QStringLiteral("da COFINS"), dePis ? pis : cofins,
                                  CodigosMapeadosF550().join(QStringLiteral(", "))));
                 }

@@ -1,8 +1,8 @@
 #include "geracao_pis_cofins.h"
 
+#include "generation/comum/consultas.h"
+#include "generation/comum/logimportacao.h"
 #include "generation/comum/participante.h"
-#include "generation/icms_ipi/geracao_consultas.h"
-#include "generation/icms_ipi/logimportacao.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
@@ -16,10 +16,10 @@ using platform::TWorkTable;
 
 namespace {
 
-const auto Texto = icms_ipi::ColunaTexto;
-const auto Real = icms_ipi::ColunaReal;
-const auto Inteiro = icms_ipi::ColunaInteiro;
-const auto Data = icms_ipi::ColunaData;
+const auto Texto = geracao::ColunaTexto;
+const auto Real = geracao::ColunaReal;
+const auto Inteiro = geracao::ColunaInteiro;
+const auto Data = geracao::ColunaData;
 
 const QString kProcesso = QStringLiteral("SPED ICMS/IPI geração arquivo");
 
@@ -85,7 +85,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
 TGeracaoPisCofins::~TGeracaoPisCofins() = default;
 
 void TGeracaoPisCofins::log(const QString& separador, const QString& texto) {
-    m_acomp->AdicionaLinha(icms_ipi::LinhaLog(separador, texto));
+    m_acomp->AdicionaLinha(geracao::LinhaLog(separador, texto));
 }
 
 TValidacaoGeracao TGeracaoPisCofins::Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes) {
@@ -130,11 +130,11 @@ void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLo
 }
 
 void TGeracaoPisCofins::Configura_Diretorios() {
-    icms_ipi::CriaPastaSaida(QStringLiteral("PIS_COFINS"));
+    geracao::CriaPastaSaida(QStringLiteral("PIS_COFINS"));
 }
 
 void TGeracaoPisCofins::Configura_SPEDPisCofins() {
-    icms_ipi::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio));
+    geracao::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio));
 }
 
 void TGeracaoPisCofins::CancelaGeracao() {
@@ -236,7 +236,7 @@ const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
 }
 
 QString TGeracaoPisCofins::CodigoItem(const QString& cProd, const QString& xProd) {
-    return cProd.left(20) + QStringLiteral("_C") + icms_ipi::DigitosDescricao(xProd);
+    return cProd.left(20) + QStringLiteral("_C") + geracao::DigitosDescricao(xProd);
 }
 
 QString TGeracaoPisCofins::CodigoTomador(const nfse::TNFSe& n) {
@@ -265,12 +265,12 @@ QString TGeracaoPisCofins::TextoCampo(const QString& texto) {
 }
 
 QString TGeracaoPisCofins::FiltroPeriodo() {
-    return icms_ipi::FiltroPeriodoEmissao() + QStringLiteral(" AND Loja = :LOJA");
+    return geracao::FiltroPeriodoEmissao() + QStringLiteral(" AND Loja = :LOJA");
 }
 
 QVariantMap TGeracaoPisCofins::ParametrosPeriodo() const {
-    return {{QStringLiteral(":INI"), icms_ipi::TextoData(m_opcoes.Inicio)},
-            {QStringLiteral(":FIM"), icms_ipi::TextoData(m_opcoes.Final)},
+    return {{QStringLiteral(":INI"), geracao::TextoData(m_opcoes.Inicio)},
+            {QStringLiteral(":FIM"), geracao::TextoData(m_opcoes.Final)},
             {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
 }
 
@@ -284,33 +284,32 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
 nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero) {
     nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
     lista.Clear();
-    const QString texto = xml.isNull() ? QString() : icms_ipi::XmlDaColuna(xml);
+    const QString texto = xml.isNull() ? QString() : geracao::XmlDaColuna(xml);
     try {
         lista.LoadFromString(texto.toUtf8(), false);
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(
-            QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                           "do documento novamente.")
-                .arg(icms_ipi::IdentificaDocumento(modelo, numero, texto), icms_ipi::CausaDoErro(e)));
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                                               "do documento novamente.")
+                                    .arg(geracao::IdentificaDocumento(modelo, numero, texto), geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
                                                "Importe o XML do documento novamente.")
-                                    .arg(icms_ipi::IdentificaDocumento(modelo, numero, texto)));
+                                    .arg(geracao::IdentificaDocumento(modelo, numero, texto)));
     return lista;
 }
 
 const nfse::TNFSe& TGeracaoPisCofins::CarregaNFSe(const QVariant& xml, const QString& numero) {
     nfse::TNotasFiscais& lista = m_nfse->NotasFiscais();
     lista.Clear();
-    const QString texto = xml.isNull() ? QString() : icms_ipi::XmlDaColuna(xml);
+    const QString texto = xml.isNull() ? QString() : geracao::XmlDaColuna(xml);
     const QString documento = QStringLiteral("NFS-e número %1").arg(numero.trimmed());
     try {
         lista.LoadFromString(texto);
     } catch (const std::exception& e) {
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
                                                "do documento novamente.")
-                                    .arg(documento, icms_ipi::CausaDoErro(e)));
+                                    .arg(documento, geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "

@@ -9,7 +9,7 @@
 
 #include "apuracao_detalhada.h"
 
-#include "generation/icms_ipi/geracao_icms_ipi.h"
+#include "generation/comum/consultas.h"
 #include "nfse/configuranfse.h"
 #include "platform/acompanhamento.h"
 #include "platform/currency.h"
@@ -87,8 +87,8 @@ struct TLojaGeracaoPisCofins {
 // interface as the EFD ICMS/IPI generation's.
 using TAcompanhamentoGeracao = platform::TAcompanhamento;
 // The control a failed check puts the focus on (Perfil is never named here).
-using icms_ipi::TCampoGeracao;
-using icms_ipi::TValidacaoGeracao;
+using geracao::TCampoGeracao;
+using geracao::TValidacaoGeracao;
 
 // How a run ended.
 enum class TResultadoGeracaoPisCofins {

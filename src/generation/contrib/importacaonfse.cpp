@@ -1,5 +1,6 @@
 #include "importacaonfse.h"
 
+#include "generation/comum/consultas.h"
 #include "nfse/arquivo_nfse.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
@@ -76,17 +77,17 @@ QString qualNFSe(int indice, qsizetype total) {
 
 } // namespace
 
-TImportacaoNFSe::TImportacaoNFSe(QSqlDatabase conexao, icms_ipi::TLogImportacao& log, nfse::TAjustesNFSe ajustes)
+TImportacaoNFSe::TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes)
     : m_tabela(std::move(conexao)), m_log(log), m_ajustes(std::move(ajustes)) {}
 
 QString TImportacaoNFSe::LinhaInicial() {
     return QStringLiteral("Processo iniciado...Sped PIS/COFINS Importação XML NFS-e");
 }
 
-TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const icms_ipi::TLojaImportacao& loja) {
+TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const geracao::TLojaImportacao& loja) {
     m_gravados = m_repetidos = m_ignorados = 0;
     m_log.LimpaLog();
-    icms_ipi::Registra(m_log, kSeparador, LinhaInicial());
+    geracao::Registra(m_log, kSeparador, LinhaInicial());
     const QString escolhido =
         platform::UI().openFile(QStringLiteral("Abrir"), QString(), QStringLiteral("Arquivo XML|*.XML||*.*"));
     if (escolhido.isEmpty())
@@ -94,10 +95,10 @@ TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const icms_ipi::TLojaImportaca
     return ImportaPasta(loja, QFileInfo(escolhido).absolutePath());
 }
 
-TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImportacao& loja, const QString& pasta) {
+TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImportacao& loja, const QString& pasta) {
     m_gravados = m_repetidos = m_ignorados = 0;
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
-    const QStringList arquivos = icms_ipi::ArquivosXml(pasta);
+    const QStringList arquivos = geracao::ArquivosXml(pasta);
     const QDir dir(pasta);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
 
@@ -105,19 +106,19 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
     auto falha = [&](const QString& erro) {
         m_log.EscondeProgresso();
         const QString texto = atual.isEmpty() ? erro : QStringLiteral("arquivo ") + atual + QStringLiteral(": ") + erro;
-        icms_ipi::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
+        geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
         platform::ShowMessage(QStringLiteral("Erro: ") + texto);
-        icms_ipi::TemErro(m_log);
+        geracao::TemErro(m_log);
         return TResultadoImportacaoNFSe::Interrompida;
     };
     // A document that is not a service the store provided ends the walk.
     auto recusa = [&](const QString& texto) {
         m_log.EscondeProgresso();
-        icms_ipi::Registra(m_log, kSeparador, texto);
-        icms_ipi::TemErro(m_log);
+        geracao::Registra(m_log, kSeparador, texto);
+        geracao::TemErro(m_log);
         return TResultadoImportacaoNFSe::Recusada;
     };
-    auto ignora = [&](const QString& motivo) { icms_ipi::RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo); };
+    auto ignora = [&](const QString& motivo) { geracao::RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo); };
 
     try {
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
@@ -150,7 +151,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
                     continue;
                 }
 
-                icms_ipi::TDocumentoImportado doc;
+                geracao::TDocumentoImportado doc;
                 doc.Origem = QStringLiteral("Saida");
                 doc.Modelo = 98;
                 doc.Numero = n.Numero;
@@ -205,11 +206,11 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const icms_ipi::TLojaImpo
     }
 
     m_log.EscondeProgresso();
-    const bool erros = icms_ipi::TemErro(m_log);
+    const bool erros = geracao::TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-    icms_ipi::Registra(m_log, kSeparador, fim);
-    platform::ShowMessage(icms_ipi::MensagemFinal(fim, m_ignorados));
+    geracao::Registra(m_log, kSeparador, fim);
+    platform::ShowMessage(geracao::MensagemFinal(fim, m_ignorados));
     return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 

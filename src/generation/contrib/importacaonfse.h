@@ -1,8 +1,7 @@
 #pragma once
 
-#include "generation/icms_ipi/importacaonfe.h"
-#include "generation/icms_ipi/logimportacao.h"
-#include "generation/icms_ipi/tabelaimportada.h"
+#include "generation/comum/logimportacao.h"
+#include "generation/comum/tabelaimportada.h"
 #include "nfse/configuranfse.h"
 #include "nfse/nfsex.h"
 
@@ -49,14 +48,14 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // sets it up before each walk.
 class TImportacaoNFSe {
 public:
-    TImportacaoNFSe(QSqlDatabase conexao, icms_ipi::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
+    TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
 
     // The whole command: empties the log, writes the start line, asks for a
     // file (no initial folder) and imports its folder.
-    TResultadoImportacaoNFSe Executa(const icms_ipi::TLojaImportacao& loja);
+    TResultadoImportacaoNFSe Executa(const geracao::TLojaImportacao& loja);
 
     // The walk alone, for a folder already chosen (after the start line).
-    TResultadoImportacaoNFSe ImportaPasta(const icms_ipi::TLojaImportacao& loja, const QString& pasta);
+    TResultadoImportacaoNFSe ImportaPasta(const geracao::TLojaImportacao& loja, const QString& pasta);
 
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
@@ -65,8 +64,8 @@ public:
     static QString LinhaInicial();
 
 private:
-    icms_ipi::TTabelaImportada m_tabela;
-    icms_ipi::TLogImportacao& m_log;
+    geracao::TTabelaImportada m_tabela;
+    geracao::TLogImportacao& m_log;
     nfse::TAjustesNFSe m_ajustes;
     nfse::TNFSeX m_componente;
     int m_gravados = 0;

@@ -1,94 +1,34 @@
 #pragma once
 
-// What both generations share when they read the stored documents: the
-// query helper, the period filter, the stored XML text, the names of a
-// document in messages, the integer of a register field and the columns of
-// the working tables.
+// The EFD ICMS/IPI generation and the NF-e imports use the shared query and document helpers of
+// generation/comum under their own namespace.
 
-#include "platform/datetime.h"
-#include "platform/worktable.h"
-
-#include <QDate>
-#include <QHash>
-#include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QString>
-#include <QVariant>
-#include <QVariantMap>
-#include <exception>
-
-namespace nfe {
-class TNFe;
-} // namespace nfe
-
-namespace platform {
-class TAcompanhamento;
-} // namespace platform
-
-namespace sped {
-class TComponenteSPED;
-} // namespace sped
+#include "generation/comum/consultas.h"
 
 namespace icms_ipi {
 
-// Prepares and runs a forward-only query with its values bound by name
-// (":NAME" -> value); `primeiraLinha` moves to the first row. A database
-// error raises platform::Exception with the driver's text.
-QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
-                       bool primeiraLinha = false);
-
-// The rows of `colunas` + `filtro` (a " FROM ... WHERE ..." text) in the order
-// `ordem`; their count, read first with the same filter, becomes the
-// progress gauge's maximum.
-QSqlQuery AbreComProgresso(const QSqlDatabase& db, platform::TAcompanhamento& acomp, const QString& colunas,
-                           const QString& filtro, const QVariantMap& params,
-                           const QString& ordem = QStringLiteral("ID"));
-
-// The period condition on the issue date, with the dates bound as :INI and
-// :FIM (TextoData): a whole day, 23:59:59 of the last one included, on both engines.
-QString FiltroPeriodoEmissao();
-QString TextoData(const QDate& d);
-
-// The stored XML column as text (Firebird gives the blob's bytes, MariaDB text).
-QString XmlDaColuna(const QVariant& valor);
-
-// The message of a failure, whatever its class.
-QString CausaDoErro(const std::exception& e);
-
-// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
-// and the key read from the stored text where it still holds them.
-QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml);
-QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave);
-// The document's access key: the protocol's, else the one of its Id.
-QString ChaveNFe(const nfe::TNFe& NFe);
-
-// A register's integer field from a text of the store's data; a text that is
-// no whole number raises EConvertError naming the field.
-int InteiroDoCampo(const QString& texto, const QString& campo);
-
-// The item's barcode for register 0200: "SEM GTIN" says it has none.
-QString CodigoDeBarras(const QString& cEAN);
-// The units' descriptions of sped_unidade by TipoMedida (trimmed), the first
-// row of a unit winning; read once per run.
-QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db);
-
-// The unit's description for register 0190, the unit itself when it has none.
-QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QString& unidade);
-// The rows of a table that first hold each value of `coluna`, in order: one
-// register per item code, the first row winning.
-QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna);
-
-// Creates "SPED" and "SPED/<subpasta>" under the program folder, each when missing.
-void CriaPastaSaida(const QString& subpasta);
-// The writer's set-up of a run: buffer of 1000 lines, the period, the folder and the file.
-void ConfiguraGravador(sped::TComponenteSPED& gravador, platform::TDateTime inicio, platform::TDateTime fim,
-                       const QString& pasta, const QString& arquivo);
-
-// Columns of the working tables.
-platform::TWorkTable::TColuna ColunaTexto(const char* nome, int largura = 20);
-platform::TWorkTable::TColuna ColunaReal(const char* nome);
-platform::TWorkTable::TColuna ColunaInteiro(const char* nome);
-platform::TWorkTable::TColuna ColunaData(const char* nome);
+using geracao::AbreComProgresso;
+using geracao::AbreConsulta;
+using geracao::ArquivosXml;
+using geracao::CausaDoErro;
+using geracao::ChaveNFe;
+using geracao::CodigoDeBarras;
+using geracao::ColunaData;
+using geracao::ColunaInteiro;
+using geracao::ColunaReal;
+using geracao::ColunaTexto;
+using geracao::ConfiguraGravador;
+using geracao::CriaPastaSaida;
+using geracao::DescricaoUnidade;
+using geracao::DescricoesUnidades;
+using geracao::DigitosDescricao;
+using geracao::FiltroPeriodoEmissao;
+using geracao::IdentificaDocumento;
+using geracao::InteiroDoCampo;
+using geracao::PrimeirasLinhas;
+using geracao::TCampoGeracao;
+using geracao::TextoData;
+using geracao::TValidacaoGeracao;
+using geracao::XmlDaColuna;
 
 } // namespace icms_ipi

@@ -188,8 +188,4 @@ TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {
 
 // ---- text helpers -----------------------------------------------------------
 
-QString DigitosDescricao(const QString& xProd) {
-    return platform::ConverteLetrasParaNumeros(platform::RemoverTracoEmPe(xProd)).left(3);
-}
-
 } // namespace icms_ipi

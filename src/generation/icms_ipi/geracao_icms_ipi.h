@@ -7,6 +7,7 @@
 // store fields into TLojaGeracaoICMSIPI and calls Executa.
 
 #include "generation/comum/conversoes.h"
+#include "geracao_consultas.h"
 #include "platform/acompanhamento.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
@@ -76,15 +77,6 @@ struct TLojaGeracaoICMSIPI {
 // What the run needs of the main window: the log, the gauge and a chance to
 // let pending window messages run (the default does nothing).
 using TAcompanhamentoGeracao = platform::TAcompanhamento;
-
-// The control a failed check puts the focus on.
-enum class TCampoGeracao { Nenhum, Versao_Leiaute, Perfil, Finalidade, Inicio, Final };
-
-struct TValidacaoGeracao {
-    QString Mensagem; // empty: every check passed
-    TCampoGeracao Campo = TCampoGeracao::Nenhum;
-    bool Ok() const { return Mensagem.isEmpty(); }
-};
 
 // How a run ended.
 enum class TResultadoGeracao { Concluido, CamposInvalidos, ErroBlocoC };
@@ -175,8 +167,5 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
 };
-
-// The three-digit tail of an item code: cProd + "_C" + the first three digits of the description's letter code.
-QString DigitosDescricao(const QString& xProd);
 
 } // namespace icms_ipi

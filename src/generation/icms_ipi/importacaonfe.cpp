@@ -140,16 +140,6 @@ QString SituacaoDoStatus(int cStat) {
     }
 }
 
-QStringList ArquivosXml(const QString& pasta) {
-    QDir dir(pasta);
-    dir.setNameFilters({QStringLiteral("*.xml")});
-    // Without QDir::System: FIFOs, sockets, devices and broken links are left
-    // out, so no read can block on them.
-    dir.setFilter(QDir::Files | QDir::Hidden);
-    dir.setSorting(QDir::Name);
-    return dir.entryList();
-}
-
 TImportacaoNFe::TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log) : m_tabela(std::move(conexao)), m_log(log) {}
 
 QString TImportacaoNFe::LinhaInicial(TTipoImportacao tipo) {

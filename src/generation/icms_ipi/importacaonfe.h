@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geracao_consultas.h"
 #include "logimportacao.h"
 #include "tabelaimportada.h"
 
@@ -23,19 +24,9 @@ enum class TResultadoImportacao {
     Recusada,  // a document of the wrong direction or without authorisation
 };
 
-// The current store as the imports need it.
-struct TLojaImportacao {
-    int COD_LOJA = 0;
-    QString CNPJ_COMPLETO; // digits only
-};
-
 // Status of a document from its protocol's cStat: 100 and 150 "AUTORIZADA",
 // 101 "CANCELADA", 110 "DENEGADA"; anything else gives an empty text.
 QString SituacaoDoStatus(int cStat);
-
-// The "*.xml" regular files of a folder (extension in any letter case), in
-// name order; folders, FIFOs, sockets and devices are left out.
-QStringList ArquivosXml(const QString& pasta);
 
 // True when the text is well-formed XML holding at least one element. Several
 // documents one after the other pass, as do character and entity references

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-namespace icms_ipi {
+namespace geracao {
 
 QString LinhaLog(const QString& separador, const QString& texto) {
     const QDateTime agora = QDateTime::currentDateTime();
@@ -37,4 +37,4 @@ QString MensagemFinal(const QString& fim, int ignorados) {
     return fim + QStringLiteral("\n%1 arquivos não foram importados: veja os erros na aba Mensagens.").arg(ignorados);
 }
 
-} // namespace icms_ipi
+} // namespace geracao

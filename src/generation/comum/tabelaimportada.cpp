@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace icms_ipi {
+namespace geracao {
 
 namespace {
 
@@ -126,4 +126,4 @@ QString TextoDaColuna(const QVariant& valor) {
     return valor.toString();
 }
 
-} // namespace icms_ipi
+} // namespace geracao

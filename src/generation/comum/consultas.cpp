@@ -1,8 +1,10 @@
-#include "geracao_consultas.h"
+#include "consultas.h"
 
 #include "nfe/nfe_model.h"
 #include "platform/acompanhamento.h"
+#include "platform/consulta.h"
 #include "platform/errors.h"
+#include "platform/funcoes.h"
 #include "platform/programfolder.h"
 #include "sped/txt/componente.h"
 
@@ -11,17 +13,11 @@
 #include <QSet>
 #include <QSqlError>
 
-namespace icms_ipi {
+namespace geracao {
 
 QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, bool primeiraLinha) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw platform::Exception(q.lastError().text());
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(it.key(), it.value());
-    if (!q.exec())
-        throw platform::Exception(q.lastError().text());
+    QSqlQuery q = platform::PreparaEExecuta(db, sql, {{}, params}, true,
+                                            [](const QSqlError& erro) { return platform::Exception(erro.text()); });
     if (primeiraLinha)
         q.next();
     return q;
@@ -148,4 +144,18 @@ platform::TWorkTable::TColuna ColunaData(const char* nome) {
     return {QString::fromLatin1(nome), platform::TWorkTable::TTipoColuna::Data, 0};
 }
 
-} // namespace icms_ipi
+QString DigitosDescricao(const QString& xProd) {
+    return platform::ConverteLetrasParaNumeros(platform::RemoverTracoEmPe(xProd)).left(3);
+}
+
+QStringList ArquivosXml(const QString& pasta) {
+    QDir dir(pasta);
+    dir.setNameFilters({QStringLiteral("*.xml")});
+    // Without QDir::System: FIFOs, sockets, devices and broken links are left
+    // out, so no read can block on them.
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setSorting(QDir::Name);
+    return dir.entryList();
+}
+
+} // namespace geracao

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace geracao {
+
+// What an import or a generation needs of the main window: the message log,
+// the progress gauge, the message tab and a chance to let pending window
+// messages run.
+class TLogImportacao {
+public:
+    virtual ~TLogImportacao() = default;
+
+    virtual void LimpaLog() = 0;
+    virtual void AdicionaLinha(const QString& linha) = 0; // one finished line
+    virtual int LinhasLog() const = 0;
+    virtual void MostraAbaMensagens() = 0;
+
+    virtual void MostraProgresso(int maximo) = 0; // shown at position 0
+    virtual void AvancaProgresso() = 0;
+    virtual void EscondeProgresso() = 0;
+    virtual void ProcessaEventos() = 0;
+};
+
+// A log line: the current date and time as the regional settings print them,
+// the separator and the text.
+QString LinhaLog(const QString& separador, const QString& texto);
+
+// Writes a time-stamped line into the log.
+void Registra(TLogImportacao& log, const QString& separador, const QString& texto);
+
+// True when the log holds two or more lines; only then it also appends
+// "Processo concluido com erros" (separator "-") and brings the message tab
+// to the front.
+bool TemErro(TLogImportacao& log);
+
+// A file an import passes over: the line "Erro na leitura do arquivo ",
+// the file's name, ": " and why.
+void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome, const QString& motivo);
+
+// The end box of an import: its end line and, when files were passed over,
+// how many, on a line of its own.
+QString MensagemFinal(const QString& fim, int ignorados);
+
+} // namespace geracao

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace geracao {
+
+// The current store as the imports need it.
+struct TLojaImportacao {
+    int COD_LOJA = 0;
+    QString CNPJ_COMPLETO; // digits only
+};
+
+// One row of sped_nfe_nfce_nfse_importada as the NF-e, NFC-e and NFS-e
+// imports write it.
+struct TDocumentoImportado {
+    QString Origem; // "Entrada" or "Saida"
+    int Modelo = 0; // 55, 65 or 98 (NFS-e)
+    QString Numero; // in decimal; an NFS-e number may pass 32 bits
+    QDateTime Data_Emissao;
+    double Valor = 0;
+    QString Situacao; // "AUTORIZADA", "CANCELADA", "DENEGADA", "SUBSTITUIDO"
+    QString XML;
+    QString CNPJ_CPF;
+    QString Razao_Social;
+    int Loja = 0;
+    QString Chave; // access key (44 digits); not a column, read back from XML
+};
+
+// The imported-document table on one connection. Every statement binds its
+// values; a database failure raises platform::Exception with the driver's
+// text. Each insert is committed on its own.
+class TTabelaImportada {
+public:
+    explicit TTabelaImportada(QSqlDatabase conexao);
+
+    // True when a row of the same number, party, origin and store (and, when
+    // `comModelo`, model) holds the same access key in its stored XML. Rows
+    // that only share the number and party are other documents (another
+    // series or cash register).
+    bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
+    // True when a row of the same number, party, model, origin and store
+    // exists: an NFS-e has no access key, so these identify it.
+    bool JaImportadaNFSe(const TDocumentoImportado& doc) const;
+    void Insere(const TDocumentoImportado& doc) const;
+    // The number of rows (all stores, origins and models).
+    int Conta() const;
+    // Deletes every row (all stores, origins and models).
+    void LimpaTudo() const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The access key of a stored XML text: the Id of its infNFe element without
+// the three-letter prefix; empty when there is none.
+QString ChaveDoXml(const QString& xml);
+
+// A text column read back from the driver (QIBASE gives text blobs as UTF-8
+// bytes, QMYSQL as text).
+QString TextoDaColuna(const QVariant& valor);
+
+} // namespace geracao

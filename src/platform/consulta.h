@@ -1,0 +1,43 @@
+#pragma once
+
+// The one way the program prepares, binds and runs a statement. Each layer
+// wraps it with its own error: the generations and imports raise the driver's
+// text, the registers their Portuguese reasons, the data module's connection
+// its database error.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace platform {
+
+// The values of a statement: by position, in the order its parameters
+// appear, or by name (":NOME", or "NOME" without the colon; a name may appear
+// more than once in the statement).
+struct TValoresSql {
+    QVariantList PorPosicao;
+    QVariantMap PorNome;
+};
+
+// Prepares `sql` on a new query of `db` (forward-only when `somenteAvante`),
+// binds `valores` and runs it; the result is positioned before the first
+// row. Returns false, with the driver's error in `erro` and `q` left as it
+// is, when the statement cannot be prepared or run.
+bool PreparaEExecuta(QSqlQuery& q, const QSqlDatabase& db, const QString& sql, const TValoresSql& valores,
+                     QSqlError& erro, bool somenteAvante = false);
+
+// The same, throwing what `falha` makes of the driver's error.
+template <typename Falha>
+QSqlQuery PreparaEExecuta(const QSqlDatabase& db, const QString& sql, const TValoresSql& valores, bool somenteAvante,
+                          Falha&& falha) {
+    QSqlQuery q(db);
+    QSqlError erro;
+    if (!PreparaEExecuta(q, db, sql, valores, erro, somenteAvante))
+        throw falha(erro);
+    return q;
+}
+
+} // namespace platform
