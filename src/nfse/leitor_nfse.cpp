@@ -80,10 +80,15 @@ QString TNFSeRClass::NormatizarXml(const QString& AXml) {
     return r;
 }
 
-void TNFSeRClass::NormatizarEParsear() {
+const TXmlNode* TNFSeRClass::NormatizarEParsear() {
+    if (Elemento) {
+        Arquivo = SemPreambulo(Arquivo);
+        return Elemento;
+    }
     if (!FDocument)
         FDocument = std::make_unique<TXmlDocument>();
     Parsear(*FDocument, Arquivo);
+    return FDocument->Root();
 }
 
 void TNFSeRClass::Parsear(TXmlDocument& ADocumento, QString& ATexto) {
@@ -236,9 +241,8 @@ QString TNFSeRClass::LerLinkURL() const {
 bool TNFSeR_ABRASFv2::LerXml() {
     if (Arquivo.isEmpty())
         throw platform::Exception(QStringLiteral("Arquivo xml não carregado."));
-    NormatizarEParsear();
+    const TXmlNode* raiz = NormatizarEParsear();
     tpXML = TipodeXMLLeitura(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-    const TXmlNode* raiz = FDocument->Root();
     if (!raiz)
         throw platform::Exception(QStringLiteral("Arquivo xml vazio."));
     NFSe.Clear();
