@@ -108,7 +108,29 @@ void TNFSeRClass::Parsear(TXmlDocument& ADocumento, QString& ATexto) {
 }
 
 bool TNFSeRClass::TipodeXMLLeitura(const QString& aArquivo) const {
-    return RemoverPrefixosDesnecessarios(aArquivo).toLower().contains(QLatin1String("/infnfse>"));
+    // The closing tag searched in the text as if lower-cased, without a
+    // lower-cased copy: lowering makes "/infnfse>" appear exactly where the
+    // characters, ASCII letters lowered, spell it. No other character lowers
+    // to one of these but U+0130, to "i" and a combining dot, which cannot go
+    // on to the "n" that follows the "i".
+    static const QLatin1String fechamento("/infnfse>");
+    const QString texto = RemoverPrefixosDesnecessarios(aArquivo);
+    const QChar* c = texto.constData();
+    const qsizetype fim = texto.size() - fechamento.size();
+    for (qsizetype i = 0; i <= fim; ++i) {
+        qsizetype k = 0;
+        while (k < fechamento.size()) {
+            char16_t u = c[i + k].unicode();
+            if (u >= 'A' && u <= 'Z')
+                u = static_cast<char16_t>(u + ('a' - 'A'));
+            if (u != static_cast<char16_t>(fechamento[k].unicode()))
+                break;
+            ++k;
+        }
+        if (k == fechamento.size())
+            return true;
+    }
+    return false;
 }
 
 QString TNFSeRClass::NormatizarItemListaServico(const QString& Codigo) {
