@@ -352,11 +352,14 @@ namespace {
 // replacements below change it.
 bool temPrefixo(const QString& aXML, const QStringList& APrefixo) {
     const QStringView texto(aXML);
+    const auto comeca = [](QStringView t, const QString& p) {
+        return p.isEmpty() || (!t.isEmpty() && t.front() == p.front() && t.startsWith(p));
+    };
     for (qsizetype i = texto.indexOf(QLatin1Char('<')); i >= 0; i = texto.indexOf(QLatin1Char('<'), i + 1)) {
         const QStringView depois = texto.mid(i + 1);
         const bool barra = depois.startsWith(QLatin1Char('/'));
         for (const QString& p : APrefixo)
-            if (depois.startsWith(p) || (barra && depois.mid(1).startsWith(p)))
+            if (comeca(depois, p) || (barra && comeca(depois.mid(1), p)))
                 return true;
     }
     return false;
