@@ -25,17 +25,10 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QWindow>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
 namespace {
-
-int rodadas() {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("QUORIX_BENCH_RODADAS", &ok);
-    return ok && n > 0 ? n : 15;
-}
 
 // Shows the window and runs the events until it is exposed and painted.
 void mostra(QWidget& janela) {
@@ -78,12 +71,6 @@ double piso(const app::TConfiguracao& config, bool& ok) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 void BM_InicioAteAJanelaPrincipal(benchmark::State& state) {
     QTemporaryDir pasta;
     const QString demo = pasta.filePath(QStringLiteral("demo"));
@@ -95,7 +82,7 @@ void BM_InicioAteAJanelaPrincipal(benchmark::State& state) {
     }
     platform::SetProgramFolder(programa);
     const app::TConfiguracao config = app::TConfiguracao::Carrega(app::TConfiguracao::NomeArquivo());
-    const int n = rodadas();
+    const int n = benchsupport::VariavelInteira("QUORIX_BENCH_RODADAS", 15);
     for (auto _ : state) {
         std::vector<double> inicios, pisos;
         bool ok = true;
@@ -110,14 +97,7 @@ void BM_InicioAteAJanelaPrincipal(benchmark::State& state) {
             state.SkipWithError("o programa ou o piso não abriu o banco da demonstração");
             break;
         }
-        const double minInicio = *std::min_element(inicios.begin(), inicios.end());
-        const double minPiso = *std::min_element(pisos.begin(), pisos.end());
-        state.counters["inicio_min_ms"] = minInicio;
-        state.counters["inicio_med_ms"] = mediana(inicios);
-        state.counters["piso_min_ms"] = minPiso;
-        state.counters["piso_med_ms"] = mediana(pisos);
-        state.counters["razao_min"] = minInicio / minPiso;
-        state.counters["razao_med"] = mediana(inicios) / mediana(pisos);
+        benchsupport::RelataContraOPiso(state, "inicio", "ms", inicios, pisos);
     }
     platform::SetProgramFolder(QString());
 }

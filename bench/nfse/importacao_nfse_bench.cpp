@@ -16,27 +16,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
 namespace {
 
-int variavel(const char* nome, int padrao) {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue(nome, &ok);
-    return ok && n > 0 ? n : padrao;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 void BM_ImportaPastaNfse(benchmark::State& state) {
-    const int n = variavel("QUORIX_BENCH_NOTAS", 1000);
-    const int rodadas = variavel("QUORIX_BENCH_RODADAS", 3);
+    const int n = benchsupport::VariavelInteira("QUORIX_BENCH_NOTAS", 1000);
+    const int rodadas = benchsupport::VariavelInteira("QUORIX_BENCH_RODADAS", 3);
     QTemporaryDir pasta;
     QFile modelo(QStringLiteral(QUORIX_DEMO_NFSE "/NFSe-000000101.xml"));
     if (!modelo.open(QIODevice::ReadOnly)) {
@@ -81,15 +68,8 @@ void BM_ImportaPastaNfse(benchmark::State& state) {
                 }
             }
         }
-        const double minImportacao = *std::min_element(importacoes.begin(), importacoes.end());
-        const double minPiso = *std::min_element(pisos.begin(), pisos.end());
         state.counters["arquivos"] = n;
-        state.counters["importacao_min_s"] = minImportacao;
-        state.counters["importacao_med_s"] = mediana(importacoes);
-        state.counters["piso_min_s"] = minPiso;
-        state.counters["piso_med_s"] = mediana(pisos);
-        state.counters["razao_min"] = minImportacao / minPiso;
-        state.counters["razao_med"] = mediana(importacoes) / mediana(pisos);
+        benchsupport::RelataContraOPiso(state, "importacao", "s", importacoes, pisos);
     }
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
 }
