@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
@@ -119,6 +120,38 @@ int PisoImportacao(const QSqlDatabase& db, const QString& pasta, const QString& 
         ++gravados;
     }
     return gravados;
+}
+
+int VariavelInteira(const char* nome, int padrao) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(nome, &ok);
+    return ok && n > 0 ? n : padrao;
+}
+
+namespace {
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+} // namespace
+
+void RelataContraOPiso(benchmark::State& state, const std::string& nome, const std::string& unidade,
+                       const std::vector<double>& medidas, const std::vector<double>& pisos) {
+    if (medidas.empty() || pisos.empty())
+        return;
+    const double minimo = *std::min_element(medidas.begin(), medidas.end());
+    const double minimoPiso = *std::min_element(pisos.begin(), pisos.end());
+    const double med = mediana(medidas);
+    const double medPiso = mediana(pisos);
+    state.counters[nome + "_min_" + unidade] = minimo;
+    state.counters[nome + "_med_" + unidade] = med;
+    state.counters["piso_min_" + unidade] = minimoPiso;
+    state.counters["piso_med_" + unidade] = medPiso;
+    state.counters["razao_min"] = minimo / minimoPiso;
+    state.counters["razao_med"] = med / medPiso;
 }
 
 double PicoMemoriaMB() {

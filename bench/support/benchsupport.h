@@ -12,6 +12,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
+
+namespace benchmark {
+class State;
+}
 
 namespace benchsupport {
 
@@ -61,6 +67,16 @@ int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, 
 // from 1), each insert committed on its own. The number of rows stored, -1
 // when a file cannot be read or parsed or an insert fails.
 int PisoImportacao(const QSqlDatabase& db, const QString& pasta, const QString& origem, int modelo);
+
+// A positive whole number from the environment variable, or `padrao`.
+int VariavelInteira(const char* nome, int padrao);
+
+// Rounds measured against their floor in the same run: the minimum and the
+// median of each as counters "<nome>_min_<unidade>", "<nome>_med_<unidade>",
+// "piso_min_<unidade>" and "piso_med_<unidade>", and their ratios
+// "razao_min" and "razao_med".
+void RelataContraOPiso(benchmark::State& state, const std::string& nome, const std::string& unidade,
+                       const std::vector<double>& medidas, const std::vector<double>& pisos);
 
 // The process's peak resident memory so far, in MB.
 double PicoMemoriaMB();

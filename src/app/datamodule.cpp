@@ -12,19 +12,31 @@ TDM* DM = nullptr;
 
 namespace {
 
-QString texto(const QSqlQuery& q, bool temLinha, const char* campo) {
-    if (!temLinha)
-        return QString();
-    const int i = q.record().indexOf(QLatin1String(campo));
-    return i < 0 ? QString() : TextoDoCampo(q.value(i));
-}
+// The current row of a query, its fields found by name. The query's record
+// is read once: with QIBASE each reading of it runs a statement of its own
+// for every scaled numeric column.
+class TLinha {
+public:
+    explicit TLinha(QSqlQuery& q) : m_q(q), m_temLinha(q.next()) {
+        if (m_temLinha)
+            m_registro = q.record();
+    }
+    QString texto(const char* campo) const {
+        const int i = indice(campo);
+        return i < 0 ? QString() : TextoDoCampo(m_q.value(i));
+    }
+    int inteiro(const char* campo) const {
+        const int i = indice(campo);
+        return i < 0 ? 0 : m_q.value(i).toInt();
+    }
 
-int inteiro(const QSqlQuery& q, bool temLinha, const char* campo) {
-    if (!temLinha)
-        return 0;
-    const int i = q.record().indexOf(QLatin1String(campo));
-    return i < 0 ? 0 : q.value(i).toInt();
-}
+private:
+    int indice(const char* campo) const { return m_temLinha ? m_registro.indexOf(QLatin1String(campo)) : -1; }
+
+    const QSqlQuery& m_q;
+    bool m_temLinha;
+    QSqlRecord m_registro;
+};
 
 } // namespace
 
@@ -102,19 +114,19 @@ QSqlQuery TDM::abreEmpresa() {
 }
 
 void TDM::leConfiguracao(QSqlQuery& empresa) {
-    const bool e = empresa.next();
-    TRIBUTACAO_COMPLETO = inteiro(empresa, e, "Tributacao");
-    TIPO_CONA_CONTABIL_COMPLETO = inteiro(empresa, e, "TipoConta_Contabil");
-    NOME_CONTA_CONTABIL_COMPLETO = texto(empresa, e, "Nome_Conta_Contabil");
-    CODCONTA_CONTABIL_COMPLETO = texto(empresa, e, "CodConta_Contabil");
-    TIPO_PERFIL_SPED_COMPLETO = inteiro(empresa, e, "TipoPerfil_SPED");
-    REGISTRO_1601_SPED_COMPLETO = inteiro(empresa, e, "Gerar_Registro_1601_SPED");
-    TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = inteiro(empresa, e, "TIPO_COMPETENCIA_EFD_CONTRIB");
-    CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M410");
-    CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = texto(empresa, e, "Cod_NaturezaReceita_Reg_M810");
-    CODIGO_RECEITA_REGISTRO_M605 = texto(empresa, e, "Codigo_Receita_Registro_M605");
-    CODIGO_RECEITA_REGISTRO_M205 = texto(empresa, e, "Codigo_Receita_Registro_M205");
-    CODIGO_RECEITA_REGISTRO_E116 = texto(empresa, e, "Codigo_Receita_Registro_E116");
+    const TLinha e(empresa);
+    TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
+    TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
+    NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
+    CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
+    TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
+    REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
+    TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
+    CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
+    CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
+    CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
+    CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
+    CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
 }
 
 void TDM::LeConfiguracaoSped() {
@@ -139,35 +151,35 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     Qry1.bindValue(QStringLiteral(":COD_LOJA"), cdLoja);
     ExecOrThrow(Qry1);
 
-    const bool l = loja.next();
-    NOME_RAZAO_SOCIAL_COMPLETO = texto(loja, l, "Razao");
-    NOME_FANTASIA_COMPLENTO = texto(loja, l, "Fantasia");
-    CNPJ_COMPLETO = platform::OnlyNumber(texto(loja, l, "CGC"));
-    UF_COMPLETO = texto(loja, l, "Estado");
-    ENDERECO_COMPLETO = texto(loja, l, "Endereco");
-    BAIRRO_COMPLETO = texto(loja, l, "bairro");
-    CEP_COMPLETO = texto(loja, l, "CEP");
-    NUMERO_COMPLETO = texto(loja, l, "Numero");
-    CIDADE_COMPLETO = texto(loja, l, "cidade");
-    COD_MUNICIPIO_COMPLETO = texto(loja, l, "codnfe");
-    FONE_COMPLETO = texto(loja, l, "Telefone");
-    EMAIL_COMPLETO = texto(loja, l, "Email");
-    INSC_ESTADUAL_COMPLETO = texto(loja, l, "InscEst");
+    const TLinha l(loja);
+    NOME_RAZAO_SOCIAL_COMPLETO = l.texto("Razao");
+    NOME_FANTASIA_COMPLENTO = l.texto("Fantasia");
+    CNPJ_COMPLETO = platform::OnlyNumber(l.texto("CGC"));
+    UF_COMPLETO = l.texto("Estado");
+    ENDERECO_COMPLETO = l.texto("Endereco");
+    BAIRRO_COMPLETO = l.texto("bairro");
+    CEP_COMPLETO = l.texto("CEP");
+    NUMERO_COMPLETO = l.texto("Numero");
+    CIDADE_COMPLETO = l.texto("cidade");
+    COD_MUNICIPIO_COMPLETO = l.texto("codnfe");
+    FONE_COMPLETO = l.texto("Telefone");
+    EMAIL_COMPLETO = l.texto("Email");
+    INSC_ESTADUAL_COMPLETO = l.texto("InscEst");
 
-    const bool c = Qry1.next();
-    CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::OnlyNumber(texto(Qry1, c, "cont_cnpj"));
-    RAZAO_SOCIAL_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_nome");
-    CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(texto(Qry1, c, "Cont_CPF"));
-    CRC_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_CRC");
-    EMAIL_CONTABIL_COMPLETO = texto(Qry1, c, "cont_email");
-    ENDERECO_CONTABIL_COMPLETO = texto(Qry1, c, "cont_endereco");
-    BAIRRO_CONTABIL_COMPLETO = texto(Qry1, c, "bairro");
-    CEP_CONTABIL_COMPLETO = texto(Qry1, c, "Cont_cep");
-    NUMERO_CONTABIL_COMPLETO = texto(Qry1, c, "cont_numero");
-    FONE_CONTABIL_COMPLETO = texto(Qry1, c, "cont_fone");
-    CIDADE_CONTABIL_COMPLETO = texto(Qry1, c, "cidade");
-    UF_CONTABIL_COMPLETO = texto(Qry1, c, "cont_UF");
-    COD_MUNICIPIO_CONTABIL_COMPLETO = texto(Qry1, c, "codnfe");
+    const TLinha c(Qry1);
+    CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("cont_cnpj"));
+    RAZAO_SOCIAL_CONTABIL_COMPLETO = c.texto("Cont_nome");
+    CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("Cont_CPF"));
+    CRC_CONTABIL_COMPLETO = c.texto("Cont_CRC");
+    EMAIL_CONTABIL_COMPLETO = c.texto("cont_email");
+    ENDERECO_CONTABIL_COMPLETO = c.texto("cont_endereco");
+    BAIRRO_CONTABIL_COMPLETO = c.texto("bairro");
+    CEP_CONTABIL_COMPLETO = c.texto("Cont_cep");
+    NUMERO_CONTABIL_COMPLETO = c.texto("cont_numero");
+    FONE_CONTABIL_COMPLETO = c.texto("cont_fone");
+    CIDADE_CONTABIL_COMPLETO = c.texto("cidade");
+    UF_CONTABIL_COMPLETO = c.texto("cont_UF");
+    COD_MUNICIPIO_CONTABIL_COMPLETO = c.texto("codnfe");
 
     leConfiguracao(empresa);
 

@@ -126,7 +126,6 @@ TF_ImportaInventario::TF_ImportaInventario(QWidget* parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("Exemplo inventário planilha de Excel"), this));
     ImagemExemplo = new QLabel(this);
     ImagemExemplo->setObjectName(QStringLiteral("ImagemExemplo"));
-    ImagemExemplo->setPixmap(ExemploPlanilhaInventario());
     layout->addWidget(ImagemExemplo);
 
     auto* botoes = new QHBoxLayout;
@@ -179,6 +178,12 @@ void TF_ImportaInventario::btn_excelClick(QObject*) {
 void TF_ImportaInventario::btn_bdClick(QObject*) {
     const QDate dia = DE_Inicio->date();
     importa([dia](registers::TImportacaoInventario& i) { i.ImportaBanco(dia); });
+}
+
+void TF_ImportaInventario::setVisible(bool visible) {
+    if (visible && ImagemExemplo->pixmap().isNull())
+        ImagemExemplo->setPixmap(ExemploPlanilhaInventario());
+    QDialog::setVisible(visible);
 }
 
 void TF_ImportaInventario::reject() {

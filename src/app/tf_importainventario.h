@@ -25,13 +25,14 @@ public:
     QPushButton* btn_excel;
     QPushButton* btn_buscar;
     QProgressBar* ProgressBar1;
-    QLabel* ImagemExemplo; // the example workbook's picture
+    QLabel* ImagemExemplo; // the example workbook's picture, drawn when the window first shows
 
     void btn_excelClick(QObject* Sender);
     void btn_bdClick(QObject* Sender);
     bool Importando() const { return m_importando; }
 
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

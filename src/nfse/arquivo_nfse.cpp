@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <libxml/tree.h>
+
 namespace nfse {
 
 namespace {
@@ -88,11 +90,14 @@ public:
     QList<TDocumentoNFSe> documentos;
 
     // A parsed document: the file, or an answer given as text inside it.
-    void ProcuraNoDocumento(const TXmlNode& raiz, const QString& pai, int nivel) {
+    void ProcuraNoDocumento(const std::shared_ptr<const TXmlDocument>& documento, const QString& pai, int nivel) {
+        const std::shared_ptr<const TXmlDocument> anteriorParse = m_parse;
         const QString anterior = m_raiz;
-        m_raiz = raiz.LocalName();
-        procura(raiz, pai, nivel);
+        m_parse = documento;
+        m_raiz = documento->Root()->LocalName();
+        procura(*documento->Root(), pai, nivel);
         m_raiz = anterior;
+        m_parse = anteriorParse;
     }
 
     QString Motivo() const {
@@ -115,7 +120,12 @@ public:
 private:
     void procura(const TXmlNode& no, const QString& pai, int nivel) {
         if (infNfse(no)) {
-            documentos.append({xmlDoDocumento(no), pai == QLatin1String("NfseSubstituida")});
+            // Entities of a declared document type live in the parse alone:
+            // such a document is read from its own text.
+            const _xmlDoc* d = m_parse->xmlDoc();
+            const bool lidoDoTexto = d->intSubset || d->extSubset;
+            documentos.append({xmlDoDocumento(no), pai == QLatin1String("NfseSubstituida"), lidoDoTexto ? nullptr : &no,
+                               lidoDoTexto ? nullptr : m_parse});
             return;
         }
         observa(no);
@@ -162,9 +172,9 @@ private:
         if (!conteudo.startsWith(QLatin1Char('<')))
             return;
         QString xml = comoDocumento(conteudo);
-        TXmlDocument interno;
+        auto interno = std::make_shared<TXmlDocument>();
         try {
-            TNFSeRClass::Parsear(interno, xml);
+            TNFSeRClass::Parsear(*interno, xml);
         } catch (const EXmlException& e) {
             if (m_erroTexto.isEmpty())
                 m_erroTexto =
@@ -172,14 +182,15 @@ private:
                         .arg(no.LocalName(), e.message());
             return;
         }
-        ProcuraNoDocumento(*interno.Root(), no.LocalName(), nivel + 1);
+        ProcuraNoDocumento(interno, no.LocalName(), nivel + 1);
     }
 
-    QString m_nacional;      // the first element of the national standard
-    QString m_erroResposta;  // the first message of an error answer or SOAP fault
-    QString m_erroTexto;     // why an answer given as text did not parse
-    QString m_layoutProprio; // the root of the first document of another layout
-    QString m_raiz;          // the root of the document being walked
+    QString m_nacional;                          // the first element of the national standard
+    QString m_erroResposta;                      // the first message of an error answer or SOAP fault
+    QString m_erroTexto;                         // why an answer given as text did not parse
+    QString m_layoutProprio;                     // the root of the first document of another layout
+    QString m_raiz;                              // the root of the document being walked
+    std::shared_ptr<const TXmlDocument> m_parse; // the document being walked
     bool m_rps = false;
     bool m_nfe = false;
 };
@@ -192,9 +203,9 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
         throw EArquivoSemNFSe(QStringLiteral("o arquivo está vazio"));
     if (xml.startsWith(QLatin1String("%PDF")))
         throw EArquivoSemNFSe(QStringLiteral("o arquivo é um PDF, não um XML de NFS-e"));
-    TXmlDocument documento;
+    auto documento = std::make_shared<TXmlDocument>();
     try {
-        TNFSeRClass::Parsear(documento, xml);
+        TNFSeRClass::Parsear(*documento, xml);
     } catch (const EXmlException& e) {
         throw EArquivoSemNFSe(
             QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): ") +
@@ -202,7 +213,7 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
     }
     Busca busca;
     try {
-        busca.ProcuraNoDocumento(*documento.Root(), QString(), 0);
+        busca.ProcuraNoDocumento(documento, QString(), 0);
     } catch (const EXmlException& e) {
         throw EArquivoSemNFSe(QStringLiteral("não foi possível separar as NFS-e do arquivo: ") + e.message());
     }

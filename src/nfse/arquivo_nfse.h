@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace nfse {
 
@@ -29,11 +30,18 @@ struct TDocumentoNFSe {
     // Taken from the NfseSubstituida part of a substitution answer: the
     // document the other one replaced.
     bool Substituida = false;
+    // The document's element in the parse of the file (or of the answer
+    // given as text that held it), which TNotasFiscais::LoadFromNode reads
+    // without parsing Xml again; none when Xml is to be parsed (a file with
+    // a document type declaration, whose entities Xml does not carry).
+    const TXmlNode* Elemento = nullptr;
+    // Keeps that parse as long as the document.
+    std::shared_ptr<const TXmlDocument> Parse;
 };
 
 // Every NFS-e of a file's bytes, in document order. Leading blanks and a
-// UTF-8 byte-order mark are passed over; the text is parsed as the NFS-e
-// reader parses it. A file without any raises EArquivoSemNFSe: an empty file,
+// UTF-8 byte-order mark are passed over; the text is parsed once, as the
+// NFS-e reader parses it. A file without any raises EArquivoSemNFSe: an empty file,
 // a PDF, text that is no XML (the parser's own message follows the
 // Portuguese one), an RPS alone, an error answer of the municipal system, an
 // NF-e, another XML ("o arquivo não contém NFS-e ..."), or an NFS-e of a

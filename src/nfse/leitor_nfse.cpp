@@ -80,10 +80,15 @@ QString TNFSeRClass::NormatizarXml(const QString& AXml) {
     return r;
 }
 
-void TNFSeRClass::NormatizarEParsear() {
+const TXmlNode* TNFSeRClass::NormatizarEParsear() {
+    if (Elemento) {
+        Arquivo = SemPreambulo(Arquivo);
+        return Elemento;
+    }
     if (!FDocument)
         FDocument = std::make_unique<TXmlDocument>();
     Parsear(*FDocument, Arquivo);
+    return FDocument->Root();
 }
 
 void TNFSeRClass::Parsear(TXmlDocument& ADocumento, QString& ATexto) {
@@ -103,7 +108,29 @@ void TNFSeRClass::Parsear(TXmlDocument& ADocumento, QString& ATexto) {
 }
 
 bool TNFSeRClass::TipodeXMLLeitura(const QString& aArquivo) const {
-    return RemoverPrefixosDesnecessarios(aArquivo).toLower().contains(QLatin1String("/infnfse>"));
+    // The closing tag searched in the text as if lower-cased, without a
+    // lower-cased copy: lowering makes "/infnfse>" appear exactly where the
+    // characters, ASCII letters lowered, spell it. No other character lowers
+    // to one of these but U+0130, to "i" and a combining dot, which cannot go
+    // on to the "n" that follows the "i".
+    static const QLatin1String fechamento("/infnfse>");
+    const QString texto = RemoverPrefixosDesnecessarios(aArquivo);
+    const QChar* c = texto.constData();
+    const qsizetype fim = texto.size() - fechamento.size();
+    for (qsizetype i = 0; i <= fim; ++i) {
+        qsizetype k = 0;
+        while (k < fechamento.size()) {
+            char16_t u = c[i + k].unicode();
+            if (u >= 'A' && u <= 'Z')
+                u = static_cast<char16_t>(u + ('a' - 'A'));
+            if (u != static_cast<char16_t>(fechamento[k].unicode()))
+                break;
+            ++k;
+        }
+        if (k == fechamento.size())
+            return true;
+    }
+    return false;
 }
 
 QString TNFSeRClass::NormatizarItemListaServico(const QString& Codigo) {
@@ -236,9 +263,8 @@ QString TNFSeRClass::LerLinkURL() const {
 bool TNFSeR_ABRASFv2::LerXml() {
     if (Arquivo.isEmpty())
         throw platform::Exception(QStringLiteral("Arquivo xml não carregado."));
-    NormatizarEParsear();
+    const TXmlNode* raiz = NormatizarEParsear();
     tpXML = TipodeXMLLeitura(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-    const TXmlNode* raiz = FDocument->Root();
     if (!raiz)
         throw platform::Exception(QStringLiteral("Arquivo xml vazio."));
     NFSe.Clear();

@@ -17,6 +17,9 @@ class TXmlReader {
 public:
     virtual ~TXmlReader() = default;
     QString Arquivo;
+    // The document element of Arquivo when it is already parsed (it stays
+    // the caller's): read as it is, Arquivo is not parsed again.
+    const TXmlNode* Elemento = nullptr;
     TXmlDocument* Document() const { return FDocument.get(); }
     virtual bool LerXml() = 0;
 
@@ -39,8 +42,10 @@ public:
     bool LerXml() override;
 
     // Parses Arquivo into the reader's document (Parsear); the text that
-    // parsed becomes Arquivo.
-    void NormatizarEParsear();
+    // parsed becomes Arquivo. With Elemento set nothing is parsed: Arquivo
+    // loses its preamble (SemPreambulo) as a parse would take it. The
+    // document element to read either way.
+    const TXmlNode* NormatizarEParsear();
     // Parses the text as it is, after SemPreambulo; only when that fails,
     // parses it with the entities decoded and every "&" escaped again (the
     // error of that second parse is the one raised). The text that parsed is

@@ -346,9 +346,32 @@ QString ObterConteudoTag(const TXmlAttribute* AAtt) {
     return AAtt ? Trim(AAtt->Content()) : QString();
 }
 
+namespace {
+
+// True when a prefix follows some "<" or "</" of the text: only then can the
+// replacements below change it.
+bool temPrefixo(const QString& aXML, const QStringList& APrefixo) {
+    const QStringView texto(aXML);
+    const auto comeca = [](QStringView t, const QString& p) {
+        return p.isEmpty() || (!t.isEmpty() && t.front() == p.front() && t.startsWith(p));
+    };
+    for (qsizetype i = texto.indexOf(QLatin1Char('<')); i >= 0; i = texto.indexOf(QLatin1Char('<'), i + 1)) {
+        const QStringView depois = texto.mid(i + 1);
+        const bool barra = depois.startsWith(QLatin1Char('/'));
+        for (const QString& p : APrefixo)
+            if (comeca(depois, p) || (barra && comeca(depois.mid(1), p)))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString RemoverPrefixos(const QString& aXML, const QStringList& APrefixo) {
     if (aXML.isEmpty())
         return {};
+    if (!temPrefixo(aXML, APrefixo))
+        return aXML;
     QString r = aXML;
     for (const QString& p : APrefixo) {
         r.replace(QLatin1Char('<') + p, QStringLiteral("<"));

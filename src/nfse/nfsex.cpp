@@ -192,9 +192,11 @@ std::unique_ptr<TNFSeRClass> TNFSeXProvider::CriarLeitorXml(TNFSe& ANFSe) {
     return std::make_unique<TNFSeRClass>(shared_from_this(), ANFSe);
 }
 
-bool TNFSeXProvider::LerXml(const QString& aXML, TNFSe& aNFSe, QString& ATipo, TtpXML& aXmlTipo) {
+bool TNFSeXProvider::LerXml(const QString& aXML, const TXmlNode* aElemento, TNFSe& aNFSe, QString& ATipo,
+                            TtpXML& aXmlTipo) {
     std::unique_ptr<TNFSeRClass> leitor = CriarLeitorXml(aNFSe);
     leitor->Arquivo = aXML;
+    leitor->Elemento = aElemento;
     leitor->Ambiente = FAOwner->Configuracoes()->WebServices.AmbienteCodigo() == 1 ? TTipoAmbiente::taProducao
                                                                                    : TTipoAmbiente::taHomologacao;
     leitor->Provedor = FAOwner->Configuracoes()->Geral.Provedor;
@@ -776,12 +778,20 @@ void TNotaFiscal::SetXmlNfse(const QString& AValue) {
 }
 
 bool TNotaFiscal::LerXML(const QString& AXML) {
+    return lerXML(AXML, nullptr);
+}
+
+bool TNotaFiscal::LerXML(const QString& AXML, const TXmlNode& AElemento) {
+    return lerXML(AXML, &AElemento);
+}
+
+bool TNotaFiscal::lerXML(const QString& AXML, const TXmlNode* AElemento) {
     const std::shared_ptr<INFSeXProvider> provedor = FComponente->Provider();
     if (!provedor)
         throw ENFSeException(QStringLiteral("Nenhum provedor selecionado"));
     QString normalizado;
     TtpXML tipo{};
-    const bool r = provedor->LerXml(AXML, NFSe, normalizado, tipo);
+    const bool r = provedor->LerXml(AXML, AElemento, NFSe, normalizado, tipo);
     if (tipo == TtpXML::txmlNFSe)
         FXmlNfse = normalizado;
     else if (tipo == TtpXML::txmlEspelho)
@@ -826,6 +836,11 @@ void TNotasFiscais::Clear() {
 bool TNotasFiscais::LoadFromString(const QString& AXMLString, bool AGerarNFSe) {
     Q_UNUSED(AGerarNFSe) // this system never rebuilds the XML
     New()->LerXML(AXMLString);
+    return FItems.Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromNode(const QString& AXMLString, const TXmlNode& ANode) {
+    New()->LerXML(AXMLString, ANode);
     return FItems.Count() > 0;
 }
 

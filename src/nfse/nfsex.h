@@ -159,8 +159,10 @@ public:
     TConfigSchemas* ConfigSchemas() { return GetConfigSchemas(); }
 
     // Reads the text into the document; the normalised text and its kind
-    // come back.
-    virtual bool LerXml(const QString& aXML, TNFSe& aNFSe, QString& ATipo, TtpXML& aXmlTipo) = 0;
+    // come back. With `aElemento` (the text's document element, already
+    // parsed) the reader reads that element and does not parse the text.
+    virtual bool LerXml(const QString& aXML, const TXmlNode* aElemento, TNFSe& aNFSe, QString& ATipo,
+                        TtpXML& aXmlTipo) = 0;
 
     // Code tables: StrTo* take the last pair matching ignoring case, or the
     // first pair's member with ok false; *ToStr the code of the last pair
@@ -219,7 +221,8 @@ public:
     TConfigAssinar* GetConfigAssinar() override { return &FConfigAssinar; }
     TConfigSchemas* GetConfigSchemas() override { return &FConfigSchemas; }
 
-    bool LerXml(const QString& aXML, TNFSe& aNFSe, QString& ATipo, TtpXML& aXmlTipo) override;
+    bool LerXml(const QString& aXML, const TXmlNode* aElemento, TNFSe& aNFSe, QString& ATipo,
+                TtpXML& aXmlTipo) override;
 
     QString SimNaoToStr(TnfseSimNao t) const override;
     TnfseSimNao StrToSimNao(bool& ok, const QString& s) const override;
@@ -444,8 +447,12 @@ public:
     // Reads the text through the component's provider ("Nenhum provedor
     // selecionado" without one) and keeps the normalised text by its kind.
     bool LerXML(const QString& AXML);
+    // The same for a text whose document element is already parsed: the
+    // element is read, the text is kept.
+    bool LerXML(const QString& AXML, const TXmlNode& AElemento);
 
 private:
+    bool lerXML(const QString& AXML, const TXmlNode* AElemento);
     TNFSeX* FComponente;
     QString FXmlNfse;
 };
@@ -472,6 +479,10 @@ public:
 
     // The text is one character per byte of the file (Windows-1252 widened).
     bool LoadFromString(const QString& AXMLString, bool AGerarNFSe = false);
+    // One document given as its text and its element already parsed (a
+    // document cut out of a file: TDocumentoNFSe); read without parsing the
+    // text again, as LoadFromString reads the text.
+    bool LoadFromNode(const QString& AXMLString, const TXmlNode& ANode);
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFSe = false);
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFSe = false);
     // A file (or text) holding several documents one after another.

@@ -14,6 +14,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace nfse {
@@ -139,6 +140,47 @@ template <typename T> int indice(const platform::TObjectList<T>& itens, const T*
 
 const QString kItemAusente = QStringLiteral("Item não se encontra na lista.");
 
+// True when the element's LocalName() (what follows the first ':' of its
+// qualified name) is the ASCII name `procurado`, compared on libxml2's own
+// UTF-8 strings without building either text.
+bool nomeLocalIgual(const xmlNode* no, const QByteArray& procurado) {
+    const char* nome = no->name ? reinterpret_cast<const char*>(no->name) : "";
+    if (no->ns && no->ns->prefix) {
+        const char* prefixo = reinterpret_cast<const char*>(no->ns->prefix);
+        const char* doisPontos = std::strchr(prefixo, ':');
+        if (!doisPontos)
+            return procurado == nome;
+        // The qualified name's first ':' lies in the prefix itself.
+        const char* resto = doisPontos + 1;
+        const qsizetype tamanhoResto = static_cast<qsizetype>(std::strlen(resto));
+        return procurado.size() == tamanhoResto + 1 + static_cast<qsizetype>(std::strlen(nome)) &&
+               std::memcmp(procurado.constData(), resto, static_cast<size_t>(tamanhoResto)) == 0 &&
+               procurado.at(tamanhoResto) == ':' && procurado.mid(tamanhoResto + 1) == nome;
+    }
+    if (const char* doisPontos = std::strchr(nome, ':'))
+        nome = doisPontos + 1;
+    return procurado == nome;
+}
+
+// Tells whether an element's LocalName() is a given name: for an ASCII name
+// on libxml2's strings, for any other by the texts themselves.
+class TNomeLocal {
+public:
+    explicit TNomeLocal(const QString& nome) : m_nome(nome) {
+        for (const QChar c : nome)
+            if (c.unicode() >= 0x80)
+                return;
+        m_ascii = nome.toLatin1();
+    }
+    bool operator()(const TXmlNode& no) const {
+        return m_ascii.isEmpty() ? no.LocalName() == m_nome : nomeLocalIgual(no.xmlNode(), m_ascii);
+    }
+
+private:
+    const QString& m_nome;
+    QByteArray m_ascii; // empty: compare the texts
+};
+
 } // namespace
 
 // ---- lists ------------------------------------------------------------------
@@ -159,16 +201,18 @@ TXmlNodeArray TXMLNodeList::FindAll(const QString& Name) const {
 }
 
 TXmlNode* TXMLNodeList::FindAnyNs(const QString& Name) const {
+    const TNomeLocal igual(Name);
     for (const auto& n : FItems)
-        if (n->LocalName() == Name)
+        if (igual(*n))
             return n.get();
     return nullptr;
 }
 
 TXmlNodeArray TXMLNodeList::FindAllAnyNs(const QString& Name) const {
+    const TNomeLocal igual(Name);
     TXmlNodeArray r;
     for (const auto& n : FItems)
-        if (n->LocalName() == Name)
+        if (igual(*n))
             r.append(n.get());
     return r;
 }

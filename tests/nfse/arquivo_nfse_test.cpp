@@ -226,7 +226,68 @@ TEST_P(ArquivoNFSe, DocumentosOuMotivo) {
         EXPECT_EQ(erro, c.erro);
 }
 
+// What a reading gives of a document: its text and the fields the import,
+// blocks A and F and the 0150 records take.
+QString resumo(const TNotaFiscal& nota) {
+    const TNFSe& n = nota.NFSe;
+    const auto numero = [](double v) { return QString::number(v, 'f', 6); };
+    return QStringList{n.Numero,
+                       n.CodigoVerificacao,
+                       n.InfID.ID,
+                       numero(n.DataEmissao),
+                       numero(n.Competencia),
+                       QString::number(static_cast<int>(n.SituacaoNfse)),
+                       n.NfseSubstituidora,
+                       n.NfseSubstituida,
+                       numero(n.NfseCancelamento.DataHora),
+                       numero(n.ValoresNfse.ValorLiquidoNfse),
+                       numero(n.ValoresNfse.ValorIss),
+                       numero(n.ValoresNfse.BaseCalculo),
+                       numero(n.Servico.Valores.ValorServicos),
+                       numero(n.Servico.Valores.ValorLiquidoNfse),
+                       QString::number(static_cast<int>(n.Servico.Valores.IssRetido)),
+                       n.Servico.ItemListaServico,
+                       n.Servico.Discriminacao,
+                       n.Prestador.IdentificacaoPrestador.CpfCnpj,
+                       n.Tomador.IdentificacaoTomador.CpfCnpj,
+                       n.Tomador.RazaoSocial,
+                       n.OutrasInformacoes,
+                       n.Link,
+                       nota.XmlNfse()}
+        .join(QLatin1Char('|'));
+}
+
+std::vector<Caso> casosComDocumentos() {
+    std::vector<Caso> r;
+    for (const Caso& c : casos())
+        if (!c.documentos.isEmpty())
+            r.push_back(c);
+    return r;
+}
+
+// A document read from its element in the file's parse gives what the
+// reading of its text gives.
+class ElementoNFSe : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(ElementoNFSe, LidoComoOTexto) {
+    const QList<TDocumentoNFSe> documentos = DocumentosDoArquivo(GetParam().arquivo);
+    TNFSeX componente;
+    ConfiguraNFSe(componente);
+    TNotasFiscais& notas = componente.NotasFiscais();
+    for (const TDocumentoNFSe& d : documentos) {
+        ASSERT_NE(d.Elemento, nullptr);
+        notas.Clear();
+        ASSERT_TRUE(notas.LoadFromString(d.Xml));
+        const QString doTexto = resumo(*notas[0]);
+        notas.Clear();
+        ASSERT_TRUE(notas.LoadFromNode(d.Xml, *d.Elemento));
+        EXPECT_EQ(resumo(*notas[0]), doTexto);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Arquivos, ArquivoNFSe, ::testing::ValuesIn(casos()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Arquivos, ElementoNFSe, ::testing::ValuesIn(casosComDocumentos()),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // A document cut out of an answer is a CompNfse of its own: the namespace it
@@ -259,6 +320,21 @@ TEST(ArquivoNFSeDocumento, PrefixoDesconhecidoRenomeado) {
     EXPECT_TRUE(xml.contains(QStringLiteral("<ns1:CompNfse xmlns:ns1=\"%1\">").arg(kAbrasf))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("</ns1:InfNfse>")));
     EXPECT_FALSE(xml.contains(QStringLiteral("abrasf:")));
+}
+
+// Entities declared in a document type live in the file's parse alone: such
+// a document is read from its own text, as before.
+TEST(ArquivoNFSeDocumento, DeclaracaoDeTipoLidaDoTexto) {
+    Nfse n = numero("7");
+    n.razao = QStringLiteral("RAZAO_DO_TOMADOR");
+    QByteArray arquivo = Arquivo(n);
+    arquivo.replace("RAZAO_DO_TOMADOR", "&tomador;");
+    arquivo.replace(kDeclaracao, kDeclaracao + "<!DOCTYPE CompNfse [<!ENTITY tomador \"Oficina Dois\">]>");
+    const QList<TDocumentoNFSe> documentos = DocumentosDoArquivo(arquivo);
+    ASSERT_EQ(documentos.size(), 1);
+    EXPECT_EQ(documentos[0].Elemento, nullptr);
+    EXPECT_EQ(documentos[0].Parse, nullptr);
+    EXPECT_EQ(lidos(documentos), QStringList{QStringLiteral("7|0|")});
 }
 
 } // namespace

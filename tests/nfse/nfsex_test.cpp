@@ -562,3 +562,34 @@ TEST(NfseLeitura, NormalizacoesDoLeitor) {
     EXPECT_EQ(platform::MunicipioIBGE(9999999).Nome, QString());
     EXPECT_EQ(platform::MunicipioIBGE(0).UF, QString());
 }
+
+// Whether a text is an NFS-e: the closing tag of InfNfse in the text with the
+// known prefixes removed and lower-cased.
+TEST(NFSeRClass, TipodeXMLLeituraPeloFechamentoDeInfNfse) {
+    TNFSe nfse;
+    const TNFSeRClass leitor(nullptr, nfse);
+    const QStringList textos = {
+        QString(),
+        QStringLiteral("<a></a>"),
+        QStringLiteral("<CompNfse><InfNfse Id=\"1\"></InfNfse></CompNfse>"),
+        QStringLiteral("<ns1:InfNfse></ns1:InfNfse>"),
+        QStringLiteral("<tc:InfNfse></tc:InfNfse>"),
+        QStringLiteral("<abc:InfNfse></abc:InfNfse>"),
+        QStringLiteral("</ns2:ns1:InfNfse>"),
+        QStringLiteral("</ns1:ns2:InfNfse>"),
+        QStringLiteral("<x></INFNFSE></x>"),
+        QStringLiteral("<x>a/infNFSe></x>"),
+        QStringLiteral("</InfNfse"),
+        QStringLiteral("</Inf Nfse>"),
+        QStringLiteral("</\u0130nfNfse>"),
+        QStringLiteral("</infnf\u017Fe>"),
+        QStringLiteral("</\u212AnfNfse>"),
+        QStringLiteral("<InfRps></InfRps>"),
+    };
+    for (const QString& t : textos)
+        EXPECT_EQ(leitor.TipodeXMLLeitura(t),
+                  RemoverPrefixosDesnecessarios(t).toLower().contains(QLatin1String("/infnfse>")))
+            << t.toStdString();
+    EXPECT_TRUE(leitor.TipodeXMLLeitura(QStringLiteral("</ns1:InfNfse>")));
+    EXPECT_FALSE(leitor.TipodeXMLLeitura(QStringLiteral("</abc:InfNfse>")));
+}

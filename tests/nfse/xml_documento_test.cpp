@@ -431,3 +431,32 @@ TEST(XmlDocumento, CopiaDeElementoComOsNamespacesQueUsa) {
 }
 
 } // namespace
+
+namespace {
+
+// The children of an element whose LocalName() is the name.
+TXmlNodeArray comNomeLocal(const TXMLNodeList& lista, const QString& nome) {
+    TXmlNodeArray r;
+    for (int i = 0; i < lista.Count(); ++i)
+        if (lista.Items(i)->LocalName() == nome)
+            r.append(lista.Items(i));
+    return r;
+}
+
+} // namespace
+
+// An element is found by the local name it gives, with its namespace's
+// prefix, with a prefix nothing declares (kept in its name) or without.
+TEST(XmlDocumento, FindAnyNsPeloNomeLocal) {
+    TXmlDocument doc;
+    doc.LoadFromXml(bytes("<r xmlns:p=\"urn:p\"><b/><p:b/><q:b/><p:c/><q:d:b/><ç/><p:ç/><e/></r>"));
+    const TXMLNodeList& filhos = *doc.Root()->Childrens();
+    ASSERT_EQ(filhos.Count(), 8);
+    EXPECT_EQ(filhos.FindAllAnyNs("b").size(), 3);
+    for (const QString& nome :
+         {u"b"_qs, u"c"_qs, u"d:b"_qs, u"q:b"_qs, u"p:b"_qs, u"ç"_qs, u"e"_qs, u"x"_qs, QString()}) {
+        const TXmlNodeArray esperados = comNomeLocal(filhos, nome);
+        EXPECT_EQ(filhos.FindAllAnyNs(nome), esperados) << nome.toStdString();
+        EXPECT_EQ(filhos.FindAnyNs(nome), esperados.isEmpty() ? nullptr : esperados[0]) << nome.toStdString();
+    }
+}

@@ -138,7 +138,10 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                 const nfse::TDocumentoNFSe& documento = documentos.at(i);
                 notas.Clear();
                 try {
-                    notas.LoadFromString(documento.Xml);
+                    if (documento.Elemento)
+                        notas.LoadFromNode(documento.Xml, *documento.Elemento);
+                    else
+                        notas.LoadFromString(documento.Xml);
                 } catch (const platform::Exception& e) {
                     ignora(qualNFSe(i, documentos.size()) + QStringLiteral(" não pôde ser lida: ") + e.message());
                     continue;
