@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build of their own (build-bench) and runs
+# each once, every one printing its time beside its floor measured in the same
+# run (the counters razao_piso and the like). By default the sizes are those a
+# CI machine runs in minutes (1,000 documents); QUORIX_BENCH_MES=1 runs the
+# month of 10,000 NFC-e the goals speak of.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-packages.sh
+
+WORK=$(mktemp -d); chmod 755 "$WORK"
+mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
+trap 'rm -rf "$WORK"' EXIT
+export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+BENCHES=(nfe_bench generation_bench generation_contrib_bench importacao_bench nfse_bench importacao_nfse_bench
+         app_bench)
+cmake --build build-bench --target "${BENCHES[@]}"
+
+if [ "${QUORIX_BENCH_MES:-0}" = 1 ]; then
+  TAMANHO=10000; NOTAS=10000
+else
+  TAMANHO=1000; NOTAS=1000
+fi
+B=build-bench/bench
+run() {
+  echo "== $*"
+  "$@" --benchmark_counters_tabular=true
+}
+run $B/nfe/nfe_bench
+run $B/generation/generation_bench --benchmark_filter="BM_GeracaoMes/$TAMANHO\$"
+run $B/generation_contrib/generation_contrib_bench --benchmark_filter="/$TAMANHO/"
+QUORIX_BENCH_NOTAS=$NOTAS run $B/generation/importacao/importacao_bench
+run $B/nfse/nfse_bench
+QUORIX_BENCH_NOTAS=$NOTAS run $B/nfse/importacao_nfse_bench
+run $B/app/app_bench
