@@ -118,15 +118,13 @@ bool CodigoComBaseDeCredito(const QString& codigo) {
     return c >= 50 && c <= 56;
 }
 
-// A received item's line under `codigo`: the credit base (the item's value
-// with freight, insurance and other costs, less its discount and the ICMS
-// shown) at `aliquota` for codes 50 to 56; no base for any other code.
-TTributoLinha TributoRecebido(const QString& codigo, const nfe::TDetCollectionItem& det, double aliquota) {
+// A received item's line under `codigo`: the credit base
+// (BaseDeCredito) at `aliquota` for codes 50 to 56; no
+// base for any other code.
+TTributoLinha TributoRecebido(const QString& codigo, const Currency& baseDeCredito, double aliquota) {
     if (!CodigoComBaseDeCredito(codigo))
         return {};
-    const auto& p = det.Prod;
-    const double base = (p.vProd + p.vFrete + p.vSeg + p.vOutro - p.vDesc - det.Imposto.ICMS.vICMS).toDouble();
-    return TributoLinha(codigo, platform::RoundABNT(base, 2), aliquota);
+    return TributoLinha(codigo, platform::RoundABNT(baseDeCredito.toDouble(), 2), aliquota);
 }
 
 // The nature of a credit by the entry CFOP: goods used as inputs (02) for the
@@ -232,10 +230,10 @@ private:
 };
 
 // The fields C181 and C185 share: the item's CFOP, value and discount.
-void PreencheVenda(contrib::TCamposVendaConsolidada& r, const nfe::TDetCollectionItem& det) {
-    r.CFOP = det.Prod.CFOP;
-    r.VL_ITEM = det.Prod.vProd;
-    r.VL_DESC = Numero(det.Prod.vDesc);
+void PreencheVenda(contrib::TCamposVendaConsolidada& r, const TItemLido& item) {
+    r.CFOP = item.CFOP;
+    r.VL_ITEM = item.vProd;
+    r.VL_DESC = Numero(item.vDesc);
 }
 
 // The fields C191 and C195 share: the supplier, CFOP, value and discount of a purchase group.
@@ -280,32 +278,24 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     C010->IND_ESCRI = contrib::TIndEscrituracao::IndEscriIndividualizado;
     ZeraTotais();
 
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
-                           QStringLiteral(" AND Modelo <> '98'");
-    const QVariantMap params = ParametrosPeriodo();
     CdsItensSped.EmptyDataSet();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML, Situacao, Numero"),
-                                            filtro, params);
-    while (q.next()) {
-        m_acomp->ProcessaEventos();
-        const QString origem = q.value(0).toString();
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(2), q.value(1).toString(), q.value(4).toString());
-        for (int i = 0; i < lista.Count(); ++i) {
-            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
-            try {
-                trataDocumentoC(NFe, origem, q.value(3).toString(), conversoes);
-            } catch (const EDocumentoGeracao&) {
-                throw;
-            } catch (const std::exception& e) {
-                // the run stops here: the cause in the log, the document in the message
-                log(QStringLiteral("- "), geracao::CausaDoErro(e));
-                throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + origem +
-                                        QStringLiteral(" - Número:  ") + QString::number(NFe.Ide.nNF));
-            }
+    // Block C writes its documents as the month is read.
+    LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe) {
+        if (!NFe) {
+            d.NotasFiscais(); // raises why the text cannot be read
+            return;
         }
-        m_acomp->AvancaProgresso();
-    }
-    m_acomp->EscondeProgresso();
+        try {
+            trataDocumentoC(*NFe, d.Origem, d.Situacao, conversoes);
+        } catch (const EDocumentoGeracao&) {
+            throw;
+        } catch (const std::exception& e) {
+            // the run stops here: the cause in the log, the document in the message
+            log(QStringLiteral("- "), geracao::CausaDoErro(e));
+            throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + d.Origem +
+                                    QStringLiteral(" - Número:  ") + QString::number(NFe->Ide.nNF));
+        }
+    });
     Gera_Vendas_Por_Item();
     Gera_Compras_Por_Item(conversoes);
 }
@@ -425,8 +415,9 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             const QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
             const QString cstCofins =
                 CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
-            const TTributoLinha pis = TributoRecebido(cstPis, det, aliquotas.Pis);
-            const TTributoLinha cofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
+            const Currency baseDeCredito = BaseDeCredito(det);
+            const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
+            const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCredito, aliquotas.Cofins);
             C170->CST_PIS = CstPisDoCodigo(cstPis);
             C170->VL_BC_PIS = Numero(Valor(pis.Base));
             C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
@@ -548,28 +539,19 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     // Only authorised documents are sales: a cancelled or denied NF-e sold nothing.
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Saida' AND Modelo = '55' "
-                                          "AND Situacao = 'AUTORIZADA' AND ") +
-                           FiltroPeriodo();
-    const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
-    while (q.next()) {
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
-        for (int i = 0; i < lista.Count(); ++i) {
-            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
-            for (int j = 0; j < NFe.Det.Count(); ++j) {
+    MostraProgressoDe([](const TDocumentoLido& d) { return d.Venda; });
+    for (const TDocumentoLido& d : m_documentos) {
+        if (!d.Venda)
+            continue;
+        for (const TNFeLida& NFe : d.NotasFiscais()) {
+            for (const TItemLido& prod : NFe.Itens) {
                 m_acomp->ProcessaEventos();
-                const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
-                const auto& prod = det.Prod;
-                const auto& pis = det.Imposto.PIS;
-                const auto& cofins = det.Imposto.COFINS;
                 // the consolidation repeats the documents' items: block M does not add them again
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
-                const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
-                const TTributoLinha tPis =
-                    TributoEmitido(nfe::CSTPISToStr(pis.CST), pis.vBC, pis.pPIS, valor, aliquotas.Pis, semReceita);
-                const TTributoLinha tCofins = TributoEmitido(nfe::CSTCOFINSToStr(cofins.CST), cofins.vBC,
-                                                             cofins.pCOFINS, valor, aliquotas.Cofins, semReceita);
+                const TTributoLinha tPis = TributoEmitido(nfe::CSTPISToStr(prod.CstPis), prod.vBCPis, prod.pPIS, valor,
+                                                          aliquotas.Pis, prod.SemReceita);
+                const TTributoLinha tCofins = TributoEmitido(nfe::CSTCOFINSToStr(prod.CstCofins), prod.vBCCofins,
+                                                             prod.pCOFINS, valor, aliquotas.Cofins, prod.SemReceita);
                 contrib::TRegistroC180* C180 = bloco.RegistroC180New();
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;
@@ -579,15 +561,15 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                 C180->VL_TOT_ITEM = prod.vProd;
                 // the codes of the NF-e and of the file list the same codes in the same order
                 contrib::TRegistroC181* C181 = bloco.RegistroC181New();
-                C181->CST_PIS = static_cast<contrib::TCstPis>(static_cast<int>(pis.CST));
-                PreencheVenda(*C181, det);
+                C181->CST_PIS = static_cast<contrib::TCstPis>(static_cast<int>(prod.CstPis));
+                PreencheVenda(*C181, prod);
                 C181->VL_BC_PIS = Numero(Valor(tPis.Base));
                 C181->ALIQ_PIS = Numero(Valor(tPis.Aliquota));
                 C181->VL_PIS = Numero(Valor(tPis.Valor));
                 C181->COD_CTA = ContaDoRegistro();
                 contrib::TRegistroC185* C185 = bloco.RegistroC185New();
-                C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(cofins.CST));
-                PreencheVenda(*C185, det);
+                C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(prod.CstCofins));
+                PreencheVenda(*C185, prod);
                 C185->VL_BC_COFINS = Numero(Valor(tCofins.Base));
                 C185->ALIQ_COFINS = Numero(Valor(tCofins.Aliquota));
                 C185->VL_COFINS = Numero(Valor(tCofins.Valor));
@@ -606,32 +588,23 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         return;
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     // Only authorised documents are purchases (the import stores no other received one).
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Entrada' AND Modelo = "
-                                          "'55' AND Situacao = 'AUTORIZADA' AND ") +
-                           FiltroPeriodo();
-    const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    MostraProgressoDe([](const TDocumentoLido& d) { return d.Compra; });
     // Under a product, one C191 and one C195 per supplier, code, CFOP and rate, each with its own sums.
     QHash<QString, TComprasDoProduto> comprasPis, comprasCofins;
-    while (q.next()) {
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
-        for (int i = 0; i < lista.Count(); ++i) {
-            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
-            if (NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO)
+    for (const TDocumentoLido& d : m_documentos) {
+        if (!d.Compra)
+            continue;
+        for (const TNFeLida& NFe : d.NotasFiscais()) {
+            if (NFe.Emitente == m_loja.CNPJ_COMPLETO)
                 continue; // an entry the store issued itself is no purchase
-            for (int j = 0; j < NFe.Det.Count(); ++j) {
+            for (const TItemLido& prod : NFe.Itens) {
                 m_acomp->ProcessaEventos();
-                const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
-                const auto& prod = det.Prod;
-                const auto& pis = det.Imposto.PIS;
-                const auto& cofins = det.Imposto.COFINS;
                 const QString convertido = conversoes.Cfop.Valor(prod.CFOP);
                 bool numerico = false;
                 const int cfop = convertido.toInt(&numerico);
                 if (!numerico)
-                    throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, geracao::IdentificaDocumento(NFe, geracao::ChaveNFe(NFe)),
-                        NFe.Emit.CNPJCPF));
+                    throw EDocumentoGeracao(
+                        geracao::MensagemCfopSemConversao(prod.CFOP, prod.nItem, NFe.Identificacao(), NFe.Emitente));
                 const bool especial = CfopEspecial(convertido);
                 const QString item = CodigoItem(prod.cProd, prod.xProd);
                 int linha = CdsItensSped.Locate(item);
@@ -646,17 +619,17 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 AdicionaColuna(CdsItensSped, linha, "VL_TOT_ITEM", valor);
                 // purchases only exist for the non-cumulative store
-                const QString cstPis = especial
-                                           ? QStringLiteral("99")
-                                           : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(pis.CST)), true);
+                const QString cstPis =
+                    especial ? QStringLiteral("99")
+                             : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(prod.CstPis)), true);
                 const QString cstCofins =
                     especial ? QStringLiteral("99")
-                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(cofins.CST)), true);
-                const TTributoLinha tPis = TributoRecebido(cstPis, det, aliquotas.Pis);
-                const TTributoLinha tCofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
-                SomaCompra(comprasPis[item].Grupo(NFe.Emit.CNPJCPF, cstPis, cfop, tPis.Aliquota), valor,
+                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(prod.CstCofins)), true);
+                const TTributoLinha tPis = TributoRecebido(cstPis, prod.BaseCredito, aliquotas.Pis);
+                const TTributoLinha tCofins = TributoRecebido(cstCofins, prod.BaseCredito, aliquotas.Cofins);
+                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), valor,
                            prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
-                SomaCompra(comprasCofins[item].Grupo(NFe.Emit.CNPJCPF, cstCofins, cfop, tCofins.Aliquota), valor,
+                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), valor,
                            prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }
