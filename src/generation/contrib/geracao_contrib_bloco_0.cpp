@@ -137,11 +137,13 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
     const int cTipo = Cds_0200.IndiceColuna(QStringLiteral("TIPO_ITEM"));
     const int cNcm = Cds_0200.IndiceColuna(QStringLiteral("COD_NCM"));
     const int cUn = Cds_190.IndiceColuna(QStringLiteral("UN"));
+    // The row of an item's key: a known key keeps its row (and its key).
     const auto item = [&](const QString& chave) {
         int linha = Cds_0200.Locate(chave);
-        if (linha < 0)
+        if (linha < 0) {
             linha = Cds_0200.Append();
-        Cds_0200.SetValue(linha, cChave, chave);
+            Cds_0200.SetValue(linha, cChave, chave);
+        }
         return linha;
     };
     const auto unidade = [&](int linha) {
@@ -173,8 +175,8 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
             lista.front().Destinatario != m_loja.CNPJ_COMPLETO ? lista.front().Emitente : lista.front().Destinatario;
         for (const TNFeLida& NFe : lista) {
             for (const TItemLido& prod : NFe.Itens) {
-                const int linha = item(prod.cProd + parte + sufixo + geracao::DigitosDescricao(prod.xProd));
-                Cds_0200.SetValue(linha, cItem, CodigoItem(prod.cProd, prod.xProd));
+                const int linha = item(prod.cProd + parte + sufixo + prod.Digitos);
+                Cds_0200.SetValue(linha, cItem, prod.Codigo);
                 Cds_0200.SetValue(linha, cDescricao, TextoCampo(prod.xProd));
                 Cds_0200.SetValue(linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
                 Cds_0200.SetValue(linha, cUnidade, prod.uCom);

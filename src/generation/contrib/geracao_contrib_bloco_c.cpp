@@ -280,13 +280,13 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
 
     CdsItensSped.EmptyDataSet();
     // Block C writes its documents as the month is read.
-    LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe) {
+    LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
         if (!NFe) {
             d.NotasFiscais(); // raises why the text cannot be read
             return;
         }
         try {
-            trataDocumentoC(*NFe, d.Origem, d.Situacao, conversoes);
+            trataDocumentoC(*NFe, *lida, d.Origem, d.Situacao, conversoes);
         } catch (const EDocumentoGeracao&) {
             throw;
         } catch (const std::exception& e) {
@@ -300,8 +300,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     Gera_Compras_Por_Item(conversoes);
 }
 
-void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& origem, const QString& situacao,
-                                        const TConversoesBlocoC& conversoes) {
+void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem,
+                                        const QString& situacao, const TConversoesBlocoC& conversoes) {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const bool saida = origem == QLatin1String("Saida");
     // An entry NF-e the store issued itself (a return it received, stored as
@@ -388,7 +388,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             const auto& icms = imp.ICMS;
             contrib::TRegistroC170* C170 = bloco.RegistroC170New();
             C170->NUM_ITEM = QString::number(prod.nItem);
-            C170->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
+            C170->COD_ITEM = lida.Itens[static_cast<std::size_t>(i)].Codigo;
             C170->DESCR_COMPL = TextoCampo(prod.xProd);
             C170->QTD = prod.qCom.toDouble();
             C170->UNID = prod.uCom.toUpper(); // as its 0190
@@ -465,7 +465,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), tPis.Aliquota);
             grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), tCofins.Aliquota);
         } else {
-            grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), CodigoItem(prod.cProd, prod.xProd));
+            grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), lida.Itens[static_cast<std::size_t>(i)].Codigo);
             grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), ContaDoRegistro());
             grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), tPis.Aliquota);
             grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), tCofins.Aliquota);
@@ -556,7 +556,7 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;
                 C180->DT_DOC_FIN = m_dtFin;
-                C180->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
+                C180->COD_ITEM = prod.Codigo;
                 C180->COD_NCM = prod.NCM;
                 C180->VL_TOT_ITEM = prod.vProd;
                 // the codes of the NF-e and of the file list the same codes in the same order
@@ -606,7 +606,7 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                     throw EDocumentoGeracao(
                         geracao::MensagemCfopSemConversao(prod.CFOP, prod.nItem, NFe.Identificacao(), NFe.Emitente));
                 const bool especial = CfopEspecial(convertido);
-                const QString item = CodigoItem(prod.cProd, prod.xProd);
+                const QString& item = prod.Codigo;
                 int linha = CdsItensSped.Locate(item);
                 if (linha < 0) {
                     linha = CdsItensSped.Append();

@@ -13,6 +13,7 @@
 #include "nfse/nfsex.h"
 #include "platform/funcoes.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace pis_cofins {
@@ -21,7 +22,11 @@ namespace {
 
 const QString kModeloNFSe = QStringLiteral("98");
 
-TNFeLida NFeLida(const nfe::TNFe& NFe) {
+// The digits of the descriptions already seen in the run: a product's
+// description repeats from document to document.
+using TDigitosLidos = QHash<QString, QString>;
+
+TNFeLida NFeLida(const nfe::TNFe& NFe, TDigitosLidos& digitos) {
     TNFeLida l;
     l.Modelo = NFe.Ide.modelo;
     l.Serie = NFe.Ide.serie;
@@ -40,6 +45,11 @@ TNFeLida NFeLida(const nfe::TNFe& NFe) {
         item.cEAN = prod.cEAN;
         item.uCom = prod.uCom;
         item.NCM = prod.NCM;
+        auto d = digitos.constFind(prod.xProd);
+        if (d == digitos.constEnd())
+            d = digitos.insert(prod.xProd, geracao::DigitosDescricao(prod.xProd));
+        item.Digitos = *d;
+        item.Codigo = TGeracaoPisCofins::CodigoItemDosDigitos(prod.cProd, item.Digitos);
         item.CFOP = prod.CFOP;
         item.CstPis = det.Imposto.PIS.CST;
         item.CstCofins = det.Imposto.COFINS.CST;
@@ -126,6 +136,7 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     params.insert(QStringLiteral(":SERVICO"), kModeloNFSe);
     params.insert(QStringLiteral(":NFE"), QStringLiteral("55"));
     QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
+    TDigitosLidos digitos;
     while (q.next()) {
         m_acomp->ProcessaEventos();
         TDocumentoLido& d = m_documentos.emplace_back();
@@ -158,13 +169,13 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
             if (lista) {
                 d.NFe.reserve(static_cast<std::size_t>(lista->Count()));
                 for (int i = 0; i < lista->Count(); ++i)
-                    d.NFe.push_back(NFeLida(lista->GetItem(i)->NFe));
+                    d.NFe.push_back(NFeLida(lista->GetItem(i)->NFe, digitos));
             }
             if (porNFe && d.BlocoC) {
                 if (!lista)
-                    porNFe(d, nullptr);
+                    porNFe(d, nullptr, nullptr);
                 for (int i = 0; lista && i < lista->Count(); ++i)
-                    porNFe(d, &lista->GetItem(i)->NFe);
+                    porNFe(d, &lista->GetItem(i)->NFe, &d.NFe[static_cast<std::size_t>(i)]);
             }
         }
         m_acomp->AvancaProgresso();

@@ -239,7 +239,11 @@ const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
 }
 
 QString TGeracaoPisCofins::CodigoItem(const QString& cProd, const QString& xProd) {
-    return cProd.left(20) + QStringLiteral("_C") + geracao::DigitosDescricao(xProd);
+    return CodigoItemDosDigitos(cProd, geracao::DigitosDescricao(xProd));
+}
+
+QString TGeracaoPisCofins::CodigoItemDosDigitos(const QString& cProd, const QString& digitos) {
+    return cProd.left(20) + QStringLiteral("_C") + digitos;
 }
 
 QString TGeracaoPisCofins::CodigoTomador(const nfse::TNFSe& n) {

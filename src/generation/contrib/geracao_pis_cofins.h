@@ -125,6 +125,8 @@ struct TItemLido {
     nfe::TpcnCstCofins CstCofins = nfe::TpcnCstCofins::cof01;
     platform::Currency vProd;
     platform::Currency vDesc;
+    QString Digitos;                // geracao::DigitosDescricao of xProd
+    QString Codigo;                 // TGeracaoPisCofins::CodigoItem
     platform::Currency BaseCredito; // see BaseDeCredito
     platform::Currency vBCPis;
     platform::Currency pPIS;
@@ -269,6 +271,8 @@ public:
 
     // The item code: cProd cut to 20, "_C", the description's three digits.
     static QString CodigoItem(const QString& cProd, const QString& xProd);
+    // The same from the description's digits.
+    static QString CodigoItemDosDigitos(const QString& cProd, const QString& digitos);
     // The participant code of an NFS-e's taker (0150, A100): its CNPJ/CPF, or
     // for a taker abroad "EX" and its foreign identification or name; and the
     // code of the service item (0200, A170): "S09" and that code.
@@ -299,7 +303,7 @@ private:
     // The stages of block C: the documents with their items and groups, the
     // sales by item (C180) and, for Lucro Real, the purchases by item (C190).
     struct TConversoesBlocoC;
-    void trataDocumentoC(const nfe::TNFe& NFe, const QString& origem, const QString& situacao,
+    void trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem, const QString& situacao,
                          const TConversoesBlocoC& conversoes);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
@@ -351,9 +355,10 @@ private:
 
     // Reads every stored row of the period once, parsing each text with the
     // reader it needs, into m_documentos. `porNFe`, when given, sees each
-    // parsed NF-e of a row of block C as it is read, in the order block C
-    // writes them (a text that cannot be read raises its message there).
-    using TLeitorNFe = std::function<void(const TDocumentoLido&, const nfe::TNFe*)>;
+    // parsed NF-e of a row of block C with its record as it is read, in the
+    // order block C writes them; a text that cannot be read comes as null
+    // (its message raised there).
+    using TLeitorNFe = std::function<void(const TDocumentoLido&, const nfe::TNFe*, const TNFeLida*)>;
     void LeDocumentos(const TLeitorNFe& porNFe = {});
     // The rows that satisfy `filtro`, shown as the progress gauge's maximum.
     template <typename F> int MostraProgressoDe(F filtro) {
