@@ -73,26 +73,30 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0140->SUFRAMA = QString();
 
     if (!RegimeConsolidadoEscolhido()) {
+        const auto coluna = [&](const char* nome) { return cds_0150.IndiceColuna(QString::fromLatin1(nome)); };
+        const int cPart = coluna("COD_PART"), cNome = coluna("NOME"), cPais = coluna("COD_PAIS"),
+                  cCnpj = coluna("CNPJ_CPF"), cIe = coluna("IE"), cMun = coluna("COD_MUN"), cEnd = coluna("ENDERECO"),
+                  cNum = coluna("NUM"), cBairro = coluna("BAIRRO");
         m_acomp->MostraProgresso(cds_0150.RecordCount());
         for (int i = 0; i < cds_0150.RecordCount(); ++i) {
             m_acomp->ProcessaEventos();
             contrib::TRegistro0150* r = bloco.Registro0150New();
-            r->COD_PART = cds_0150.AsString(i, QStringLiteral("COD_PART"));
-            r->NOME = cds_0150.AsString(i, QStringLiteral("NOME"));
-            r->COD_PAIS = cds_0150.AsString(i, QStringLiteral("COD_PAIS"));
-            const QString cnpj = cds_0150.AsString(i, QStringLiteral("CNPJ_CPF"));
+            r->COD_PART = cds_0150.AsString(i, cPart);
+            r->NOME = cds_0150.AsString(i, cNome);
+            r->COD_PAIS = cds_0150.AsString(i, cPais);
+            const QString cnpj = cds_0150.AsString(i, cCnpj);
             if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
-                r->IE = cds_0150.AsString(i, QStringLiteral("IE"));
+                r->IE = cds_0150.AsString(i, cIe);
             } else {
                 r->CPF = cnpj;
             }
-            r->COD_MUN = cds_0150.Value(i, QStringLiteral("COD_MUN")).toInt();
+            r->COD_MUN = cds_0150.Value(i, cMun).toInt();
             r->SUFRAMA = QString();
-            r->ENDERECO = cds_0150.AsString(i, QStringLiteral("ENDERECO"));
-            r->NUM = cds_0150.AsString(i, QStringLiteral("NUM"));
+            r->ENDERECO = cds_0150.AsString(i, cEnd);
+            r->NUM = cds_0150.AsString(i, cNum);
             r->COMPL = QString();
-            r->BAIRRO = cds_0150.AsString(i, QStringLiteral("BAIRRO"));
+            r->BAIRRO = cds_0150.AsString(i, cBairro);
             m_acomp->AvancaProgresso();
         }
         m_acomp->EscondeProgresso();
@@ -193,19 +197,19 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
     const QHash<QString, QString> descricoes = geracao::DescricoesUnidades(m_db);
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         contrib::TRegistro0190* r = bloco.Registro0190New();
-        r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
+        r->UNID = Cds_190.AsString(i, cUn);
         r->DESCR = geracao::DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written (items of
     // one code from documents of different parties form different rows).
     for (const int i : geracao::PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
         contrib::TRegistro0200* r = bloco.Registro0200New();
-        r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
-        r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));
-        r->COD_BARRA = Cds_0200.AsString(i, QStringLiteral("COD_BARRA"));
-        r->UNID_INV = Cds_0200.AsString(i, QStringLiteral("UNID_INV"));
-        r->TIPO_ITEM = contrib::StrToTipoItem(Cds_0200.AsString(i, QStringLiteral("TIPO_ITEM")).left(2));
-        r->COD_NCM = Cds_0200.AsString(i, QStringLiteral("COD_NCM"));
+        r->COD_ITEM = Cds_0200.AsString(i, cItem);
+        r->DESCR_ITEM = Cds_0200.AsString(i, cDescricao);
+        r->COD_BARRA = Cds_0200.AsString(i, cBarra);
+        r->UNID_INV = Cds_0200.AsString(i, cUnidade);
+        r->TIPO_ITEM = contrib::StrToTipoItem(Cds_0200.AsString(i, cTipo).left(2));
+        r->COD_NCM = Cds_0200.AsString(i, cNcm);
         r->ALIQ_ICMS = QVariant(0.0);
         r->COD_ANT_ITEM = QString();
         r->EX_IPI = QString();

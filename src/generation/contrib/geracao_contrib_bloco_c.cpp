@@ -24,13 +24,40 @@ namespace pis_cofins {
 
 using platform::Currency;
 
-// The four look-ups of the block, read once per run: the entry CFOP of an
-// exit CFOP (empty for a null one) and each entry code by its exit code alone.
+namespace {
+
+// The columns of a group table of an issued document (C175 for an NFC-e,
+// C170 otherwise), found once; -1 for a column the table does not have.
+struct TColunasGrupo {
+    TColunasGrupo() = default;
+    TColunasGrupo(const platform::TWorkTable& t, bool nfce)
+        : CHAVE(t.IndiceColuna(QStringLiteral("CHAVE"))), CFOP(t.IndiceColuna(QStringLiteral("CFOP"))),
+          CST_PIS(t.IndiceColuna(QStringLiteral("CST_PIS"))), CST_COFINS(t.IndiceColuna(QStringLiteral("CST_COFINS"))),
+          VL_BC_PIS(t.IndiceColuna(QStringLiteral("VL_BC_PIS"))),
+          VL_BC_COFINS(t.IndiceColuna(QStringLiteral("VL_BC_COFINS"))),
+          VALOR(t.IndiceColuna(nfce ? QStringLiteral("VALOR_OPERACAO") : QStringLiteral("VALOR_TOTAL"))),
+          ALIQ_PIS(t.IndiceColuna(nfce ? QStringLiteral("ALIQ_PIS") : QStringLiteral("ALIQ_PIS_PERC"))),
+          ALIQ_COFINS(t.IndiceColuna(nfce ? QStringLiteral("ALIQ_COFINS") : QStringLiteral("ALIQ_COFINS_PERC"))),
+          CONTA(t.IndiceColuna(nfce ? QStringLiteral("COD_CTA") : QStringLiteral("CODIGO_CONTA_ANALITICA"))),
+          INFO_COMPL(nfce ? t.IndiceColuna(QStringLiteral("INFO_COMPL")) : -1),
+          CODIGO_ITEM(nfce ? -1 : t.IndiceColuna(QStringLiteral("CODIGO_ITEM"))),
+          QTD(nfce ? -1 : t.IndiceColuna(QStringLiteral("QTD"))) {}
+    int CHAVE = -1, CFOP = -1, CST_PIS = -1, CST_COFINS = -1, VL_BC_PIS = -1, VL_BC_COFINS = -1, VALOR = -1,
+        ALIQ_PIS = -1, ALIQ_COFINS = -1, CONTA = -1, INFO_COMPL = -1, CODIGO_ITEM = -1, QTD = -1;
+};
+
+} // namespace
+
+// What the block finds once per run: the four look-ups, read from the
+// database (the entry CFOP of an exit CFOP, empty for a null one, and each
+// entry code by its exit code alone), and the group tables' columns.
 struct TGeracaoPisCofins::TConversoesBlocoC {
     geracao::TMapaConversao<> Cfop;
     geracao::TMapaConversao<> CstIpi;
     geracao::TMapaConversao<> CstPis;
     geracao::TMapaConversao<> CstCofins;
+    TColunasGrupo C170;
+    TColunasGrupo C175;
 };
 
 namespace {
@@ -171,24 +198,22 @@ QVariant Numero(const Currency& v) {
 }
 
 // A group row's column, added to or set.
-void AdicionaColuna(platform::TWorkTable& t, int linha, const char* coluna, double v) {
-    const QString c = QString::fromLatin1(coluna);
+void AdicionaColuna(platform::TWorkTable& t, int linha, int c, double v) {
     t.SetValue(linha, c, t.AsFloat(linha, c) + v);
 }
 // An amount added to a group row's column, the sum rounded to the cent.
-void SomaColuna(platform::TWorkTable& t, int linha, const char* coluna, double v) {
-    const QString c = QString::fromLatin1(coluna);
+void SomaColuna(platform::TWorkTable& t, int linha, int c, double v) {
     t.SetValue(linha, c, TGeracaoPisCofins::Soma(t.AsFloat(linha, c), v));
 }
 
 // The position kept in a group row, or a failure naming the group's codes.
-int PosicaoDoGrupo(const platform::TWorkTable& t, int linha, const char* coluna) {
-    const QString texto = t.AsString(linha, QString::fromLatin1(coluna));
+int PosicaoDoGrupo(const platform::TWorkTable& t, const TColunasGrupo& c, int linha, int coluna) {
+    const QString texto = t.AsString(linha, coluna);
     if (texto.isEmpty()) {
-        const QString chave = t.AsString(linha, QStringLiteral("CHAVE"));
+        const QString chave = t.AsString(linha, c.CHAVE);
         throw platform::Exception(
             QStringLiteral("o grupo do CFOP %1 tem os códigos PIS %2 e COFINS %3, que não formam grupo no bloco C")
-                .arg(t.AsString(linha, QStringLiteral("CFOP")), chave.mid(chave.size() - 4, 2), chave.right(2)));
+                .arg(t.AsString(linha, c.CFOP), chave.mid(chave.size() - 4, 2), chave.right(2)));
     }
     return texto.toInt();
 }
@@ -269,6 +294,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
         conversoes.CstPis.Adiciona(texto(2), texto(3));
         conversoes.CstCofins.Adiciona(texto(4), texto(5));
     }
+    conversoes.C170 = TColunasGrupo(CdsItensSped_C170, false);
+    conversoes.C175 = TColunasGrupo(CdsItensSped_C175, true);
 
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     bloco.RegistroC001New()->IND_MOV = contrib::TIndMov::imComDados;
@@ -446,31 +473,32 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
                               QString::number(tPis.Aliquota) + QLatin1Char('|') + QString::number(tCofins.Aliquota) +
                               QLatin1Char('|') + pis + cofins;
         platform::TWorkTable& grupos = modelo == 65 ? CdsItensSped_C175 : CdsItensSped_C170;
+        const TColunasGrupo& c = modelo == 65 ? conversoes.C175 : conversoes.C170;
         int g = grupos.Locate(chave);
         if (g < 0) {
             g = grupos.Append();
-            grupos.SetValue(g, QStringLiteral("CHAVE"), chave);
+            grupos.SetValue(g, c.CHAVE, chave);
         }
-        grupos.SetValue(g, QStringLiteral("CFOP"), prod.CFOP);
+        grupos.SetValue(g, c.CFOP, prod.CFOP);
         if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-            grupos.SetValue(g, QStringLiteral("CST_PIS"), QString::number(*p));
+            grupos.SetValue(g, c.CST_PIS, QString::number(*p));
         if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-            grupos.SetValue(g, QStringLiteral("CST_COFINS"), QString::number(*p));
-        SomaColuna(grupos, g, "VL_BC_PIS", tPis.Base);
-        SomaColuna(grupos, g, "VL_BC_COFINS", tCofins.Base);
+            grupos.SetValue(g, c.CST_COFINS, QString::number(*p));
+        SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
+        SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
         if (modelo == 65) {
-            SomaColuna(grupos, g, "VALOR_OPERACAO", valor);
-            grupos.SetValue(g, QStringLiteral("COD_CTA"), ContaDoRegistro());
-            grupos.SetValue(g, QStringLiteral("INFO_COMPL"), QString::number(NFe.Ide.nNF));
-            grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), tPis.Aliquota);
-            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), tCofins.Aliquota);
+            SomaColuna(grupos, g, c.VALOR, valor);
+            grupos.SetValue(g, c.CONTA, ContaDoRegistro());
+            grupos.SetValue(g, c.INFO_COMPL, QString::number(NFe.Ide.nNF));
+            grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
+            grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
         } else {
-            grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), lida.Itens[static_cast<std::size_t>(i)].Codigo);
-            grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), ContaDoRegistro());
-            grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), tPis.Aliquota);
-            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), tCofins.Aliquota);
-            AdicionaColuna(grupos, g, "QTD", prod.qCom.toDouble());
-            SomaColuna(grupos, g, "VALOR_TOTAL", valor);
+            grupos.SetValue(g, c.CODIGO_ITEM, lida.Itens[static_cast<std::size_t>(i)].Codigo);
+            grupos.SetValue(g, c.CONTA, ContaDoRegistro());
+            grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
+            grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
+            AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
+            SomaColuna(grupos, g, c.VALOR, valor);
         }
     }
 
@@ -478,15 +506,12 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
         return;
     // A group's line: its contribution on the summed base, and its receipt
     // added up for block M unless its items bear no receipt.
-    const auto linha = [&](const platform::TWorkTable& t, int g, const char* colunaAliqPis,
-                           const char* colunaAliqCofins, double receita) {
-        const QString pis = contrib::CstPisToStr(CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS")));
-        const QString cofins = contrib::CstCofinsToStr(CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS")));
-        const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, QStringLiteral("VL_BC_PIS")),
-                                                t.AsFloat(g, QString::fromLatin1(colunaAliqPis)));
-        const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, QStringLiteral("VL_BC_COFINS")),
-                                                   t.AsFloat(g, QString::fromLatin1(colunaAliqCofins)));
-        if (!ItemSemReceita(NFe, t.AsString(g, QStringLiteral("CFOP")))) {
+    const auto linha = [&](const platform::TWorkTable& t, const TColunasGrupo& c, int g, double receita) {
+        const QString pis = contrib::CstPisToStr(CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS)));
+        const QString cofins = contrib::CstCofinsToStr(CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS)));
+        const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, c.VL_BC_PIS), t.AsFloat(g, c.ALIQ_PIS));
+        const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, c.VL_BC_COFINS), t.AsFloat(g, c.ALIQ_COFINS));
+        if (!ItemSemReceita(NFe, t.AsString(g, c.CFOP))) {
             ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, receita);
             ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, receita);
         }
@@ -494,44 +519,46 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     };
     if (modelo == 65) {
         const platform::TWorkTable& t = CdsItensSped_C175;
+        const TColunasGrupo& c = conversoes.C175;
         for (int g = 0; g < t.RecordCount(); ++g) {
-            const double valor = t.AsFloat(g, QStringLiteral("VALOR_OPERACAO"));
-            const auto [pis, cofins] = linha(t, g, "ALIQ_PIS", "ALIQ_COFINS", valor);
+            const double valor = t.AsFloat(g, c.VALOR);
+            const auto [pis, cofins] = linha(t, c, g, valor);
             contrib::TRegistroC175* C175 = bloco.RegistroC175New();
-            C175->CFOP = t.AsString(g, QStringLiteral("CFOP"));
+            C175->CFOP = t.AsString(g, c.CFOP);
             C175->VL_OPR = Numero(Valor(valor));
-            C175->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS"));
-            C175->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS"));
+            C175->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
+            C175->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
             C175->VL_BC_PIS = Numero(Valor(pis.Base));
             C175->ALIQ_PIS = Numero(Valor(pis.Aliquota));
             C175->VL_PIS = Numero(Valor(pis.Valor));
             C175->VL_BC_COFINS = Numero(Valor(cofins.Base));
             C175->ALIQ_COFINS = Numero(Valor(cofins.Aliquota));
             C175->VL_COFINS = Numero(Valor(cofins.Valor));
-            C175->COD_CTA = t.AsString(g, QStringLiteral("COD_CTA"));
-            C175->INFO_COMPL = t.AsString(g, QStringLiteral("INFO_COMPL"));
+            C175->COD_CTA = t.AsString(g, c.CONTA);
+            C175->INFO_COMPL = t.AsString(g, c.INFO_COMPL);
         }
         return;
     }
     const platform::TWorkTable& t = CdsItensSped_C170;
+    const TColunasGrupo& c = conversoes.C170;
     for (int g = 0; g < t.RecordCount(); ++g) {
-        const double valor = t.AsFloat(g, QStringLiteral("VALOR_TOTAL"));
-        const auto [pis, cofins] = linha(t, g, "ALIQ_PIS_PERC", "ALIQ_COFINS_PERC", valor);
+        const double valor = t.AsFloat(g, c.VALOR);
+        const auto [pis, cofins] = linha(t, c, g, valor);
         contrib::TRegistroC170* C170 = bloco.RegistroC170New();
         C170->NUM_ITEM = QString::number(g + 1);
-        C170->COD_ITEM = t.AsString(g, QStringLiteral("CODIGO_ITEM"));
-        C170->CFOP = t.AsString(g, QStringLiteral("CFOP"));
+        C170->COD_ITEM = t.AsString(g, c.CODIGO_ITEM);
+        C170->CFOP = t.AsString(g, c.CFOP);
         C170->VL_ITEM = Valor(valor);
-        C170->QTD = t.AsFloat(g, QStringLiteral("QTD"));
-        C170->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS"));
-        C170->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS"));
+        C170->QTD = t.AsFloat(g, c.QTD);
+        C170->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
+        C170->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
         C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
         C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
         C170->VL_BC_PIS = Numero(Valor(pis.Base));
         C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
         C170->VL_PIS = Numero(Valor(pis.Valor));
         C170->VL_COFINS = Numero(Valor(cofins.Valor));
-        C170->COD_CTA = t.AsString(g, QStringLiteral("CODIGO_CONTA_ANALITICA"));
+        C170->COD_CTA = t.AsString(g, c.CONTA);
     }
 }
 
@@ -591,6 +618,9 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
     MostraProgressoDe([](const TDocumentoLido& d) { return d.Compra; });
     // Under a product, one C191 and one C195 per supplier, code, CFOP and rate, each with its own sums.
     QHash<QString, TComprasDoProduto> comprasPis, comprasCofins;
+    const auto coluna = [&](const char* nome) { return CdsItensSped.IndiceColuna(QString::fromLatin1(nome)); };
+    const int cItem = coluna("COD_ITEM"), cModelo = coluna("COD_MOD"), cInicio = coluna("DT_REF_INI"),
+              cFim = coluna("DT_REF_FIN"), cNcm = coluna("COD_NCM"), cTotal = coluna("VL_TOT_ITEM");
     for (const TDocumentoLido& d : m_documentos) {
         if (!d.Compra)
             continue;
@@ -610,14 +640,14 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 int linha = CdsItensSped.Locate(item);
                 if (linha < 0) {
                     linha = CdsItensSped.Append();
-                    CdsItensSped.SetValue(linha, QStringLiteral("COD_ITEM"), item);
+                    CdsItensSped.SetValue(linha, cItem, item);
                 }
-                CdsItensSped.SetValue(linha, QStringLiteral("COD_MOD"), QStringLiteral("55"));
-                CdsItensSped.SetValue(linha, QStringLiteral("DT_REF_INI"), m_opcoes.Inicio);
-                CdsItensSped.SetValue(linha, QStringLiteral("DT_REF_FIN"), m_opcoes.Final);
-                CdsItensSped.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
+                CdsItensSped.SetValue(linha, cModelo, QStringLiteral("55"));
+                CdsItensSped.SetValue(linha, cInicio, m_opcoes.Inicio);
+                CdsItensSped.SetValue(linha, cFim, m_opcoes.Final);
+                CdsItensSped.SetValue(linha, cNcm, prod.NCM);
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
-                AdicionaColuna(CdsItensSped, linha, "VL_TOT_ITEM", valor);
+                AdicionaColuna(CdsItensSped, linha, cTotal, valor);
                 // purchases only exist for the non-cumulative store
                 const QString cstPis =
                     especial ? QStringLiteral("99")
@@ -639,14 +669,14 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
 
     for (int linha = 0; linha < CdsItensSped.RecordCount(); ++linha) {
         m_acomp->ProcessaEventos();
-        const QString item = CdsItensSped.AsString(linha, QStringLiteral("COD_ITEM"));
+        const QString item = CdsItensSped.AsString(linha, cItem);
         contrib::TRegistroC190* C190 = bloco.RegistroC190New();
-        C190->COD_MOD = CdsItensSped.AsString(linha, QStringLiteral("COD_MOD"));
+        C190->COD_MOD = CdsItensSped.AsString(linha, cModelo);
         C190->DT_REF_INI = m_dtIni;
         C190->DT_REF_FIN = m_dtFin;
         C190->COD_ITEM = item;
-        C190->COD_NCM = CdsItensSped.AsString(linha, QStringLiteral("COD_NCM"));
-        C190->VL_TOT_ITEM = Valor(CdsItensSped.AsFloat(linha, QStringLiteral("VL_TOT_ITEM")));
+        C190->COD_NCM = CdsItensSped.AsString(linha, cNcm);
+        C190->VL_TOT_ITEM = Valor(CdsItensSped.AsFloat(linha, cTotal));
         for (const TCompra& g : comprasPis[item].Grupos()) {
             const TTributoLinha t = TributoLinha(g.CST, g.VL_BC, g.ALIQ);
             contrib::TRegistroC191* C191 = bloco.RegistroC191New();

@@ -119,13 +119,18 @@ platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det) {
 void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     m_documentos.clear();
     ConfiguraNFSe();
-    const QString sim = QStringLiteral(" THEN 1 ELSE 0 END");
+    // Which blocks read the row, one bit each, in a single column.
+    enum : int { Emitida = 1, Anulada = 2, BlocoC = 4, BlocoA = 8, Venda = 16, Compra = 32 };
+    const auto bit = [](const char* condicao, int valor) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(QLatin1String(condicao)).arg(valor);
+    };
     const QString colunas =
-        QStringLiteral("Origem, Modelo, Situacao, Numero, XML, CASE WHEN Origem = :SAIDA AND Situacao = :AUTORIZADA") +
-        sim + QStringLiteral(", CASE WHEN Origem = :SAIDA AND Situacao IN (:CANCELADA, :DENEGADA)") + sim +
-        QStringLiteral(", CASE WHEN Modelo <> :SERVICO") + sim + QStringLiteral(", CASE WHEN Modelo = :SERVICO") + sim +
-        QStringLiteral(", CASE WHEN Origem = :SAIDA AND Modelo = :NFE AND Situacao = :AUTORIZADA") + sim +
-        QStringLiteral(", CASE WHEN Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA") + sim;
+        QStringLiteral("Origem, Modelo, Situacao, Numero, XML, ") +
+        bit("Origem = :SAIDA AND Situacao = :AUTORIZADA", Emitida) + QLatin1Char('+') +
+        bit("Origem = :SAIDA AND Situacao IN (:CANCELADA, :DENEGADA)", Anulada) + QLatin1Char('+') +
+        bit("Modelo <> :SERVICO", BlocoC) + QLatin1Char('+') + bit("Modelo = :SERVICO", BlocoA) + QLatin1Char('+') +
+        bit("Origem = :SAIDA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Venda) + QLatin1Char('+') +
+        bit("Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Compra);
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
     QVariantMap params = ParametrosPeriodo();
     params.insert(QStringLiteral(":SAIDA"), QStringLiteral("Saida"));
@@ -145,12 +150,13 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         d.Situacao = q.value(2).toString();
         const QString numero = q.value(3).toString();
         const QVariant xml = q.value(4);
-        d.Emitida = q.value(5).toInt() != 0;
-        d.Anulada = q.value(6).toInt() != 0;
-        d.BlocoC = q.value(7).toInt() != 0;
-        d.BlocoA = q.value(8).toInt() != 0;
-        d.Venda = q.value(9).toInt() != 0;
-        d.Compra = q.value(10).toInt() != 0;
+        const int blocos = q.value(5).toInt();
+        d.Emitida = (blocos & Emitida) != 0;
+        d.Anulada = (blocos & Anulada) != 0;
+        d.BlocoC = (blocos & BlocoC) != 0;
+        d.BlocoA = (blocos & BlocoA) != 0;
+        d.Venda = (blocos & Venda) != 0;
+        d.Compra = (blocos & Compra) != 0;
         d.Servico = d.Modelo == kModeloNFSe;
         if (d.Servico || d.BlocoA) {
             try {
