@@ -189,6 +189,7 @@ struct TDocumentoLido {
 // A received item's gross credit base: its value with freight, insurance
 // and other costs, less its discount and the ICMS shown.
 platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det);
+
 class TGeracaoPisCofins {
 public:
     TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento = nullptr,
@@ -368,7 +369,6 @@ private:
         m_acomp->MostraProgresso(n);
         return n;
     }
-    std::vector<TDocumentoLido> m_documentos;
 
     // Sets the NFS-e component up and empties its list.
     void ConfiguraNFSe();
@@ -421,6 +421,8 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account
+    // The month's stored rows of the run (LeDocumentos), emptied when it ends.
+    std::vector<TDocumentoLido> m_documentos;
 };
 
 } // namespace pis_cofins
