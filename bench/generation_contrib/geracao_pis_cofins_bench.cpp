@@ -1,11 +1,12 @@
 // The month's EFD-Contribuições generation for N stored NFC-e of five items
-// each plus N/10 NFS-e on an embedded Firebird database (run with
-// FIREBIRD_LOCK set to a private folder). The second argument is the
-// bookkeeping regime's index (1 consolidated); a detailed regime is the month
-// of a Lucro Real store with 500 received NF-e besides (blocks C and A,
-// purchases by item). Reports the run's time and
-// the process's peak memory; run one size per process for its own peak
-// (--benchmark_filter=.../1000/).
+// each, N/10 NFS-e and 500 received NF-e on an embedded Firebird database
+// (run with FIREBIRD_LOCK set to a private folder). The second argument is
+// the bookkeeping regime's index (1 consolidated); a detailed regime is the
+// month of a Lucro Real store (blocks C and A, purchases by item). Reports
+// the run's time, the floor's (the same stored month read back in one query
+// and streamed through libxml2, measured in the same process) and their
+// ratio, and the process's peak memory; run one size per process for its own
+// peak (--benchmark_filter=.../1000/).
 
 #include "benchsupport.h"
 
@@ -14,6 +15,7 @@
 #include "platform/win1252.h"
 #include "support/testdb.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -46,20 +48,21 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
                              QDate(2024, 1, 1 + i % 31));
     }
     const bool detalhado = state.range(1) != pis_cofins::RegimeConsolidado;
+    const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
+    if (modeloEntrada.isEmpty()) {
+        state.SkipWithError("modelo de NF-e de entrada ausente");
+        return;
+    }
+    constexpr int entradas = 500;
+    for (int i = 0; i < entradas; ++i) {
+        QString x = modeloEntrada;
+        x.replace(QStringLiteral("<nNF>101</nNF>"), QStringLiteral("<nNF>%1</nNF>").arg(20000 + i));
+        // a different product per ten documents: the purchases group by product
+        x.replace(QStringLiteral("<cProd>123</cProd>"), QStringLiteral("<cProd>P%1</cProd>").arg(i / 10));
+        benchsupport::Guarda(tabela, QStringLiteral("Entrada"), 55, QString::number(20000 + i), x,
+                             QDate(2024, 1, 1 + i % 31));
+    }
     if (detalhado) {
-        const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
-        if (modeloEntrada.isEmpty()) {
-            state.SkipWithError("modelo de NF-e de entrada ausente");
-            return;
-        }
-        for (int i = 0; i < 500; ++i) {
-            QString x = modeloEntrada;
-            x.replace(QStringLiteral("<nNF>101</nNF>"), QStringLiteral("<nNF>%1</nNF>").arg(20000 + i));
-            // a different product per ten documents: the purchases group by product
-            x.replace(QStringLiteral("<cProd>123</cProd>"), QStringLiteral("<cProd>P%1</cProd>").arg(i / 10));
-            benchsupport::Guarda(tabela, QStringLiteral("Entrada"), 55, QString::number(20000 + i), x,
-                                 QDate(2024, 1, 1 + i % 31));
-        }
         QSqlQuery q(db.db());
         for (const char* sql :
              {"INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES ('5102', '1102')",
@@ -90,12 +93,26 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     loja.TRIBUTACAO_COMPLETO = detalhado ? 1 : 2; // Lucro Real in the detailed regime
     pis_cofins::TGeracaoPisCofins g(db.db());
+    double geracao = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         if (g.Executa(o, loja) != pis_cofins::TResultadoGeracaoPisCofins::Concluido ||
             !QFile::exists(g.CaminhoArquivo()))
             state.SkipWithError("a geração falhou");
+        geracao = t.nsecsElapsed() / 1e6;
     }
-    state.counters["documentos"] = nfce + nfse + (detalhado ? 500 : 0);
+    const int documentos = nfce + nfse + entradas;
+    QElapsedTimer t;
+    t.start();
+    const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
+    const double piso = t.nsecsElapsed() / 1e6;
+    if (lidos != documentos)
+        state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
+    state.counters["geracao_ms"] = geracao;
+    state.counters["piso_ms"] = piso;
+    state.counters["razao_piso"] = piso > 0 ? geracao / piso : 0;
+    state.counters["documentos"] = documentos;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
     platform::SetProgramFolder(QString());
 }

@@ -5,11 +5,7 @@
 #include "geracao_pis_cofins.h"
 
 #include "generation/comum/consultas.h"
-#include "nfe/notasfiscais.h"
-#include "nfse/nfsex.h"
 #include "platform/funcoes.h"
-
-#include <QSqlQuery>
 
 namespace pis_cofins {
 
@@ -77,26 +73,30 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0140->SUFRAMA = QString();
 
     if (!RegimeConsolidadoEscolhido()) {
+        const auto coluna = [&](const char* nome) { return cds_0150.IndiceColuna(QString::fromLatin1(nome)); };
+        const int cPart = coluna("COD_PART"), cNome = coluna("NOME"), cPais = coluna("COD_PAIS"),
+                  cCnpj = coluna("CNPJ_CPF"), cIe = coluna("IE"), cMun = coluna("COD_MUN"), cEnd = coluna("ENDERECO"),
+                  cNum = coluna("NUM"), cBairro = coluna("BAIRRO");
         m_acomp->MostraProgresso(cds_0150.RecordCount());
         for (int i = 0; i < cds_0150.RecordCount(); ++i) {
             m_acomp->ProcessaEventos();
             contrib::TRegistro0150* r = bloco.Registro0150New();
-            r->COD_PART = cds_0150.AsString(i, QStringLiteral("COD_PART"));
-            r->NOME = cds_0150.AsString(i, QStringLiteral("NOME"));
-            r->COD_PAIS = cds_0150.AsString(i, QStringLiteral("COD_PAIS"));
-            const QString cnpj = cds_0150.AsString(i, QStringLiteral("CNPJ_CPF"));
+            r->COD_PART = cds_0150.AsString(i, cPart);
+            r->NOME = cds_0150.AsString(i, cNome);
+            r->COD_PAIS = cds_0150.AsString(i, cPais);
+            const QString cnpj = cds_0150.AsString(i, cCnpj);
             if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
-                r->IE = cds_0150.AsString(i, QStringLiteral("IE"));
+                r->IE = cds_0150.AsString(i, cIe);
             } else {
                 r->CPF = cnpj;
             }
-            r->COD_MUN = cds_0150.Value(i, QStringLiteral("COD_MUN")).toInt();
+            r->COD_MUN = cds_0150.Value(i, cMun).toInt();
             r->SUFRAMA = QString();
-            r->ENDERECO = cds_0150.AsString(i, QStringLiteral("ENDERECO"));
-            r->NUM = cds_0150.AsString(i, QStringLiteral("NUM"));
+            r->ENDERECO = cds_0150.AsString(i, cEnd);
+            r->NUM = cds_0150.AsString(i, cNum);
             r->COMPL = QString();
-            r->BAIRRO = cds_0150.AsString(i, QStringLiteral("BAIRRO"));
+            r->BAIRRO = cds_0150.AsString(i, cBairro);
             m_acomp->AvancaProgresso();
         }
         m_acomp->EscondeProgresso();
@@ -129,86 +129,87 @@ void TGeracaoPisCofins::Gera_Registro_0500() {
 }
 
 void TGeracaoPisCofins::Gera_Registro_0200_190() {
-    ConfiguraNFSe();
     Cds_0200.EmptyDataSet();
     Cds_190.EmptyDataSet();
+    MostraProgressoDe([](const TDocumentoLido&) { return true; });
 
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
-    const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
-
+    const int cChave = Cds_0200.IndiceColuna(QStringLiteral("CHAVE"));
+    const int cItem = Cds_0200.IndiceColuna(QStringLiteral("COD_ITEM"));
+    const int cDescricao = Cds_0200.IndiceColuna(QStringLiteral("DESCR_ITEM"));
+    const int cBarra = Cds_0200.IndiceColuna(QStringLiteral("COD_BARRA"));
+    const int cUnidade = Cds_0200.IndiceColuna(QStringLiteral("UNID_INV"));
+    const int cTipo = Cds_0200.IndiceColuna(QStringLiteral("TIPO_ITEM"));
+    const int cNcm = Cds_0200.IndiceColuna(QStringLiteral("COD_NCM"));
+    const int cUn = Cds_190.IndiceColuna(QStringLiteral("UN"));
+    // The row of an item's key: a known key keeps its row (and its key).
     const auto item = [&](const QString& chave) {
         int linha = Cds_0200.Locate(chave);
-        if (linha < 0)
+        if (linha < 0) {
             linha = Cds_0200.Append();
-        Cds_0200.SetValue(linha, QStringLiteral("CHAVE"), chave);
+            Cds_0200.SetValue(linha, cChave, chave);
+        }
         return linha;
     };
     const auto unidade = [&](int linha) {
-        const QString un = Cds_0200.AsString(linha, QStringLiteral("UNID_INV")).toUpper();
+        const QString un = Cds_0200.AsString(linha, cUnidade).toUpper();
         if (Cds_190.Locate(un) < 0)
-            Cds_190.SetValue(Cds_190.Append(), QStringLiteral("UN"), un);
+            Cds_190.SetValue(Cds_190.Append(), cUn, un);
     };
-    while (q.next()) {
+    const QString servicos = QStringLiteral("09 -  SERVIÇOS");
+    const QString mercadoria = QStringLiteral("00 -  MERCADORIA PARA REVENDA");
+    const QString un = QStringLiteral("UN");
+    const QString sufixo = QStringLiteral("_C");
+    for (const TDocumentoLido& d : m_documentos) {
         m_acomp->ProcessaEventos();
-        const QString modelo = q.value(0).toString().trimmed();
-        const QString numero = q.value(2).toString();
-        if (modelo == QLatin1String("98")) {
-            const nfse::TNFSe& n = CarregaNFSe(q.value(1), numero);
-            const QString chave = CodigoTomador(n);
-            const int linha = item(chave);
-            Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), CodigoItemServico(n));
-            Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), TextoCampo(n.Servico.Discriminacao));
-            Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), QString());
-            Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), QStringLiteral("UN"));
-            Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("09 -  SERVIÇOS"));
-            Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), QString());
+        if (d.Servico) {
+            const TNFSeLida& n = d.NotaServico();
+            const int linha = item(n.CodigoTomador);
+            Cds_0200.SetValue(linha, cItem, n.CodigoItemServico);
+            Cds_0200.SetValue(linha, cDescricao, n.Discriminacao);
+            Cds_0200.SetValue(linha, cBarra, QString());
+            Cds_0200.SetValue(linha, cUnidade, un);
+            Cds_0200.SetValue(linha, cTipo, servicos);
+            Cds_0200.SetValue(linha, cNcm, QString());
             unidade(linha);
             m_acomp->AvancaProgresso();
             continue;
         }
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), modelo, numero);
-        const QString parte = lista.GetItem(0)->NFe.Dest.CNPJCPF != m_loja.CNPJ_COMPLETO
-                                  ? lista.GetItem(0)->NFe.Emit.CNPJCPF
-                                  : lista.GetItem(0)->NFe.Dest.CNPJCPF;
-        for (int d = 0; d < lista.Count(); ++d) {
-            const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
-            for (int i = 0; i < NFe.Det.Count(); ++i) {
-                const auto& prod = NFe.Det.GetItem(i)->Prod;
-                const int linha =
-                    item(prod.cProd + parte + QStringLiteral("_C") + geracao::DigitosDescricao(prod.xProd));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), CodigoItem(prod.cProd, prod.xProd));
-                Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), TextoCampo(prod.xProd));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), geracao::CodigoDeBarras(prod.cEAN));
-                Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
-                Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
+        const std::vector<TNFeLida>& lista = d.NotasFiscais();
+        const QString parte =
+            lista.front().Destinatario != m_loja.CNPJ_COMPLETO ? lista.front().Emitente : lista.front().Destinatario;
+        for (const TNFeLida& NFe : lista) {
+            for (const TItemLido& prod : NFe.Itens) {
+                const int linha = item(prod.cProd + parte + sufixo + prod.Digitos);
+                Cds_0200.SetValue(linha, cItem, prod.Codigo);
+                Cds_0200.SetValue(linha, cDescricao, TextoCampo(prod.xProd));
+                Cds_0200.SetValue(linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
+                Cds_0200.SetValue(linha, cUnidade, prod.uCom);
+                Cds_0200.SetValue(linha, cTipo, mercadoria);
+                Cds_0200.SetValue(linha, cNcm, prod.NCM);
                 unidade(linha);
             }
         }
         m_acomp->AvancaProgresso();
     }
-    m_nfe->NotasFiscais.Clear();
-    m_nfse->NotasFiscais().Clear();
     m_acomp->EscondeProgresso();
 
     contrib::TBloco_0& bloco = *m_sped->Bloco_0();
     const QHash<QString, QString> descricoes = geracao::DescricoesUnidades(m_db);
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         contrib::TRegistro0190* r = bloco.Registro0190New();
-        r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
+        r->UNID = Cds_190.AsString(i, cUn);
         r->DESCR = geracao::DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written (items of
     // one code from documents of different parties form different rows).
     for (const int i : geracao::PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
         contrib::TRegistro0200* r = bloco.Registro0200New();
-        r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
-        r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));
-        r->COD_BARRA = Cds_0200.AsString(i, QStringLiteral("COD_BARRA"));
-        r->UNID_INV = Cds_0200.AsString(i, QStringLiteral("UNID_INV"));
-        r->TIPO_ITEM = contrib::StrToTipoItem(Cds_0200.AsString(i, QStringLiteral("TIPO_ITEM")).left(2));
-        r->COD_NCM = Cds_0200.AsString(i, QStringLiteral("COD_NCM"));
+        r->COD_ITEM = Cds_0200.AsString(i, cItem);
+        r->DESCR_ITEM = Cds_0200.AsString(i, cDescricao);
+        r->COD_BARRA = Cds_0200.AsString(i, cBarra);
+        r->UNID_INV = Cds_0200.AsString(i, cUnidade);
+        r->TIPO_ITEM = contrib::StrToTipoItem(Cds_0200.AsString(i, cTipo).left(2));
+        r->COD_NCM = Cds_0200.AsString(i, cNcm);
         r->ALIQ_ICMS = QVariant(0.0);
         r->COD_ANT_ITEM = QString();
         r->EX_IPI = QString();

@@ -6,11 +6,6 @@
 
 #include "geracao_pis_cofins.h"
 
-#include "generation/comum/consultas.h"
-#include "nfe/notasfiscais.h"
-
-#include <QSqlQuery>
-
 #include <map>
 #include <tuple>
 
@@ -54,31 +49,18 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
 
     // The cancelled and the denied documents, counted by model, series and
     // situation: the series is the document's own (an NFS-e has none).
-    const QString cancelada = QStringLiteral("CANCELADA");
     const QString denegada = QStringLiteral("DENEGADA");
-    QVariantMap params = ParametrosPeriodo();
-    params.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Saida"));
-    params.insert(QStringLiteral(":CANCELADA"), cancelada);
-    params.insert(QStringLiteral(":DENEGADA"), denegada);
-    QSqlQuery q = geracao::AbreConsulta(
-        m_db,
-        QStringLiteral("SELECT Modelo, Situacao, XML, Numero FROM sped_nfe_nfce_nfse_importada WHERE ") +
-            FiltroPeriodo() +
-            QStringLiteral(" AND Origem = :ORIGEM AND Situacao IN (:CANCELADA, :DENEGADA) ORDER BY Modelo"),
-        params);
     // model, series ("" for none), denied: the count
     std::map<std::tuple<QString, QString, bool>, int> contagem;
-    while (q.next()) {
+    for (const TDocumentoLido& d : m_documentos) {
+        if (!d.Anulada)
+            continue;
         m_acomp->ProcessaEventos();
-        const QString modelo = q.value(0).toString().trimmed();
         QString serie;
-        if (modelo != kModeloNFSe) {
-            const nfe::TNotasFiscais& lista = CarregaNFe(q.value(2), modelo, q.value(3).toString());
-            serie = QString::number(lista.GetItem(0)->NFe.Ide.serie);
-        }
-        ++contagem[{modelo, serie, q.value(1).toString().trimmed() == denegada}];
+        if (d.Modelo != kModeloNFSe)
+            serie = QString::number(d.NotasFiscais().front().Serie);
+        ++contagem[{d.Modelo, serie, d.Situacao.trimmed() == denegada}];
     }
-    m_nfe->NotasFiscais.Clear();
     for (const auto& [chave, quantidade] : contagem) {
         const auto& [modelo, serie, negada] = chave;
         contrib::TRegistro1900* r = bloco.Registro1900New();

@@ -24,13 +24,40 @@ namespace pis_cofins {
 
 using platform::Currency;
 
-// The four look-ups of the block, read once per run: the entry CFOP of an
-// exit CFOP (empty for a null one) and each entry code by its exit code alone.
+namespace {
+
+// The columns of a group table of an issued document (C175 for an NFC-e,
+// C170 otherwise), found once; -1 for a column the table does not have.
+struct TColunasGrupo {
+    TColunasGrupo() = default;
+    TColunasGrupo(const platform::TWorkTable& t, bool nfce)
+        : CHAVE(t.IndiceColuna(QStringLiteral("CHAVE"))), CFOP(t.IndiceColuna(QStringLiteral("CFOP"))),
+          CST_PIS(t.IndiceColuna(QStringLiteral("CST_PIS"))), CST_COFINS(t.IndiceColuna(QStringLiteral("CST_COFINS"))),
+          VL_BC_PIS(t.IndiceColuna(QStringLiteral("VL_BC_PIS"))),
+          VL_BC_COFINS(t.IndiceColuna(QStringLiteral("VL_BC_COFINS"))),
+          VALOR(t.IndiceColuna(nfce ? QStringLiteral("VALOR_OPERACAO") : QStringLiteral("VALOR_TOTAL"))),
+          ALIQ_PIS(t.IndiceColuna(nfce ? QStringLiteral("ALIQ_PIS") : QStringLiteral("ALIQ_PIS_PERC"))),
+          ALIQ_COFINS(t.IndiceColuna(nfce ? QStringLiteral("ALIQ_COFINS") : QStringLiteral("ALIQ_COFINS_PERC"))),
+          CONTA(t.IndiceColuna(nfce ? QStringLiteral("COD_CTA") : QStringLiteral("CODIGO_CONTA_ANALITICA"))),
+          INFO_COMPL(nfce ? t.IndiceColuna(QStringLiteral("INFO_COMPL")) : -1),
+          CODIGO_ITEM(nfce ? -1 : t.IndiceColuna(QStringLiteral("CODIGO_ITEM"))),
+          QTD(nfce ? -1 : t.IndiceColuna(QStringLiteral("QTD"))) {}
+    int CHAVE = -1, CFOP = -1, CST_PIS = -1, CST_COFINS = -1, VL_BC_PIS = -1, VL_BC_COFINS = -1, VALOR = -1,
+        ALIQ_PIS = -1, ALIQ_COFINS = -1, CONTA = -1, INFO_COMPL = -1, CODIGO_ITEM = -1, QTD = -1;
+};
+
+} // namespace
+
+// What the block finds once per run: the four look-ups, read from the
+// database (the entry CFOP of an exit CFOP, empty for a null one, and each
+// entry code by its exit code alone), and the group tables' columns.
 struct TGeracaoPisCofins::TConversoesBlocoC {
     geracao::TMapaConversao<> Cfop;
     geracao::TMapaConversao<> CstIpi;
     geracao::TMapaConversao<> CstPis;
     geracao::TMapaConversao<> CstCofins;
+    TColunasGrupo C170;
+    TColunasGrupo C175;
 };
 
 namespace {
@@ -118,15 +145,13 @@ bool CodigoComBaseDeCredito(const QString& codigo) {
     return c >= 50 && c <= 56;
 }
 
-// A received item's line under `codigo`: the credit base (the item's value
-// with freight, insurance and other costs, less its discount and the ICMS
-// shown) at `aliquota` for codes 50 to 56; no base for any other code.
-TTributoLinha TributoRecebido(const QString& codigo, const nfe::TDetCollectionItem& det, double aliquota) {
+// A received item's line under `codigo`: the credit base
+// (BaseDeCredito) at `aliquota` for codes 50 to 56; no
+// base for any other code.
+TTributoLinha TributoRecebido(const QString& codigo, const Currency& baseDeCredito, double aliquota) {
     if (!CodigoComBaseDeCredito(codigo))
         return {};
-    const auto& p = det.Prod;
-    const double base = (p.vProd + p.vFrete + p.vSeg + p.vOutro - p.vDesc - det.Imposto.ICMS.vICMS).toDouble();
-    return TributoLinha(codigo, platform::RoundABNT(base, 2), aliquota);
+    return TributoLinha(codigo, platform::RoundABNT(baseDeCredito.toDouble(), 2), aliquota);
 }
 
 // The nature of a credit by the entry CFOP: goods used as inputs (02) for the
@@ -173,24 +198,22 @@ QVariant Numero(const Currency& v) {
 }
 
 // A group row's column, added to or set.
-void AdicionaColuna(platform::TWorkTable& t, int linha, const char* coluna, double v) {
-    const QString c = QString::fromLatin1(coluna);
+void AdicionaColuna(platform::TWorkTable& t, int linha, int c, double v) {
     t.SetValue(linha, c, t.AsFloat(linha, c) + v);
 }
 // An amount added to a group row's column, the sum rounded to the cent.
-void SomaColuna(platform::TWorkTable& t, int linha, const char* coluna, double v) {
-    const QString c = QString::fromLatin1(coluna);
+void SomaColuna(platform::TWorkTable& t, int linha, int c, double v) {
     t.SetValue(linha, c, TGeracaoPisCofins::Soma(t.AsFloat(linha, c), v));
 }
 
 // The position kept in a group row, or a failure naming the group's codes.
-int PosicaoDoGrupo(const platform::TWorkTable& t, int linha, const char* coluna) {
-    const QString texto = t.AsString(linha, QString::fromLatin1(coluna));
+int PosicaoDoGrupo(const platform::TWorkTable& t, const TColunasGrupo& c, int linha, int coluna) {
+    const QString texto = t.AsString(linha, coluna);
     if (texto.isEmpty()) {
-        const QString chave = t.AsString(linha, QStringLiteral("CHAVE"));
+        const QString chave = t.AsString(linha, c.CHAVE);
         throw platform::Exception(
             QStringLiteral("o grupo do CFOP %1 tem os códigos PIS %2 e COFINS %3, que não formam grupo no bloco C")
-                .arg(t.AsString(linha, QStringLiteral("CFOP")), chave.mid(chave.size() - 4, 2), chave.right(2)));
+                .arg(t.AsString(linha, c.CFOP), chave.mid(chave.size() - 4, 2), chave.right(2)));
     }
     return texto.toInt();
 }
@@ -232,10 +255,10 @@ private:
 };
 
 // The fields C181 and C185 share: the item's CFOP, value and discount.
-void PreencheVenda(contrib::TCamposVendaConsolidada& r, const nfe::TDetCollectionItem& det) {
-    r.CFOP = det.Prod.CFOP;
-    r.VL_ITEM = det.Prod.vProd;
-    r.VL_DESC = Numero(det.Prod.vDesc);
+void PreencheVenda(contrib::TCamposVendaConsolidada& r, const TItemLido& item) {
+    r.CFOP = item.CFOP;
+    r.VL_ITEM = item.vProd;
+    r.VL_DESC = Numero(item.vDesc);
 }
 
 // The fields C191 and C195 share: the supplier, CFOP, value and discount of a purchase group.
@@ -271,6 +294,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
         conversoes.CstPis.Adiciona(texto(2), texto(3));
         conversoes.CstCofins.Adiciona(texto(4), texto(5));
     }
+    conversoes.C170 = TColunasGrupo(CdsItensSped_C170, false);
+    conversoes.C175 = TColunasGrupo(CdsItensSped_C175, true);
 
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     bloco.RegistroC001New()->IND_MOV = contrib::TIndMov::imComDados;
@@ -280,38 +305,30 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     C010->IND_ESCRI = contrib::TIndEscrituracao::IndEscriIndividualizado;
     ZeraTotais();
 
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
-                           QStringLiteral(" AND Modelo <> '98'");
-    const QVariantMap params = ParametrosPeriodo();
     CdsItensSped.EmptyDataSet();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML, Situacao, Numero"),
-                                            filtro, params);
-    while (q.next()) {
-        m_acomp->ProcessaEventos();
-        const QString origem = q.value(0).toString();
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(2), q.value(1).toString(), q.value(4).toString());
-        for (int i = 0; i < lista.Count(); ++i) {
-            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
-            try {
-                trataDocumentoC(NFe, origem, q.value(3).toString(), conversoes);
-            } catch (const EDocumentoGeracao&) {
-                throw;
-            } catch (const std::exception& e) {
-                // the run stops here: the cause in the log, the document in the message
-                log(QStringLiteral("- "), geracao::CausaDoErro(e));
-                throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + origem +
-                                        QStringLiteral(" - Número:  ") + QString::number(NFe.Ide.nNF));
-            }
+    // Block C writes its documents as the month is read.
+    LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
+        if (!NFe) {
+            d.NotasFiscais(); // raises why the text cannot be read
+            return;
         }
-        m_acomp->AvancaProgresso();
-    }
-    m_acomp->EscondeProgresso();
+        try {
+            trataDocumentoC(*NFe, *lida, d.Origem, d.Situacao, conversoes);
+        } catch (const EDocumentoGeracao&) {
+            throw;
+        } catch (const std::exception& e) {
+            // the run stops here: the cause in the log, the document in the message
+            log(QStringLiteral("- "), geracao::CausaDoErro(e));
+            throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + d.Origem +
+                                    QStringLiteral(" - Número:  ") + QString::number(NFe->Ide.nNF));
+        }
+    });
     Gera_Vendas_Por_Item();
     Gera_Compras_Por_Item(conversoes);
 }
 
-void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& origem, const QString& situacao,
-                                        const TConversoesBlocoC& conversoes) {
+void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem,
+                                        const QString& situacao, const TConversoesBlocoC& conversoes) {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const bool saida = origem == QLatin1String("Saida");
     // An entry NF-e the store issued itself (a return it received, stored as
@@ -398,7 +415,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             const auto& icms = imp.ICMS;
             contrib::TRegistroC170* C170 = bloco.RegistroC170New();
             C170->NUM_ITEM = QString::number(prod.nItem);
-            C170->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
+            C170->COD_ITEM = lida.Itens[static_cast<std::size_t>(i)].Codigo;
             C170->DESCR_COMPL = TextoCampo(prod.xProd);
             C170->QTD = prod.qCom.toDouble();
             C170->UNID = prod.uCom.toUpper(); // as its 0190
@@ -425,8 +442,9 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
             const QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
             const QString cstCofins =
                 CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
-            const TTributoLinha pis = TributoRecebido(cstPis, det, aliquotas.Pis);
-            const TTributoLinha cofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
+            const Currency baseDeCredito = BaseDeCredito(det);
+            const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
+            const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCredito, aliquotas.Cofins);
             C170->CST_PIS = CstPisDoCodigo(cstPis);
             C170->VL_BC_PIS = Numero(Valor(pis.Base));
             C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
@@ -455,31 +473,32 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
                               QString::number(tPis.Aliquota) + QLatin1Char('|') + QString::number(tCofins.Aliquota) +
                               QLatin1Char('|') + pis + cofins;
         platform::TWorkTable& grupos = modelo == 65 ? CdsItensSped_C175 : CdsItensSped_C170;
+        const TColunasGrupo& c = modelo == 65 ? conversoes.C175 : conversoes.C170;
         int g = grupos.Locate(chave);
         if (g < 0) {
             g = grupos.Append();
-            grupos.SetValue(g, QStringLiteral("CHAVE"), chave);
+            grupos.SetValue(g, c.CHAVE, chave);
         }
-        grupos.SetValue(g, QStringLiteral("CFOP"), prod.CFOP);
+        grupos.SetValue(g, c.CFOP, prod.CFOP);
         if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-            grupos.SetValue(g, QStringLiteral("CST_PIS"), QString::number(*p));
+            grupos.SetValue(g, c.CST_PIS, QString::number(*p));
         if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-            grupos.SetValue(g, QStringLiteral("CST_COFINS"), QString::number(*p));
-        SomaColuna(grupos, g, "VL_BC_PIS", tPis.Base);
-        SomaColuna(grupos, g, "VL_BC_COFINS", tCofins.Base);
+            grupos.SetValue(g, c.CST_COFINS, QString::number(*p));
+        SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
+        SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
         if (modelo == 65) {
-            SomaColuna(grupos, g, "VALOR_OPERACAO", valor);
-            grupos.SetValue(g, QStringLiteral("COD_CTA"), ContaDoRegistro());
-            grupos.SetValue(g, QStringLiteral("INFO_COMPL"), QString::number(NFe.Ide.nNF));
-            grupos.SetValue(g, QStringLiteral("ALIQ_PIS"), tPis.Aliquota);
-            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS"), tCofins.Aliquota);
+            SomaColuna(grupos, g, c.VALOR, valor);
+            grupos.SetValue(g, c.CONTA, ContaDoRegistro());
+            grupos.SetValue(g, c.INFO_COMPL, QString::number(NFe.Ide.nNF));
+            grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
+            grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
         } else {
-            grupos.SetValue(g, QStringLiteral("CODIGO_ITEM"), CodigoItem(prod.cProd, prod.xProd));
-            grupos.SetValue(g, QStringLiteral("CODIGO_CONTA_ANALITICA"), ContaDoRegistro());
-            grupos.SetValue(g, QStringLiteral("ALIQ_PIS_PERC"), tPis.Aliquota);
-            grupos.SetValue(g, QStringLiteral("ALIQ_COFINS_PERC"), tCofins.Aliquota);
-            AdicionaColuna(grupos, g, "QTD", prod.qCom.toDouble());
-            SomaColuna(grupos, g, "VALOR_TOTAL", valor);
+            grupos.SetValue(g, c.CODIGO_ITEM, lida.Itens[static_cast<std::size_t>(i)].Codigo);
+            grupos.SetValue(g, c.CONTA, ContaDoRegistro());
+            grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
+            grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
+            AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
+            SomaColuna(grupos, g, c.VALOR, valor);
         }
     }
 
@@ -487,15 +506,12 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
         return;
     // A group's line: its contribution on the summed base, and its receipt
     // added up for block M unless its items bear no receipt.
-    const auto linha = [&](const platform::TWorkTable& t, int g, const char* colunaAliqPis,
-                           const char* colunaAliqCofins, double receita) {
-        const QString pis = contrib::CstPisToStr(CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS")));
-        const QString cofins = contrib::CstCofinsToStr(CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS")));
-        const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, QStringLiteral("VL_BC_PIS")),
-                                                t.AsFloat(g, QString::fromLatin1(colunaAliqPis)));
-        const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, QStringLiteral("VL_BC_COFINS")),
-                                                   t.AsFloat(g, QString::fromLatin1(colunaAliqCofins)));
-        if (!ItemSemReceita(NFe, t.AsString(g, QStringLiteral("CFOP")))) {
+    const auto linha = [&](const platform::TWorkTable& t, const TColunasGrupo& c, int g, double receita) {
+        const QString pis = contrib::CstPisToStr(CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS)));
+        const QString cofins = contrib::CstCofinsToStr(CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS)));
+        const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, c.VL_BC_PIS), t.AsFloat(g, c.ALIQ_PIS));
+        const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, c.VL_BC_COFINS), t.AsFloat(g, c.ALIQ_COFINS));
+        if (!ItemSemReceita(NFe, t.AsString(g, c.CFOP))) {
             ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, receita);
             ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, receita);
         }
@@ -503,44 +519,46 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const QString& ori
     };
     if (modelo == 65) {
         const platform::TWorkTable& t = CdsItensSped_C175;
+        const TColunasGrupo& c = conversoes.C175;
         for (int g = 0; g < t.RecordCount(); ++g) {
-            const double valor = t.AsFloat(g, QStringLiteral("VALOR_OPERACAO"));
-            const auto [pis, cofins] = linha(t, g, "ALIQ_PIS", "ALIQ_COFINS", valor);
+            const double valor = t.AsFloat(g, c.VALOR);
+            const auto [pis, cofins] = linha(t, c, g, valor);
             contrib::TRegistroC175* C175 = bloco.RegistroC175New();
-            C175->CFOP = t.AsString(g, QStringLiteral("CFOP"));
+            C175->CFOP = t.AsString(g, c.CFOP);
             C175->VL_OPR = Numero(Valor(valor));
-            C175->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS"));
-            C175->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS"));
+            C175->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
+            C175->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
             C175->VL_BC_PIS = Numero(Valor(pis.Base));
             C175->ALIQ_PIS = Numero(Valor(pis.Aliquota));
             C175->VL_PIS = Numero(Valor(pis.Valor));
             C175->VL_BC_COFINS = Numero(Valor(cofins.Base));
             C175->ALIQ_COFINS = Numero(Valor(cofins.Aliquota));
             C175->VL_COFINS = Numero(Valor(cofins.Valor));
-            C175->COD_CTA = t.AsString(g, QStringLiteral("COD_CTA"));
-            C175->INFO_COMPL = t.AsString(g, QStringLiteral("INFO_COMPL"));
+            C175->COD_CTA = t.AsString(g, c.CONTA);
+            C175->INFO_COMPL = t.AsString(g, c.INFO_COMPL);
         }
         return;
     }
     const platform::TWorkTable& t = CdsItensSped_C170;
+    const TColunasGrupo& c = conversoes.C170;
     for (int g = 0; g < t.RecordCount(); ++g) {
-        const double valor = t.AsFloat(g, QStringLiteral("VALOR_TOTAL"));
-        const auto [pis, cofins] = linha(t, g, "ALIQ_PIS_PERC", "ALIQ_COFINS_PERC", valor);
+        const double valor = t.AsFloat(g, c.VALOR);
+        const auto [pis, cofins] = linha(t, c, g, valor);
         contrib::TRegistroC170* C170 = bloco.RegistroC170New();
         C170->NUM_ITEM = QString::number(g + 1);
-        C170->COD_ITEM = t.AsString(g, QStringLiteral("CODIGO_ITEM"));
-        C170->CFOP = t.AsString(g, QStringLiteral("CFOP"));
+        C170->COD_ITEM = t.AsString(g, c.CODIGO_ITEM);
+        C170->CFOP = t.AsString(g, c.CFOP);
         C170->VL_ITEM = Valor(valor);
-        C170->QTD = t.AsFloat(g, QStringLiteral("QTD"));
-        C170->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, g, "CST_PIS"));
-        C170->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, g, "CST_COFINS"));
+        C170->QTD = t.AsFloat(g, c.QTD);
+        C170->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
+        C170->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
         C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
         C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
         C170->VL_BC_PIS = Numero(Valor(pis.Base));
         C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
         C170->VL_PIS = Numero(Valor(pis.Valor));
         C170->VL_COFINS = Numero(Valor(cofins.Valor));
-        C170->COD_CTA = t.AsString(g, QStringLiteral("CODIGO_CONTA_ANALITICA"));
+        C170->COD_CTA = t.AsString(g, c.CONTA);
     }
 }
 
@@ -548,46 +566,37 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     // Only authorised documents are sales: a cancelled or denied NF-e sold nothing.
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Saida' AND Modelo = '55' "
-                                          "AND Situacao = 'AUTORIZADA' AND ") +
-                           FiltroPeriodo();
-    const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
-    while (q.next()) {
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
-        for (int i = 0; i < lista.Count(); ++i) {
-            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
-            for (int j = 0; j < NFe.Det.Count(); ++j) {
+    MostraProgressoDe([](const TDocumentoLido& d) { return d.Venda; });
+    for (const TDocumentoLido& d : m_documentos) {
+        if (!d.Venda)
+            continue;
+        for (const TNFeLida& NFe : d.NotasFiscais()) {
+            for (const TItemLido& prod : NFe.Itens) {
                 m_acomp->ProcessaEventos();
-                const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
-                const auto& prod = det.Prod;
-                const auto& pis = det.Imposto.PIS;
-                const auto& cofins = det.Imposto.COFINS;
                 // the consolidation repeats the documents' items: block M does not add them again
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
-                const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
-                const TTributoLinha tPis =
-                    TributoEmitido(nfe::CSTPISToStr(pis.CST), pis.vBC, pis.pPIS, valor, aliquotas.Pis, semReceita);
-                const TTributoLinha tCofins = TributoEmitido(nfe::CSTCOFINSToStr(cofins.CST), cofins.vBC,
-                                                             cofins.pCOFINS, valor, aliquotas.Cofins, semReceita);
+                const TTributoLinha tPis = TributoEmitido(nfe::CSTPISToStr(prod.CstPis), prod.vBCPis, prod.pPIS, valor,
+                                                          aliquotas.Pis, prod.SemReceita);
+                const TTributoLinha tCofins = TributoEmitido(nfe::CSTCOFINSToStr(prod.CstCofins), prod.vBCCofins,
+                                                             prod.pCOFINS, valor, aliquotas.Cofins, prod.SemReceita);
                 contrib::TRegistroC180* C180 = bloco.RegistroC180New();
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;
                 C180->DT_DOC_FIN = m_dtFin;
-                C180->COD_ITEM = CodigoItem(prod.cProd, prod.xProd);
+                C180->COD_ITEM = prod.Codigo;
                 C180->COD_NCM = prod.NCM;
                 C180->VL_TOT_ITEM = prod.vProd;
                 // the codes of the NF-e and of the file list the same codes in the same order
                 contrib::TRegistroC181* C181 = bloco.RegistroC181New();
-                C181->CST_PIS = static_cast<contrib::TCstPis>(static_cast<int>(pis.CST));
-                PreencheVenda(*C181, det);
+                C181->CST_PIS = static_cast<contrib::TCstPis>(static_cast<int>(prod.CstPis));
+                PreencheVenda(*C181, prod);
                 C181->VL_BC_PIS = Numero(Valor(tPis.Base));
                 C181->ALIQ_PIS = Numero(Valor(tPis.Aliquota));
                 C181->VL_PIS = Numero(Valor(tPis.Valor));
                 C181->COD_CTA = ContaDoRegistro();
                 contrib::TRegistroC185* C185 = bloco.RegistroC185New();
-                C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(cofins.CST));
-                PreencheVenda(*C185, det);
+                C185->CST_COFINS = static_cast<contrib::TCstCofins>(static_cast<int>(prod.CstCofins));
+                PreencheVenda(*C185, prod);
                 C185->VL_BC_COFINS = Numero(Valor(tCofins.Base));
                 C185->ALIQ_COFINS = Numero(Valor(tCofins.Aliquota));
                 C185->VL_COFINS = Numero(Valor(tCofins.Valor));
@@ -606,57 +615,51 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         return;
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     // Only authorised documents are purchases (the import stores no other received one).
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Entrada' AND Modelo = "
-                                          "'55' AND Situacao = 'AUTORIZADA' AND ") +
-                           FiltroPeriodo();
-    const QVariantMap params = ParametrosPeriodo();
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    MostraProgressoDe([](const TDocumentoLido& d) { return d.Compra; });
     // Under a product, one C191 and one C195 per supplier, code, CFOP and rate, each with its own sums.
     QHash<QString, TComprasDoProduto> comprasPis, comprasCofins;
-    while (q.next()) {
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), q.value(0).toString(), q.value(2).toString());
-        for (int i = 0; i < lista.Count(); ++i) {
-            const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
-            if (NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO)
+    const auto coluna = [&](const char* nome) { return CdsItensSped.IndiceColuna(QString::fromLatin1(nome)); };
+    const int cItem = coluna("COD_ITEM"), cModelo = coluna("COD_MOD"), cInicio = coluna("DT_REF_INI"),
+              cFim = coluna("DT_REF_FIN"), cNcm = coluna("COD_NCM"), cTotal = coluna("VL_TOT_ITEM");
+    for (const TDocumentoLido& d : m_documentos) {
+        if (!d.Compra)
+            continue;
+        for (const TNFeLida& NFe : d.NotasFiscais()) {
+            if (NFe.Emitente == m_loja.CNPJ_COMPLETO)
                 continue; // an entry the store issued itself is no purchase
-            for (int j = 0; j < NFe.Det.Count(); ++j) {
+            for (const TItemLido& prod : NFe.Itens) {
                 m_acomp->ProcessaEventos();
-                const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
-                const auto& prod = det.Prod;
-                const auto& pis = det.Imposto.PIS;
-                const auto& cofins = det.Imposto.COFINS;
                 const QString convertido = conversoes.Cfop.Valor(prod.CFOP);
                 bool numerico = false;
                 const int cfop = convertido.toInt(&numerico);
                 if (!numerico)
-                    throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, geracao::IdentificaDocumento(NFe, geracao::ChaveNFe(NFe)),
-                        NFe.Emit.CNPJCPF));
+                    throw EDocumentoGeracao(
+                        geracao::MensagemCfopSemConversao(prod.CFOP, prod.nItem, NFe.Identificacao(), NFe.Emitente));
                 const bool especial = CfopEspecial(convertido);
-                const QString item = CodigoItem(prod.cProd, prod.xProd);
+                const QString& item = prod.Codigo;
                 int linha = CdsItensSped.Locate(item);
                 if (linha < 0) {
                     linha = CdsItensSped.Append();
-                    CdsItensSped.SetValue(linha, QStringLiteral("COD_ITEM"), item);
+                    CdsItensSped.SetValue(linha, cItem, item);
                 }
-                CdsItensSped.SetValue(linha, QStringLiteral("COD_MOD"), QStringLiteral("55"));
-                CdsItensSped.SetValue(linha, QStringLiteral("DT_REF_INI"), m_opcoes.Inicio);
-                CdsItensSped.SetValue(linha, QStringLiteral("DT_REF_FIN"), m_opcoes.Final);
-                CdsItensSped.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
+                CdsItensSped.SetValue(linha, cModelo, QStringLiteral("55"));
+                CdsItensSped.SetValue(linha, cInicio, m_opcoes.Inicio);
+                CdsItensSped.SetValue(linha, cFim, m_opcoes.Final);
+                CdsItensSped.SetValue(linha, cNcm, prod.NCM);
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
-                AdicionaColuna(CdsItensSped, linha, "VL_TOT_ITEM", valor);
+                AdicionaColuna(CdsItensSped, linha, cTotal, valor);
                 // purchases only exist for the non-cumulative store
-                const QString cstPis = especial
-                                           ? QStringLiteral("99")
-                                           : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(pis.CST)), true);
+                const QString cstPis =
+                    especial ? QStringLiteral("99")
+                             : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(prod.CstPis)), true);
                 const QString cstCofins =
                     especial ? QStringLiteral("99")
-                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(cofins.CST)), true);
-                const TTributoLinha tPis = TributoRecebido(cstPis, det, aliquotas.Pis);
-                const TTributoLinha tCofins = TributoRecebido(cstCofins, det, aliquotas.Cofins);
-                SomaCompra(comprasPis[item].Grupo(NFe.Emit.CNPJCPF, cstPis, cfop, tPis.Aliquota), valor,
+                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(prod.CstCofins)), true);
+                const TTributoLinha tPis = TributoRecebido(cstPis, prod.BaseCredito, aliquotas.Pis);
+                const TTributoLinha tCofins = TributoRecebido(cstCofins, prod.BaseCredito, aliquotas.Cofins);
+                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), valor,
                            prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
-                SomaCompra(comprasCofins[item].Grupo(NFe.Emit.CNPJCPF, cstCofins, cfop, tCofins.Aliquota), valor,
+                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), valor,
                            prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }
@@ -666,14 +669,14 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
 
     for (int linha = 0; linha < CdsItensSped.RecordCount(); ++linha) {
         m_acomp->ProcessaEventos();
-        const QString item = CdsItensSped.AsString(linha, QStringLiteral("COD_ITEM"));
+        const QString item = CdsItensSped.AsString(linha, cItem);
         contrib::TRegistroC190* C190 = bloco.RegistroC190New();
-        C190->COD_MOD = CdsItensSped.AsString(linha, QStringLiteral("COD_MOD"));
+        C190->COD_MOD = CdsItensSped.AsString(linha, cModelo);
         C190->DT_REF_INI = m_dtIni;
         C190->DT_REF_FIN = m_dtFin;
         C190->COD_ITEM = item;
-        C190->COD_NCM = CdsItensSped.AsString(linha, QStringLiteral("COD_NCM"));
-        C190->VL_TOT_ITEM = Valor(CdsItensSped.AsFloat(linha, QStringLiteral("VL_TOT_ITEM")));
+        C190->COD_NCM = CdsItensSped.AsString(linha, cNcm);
+        C190->VL_TOT_ITEM = Valor(CdsItensSped.AsFloat(linha, cTotal));
         for (const TCompra& g : comprasPis[item].Grupos()) {
             const TTributoLinha t = TributoLinha(g.CST, g.VL_BC, g.ALIQ);
             contrib::TRegistroC191* C191 = bloco.RegistroC191New();

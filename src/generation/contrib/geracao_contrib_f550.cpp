@@ -9,33 +9,41 @@
 
 #include "generation/comum/consultas.h"
 #include "nfe/nfe_conversao.h"
-#include "nfe/notasfiscais.h"
-#include "nfse/nfsex.h"
-
-#include <QSqlQuery>
 
 namespace pis_cofins {
 
 namespace {
 
-const QString kAutorizada = QStringLiteral("AUTORIZADA");
 const QString kChaveNFSe = QStringLiteral("ID9885");
 const QString kChaveExportacaoNFSe = QStringLiteral("ID9885|08");
 const QString kInfoNFSe = QStringLiteral("Nota de Prestação de Serviço");
+const QString kModeloNFSe = QStringLiteral("98");
 
 } // namespace
 
+// The columns of CdsF550, found once.
+struct TGeracaoPisCofins::TColunasF550 {
+    explicit TColunasF550(const platform::TWorkTable& t)
+        : CST_PIS(t.IndiceColuna(QStringLiteral("vCST_PIS"))),
+          CST_COFINS(t.IndiceColuna(QStringLiteral("vCST_COFINS"))),
+          VL_BC_COFINS(t.IndiceColuna(QStringLiteral("vVL_BC_COFINS"))),
+          VL_BC_PIS(t.IndiceColuna(QStringLiteral("vVL_BC_PIS"))),
+          ALIQ_COFINS(t.IndiceColuna(QStringLiteral("vALIQ_COFINS"))),
+          ALIQ_PIS(t.IndiceColuna(QStringLiteral("vALIQ_PIS"))), COD_MOD(t.IndiceColuna(QStringLiteral("vCOD_MOD"))),
+          CFOP(t.IndiceColuna(QStringLiteral("vCFOP"))), COD_CTA(t.IndiceColuna(QStringLiteral("vCOD_CTA"))),
+          INFO_COMPL(t.IndiceColuna(QStringLiteral("vINFO_COMPL"))), CHAVE(t.IndiceColuna(QStringLiteral("vCHAVE"))),
+          VL_REC_COMP(t.IndiceColuna(QStringLiteral("vVL_VL_REC_COMP"))),
+          SERIE(t.IndiceColuna(QStringLiteral("vSERIE"))), QTD(t.IndiceColuna(QStringLiteral("vQTD"))),
+          NrNota(t.IndiceColuna(QStringLiteral("vNrNota"))), VL_DESC(t.IndiceColuna(QStringLiteral("vVL_DESC"))),
+          EXPORTACAO(t.IndiceColuna(QStringLiteral("vEXPORTACAO"))) {}
+    int CST_PIS, CST_COFINS, VL_BC_COFINS, VL_BC_PIS, ALIQ_COFINS, ALIQ_PIS, COD_MOD, CFOP, COD_CTA, INFO_COMPL, CHAVE,
+        VL_REC_COMP, SERIE, QTD, NrNota, VL_DESC, EXPORTACAO;
+};
+
 void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
     const bool bloco1 = uso == TAgrupamentoF550::Bloco1;
-    ConfiguraNFSe();
     CdsF550.EmptyDataSet();
-
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
-                           QStringLiteral(" AND Origem = :ORIGEM AND Situacao = :SITUACAO");
-    QVariantMap params = ParametrosPeriodo();
-    params.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Saida"));
-    params.insert(QStringLiteral(":SITUACAO"), kAutorizada);
-    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, QStringLiteral("Modelo, XML, Numero"), filtro, params);
+    MostraProgressoDe([](const TDocumentoLido& d) { return d.Emitida; });
 
     // What one item or NFS-e adds to its group.
     struct TParcela {
@@ -55,6 +63,7 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
         int serie = 0;
         std::optional<int> numero; // none for an NFS-e: each one is a document
     };
+    const TColunasF550 c(CdsF550);
     // Every row gets its code positions with each item it takes, and an
     // unmapped code stops the run, so no group is left with a position unset
     // (0 would read as "01").
@@ -63,58 +72,58 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
         const bool nova = linha < 0;
         if (nova) {
             linha = CdsF550.Append();
-            CdsF550.SetValue(linha, QStringLiteral("vCHAVE"), p.chave);
+            CdsF550.SetValue(linha, c.CHAVE, p.chave);
         }
-        CdsF550.SetValue(linha, QStringLiteral("vCST_PIS"), p.posPis);
-        CdsF550.SetValue(linha, QStringLiteral("vCST_COFINS"), p.posCofins);
-        CdsF550.SetValue(linha, QStringLiteral("vCOD_MOD"), p.modelo);
-        CdsF550.SetValue(linha, QStringLiteral("vCFOP"), p.cfop);
-        CdsF550.SetValue(linha, QStringLiteral("vCOD_CTA"), QString());
-        CdsF550.SetValue(linha, QStringLiteral("vINFO_COMPL"), p.info);
-        CdsF550.SetValue(linha, QStringLiteral("vALIQ_PIS"), p.aliqPis);
-        CdsF550.SetValue(linha, QStringLiteral("vALIQ_COFINS"), p.aliqCofins);
-        CdsF550.SetValue(linha, QStringLiteral("vEXPORTACAO"), p.exportacao ? 1 : 0);
-        const auto soma = [&](const char* coluna, double valor) {
-            const QString c = QString::fromLatin1(coluna);
-            CdsF550.SetValue(linha, c, nova ? valor : Soma(CdsF550.AsFloat(linha, c), valor));
+        CdsF550.SetValue(linha, c.CST_PIS, p.posPis);
+        CdsF550.SetValue(linha, c.CST_COFINS, p.posCofins);
+        CdsF550.SetValue(linha, c.COD_MOD, p.modelo);
+        CdsF550.SetValue(linha, c.CFOP, p.cfop);
+        CdsF550.SetValue(linha, c.COD_CTA, QString());
+        CdsF550.SetValue(linha, c.INFO_COMPL, p.info);
+        CdsF550.SetValue(linha, c.ALIQ_PIS, p.aliqPis);
+        CdsF550.SetValue(linha, c.ALIQ_COFINS, p.aliqCofins);
+        CdsF550.SetValue(linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
+        const auto soma = [&](int coluna, double valor) {
+            CdsF550.SetValue(linha, coluna, nova ? valor : Soma(CdsF550.AsFloat(linha, coluna), valor));
         };
-        soma("vVL_VL_REC_COMP", p.receita);
+        soma(c.VL_REC_COMP, p.receita);
         if (p.semBase) {
-            CdsF550.SetValue(linha, QStringLiteral("vVL_DESC"), 0.0);
-            CdsF550.SetValue(linha, QStringLiteral("vVL_BC_PIS"), 0.0);
-            CdsF550.SetValue(linha, QStringLiteral("vVL_BC_COFINS"), 0.0);
+            CdsF550.SetValue(linha, c.VL_DESC, 0.0);
+            CdsF550.SetValue(linha, c.VL_BC_PIS, 0.0);
+            CdsF550.SetValue(linha, c.VL_BC_COFINS, 0.0);
         } else {
-            soma("vVL_DESC", p.desconto);
-            soma("vVL_BC_PIS", p.base);
-            soma("vVL_BC_COFINS", p.base);
+            soma(c.VL_DESC, p.desconto);
+            soma(c.VL_BC_PIS, p.base);
+            soma(c.VL_BC_COFINS, p.base);
         }
         if (!bloco1)
             return;
-        CdsF550.SetValue(linha, QStringLiteral("vSERIE"), p.serie);
-        const int qtd = CdsF550.Value(linha, QStringLiteral("vQTD")).toInt();
+        CdsF550.SetValue(linha, c.SERIE, p.serie);
+        const int qtd = CdsF550.Value(linha, c.QTD).toInt();
         if (!p.numero) {
-            CdsF550.SetValue(linha, QStringLiteral("vQTD"), qtd + 1);
+            CdsF550.SetValue(linha, c.QTD, qtd + 1);
             return;
         }
-        if (nova || CdsF550.Value(linha, QStringLiteral("vNrNota")).toInt() != *p.numero)
-            CdsF550.SetValue(linha, QStringLiteral("vQTD"), qtd + 1);
-        CdsF550.SetValue(linha, QStringLiteral("vNrNota"), *p.numero);
+        if (nova || CdsF550.Value(linha, c.NrNota).toInt() != *p.numero)
+            CdsF550.SetValue(linha, c.QTD, qtd + 1);
+        CdsF550.SetValue(linha, c.NrNota, *p.numero);
     };
 
     const auto posicao = [](const char* codigo) {
         return *PosicaoCst(QString::fromLatin1(codigo), CodigosMapeadosF550());
     };
-    while (q.next()) {
+    const QString infoNFe = QStringLiteral("Nota Fiscal de Venda / Devolução");
+    for (const TDocumentoLido& d : m_documentos) {
+        if (!d.Emitida)
+            continue;
         m_acomp->ProcessaEventos();
-        const QString modelo = q.value(0).toString().trimmed();
-        const QString numero = q.value(2).toString();
-        if (modelo == QLatin1String("98")) {
+        if (d.Servico) {
             // The service value is the receipt; only the unconditional
             // discount lowers the base. An export of services has its own
             // group of code "08", without a base.
-            const TReceitaNFSe r = ReceitaDaNFSe(CarregaNFSe(q.value(1), numero));
+            const TReceitaNFSe& r = d.NotaServico().Receita;
             TParcela p;
-            p.modelo = QStringLiteral("98");
+            p.modelo = kModeloNFSe;
             p.info = kInfoNFSe;
             p.receita = r.Servicos;
             p.exportacao = r.Exportacao;
@@ -134,17 +143,14 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
             m_acomp->AvancaProgresso();
             continue;
         }
-        nfe::TNotasFiscais& lista = CarregaNFe(q.value(1), modelo, numero);
-        for (int d = 0; d < lista.Count(); ++d) {
-            const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
-            for (int i = 0; i < NFe.Det.Count(); ++i) {
+        for (const TNFeLida& NFe : d.NotasFiscais()) {
+            const QString modelo = QString::number(NFe.Modelo);
+            for (const TItemLido& item : NFe.Itens) {
                 m_acomp->ProcessaEventos();
-                const auto& det = *NFe.Det.GetItem(i);
-                const auto& prod = det.Prod;
-                if (ItemSemReceita(NFe, prod.CFOP))
+                if (item.SemReceita)
                     continue;
-                const QString pis = nfe::CSTPISToStr(det.Imposto.PIS.CST);
-                const QString cofins = nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST);
+                const QString pis = nfe::CSTPISToStr(item.CstPis);
+                const QString cofins = nfe::CSTCOFINSToStr(item.CstCofins);
                 const std::optional<int> posPis = PosicaoCst(pis, CodigosMapeadosF550());
                 const std::optional<int> posCofins = PosicaoCst(cofins, CodigosMapeadosF550());
                 if (!posPis || !posCofins) {
@@ -153,53 +159,52 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
                         QStringLiteral("Documento %1, item %2 (%3 - %4): o CST %5 \"%6\" não é de receita que o "
                                        "arquivo agrupe (aceitos: %7). Corrija o CST do item e gere o arquivo "
                                        "novamente.")
-                            .arg(geracao::IdentificaDocumento(NFe, geracao::ChaveNFe(NFe)), QString::number(prod.nItem),
-                                 prod.cProd, prod.xProd.trimmed(),
+                            .arg(NFe.Identificacao(), QString::number(item.nItem), item.cProd, item.xProd.trimmed(),
                                  dePis ? QStringLiteral("do PIS") : QStringLiteral("da COFINS"), dePis ? pis : cofins,
                                  CodigosMapeadosF550().join(QStringLiteral(", "))));
                 }
+                const QString cfop = item.CFOP.trimmed();
                 TParcela p;
-                p.chave = pis + cofins + QString::number(NFe.Ide.modelo) + prod.CFOP.trimmed();
+                p.chave = pis + cofins + modelo + cfop;
                 if (bloco1)
-                    p.chave += QStringLiteral("|") + QString::number(NFe.Ide.serie);
+                    p.chave += QStringLiteral("|") + QString::number(NFe.Serie);
                 p.posPis = *posPis;
                 p.posCofins = *posCofins;
-                p.modelo = QString::number(NFe.Ide.modelo);
-                p.cfop = prod.CFOP.trimmed().toInt();
-                p.info = QStringLiteral("Nota Fiscal de Venda / Devolução");
-                p.aliqPis = det.Imposto.PIS.pPIS.toDouble();
-                p.aliqCofins = det.Imposto.COFINS.pCOFINS.toDouble();
-                p.receita = p.base = (prod.vProd - prod.vDesc).toDouble();
+                p.modelo = modelo;
+                p.cfop = cfop.toInt();
+                p.info = infoNFe;
+                p.aliqPis = item.pPIS.toDouble();
+                p.aliqCofins = item.pCOFINS.toDouble();
+                p.receita = p.base = (item.vProd - item.vDesc).toDouble();
                 p.semBase = !bloco1 && (CodigoSemBaseF550(pis) || CodigoSemBaseF550(cofins));
-                p.serie = NFe.Ide.serie;
-                p.numero = NFe.Ide.nNF;
+                p.serie = NFe.Serie;
+                p.numero = NFe.Numero;
                 grava(p);
             }
         }
         m_acomp->AvancaProgresso();
     }
-    m_nfe->NotasFiscais.Clear();
-    m_nfse->NotasFiscais().Clear();
     m_acomp->EscondeProgresso();
 }
 
 TGeracaoPisCofins::TGrupoF550 TGeracaoPisCofins::GrupoF550(int linha) const {
+    const TColunasF550 c(CdsF550);
     TGrupoF550 g;
-    g.CST_PIS = CstPisDaPosicao(CdsF550.Value(linha, QStringLiteral("vCST_PIS")).toInt());
-    g.CST_COFINS = CstCofinsDaPosicao(CdsF550.Value(linha, QStringLiteral("vCST_COFINS")).toInt());
-    g.VL_REC_COMP = CdsF550.AsFloat(linha, QStringLiteral("vVL_VL_REC_COMP"));
-    g.VL_DESC = CdsF550.AsFloat(linha, QStringLiteral("vVL_DESC"));
-    g.VL_BC_PIS = CdsF550.AsFloat(linha, QStringLiteral("vVL_BC_PIS"));
-    g.VL_BC_COFINS = CdsF550.AsFloat(linha, QStringLiteral("vVL_BC_COFINS"));
-    g.ALIQ_PIS = CdsF550.AsFloat(linha, QStringLiteral("vALIQ_PIS"));
-    g.ALIQ_COFINS = CdsF550.AsFloat(linha, QStringLiteral("vALIQ_COFINS"));
-    g.COD_MOD = CdsF550.AsString(linha, QStringLiteral("vCOD_MOD"));
-    g.CFOP = CdsF550.Value(linha, QStringLiteral("vCFOP")).toInt();
-    g.COD_CTA = CdsF550.AsString(linha, QStringLiteral("vCOD_CTA"));
-    g.INFO_COMPL = CdsF550.AsString(linha, QStringLiteral("vINFO_COMPL"));
-    g.SERIE = CdsF550.Value(linha, QStringLiteral("vSERIE")).toInt();
-    g.QTD = CdsF550.Value(linha, QStringLiteral("vQTD")).toInt();
-    g.EXPORTACAO = CdsF550.Value(linha, QStringLiteral("vEXPORTACAO")).toInt() != 0;
+    g.CST_PIS = CstPisDaPosicao(CdsF550.Value(linha, c.CST_PIS).toInt());
+    g.CST_COFINS = CstCofinsDaPosicao(CdsF550.Value(linha, c.CST_COFINS).toInt());
+    g.VL_REC_COMP = CdsF550.AsFloat(linha, c.VL_REC_COMP);
+    g.VL_DESC = CdsF550.AsFloat(linha, c.VL_DESC);
+    g.VL_BC_PIS = CdsF550.AsFloat(linha, c.VL_BC_PIS);
+    g.VL_BC_COFINS = CdsF550.AsFloat(linha, c.VL_BC_COFINS);
+    g.ALIQ_PIS = CdsF550.AsFloat(linha, c.ALIQ_PIS);
+    g.ALIQ_COFINS = CdsF550.AsFloat(linha, c.ALIQ_COFINS);
+    g.COD_MOD = CdsF550.AsString(linha, c.COD_MOD);
+    g.CFOP = CdsF550.Value(linha, c.CFOP).toInt();
+    g.COD_CTA = CdsF550.AsString(linha, c.COD_CTA);
+    g.INFO_COMPL = CdsF550.AsString(linha, c.INFO_COMPL);
+    g.SERIE = CdsF550.Value(linha, c.SERIE).toInt();
+    g.QTD = CdsF550.Value(linha, c.QTD).toInt();
+    g.EXPORTACAO = CdsF550.Value(linha, c.EXPORTACAO).toInt() != 0;
     return g;
 }
 

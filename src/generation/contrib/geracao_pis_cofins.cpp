@@ -144,6 +144,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
         t->EmptyDataSet();
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
+    std::vector<TDocumentoLido>().swap(m_documentos);
     ZeraTotais();
     m_contaNomeada = false;
 }
@@ -170,6 +171,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Configura_Diretorios();
         Configura_SPEDPisCofins();
         if (RegimeConsolidadoEscolhido()) {
+            LeDocumentos();
             Gera_Bloco_F();
         } else {
             Gera_Bloco_C();
@@ -179,6 +181,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Bloco_1();
         Gera_Bloco_M();
         Gera_Registro_0500();
+        std::vector<TDocumentoLido>().swap(m_documentos);
         m_sped->SaveFileTXT();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro();
@@ -236,7 +239,11 @@ const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
 }
 
 QString TGeracaoPisCofins::CodigoItem(const QString& cProd, const QString& xProd) {
-    return cProd.left(20) + QStringLiteral("_C") + geracao::DigitosDescricao(xProd);
+    return CodigoItemDosDigitos(cProd, geracao::DigitosDescricao(xProd));
+}
+
+QString TGeracaoPisCofins::CodigoItemDosDigitos(const QString& cProd, const QString& digitos) {
+    return cProd.left(20) + QStringLiteral("_C") + digitos;
 }
 
 QString TGeracaoPisCofins::CodigoTomador(const nfse::TNFSe& n) {

@@ -8,8 +8,10 @@
 // TLojaGeracaoPisCofins and calls Executa.
 
 #include "apuracao_detalhada.h"
+#include "receitas.h"
 
 #include "generation/comum/consultas.h"
+#include "nfe/nfe_tipos.h"
 #include "nfse/configuranfse.h"
 #include "platform/acompanhamento.h"
 #include "platform/currency.h"
@@ -24,11 +26,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nfe {
 class TNFe;
+class TDetCollectionItem;
 class TNFeComponente;
 class TNotasFiscais;
 } // namespace nfe
@@ -104,6 +109,86 @@ class EDocumentoGeracao : public platform::Exception {
 public:
     using platform::Exception::Exception;
 };
+
+// ---- the month's stored documents, read once per run for every block ----
+
+// What the blocks take from an item of a stored NF-e/NFC-e.
+struct TItemLido {
+    int nItem = 0;
+    QString cProd;
+    QString xProd;
+    QString cEAN;
+    QString uCom;
+    QString NCM;
+    QString CFOP;
+    nfe::TpcnCstPis CstPis = nfe::TpcnCstPis::pis01;
+    nfe::TpcnCstCofins CstCofins = nfe::TpcnCstCofins::cof01;
+    platform::Currency vProd;
+    platform::Currency vDesc;
+    QString Digitos;                // geracao::DigitosDescricao of xProd
+    QString Codigo;                 // TGeracaoPisCofins::CodigoItem
+    platform::Currency BaseCredito; // see BaseDeCredito
+    platform::Currency vBCPis;
+    platform::Currency pPIS;
+    platform::Currency vBCCofins;
+    platform::Currency pCOFINS;
+    bool SemReceita = false; // ItemSemReceita
+};
+// What the blocks take from one NF-e/NFC-e of a stored text.
+struct TNFeLida {
+    int Modelo = 0;
+    int Serie = 0;
+    int Numero = 0;
+    QString Chave; // geracao::ChaveNFe
+    QString Emitente;
+    QString Destinatario;
+    std::vector<TItemLido> Itens;
+    // "modelo 55, série 1, número 101, chave ..." for a message
+    QString Identificacao() const;
+};
+// What the blocks take from a stored NFS-e.
+struct TNFSeLida {
+    TReceitaNFSe Receita;
+    QString Numero;
+    platform::TDateTime DataEmissao = 0;
+    double ValorIss = 0;
+    QString CodigoTomador;     // CodigoTomador
+    QString CodigoItemServico; // CodigoItemServico
+    QString Discriminacao;     // TextoCampo of the service's description
+    // the taker's row of cds_0150
+    QString CnpjCpfTomador; // empty for a taker abroad
+    QString NomeTomador;
+    int PaisTomador = 0;
+    int MunicipioTomador = 0;
+    QString IETomador;
+    QString EnderecoTomador;
+    QString NumeroTomador;
+    QString BairroTomador;
+};
+// One stored row of the period, in ID order, with the blocks that read it
+// (decided by the database, as each block's own filter did).
+struct TDocumentoLido {
+    QString Origem;
+    QString Modelo; // trimmed
+    QString Situacao;
+    bool Servico = false; // model "98": read as an NFS-e
+    bool Emitida = false; // issued and authorised (blocks F and 1)
+    bool Anulada = false; // issued and cancelled or denied (block 1)
+    bool BlocoC = false;  // not an NFS-e for the database (block C)
+    bool BlocoA = false;  // an NFS-e for the database (block A)
+    bool Venda = false;   // an authorised issued NF-e (C180)
+    bool Compra = false;  // an authorised received NF-e (C190)
+    QString ErroNFe;      // the message of a text that cannot be read as NF-e
+    QString ErroNFSe;     // the same as NFS-e
+    std::vector<TNFeLida> NFe;
+    TNFSeLida NFSe;
+    // The NF-e of the text, or the message of why it cannot be read.
+    const std::vector<TNFeLida>& NotasFiscais() const;
+    const TNFSeLida& NotaServico() const;
+};
+// A received item's gross credit base: its value with freight, insurance
+// and other costs, less its discount and the ICMS shown.
+platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det);
 
 class TGeracaoPisCofins {
 public:
@@ -187,6 +272,8 @@ public:
 
     // The item code: cProd cut to 20, "_C", the description's three digits.
     static QString CodigoItem(const QString& cProd, const QString& xProd);
+    // The same from the description's digits.
+    static QString CodigoItemDosDigitos(const QString& cProd, const QString& digitos);
     // The participant code of an NFS-e's taker (0150, A100): its CNPJ/CPF, or
     // for a taker abroad "EX" and its foreign identification or name; and the
     // code of the service item (0200, A170): "S09" and that code.
@@ -217,7 +304,7 @@ private:
     // The stages of block C: the documents with their items and groups, the
     // sales by item (C180) and, for Lucro Real, the purchases by item (C190).
     struct TConversoesBlocoC;
-    void trataDocumentoC(const nfe::TNFe& NFe, const QString& origem, const QString& situacao,
+    void trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem, const QString& situacao,
                          const TConversoesBlocoC& conversoes);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
@@ -265,7 +352,23 @@ private:
     static void ContribuicaoCumulativa(contrib::TCamposContribuicao& r, const platform::Currency& receita,
                                        const platform::Currency& base, const platform::Currency& contribuicao);
 
-    // ---- stored documents, for every block that reads them ----
+    // ---- stored documents, read once per run for every block ----
+
+    // Reads every stored row of the period once, parsing each text with the
+    // reader it needs, into m_documentos. `porNFe`, when given, sees each
+    // parsed NF-e of a row of block C with its record as it is read, in the
+    // order block C writes them; a text that cannot be read comes as null
+    // (its message raised there).
+    using TLeitorNFe = std::function<void(const TDocumentoLido&, const nfe::TNFe*, const TNFeLida*)>;
+    void LeDocumentos(const TLeitorNFe& porNFe = {});
+    // The rows that satisfy `filtro`, shown as the progress gauge's maximum.
+    template <typename F> int MostraProgressoDe(F filtro) {
+        int n = 0;
+        for (const TDocumentoLido& d : m_documentos)
+            n += filtro(d) ? 1 : 0;
+        m_acomp->MostraProgresso(n);
+        return n;
+    }
 
     // Sets the NFS-e component up and empties its list.
     void ConfiguraNFSe();
@@ -301,6 +404,7 @@ private:
     // Empties CdsF550 and fills it from the authorised issued documents of the period.
     void AgrupaDocumentosEmitidos(TAgrupamentoF550 uso);
     TGrupoF550 GrupoF550(int linha) const;
+    struct TColunasF550;
 
     void log(const QString& separador, const QString& texto);
 
@@ -317,6 +421,8 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account
+    // The month's stored rows of the run (LeDocumentos), emptied when it ends.
+    std::vector<TDocumentoLido> m_documentos;
 };
 
 } // namespace pis_cofins

@@ -1,0 +1,194 @@
+// The month's stored documents, read once per run: one query over the
+// period in ID order, each text parsed by the reader it needs, and what the
+// blocks take from it kept in plain records. Which block reads a row is
+// decided by the database in the same query, with the comparisons each
+// block's own filter made, so that every block sees the rows it always saw,
+// in the same order.
+
+#include "geracao_pis_cofins.h"
+
+#include "generation/comum/consultas.h"
+#include "nfe/notasfiscais.h"
+#include "nfse/nfse_model.h"
+#include "nfse/nfsex.h"
+#include "platform/funcoes.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace pis_cofins {
+
+namespace {
+
+const QString kModeloNFSe = QStringLiteral("98");
+
+// The digits of the descriptions already seen in the run: a product's
+// description repeats from document to document.
+using TDigitosLidos = QHash<QString, QString>;
+
+TNFeLida NFeLida(const nfe::TNFe& NFe, TDigitosLidos& digitos) {
+    TNFeLida l;
+    l.Modelo = NFe.Ide.modelo;
+    l.Serie = NFe.Ide.serie;
+    l.Numero = NFe.Ide.nNF;
+    l.Chave = geracao::ChaveNFe(NFe);
+    l.Emitente = NFe.Emit.CNPJCPF;
+    l.Destinatario = NFe.Dest.CNPJCPF;
+    l.Itens.reserve(static_cast<std::size_t>(NFe.Det.Count()));
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
+        const auto& prod = det.Prod;
+        TItemLido item;
+        item.nItem = prod.nItem;
+        item.cProd = prod.cProd;
+        item.xProd = prod.xProd;
+        item.cEAN = prod.cEAN;
+        item.uCom = prod.uCom;
+        item.NCM = prod.NCM;
+        auto d = digitos.constFind(prod.xProd);
+        if (d == digitos.constEnd())
+            d = digitos.insert(prod.xProd, geracao::DigitosDescricao(prod.xProd));
+        item.Digitos = *d;
+        item.Codigo = TGeracaoPisCofins::CodigoItemDosDigitos(prod.cProd, item.Digitos);
+        item.CFOP = prod.CFOP;
+        item.CstPis = det.Imposto.PIS.CST;
+        item.CstCofins = det.Imposto.COFINS.CST;
+        item.vProd = prod.vProd;
+        item.vDesc = prod.vDesc;
+        item.BaseCredito = BaseDeCredito(det);
+        item.vBCPis = det.Imposto.PIS.vBC;
+        item.pPIS = det.Imposto.PIS.pPIS;
+        item.vBCCofins = det.Imposto.COFINS.vBC;
+        item.pCOFINS = det.Imposto.COFINS.pCOFINS;
+        item.SemReceita = ItemSemReceita(NFe, prod.CFOP);
+        l.Itens.push_back(std::move(item));
+    }
+    return l;
+}
+
+TNFSeLida NFSeLida(const nfse::TNFSe& n) {
+    TNFSeLida l;
+    l.Receita = ReceitaDaNFSe(n);
+    l.Numero = n.Numero;
+    l.DataEmissao = n.DataEmissao;
+    l.ValorIss = n.ValoresNfse.ValorIss;
+    l.CodigoTomador = TGeracaoPisCofins::CodigoTomador(n);
+    l.CodigoItemServico = TGeracaoPisCofins::CodigoItemServico(n);
+    l.Discriminacao = TGeracaoPisCofins::TextoCampo(n.Servico.Discriminacao);
+    // A taker abroad keeps its country and has no CNPJ/CPF.
+    const auto& t = n.Tomador;
+    const bool exterior = ExportacaoDeServicos(n) && t.IdentificacaoTomador.CpfCnpj.trimmed().isEmpty();
+    l.CnpjCpfTomador = exterior ? QString() : t.IdentificacaoTomador.CpfCnpj.trimmed();
+    l.NomeTomador = TGeracaoPisCofins::TextoCampo(t.RazaoSocial);
+    l.PaisTomador = t.Endereco.CodigoPais > 0 ? t.Endereco.CodigoPais : 1058;
+    l.MunicipioTomador = t.Endereco.CodigoMunicipio.toInt();
+    l.IETomador = t.IdentificacaoTomador.InscricaoEstadual;
+    l.EnderecoTomador = TGeracaoPisCofins::TextoCampo(t.Endereco.Endereco);
+    l.NumeroTomador = platform::CopyReverse(t.Endereco.Numero, 1, 7);
+    l.BairroTomador = TGeracaoPisCofins::TextoCampo(t.Endereco.Bairro);
+    return l;
+}
+
+} // namespace
+
+QString TNFeLida::Identificacao() const {
+    nfe::TNFe n;
+    n.Ide.modelo = Modelo;
+    n.Ide.serie = Serie;
+    n.Ide.nNF = Numero;
+    return geracao::IdentificaDocumento(n, Chave);
+}
+
+const std::vector<TNFeLida>& TDocumentoLido::NotasFiscais() const {
+    if (!ErroNFe.isEmpty())
+        throw EDocumentoGeracao(ErroNFe);
+    return NFe;
+}
+
+const TNFSeLida& TDocumentoLido::NotaServico() const {
+    if (!ErroNFSe.isEmpty())
+        throw EDocumentoGeracao(ErroNFSe);
+    return NFSe;
+}
+
+platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det) {
+    const auto& p = det.Prod;
+    return p.vProd + p.vFrete + p.vSeg + p.vOutro - p.vDesc - det.Imposto.ICMS.vICMS;
+}
+
+void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
+    m_documentos.clear();
+    ConfiguraNFSe();
+    // Which blocks read the row, one bit each, in a single column.
+    enum : int { Emitida = 1, Anulada = 2, BlocoC = 4, BlocoA = 8, Venda = 16, Compra = 32 };
+    const auto bit = [](const char* condicao, int valor) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(QLatin1String(condicao)).arg(valor);
+    };
+    const QString colunas =
+        QStringLiteral("Origem, Modelo, Situacao, Numero, XML, ") +
+        bit("Origem = :SAIDA AND Situacao = :AUTORIZADA", Emitida) + QLatin1Char('+') +
+        bit("Origem = :SAIDA AND Situacao IN (:CANCELADA, :DENEGADA)", Anulada) + QLatin1Char('+') +
+        bit("Modelo <> :SERVICO", BlocoC) + QLatin1Char('+') + bit("Modelo = :SERVICO", BlocoA) + QLatin1Char('+') +
+        bit("Origem = :SAIDA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Venda) + QLatin1Char('+') +
+        bit("Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Compra);
+    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
+    QVariantMap params = ParametrosPeriodo();
+    params.insert(QStringLiteral(":SAIDA"), QStringLiteral("Saida"));
+    params.insert(QStringLiteral(":ENTRADA"), QStringLiteral("Entrada"));
+    params.insert(QStringLiteral(":AUTORIZADA"), QStringLiteral("AUTORIZADA"));
+    params.insert(QStringLiteral(":CANCELADA"), QStringLiteral("CANCELADA"));
+    params.insert(QStringLiteral(":DENEGADA"), QStringLiteral("DENEGADA"));
+    params.insert(QStringLiteral(":SERVICO"), kModeloNFSe);
+    params.insert(QStringLiteral(":NFE"), QStringLiteral("55"));
+    QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
+    TDigitosLidos digitos;
+    while (q.next()) {
+        m_acomp->ProcessaEventos();
+        TDocumentoLido& d = m_documentos.emplace_back();
+        d.Origem = q.value(0).toString();
+        d.Modelo = q.value(1).toString().trimmed();
+        d.Situacao = q.value(2).toString();
+        const QString numero = q.value(3).toString();
+        const QVariant xml = q.value(4);
+        const int blocos = q.value(5).toInt();
+        d.Emitida = (blocos & Emitida) != 0;
+        d.Anulada = (blocos & Anulada) != 0;
+        d.BlocoC = (blocos & BlocoC) != 0;
+        d.BlocoA = (blocos & BlocoA) != 0;
+        d.Venda = (blocos & Venda) != 0;
+        d.Compra = (blocos & Compra) != 0;
+        d.Servico = d.Modelo == kModeloNFSe;
+        if (d.Servico || d.BlocoA) {
+            try {
+                d.NFSe = NFSeLida(CarregaNFSe(xml, numero));
+            } catch (const EDocumentoGeracao& e) {
+                d.ErroNFSe = e.message();
+            }
+        }
+        if (!d.Servico || d.BlocoC) {
+            const nfe::TNotasFiscais* lista = nullptr;
+            try {
+                lista = &CarregaNFe(xml, d.Modelo, numero);
+            } catch (const EDocumentoGeracao& e) {
+                d.ErroNFe = e.message();
+            }
+            if (lista) {
+                d.NFe.reserve(static_cast<std::size_t>(lista->Count()));
+                for (int i = 0; i < lista->Count(); ++i)
+                    d.NFe.push_back(NFeLida(lista->GetItem(i)->NFe, digitos));
+            }
+            if (porNFe && d.BlocoC) {
+                if (!lista)
+                    porNFe(d, nullptr, nullptr);
+                for (int i = 0; lista && i < lista->Count(); ++i)
+                    porNFe(d, &lista->GetItem(i)->NFe, &d.NFe[static_cast<std::size_t>(i)]);
+            }
+        }
+        m_acomp->AvancaProgresso();
+    }
+    m_nfe->NotasFiscais.Clear();
+    m_nfse->NotasFiscais().Clear();
+    m_acomp->EscondeProgresso();
+}
+
+} // namespace pis_cofins
