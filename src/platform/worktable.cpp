@@ -34,7 +34,9 @@ void TWorkTable::SetValue(int linha, int c, const QVariant& valor) {
     confereLinha(linha);
     confereColuna(c);
     QVariant novo = converte(c, valor);
-    if (c == m_chave) {
+    // A key set again to the value it holds leaves the search as it is: the
+    // earliest row of each key is the one found.
+    if (c == m_chave && novo.toString() != m_linhas[linha][c].toString()) {
         const QString antiga = m_linhas[linha][c].toString();
         if (!antiga.isEmpty() && m_porChave.value(antiga, -1) == linha) {
             m_porChave.remove(antiga);

@@ -46,3 +46,31 @@ TEST(GeracaoTabelaTrabalho, CutsTextsKeepsOrderAndFindsExactKeys) {
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_EQ(t.Locate(QStringLiteral("z")), -1);
 }
+
+TEST(GeracaoTabelaTrabalho, ColumnsByIndexAndAKeySetAgain) {
+    TWorkTable t = Tabela();
+    const int chave = t.IndiceColuna(QStringLiteral("CHAVE"));
+    const int valor = t.IndiceColuna(QStringLiteral("VALOR"));
+    for (int i = 0; i < 3; ++i) {
+        const int l = t.Append();
+        t.SetValue(l, chave, i == 1 ? QStringLiteral("outra") : QStringLiteral("igual_cortada"));
+        t.SetValue(l, valor, i + 0.5);
+    }
+    // by index as by name: the width cut, the type converted
+    EXPECT_EQ(t.AsString(0, chave), t.AsString(0, QStringLiteral("CHAVE")));
+    EXPECT_EQ(t.AsString(0, chave), QStringLiteral("igual"));
+    EXPECT_EQ(t.AsFloat(2, valor), 2.5);
+    EXPECT_EQ(t.Locate(QStringLiteral("igual")), 0);
+    // the later row of a shared key set again leaves the first one found, and
+    // so does the first row itself
+    t.SetValue(2, chave, QStringLiteral("igual"));
+    EXPECT_EQ(t.Locate(QStringLiteral("igual")), 0);
+    t.SetValue(0, chave, QStringLiteral("igual"));
+    EXPECT_EQ(t.Locate(QStringLiteral("igual")), 0);
+    t.SetValue(0, chave, QStringLiteral("nova"));
+    EXPECT_EQ(t.Locate(QStringLiteral("igual")), 2);
+
+    EXPECT_THROW(t.IndiceColuna(QStringLiteral("XX")), platform::EArgumentOutOfRange);
+    EXPECT_THROW(t.Value(0, 3), platform::EArgumentOutOfRange);
+    EXPECT_THROW(t.SetValue(3, valor, 1.0), platform::EArgumentOutOfRange);
+}
