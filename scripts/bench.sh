@@ -29,7 +29,7 @@ run() {
   "$@" --benchmark_counters_tabular=true
 }
 run $B/nfe/nfe_bench
-run $B/generation/generation_bench --benchmark_filter="BM_GeracaoMes/$TAMANHO\$"
+run $B/generation/generation_bench --benchmark_filter="BM_GeracaoMes/$TAMANHO/"
 run $B/generation_contrib/generation_contrib_bench --benchmark_filter="/$TAMANHO/"
 QUORIX_BENCH_NOTAS=$NOTAS run $B/generation/importacao/importacao_bench
 run $B/nfse/nfse_bench
