@@ -76,6 +76,8 @@ void BM_GeracaoMes(benchmark::State& state) {
     state.counters["geracao_ms"] = geracao;
     state.counters["leitura_fluxo_ms"] = fluxo;
     state.counters["geracao_por_fluxo"] = fluxo > 0 ? geracao / fluxo : 0;
+    // the ratio against the floor measured in this same run
+    state.counters["razao_piso"] = state.counters["geracao_por_fluxo"];
     state.counters["documentos"] = nfce + nfce / 20;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
 }
