@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <array>
+#include <cmath>
 
 namespace icms_ipi {
 
@@ -46,6 +47,9 @@ bool CfopDevolucao(const QString& cfop) {
 
 // Shortest decimal text of a rate with the regional separator (18 -> "18").
 QString TextoAliquota(double v) {
+    // a whole rate is its digits (the usual case: 0, 12, 18)
+    if (v >= 0 && v < 1e15 && !std::signbit(v) && v == std::trunc(v))
+        return QString::number(static_cast<qint64>(v));
     QString s = QString::number(v, 'g', 15);
     s.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
     return s;

@@ -39,6 +39,23 @@ QString groupThousands(const QString& integerDigits) {
     return out;
 }
 
+// |raw| (four decimals) rounded to maxDec decimals, ties to even; with four
+// or more decimals it stays as it is.
+unsigned __int128 RoundedMagnitude(std::int64_t raw, int maxDec) {
+    const unsigned __int128 mag =
+        raw < 0 ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
+    if (maxDec >= 4)
+        return mag;
+    unsigned __int128 unit = 1;
+    for (int i = 0; i < 4 - maxDec; ++i)
+        unit *= 10;
+    unsigned __int128 scaled = mag / unit;
+    const unsigned __int128 twice = (mag % unit) * 2;
+    if (twice > unit || (twice == unit && scaled % 2 != 0))
+        scaled += 1;
+    return scaled;
+}
+
 // A mask of placeholders only ("#0.00": "0" and "#", at most one point)
 // writes the sign, the integer digits and the decimals after a comma, with
 // the rules of the general walk below; false for any other mask.
@@ -67,20 +84,8 @@ bool FormatSimpleMask(std::int64_t raw, const QString& mask, QString& out) {
         }
     }
     const bool negative = raw < 0;
-    const unsigned __int128 mag =
-        negative ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
-    unsigned __int128 scaled = mag;
-    int haveDec = 4;
-    if (maxDec < 4) {
-        unsigned __int128 unit = 1;
-        for (int i = 0; i < 4 - maxDec; ++i)
-            unit *= 10;
-        scaled = mag / unit;
-        const unsigned __int128 twice = (mag % unit) * 2;
-        if (twice > unit || (twice == unit && scaled % 2 != 0))
-            scaled += 1;
-        haveDec = maxDec;
-    }
+    const unsigned __int128 scaled = RoundedMagnitude(raw, maxDec);
+    const int haveDec = maxDec < 4 ? maxDec : 4;
     // digits of scaled, least significant first
     char digitos[48];
     int n = 0;
@@ -206,20 +211,8 @@ QString FormatMaskTenThousandths(std::int64_t raw, const QString& maskText) {
             ++maxDec;
     }
 
-    // Round |raw| (four decimals) to maxDec decimals, ties to even.
     const bool negative = raw < 0;
-    unsigned __int128 mag =
-        negative ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
-    unsigned __int128 scaled = mag;
-    if (maxDec < 4) {
-        unsigned __int128 unit = 1;
-        for (int i = 0; i < 4 - maxDec; ++i)
-            unit *= 10;
-        scaled = mag / unit;
-        const unsigned __int128 twice = (mag % unit) * 2;
-        if (twice > unit || (twice == unit && scaled % 2 != 0))
-            scaled += 1;
-    }
+    const unsigned __int128 scaled = RoundedMagnitude(raw, maxDec);
     // Digits of scaled, then the decimals beyond the fourth as zeros.
     std::string all;
     {
