@@ -2,7 +2,8 @@
 // received NF-e on an embedded Firebird database (run with FIREBIRD_LOCK set
 // to a private folder). Reports the run's time and the process's peak memory,
 // and beside it the time of reading the month's stored XML back and streaming
-// each text through libxml2.
+// each text through libxml2 (the floor), and the ratio of the two
+// (razao_piso).
 
 #include "benchsupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -59,23 +61,32 @@ void BM_GeracaoMes(benchmark::State& state) {
     loja.RAZAO_SOCIAL_CONTABIL_COMPLETO = QStringLiteral("CONTADOR");
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     icms_ipi::TGeracaoICMSIPI g(db.db());
+    // Three rounds, each the generation then the floor, so that both meet the
+    // same load of the machine; the fastest of each counts.
+    constexpr int rodadas = 3;
     double geracao = 0;
+    double fluxo = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        if (g.Executa(o, loja) != icms_ipi::TResultadoGeracao::Concluido)
-            state.SkipWithError("a geração falhou");
-        geracao = t.nsecsElapsed() / 1e6;
+        for (int r = 0; r < rodadas; ++r) {
+            QElapsedTimer t;
+            t.start();
+            if (g.Executa(o, loja) != icms_ipi::TResultadoGeracao::Concluido)
+                state.SkipWithError("a geração falhou");
+            const double ms = t.nsecsElapsed() / 1e6;
+            geracao = r == 0 ? ms : std::min(geracao, ms);
+            t.restart();
+            const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
+            const double piso = t.nsecsElapsed() / 1e6;
+            fluxo = r == 0 ? piso : std::min(fluxo, piso);
+            if (lidos != nfce + nfce / 20)
+                state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
+        }
     }
-    QElapsedTimer t;
-    t.start();
-    const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
-    const double fluxo = t.nsecsElapsed() / 1e6;
-    if (lidos != nfce + nfce / 20)
-        state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
     state.counters["geracao_ms"] = geracao;
     state.counters["leitura_fluxo_ms"] = fluxo;
     state.counters["geracao_por_fluxo"] = fluxo > 0 ? geracao / fluxo : 0;
+    // the ratio against the floor measured in this same run
+    state.counters["razao_piso"] = state.counters["geracao_por_fluxo"];
     state.counters["documentos"] = nfce + nfce / 20;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
 }

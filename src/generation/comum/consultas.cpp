@@ -44,6 +44,17 @@ QString XmlDaColuna(const QVariant& valor) {
     return valor.toString();
 }
 
+QByteArray XmlEmBytes(const QVariant& valor) {
+    if (valor.typeId() == QMetaType::QByteArray) {
+        QByteArray bytes = valor.toByteArray();
+        // the text's conversion drops a leading byte order mark and replaces
+        // what is not UTF-8: only other bytes are taken as they are
+        if (!bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8())
+            return bytes;
+    }
+    return XmlDaColuna(valor).toUtf8();
+}
+
 QString CausaDoErro(const std::exception& e) {
     if (const auto* p = dynamic_cast<const platform::Exception*>(&e))
         return p->message();
@@ -102,6 +113,11 @@ QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QStrin
 }
 
 QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna) {
+    // an empty table has no rows to look the column up for
+    return tabela.RecordCount() == 0 ? QList<int>() : PrimeirasLinhas(tabela, tabela.IndiceColuna(coluna));
+}
+
+QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, int coluna) {
     QList<int> linhas;
     QSet<QString> vistos;
     for (int i = 0; i < tabela.RecordCount(); ++i) {

@@ -62,6 +62,10 @@ QString TextoData(const QDate& d);
 
 // The stored XML column as text (Firebird gives the blob's bytes, MariaDB text).
 QString XmlDaColuna(const QVariant& valor);
+// The same text as UTF-8 bytes, as the NF-e reader takes it: the UTF-8 of
+// XmlDaColuna, without making a text of the blob and bytes of it again when
+// the blob's bytes are that UTF-8 already (valid, no byte order mark).
+QByteArray XmlEmBytes(const QVariant& valor);
 
 // The message of a failure, whatever its class.
 QString CausaDoErro(const std::exception& e);
@@ -88,6 +92,7 @@ QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QStrin
 // The rows of a table that first hold each value of `coluna`, in order: one
 // register per item code, the first row winning.
 QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna);
+QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, int coluna);
 
 // The "*.xml" regular files of a folder (extension in any letter case), in
 // name order; folders, FIFOs, sockets and devices are left out.

@@ -18,11 +18,13 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <array>
+#include <cmath>
 
 namespace icms_ipi {
 
 using platform::Currency;
 using platform::RoundABNT;
+using platform::TWorkTable;
 
 namespace {
 
@@ -45,6 +47,9 @@ bool CfopDevolucao(const QString& cfop) {
 
 // Shortest decimal text of a rate with the regional separator (18 -> "18").
 QString TextoAliquota(double v) {
+    // a whole rate is its digits (the usual case: 0, 12, 18)
+    if (v >= 0 && v < 1e15 && !std::signbit(v) && v == std::trunc(v))
+        return QString::number(static_cast<qint64>(v));
     QString s = QString::number(v, 'g', 15);
     s.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
     return s;
@@ -93,9 +98,23 @@ void TGeracaoICMSIPI::carregaConversoes() {
     }
 }
 
+void TGeracaoICMSIPI::guardaItensRecebidos(const nfe::TNotasFiscais& lista) {
+    for (int d = 0; d < lista.Count(); ++d) {
+        const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
+        const QString parte = NFe.Dest.CNPJCPF != m_loja.CNPJ_COMPLETO ? NFe.Emit.CNPJCPF : NFe.Dest.CNPJCPF;
+        for (int i = 0; i < NFe.Det.Count(); ++i) {
+            const auto& prod = NFe.Det.GetItem(i)->Prod;
+            m_itensRecebidos.push_back({parte, prod.cProd, prod.xProd, prod.cEAN, prod.uCom, prod.NCM});
+        }
+    }
+    m_fimDosRecebidos.push_back(m_itensRecebidos.size());
+}
+
 bool TGeracaoICMSIPI::Gera_Bloco_C() {
     sVL_TOT_DEBITOS = 0;
     sVL_TOT_CREDITOS_NOVO = 0;
+    m_itensRecebidos.clear();
+    m_fimDosRecebidos.clear();
     CdsE200.EmptyDataSet();
     cds_0150.EmptyDataSet();
     carregaConversoes();
@@ -112,9 +131,15 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
                              {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)},
                              {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
     const int total = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt();
-    QSqlQuery q = AbreConsulta(
-        m_db, QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero") + filtro + QStringLiteral(" ORDER BY ID"),
-        params);
+    // The received rows with XML are the ones register 0200 takes its items
+    // from: the database tells them apart with its own comparison.
+    QVariantMap paramsLinhas = params;
+    paramsLinhas.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Entrada"));
+    QSqlQuery q = AbreConsulta(m_db,
+                               QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero, CASE WHEN Origem = "
+                                              ":ORIGEM AND XML IS NOT NULL THEN 1 ELSE 0 END") +
+                                   filtro + QStringLiteral(" ORDER BY ID"),
+                               paramsLinhas);
     m_acomp->MostraProgresso(total);
     bool ok = true;
     const auto falha = [&](const QString& mensagem) {
@@ -127,26 +152,30 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         const QString origem = q.value(0).toString();
         const QString modelo = q.value(1).toString();
         const QString situacao = q.value(3).toString();
-        const QString xml = q.value(2).isNull() ? QString() : XmlDaColuna(q.value(2));
+        const QVariant coluna = q.value(2);
+        // the text of the stored XML, made only for a message
+        const auto xml = [&] { return coluna.isNull() ? QString() : XmlDaColuna(coluna); };
         const bool documentoNFe = EhModeloNFe(modelo);
         nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
         lista.Clear();
         try {
-            lista.LoadFromString(xml.toUtf8(), false);
+            lista.LoadFromString(coluna.isNull() ? QByteArray() : XmlEmBytes(coluna), false);
         } catch (const std::exception& e) {
             if (!documentoNFe)
                 throw;
             falha(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML do "
                                  "documento novamente.")
-                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml), CausaDoErro(e)));
+                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml()), CausaDoErro(e)));
             break;
         }
         if (documentoNFe && lista.Count() == 0) {
             falha(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. Importe o "
                                  "XML do documento novamente.")
-                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml)));
+                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml())));
             break;
         }
+        if (q.value(5).toInt() == 1)
+            guardaItensRecebidos(lista);
         CdsItensSped.EmptyDataSet();
         for (int i = 0; ok && i < lista.Count(); ++i) {
             m_acomp->ProcessaEventos();
@@ -338,62 +367,57 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 (acessorias + icms.vICMSST + icms.vFCPST + det.Imposto.IPI.vIPI - prod.vDesc).toDouble();
             // what the base reduction left out of the base
             const double vRedBC = reducao ? (acessorias - prod.vDesc - icms.vBC).toDouble() : 0.0;
-            int g = CdsItensSped.Locate(chave);
+            const TColunasItens& c = m_colItens;
+            TWorkTable& t = CdsItensSped;
+            int g = t.Locate(chave);
             if (g >= 0) {
-                CdsItensSped.SetValue(g, QStringLiteral("CST_ICMS"), cstIcms);
-                CdsItensSped.SetValue(g, QStringLiteral("CFOP"), cfop);
-                CdsItensSped.SetValue(g, QStringLiteral("VL_OPR"),
-                                      CdsItensSped.AsFloat(g, QStringLiteral("VL_OPR")) + vOpr);
-                CdsItensSped.SetValue(g, QStringLiteral("VL_RED_BC"),
-                                      CdsItensSped.AsFloat(g, QStringLiteral("VL_RED_BC")) + vRedBC);
+                const auto soma = [&](int col, double v) { t.SetValue(g, col, t.AsFloat(g, col) + v); };
+                t.SetValue(g, c.CST_ICMS, cstIcms);
+                t.SetValue(g, c.CFOP, cfop);
+                soma(c.VL_OPR, vOpr);
+                soma(c.VL_RED_BC, vRedBC);
                 if (!st60) {
-                    const auto soma = [&](const char* col, const Currency& v) {
-                        const QString c = QString::fromLatin1(col);
-                        CdsItensSped.SetValue(g, c, CdsItensSped.AsFloat(g, c) + v.toDouble());
-                    };
-                    soma("VL_BC_ICMS", icms.vBC);
-                    soma("VL_BC_ICMS_ST", icms.vBCST);
-                    soma("VL_ICMS", icms.vICMS);
-                    soma("VL_ICMS_ST", icms.vICMSST);
-                    CdsItensSped.SetValue(g, QStringLiteral("ALIQ_ICMS"), icms.pICMS.toDouble());
+                    soma(c.VL_BC_ICMS, icms.vBC.toDouble());
+                    soma(c.VL_BC_ICMS_ST, icms.vBCST.toDouble());
+                    soma(c.VL_ICMS, icms.vICMS.toDouble());
+                    soma(c.VL_ICMS_ST, icms.vICMSST.toDouble());
+                    t.SetValue(g, c.ALIQ_ICMS, icms.pICMS.toDouble());
                 } else {
-                    for (const char* col : {"VL_BC_ICMS", "VL_BC_ICMS_ST", "VL_ICMS", "VL_ICMS_ST", "ALIQ_ICMS"})
-                        CdsItensSped.SetValue(g, QString::fromLatin1(col), 0.0);
+                    for (const int col : {c.VL_BC_ICMS, c.VL_BC_ICMS_ST, c.VL_ICMS, c.VL_ICMS_ST, c.ALIQ_ICMS})
+                        t.SetValue(g, col, 0.0);
                 }
-                CdsItensSped.SetValue(g, QStringLiteral("VL_IPI"),
-                                      CdsItensSped.AsFloat(g, QStringLiteral("VL_IPI")) +
-                                          det.Imposto.IPI.vIPI.toDouble());
+                soma(c.VL_IPI, det.Imposto.IPI.vIPI.toDouble());
             } else {
-                g = CdsItensSped.Append();
-                CdsItensSped.SetValue(g, QStringLiteral("CHAVE"), chave);
-                CdsItensSped.SetValue(g, QStringLiteral("CST_ICMS"), cstIcms);
-                CdsItensSped.SetValue(g, QStringLiteral("CFOP"), cfop);
-                CdsItensSped.SetValue(g, QStringLiteral("ALIQ_ICMS"), st60 ? 0.0 : icms.pICMS.toDouble());
-                CdsItensSped.SetValue(g, QStringLiteral("VL_OPR"), vOpr);
-                CdsItensSped.SetValue(g, QStringLiteral("VL_RED_BC"), vRedBC);
-                CdsItensSped.SetValue(g, QStringLiteral("VL_BC_ICMS"), st60 ? 0.0 : icms.vBC.toDouble());
-                CdsItensSped.SetValue(g, QStringLiteral("VL_BC_ICMS_ST"), st60 ? 0.0 : icms.vBCST.toDouble());
-                CdsItensSped.SetValue(g, QStringLiteral("VL_ICMS"), st60 ? 0.0 : icms.vICMS.toDouble());
-                CdsItensSped.SetValue(g, QStringLiteral("VL_ICMS_ST"), st60 ? 0.0 : icms.vICMSST.toDouble());
-                CdsItensSped.SetValue(g, QStringLiteral("VL_IPI"), det.Imposto.IPI.vIPI.toDouble());
+                g = t.Append();
+                t.SetValue(g, c.CHAVE, chave);
+                t.SetValue(g, c.CST_ICMS, cstIcms);
+                t.SetValue(g, c.CFOP, cfop);
+                t.SetValue(g, c.ALIQ_ICMS, st60 ? 0.0 : icms.pICMS.toDouble());
+                t.SetValue(g, c.VL_OPR, vOpr);
+                t.SetValue(g, c.VL_RED_BC, vRedBC);
+                t.SetValue(g, c.VL_BC_ICMS, st60 ? 0.0 : icms.vBC.toDouble());
+                t.SetValue(g, c.VL_BC_ICMS_ST, st60 ? 0.0 : icms.vBCST.toDouble());
+                t.SetValue(g, c.VL_ICMS, st60 ? 0.0 : icms.vICMS.toDouble());
+                t.SetValue(g, c.VL_ICMS_ST, st60 ? 0.0 : icms.vICMSST.toDouble());
+                t.SetValue(g, c.VL_IPI, det.Imposto.IPI.vIPI.toDouble());
             }
 
             // ICMS-ST per state of the other party
             if (!ufParte.isEmpty()) {
+                const TColunasE200& c = m_colE200;
                 int e = CdsE200.Locate(ufParte);
                 const bool nova = e < 0;
                 if (nova) {
                     e = CdsE200.Append();
-                    CdsE200.SetValue(e, QStringLiteral("UF"), ufParte);
+                    CdsE200.SetValue(e, c.UF, ufParte);
                 }
-                CdsE200.SetValue(e, QStringLiteral("DT_INI"), m_opcoes.Inicio);
-                CdsE200.SetValue(e, QStringLiteral("DT_FIN"), m_opcoes.Final);
+                CdsE200.SetValue(e, c.DT_INI, m_opcoes.Inicio);
+                CdsE200.SetValue(e, c.DT_FIN, m_opcoes.Final);
                 if (outraUF)
-                    CdsE200.SetValue(e, QStringLiteral("VL_OUT_CRED_ST"),
-                                     (nova ? 0.0 : CdsE200.AsFloat(e, QStringLiteral("VL_OUT_CRED_ST"))) +
-                                         icms.vICMSST.toDouble());
+                    CdsE200.SetValue(e, c.VL_OUT_CRED_ST,
+                                     (nova ? 0.0 : CdsE200.AsFloat(e, c.VL_OUT_CRED_ST)) + icms.vICMSST.toDouble());
                 else
-                    CdsE200.SetValue(e, QStringLiteral("VL_OUT_CRED_ST"), 0.0);
+                    CdsE200.SetValue(e, c.VL_OUT_CRED_ST, 0.0);
             }
             if (saida)
                 flagDevolucao = CfopDevolucao(prod.CFOP) ? 1 : 0;
@@ -405,21 +429,20 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     const bool outraUF = ufParte != m_loja.UF_COMPLETO;
     if (saida && flagDevolucao == 0)
         sVL_TOT_DEBITOS += tot.vICMS.toDouble();
+    const TColunasItens& c = m_colItens;
     for (int g = 0; g < CdsItensSped.RecordCount(); ++g) {
         efd::TRegistroC190* C190 = bloco.RegistroC190New();
-        const auto valor = [&](const char* col) {
-            return Currency::fromDouble(CdsItensSped.AsFloat(g, QString::fromLatin1(col)));
-        };
-        C190->CST_ICMS = CdsItensSped.AsString(g, QStringLiteral("CST_ICMS"));
-        C190->CFOP = CdsItensSped.AsString(g, QStringLiteral("CFOP"));
-        C190->ALIQ_ICMS = valor("ALIQ_ICMS");
-        C190->VL_ICMS = valor("VL_ICMS");
-        C190->VL_OPR = valor("VL_OPR");
-        C190->VL_BC_ICMS = valor("VL_BC_ICMS");
-        C190->VL_BC_ICMS_ST = outraUF ? valor("VL_BC_ICMS_ST") : Currency();
-        C190->VL_ICMS_ST = outraUF ? valor("VL_ICMS_ST") : Currency();
-        C190->VL_RED_BC = valor("VL_RED_BC");
-        C190->VL_IPI = valor("VL_IPI");
+        const auto valor = [&](int col) { return Currency::fromDouble(CdsItensSped.AsFloat(g, col)); };
+        C190->CST_ICMS = CdsItensSped.AsString(g, c.CST_ICMS);
+        C190->CFOP = CdsItensSped.AsString(g, c.CFOP);
+        C190->ALIQ_ICMS = valor(c.ALIQ_ICMS);
+        C190->VL_ICMS = valor(c.VL_ICMS);
+        C190->VL_OPR = valor(c.VL_OPR);
+        C190->VL_BC_ICMS = valor(c.VL_BC_ICMS);
+        C190->VL_BC_ICMS_ST = outraUF ? valor(c.VL_BC_ICMS_ST) : Currency();
+        C190->VL_ICMS_ST = outraUF ? valor(c.VL_ICMS_ST) : Currency();
+        C190->VL_RED_BC = valor(c.VL_RED_BC);
+        C190->VL_IPI = valor(c.VL_IPI);
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
     }
     if (!entrada) {

@@ -59,29 +59,27 @@ void TGeracaoICMSIPI::Gera_Bloco_1() {
                                    QStringLiteral("Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ICMS, "
                                                   "Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS"),
                                    filtro, params, QStringLiteral("Lanc_CNPJ_Instituicao_Financ DESC, IdLancamento"));
+    const TColunas1601& c = m_col1601;
     while (q.next()) {
         m_acomp->ProcessaEventos();
         const QString cnpj = q.value(0).toString();
         int linha = cds_1601.Locate(cnpj);
         if (linha < 0) {
             linha = cds_1601.Append();
-            cds_1601.SetValue(linha, QStringLiteral("CNPJ_Participante"), cnpj);
+            cds_1601.SetValue(linha, c.CNPJ_Participante, cnpj);
         }
-        cds_1601.SetValue(linha, QStringLiteral("VALOR_ICMS"),
-                          cds_1601.AsFloat(linha, QStringLiteral("VALOR_ICMS")) + q.value(1).toDouble());
-        cds_1601.SetValue(linha, QStringLiteral("VALOR_ISS"),
-                          cds_1601.AsFloat(linha, QStringLiteral("VALOR_ISS")) + q.value(2).toDouble());
-        cds_1601.SetValue(linha, QStringLiteral("VALOR_OUTROS"),
-                          cds_1601.AsFloat(linha, QStringLiteral("VALOR_OUTROS")) + q.value(3).toDouble());
+        cds_1601.SetValue(linha, c.VALOR_ICMS, cds_1601.AsFloat(linha, c.VALOR_ICMS) + q.value(1).toDouble());
+        cds_1601.SetValue(linha, c.VALOR_ISS, cds_1601.AsFloat(linha, c.VALOR_ISS) + q.value(2).toDouble());
+        cds_1601.SetValue(linha, c.VALOR_OUTROS, cds_1601.AsFloat(linha, c.VALOR_OUTROS) + q.value(3).toDouble());
         m_acomp->AvancaProgresso();
     }
     for (int i = 0; i < cds_1601.RecordCount(); ++i) {
         efd::TRegistro1601* r = bloco.Registro1601New();
-        r->COD_PART_IP = cds_1601.AsString(i, QStringLiteral("CNPJ_Participante"));
+        r->COD_PART_IP = cds_1601.AsString(i, c.CNPJ_Participante);
         r->COD_PART_IT = QString();
-        r->TOT_VS = Currency::fromDouble(cds_1601.AsFloat(i, QStringLiteral("VALOR_ICMS")));
-        r->TOT_ISS = Currency::fromDouble(cds_1601.AsFloat(i, QStringLiteral("VALOR_ISS")));
-        r->TOT_OUTROS = Currency::fromDouble(cds_1601.AsFloat(i, QStringLiteral("VALOR_OUTROS")));
+        r->TOT_VS = Currency::fromDouble(cds_1601.AsFloat(i, c.VALOR_ICMS));
+        r->TOT_ISS = Currency::fromDouble(cds_1601.AsFloat(i, c.VALOR_ISS));
+        r->TOT_OUTROS = Currency::fromDouble(cds_1601.AsFloat(i, c.VALOR_OUTROS));
     }
     m_acomp->EscondeProgresso();
 }
@@ -142,26 +140,30 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
 
     // One 0150 per participant code: a party of the documents comes first.
     QSet<QString> participantes;
+    const auto col = [&](const char* nome) { return cds_0150.IndiceColuna(QString::fromLatin1(nome)); };
+    const int COD_PART = col("COD_PART"), NOME = col("NOME"), COD_PAIS = col("COD_PAIS"), CNPJ_CPF = col("CNPJ_CPF"),
+              IE = col("IE"), COD_MUN = col("COD_MUN"), ENDERECO = col("ENDERECO"), NUM = col("NUM"),
+              BAIRRO = col("BAIRRO");
     m_acomp->MostraProgresso(cds_0150.RecordCount());
     for (int i = 0; i < cds_0150.RecordCount(); ++i) {
-        const QString codigo = cds_0150.AsString(i, QStringLiteral("COD_PART"));
+        const QString codigo = cds_0150.AsString(i, COD_PART);
         participantes.insert(codigo);
         efd::TRegistro0150* r = bloco.Registro0150New();
         r->COD_PART = codigo;
-        r->NOME = cds_0150.AsString(i, QStringLiteral("NOME"));
-        r->COD_PAIS = cds_0150.AsString(i, QStringLiteral("COD_PAIS"));
-        const QString doc = cds_0150.AsString(i, QStringLiteral("CNPJ_CPF"));
+        r->NOME = cds_0150.AsString(i, NOME);
+        r->COD_PAIS = cds_0150.AsString(i, COD_PAIS);
+        const QString doc = cds_0150.AsString(i, CNPJ_CPF);
         if (doc.size() == 14) {
             r->CNPJ = doc;
-            r->IE = cds_0150.AsString(i, QStringLiteral("IE"));
+            r->IE = cds_0150.AsString(i, IE);
         } else {
             r->CPF = doc;
             r->IE = QString();
         }
-        r->COD_MUN = cds_0150.Value(i, QStringLiteral("COD_MUN")).toInt();
-        r->ENDERECO = cds_0150.AsString(i, QStringLiteral("ENDERECO"));
-        r->NUM = cds_0150.AsString(i, QStringLiteral("NUM"));
-        r->BAIRRO = cds_0150.AsString(i, QStringLiteral("BAIRRO"));
+        r->COD_MUN = cds_0150.Value(i, COD_MUN).toInt();
+        r->ENDERECO = cds_0150.AsString(i, ENDERECO);
+        r->NUM = cds_0150.AsString(i, NUM);
+        r->BAIRRO = cds_0150.AsString(i, BAIRRO);
         m_acomp->AvancaProgresso();
     }
 
@@ -206,45 +208,38 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
 void TGeracaoICMSIPI::Gera_Registro_0200_190() {
     Cds_0200.EmptyDataSet();
     Cds_190.EmptyDataSet();
-    const QString filtro =
-        QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Loja = :LOJA AND Origem = :ORIGEM AND ") +
-        FiltroPeriodoEmissao() + QStringLiteral(" AND XML IS NOT NULL");
-    const QVariantMap params{{QStringLiteral(":LOJA"), m_loja.COD_LOJA},
-                             {QStringLiteral(":ORIGEM"), QStringLiteral("Entrada")},
-                             {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
-                             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}};
-    QSqlQuery q = AbreComProgresso(m_db, *m_acomp, QStringLiteral("Origem, Modelo, XML"), filtro, params);
-    nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
-    while (q.next()) {
+    // The items of the month's received documents with XML, in the order of
+    // their rows, as block C read them.
+    const TColunas0200& c = m_col0200;
+    m_acomp->MostraProgresso(static_cast<int>(m_fimDosRecebidos.size()));
+    std::size_t de = 0;
+    for (const std::size_t fim : m_fimDosRecebidos) {
         m_acomp->ProcessaEventos();
-        lista.Clear();
-        lista.LoadFromString(XmlDaColuna(q.value(2)).toUtf8(), false);
-        for (int d = 0; d < lista.Count(); ++d) {
-            const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
-            const QString parte = NFe.Dest.CNPJCPF != m_loja.CNPJ_COMPLETO ? NFe.Emit.CNPJCPF : NFe.Dest.CNPJCPF;
-            for (int i = 0; i < NFe.Det.Count(); ++i) {
-                const auto& prod = NFe.Det.GetItem(i)->Prod;
-                const QString digitos = DigitosDescricao(prod.xProd);
-                const QString chave = prod.cProd + parte + QStringLiteral("_C") + digitos;
-                int linha = Cds_0200.Locate(chave);
-                if (linha < 0) {
-                    linha = Cds_0200.Append();
-                    Cds_0200.SetValue(linha, QStringLiteral("CHAVE"), chave);
-                }
-                Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), prod.cProd + QStringLiteral("_C") + digitos);
-                Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), platform::RemoverTracoEmPe(prod.xProd));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), CodigoDeBarras(prod.cEAN));
-                Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), prod.uCom);
-                Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
-                Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), prod.NCM);
-                const QString un = Cds_0200.AsString(linha, QStringLiteral("UNID_INV")).toUpper();
-                if (Cds_190.Locate(un) < 0)
-                    Cds_190.SetValue(Cds_190.Append(), QStringLiteral("UN"), un);
+        for (; de < fim; ++de) {
+            const TItemRecebido& prod = m_itensRecebidos[de];
+            const QString digitos = DigitosDescricao(prod.xProd);
+            const QString chave = prod.cProd + prod.Parte + QStringLiteral("_C") + digitos;
+            int linha = Cds_0200.Locate(chave);
+            if (linha < 0) {
+                linha = Cds_0200.Append();
+                Cds_0200.SetValue(linha, c.CHAVE, chave);
             }
+            Cds_0200.SetValue(linha, c.COD_ITEM, prod.cProd + QStringLiteral("_C") + digitos);
+            Cds_0200.SetValue(linha, c.DESCR_ITEM, platform::RemoverTracoEmPe(prod.xProd));
+            Cds_0200.SetValue(linha, c.COD_BARRA, CodigoDeBarras(prod.cEAN));
+            Cds_0200.SetValue(linha, c.UNID_INV, prod.uCom);
+            Cds_0200.SetValue(linha, c.TIPO_ITEM, QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
+            Cds_0200.SetValue(linha, c.COD_NCM, prod.NCM);
+            const QString un = Cds_0200.AsString(linha, c.UNID_INV).toUpper();
+            if (Cds_190.Locate(un) < 0)
+                Cds_190.SetValue(Cds_190.Append(), m_colUN, un);
         }
         m_acomp->AvancaProgresso();
     }
-    lista.Clear();
+    m_itensRecebidos.clear();
+    m_itensRecebidos.shrink_to_fit();
+    m_fimDosRecebidos.clear();
+    m_fimDosRecebidos.shrink_to_fit();
     m_acomp->EscondeProgresso();
     // With an inventory (motive and date) block H writes the tables; with only
     // one of the two chosen, block H doesn't run and the items are written here.
@@ -257,21 +252,22 @@ void TGeracaoICMSIPI::escreveTabelasItens() {
     const QHash<QString, QString> descricoes = DescricoesUnidades(m_db);
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         efd::TRegistro0190* r = bloco.Registro0190New();
-        r->UNID = Cds_190.AsString(i, QStringLiteral("UN"));
+        r->UNID = Cds_190.AsString(i, m_colUN);
         r->DESCR = DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written.
-    for (const int i : PrimeirasLinhas(Cds_0200, QStringLiteral("COD_ITEM"))) {
+    const TColunas0200& c = m_col0200;
+    for (const int i : PrimeirasLinhas(Cds_0200, c.COD_ITEM)) {
         efd::TRegistro0200* r = bloco.Registro0200New();
-        r->COD_ITEM = Cds_0200.AsString(i, QStringLiteral("COD_ITEM"));
-        r->DESCR_ITEM = Cds_0200.AsString(i, QStringLiteral("DESCR_ITEM"));
-        r->COD_BARRA = Cds_0200.AsString(i, QStringLiteral("COD_BARRA"));
-        r->UNID_INV = Cds_0200.AsString(i, QStringLiteral("UNID_INV"));
-        r->TIPO_ITEM = efd::StrToTipoItem(Cds_0200.AsString(i, QStringLiteral("TIPO_ITEM")).left(2));
-        r->COD_NCM = Cds_0200.AsString(i, QStringLiteral("COD_NCM"));
+        r->COD_ITEM = Cds_0200.AsString(i, c.COD_ITEM);
+        r->DESCR_ITEM = Cds_0200.AsString(i, c.DESCR_ITEM);
+        r->COD_BARRA = Cds_0200.AsString(i, c.COD_BARRA);
+        r->UNID_INV = Cds_0200.AsString(i, c.UNID_INV);
+        r->TIPO_ITEM = efd::StrToTipoItem(Cds_0200.AsString(i, c.TIPO_ITEM).left(2));
+        r->COD_NCM = Cds_0200.AsString(i, c.COD_NCM);
         r->CEST = QString();
         r->ALIQ_ICMS = QVariant(0.0);
-        const QString conv = Cds_0200.AsString(i, QStringLiteral("UNID_CONV_200"));
+        const QString conv = Cds_0200.AsString(i, c.UNID_CONV_200);
         if (!conv.isEmpty()) {
             efd::TRegistro0220* r220 = bloco.Registro0220New();
             r220->UNID_CONV = conv;
@@ -323,14 +319,15 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
             m_loja.CODIGO_RECEITA_REGISTRO_E116.isEmpty() ? QStringLiteral("110") : m_loja.CODIGO_RECEITA_REGISTRO_E116;
     }
 
+    const TColunasE200& c = m_colE200;
     m_acomp->MostraProgresso(CdsE200.RecordCount());
     for (int i = 0; i < CdsE200.RecordCount(); ++i) {
         efd::TRegistroE200* e200 = bloco.RegistroE200New();
-        e200->UF = CdsE200.AsString(i, QStringLiteral("UF"));
-        e200->DT_INI = platform::DateTimeFromQDate(CdsE200.Value(i, QStringLiteral("DT_INI")).toDate());
-        e200->DT_FIN = platform::DateTimeFromQDate(CdsE200.Value(i, QStringLiteral("DT_FIN")).toDate());
+        e200->UF = CdsE200.AsString(i, c.UF);
+        e200->DT_INI = platform::DateTimeFromQDate(CdsE200.Value(i, c.DT_INI).toDate());
+        e200->DT_FIN = platform::DateTimeFromQDate(CdsE200.Value(i, c.DT_FIN).toDate());
         efd::TRegistroE210* e210 = bloco.RegistroE210New();
-        const double X = CdsE200.AsFloat(i, QStringLiteral("VL_OUT_CRED_ST"));
+        const double X = CdsE200.AsFloat(i, c.VL_OUT_CRED_ST);
         if (X <= 0) {
             e210->IND_MOV_ST = efd::TMovimentoST::mstSemOperacaoST;
             e210->VL_OUT_CRED_ST = Currency::fromDouble(X);
@@ -394,22 +391,23 @@ void TGeracaoICMSIPI::Gera_Bloco_H() {
             h010->VL_ITEM_IR = q.value(5).toDouble();
 
             const QString chave = codigo + m_loja.CNPJ_COMPLETO;
+            const TColunas0200& c = m_col0200;
             int linha = Cds_0200.Locate(chave);
             if (linha < 0) {
                 linha = Cds_0200.Append();
-                Cds_0200.SetValue(linha, QStringLiteral("CHAVE"), chave);
+                Cds_0200.SetValue(linha, c.CHAVE, chave);
             }
-            Cds_0200.SetValue(linha, QStringLiteral("COD_ITEM"), codigo);
-            Cds_0200.SetValue(linha, QStringLiteral("DESCR_ITEM"), q.value(2).toString());
-            Cds_0200.SetValue(linha, QStringLiteral("COD_BARRA"), QString());
-            const QString atual = Cds_0200.AsString(linha, QStringLiteral("UNID_INV"));
+            Cds_0200.SetValue(linha, c.COD_ITEM, codigo);
+            Cds_0200.SetValue(linha, c.DESCR_ITEM, q.value(2).toString());
+            Cds_0200.SetValue(linha, c.COD_BARRA, QString());
+            const QString atual = Cds_0200.AsString(linha, c.UNID_INV);
             if (atual != unidade)
-                Cds_0200.SetValue(linha, QStringLiteral("UNID_CONV_200"), atual);
-            Cds_0200.SetValue(linha, QStringLiteral("UNID_INV"), unidade);
-            Cds_0200.SetValue(linha, QStringLiteral("TIPO_ITEM"), QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
-            Cds_0200.SetValue(linha, QStringLiteral("COD_NCM"), QString());
+                Cds_0200.SetValue(linha, c.UNID_CONV_200, atual);
+            Cds_0200.SetValue(linha, c.UNID_INV, unidade);
+            Cds_0200.SetValue(linha, c.TIPO_ITEM, QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
+            Cds_0200.SetValue(linha, c.COD_NCM, QString());
             if (Cds_190.Locate(unidade) < 0)
-                Cds_190.SetValue(Cds_190.Append(), QStringLiteral("UN"), unidade);
+                Cds_190.SetValue(Cds_190.Append(), m_colUN, unidade);
         }
     }
     escreveTabelasItens();

@@ -30,5 +30,6 @@ using geracao::TCampoGeracao;
 using geracao::TextoData;
 using geracao::TValidacaoGeracao;
 using geracao::XmlDaColuna;
+using geracao::XmlEmBytes;
 
 } // namespace icms_ipi

@@ -38,7 +38,20 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
                QStringLiteral("CHAVE")),
       Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
       m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_sped(std::make_unique<efd::TSPEDFiscal>()),
-      m_nfe(std::make_unique<nfe::TNFeComponente>()) {}
+      m_nfe(std::make_unique<nfe::TNFeComponente>()) {
+    const auto col = [](const TWorkTable& t, const char* nome) { return t.IndiceColuna(QString::fromLatin1(nome)); };
+    const TWorkTable& i = CdsItensSped;
+    m_colItens = {col(i, "CST_ICMS"),   col(i, "CFOP"),          col(i, "ALIQ_ICMS"), col(i, "VL_OPR"),
+                  col(i, "VL_BC_ICMS"), col(i, "VL_BC_ICMS_ST"), col(i, "VL_ICMS"),   col(i, "VL_ICMS_ST"),
+                  col(i, "VL_IPI"),     col(i, "CHAVE"),         col(i, "VL_RED_BC")};
+    m_colE200 = {col(CdsE200, "UF"), col(CdsE200, "DT_INI"), col(CdsE200, "DT_FIN"), col(CdsE200, "VL_OUT_CRED_ST")};
+    m_col1601 = {col(cds_1601, "CNPJ_Participante"), col(cds_1601, "VALOR_ISS"), col(cds_1601, "VALOR_ICMS"),
+                 col(cds_1601, "VALOR_OUTROS")};
+    const TWorkTable& p = Cds_0200;
+    m_col0200 = {col(p, "COD_ITEM"),  col(p, "DESCR_ITEM"), col(p, "COD_BARRA"), col(p, "UNID_INV"),
+                 col(p, "TIPO_ITEM"), col(p, "COD_NCM"),    col(p, "CHAVE"),     col(p, "UNID_CONV_200")};
+    m_colUN = col(Cds_190, "UN");
+}
 
 TGeracaoICMSIPI::~TGeracaoICMSIPI() = default;
 
@@ -106,6 +119,8 @@ void TGeracaoICMSIPI::CancelaGeracao() {
     for (TWorkTable* t : {&cds_0150, &CdsItensSped, &CdsE200, &cds_1601, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
     m_nfe->NotasFiscais.Clear();
+    m_itensRecebidos.clear();
+    m_fimDosRecebidos.clear();
 }
 
 TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {

@@ -20,10 +20,12 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace nfe {
 class TNFeComponente;
 class TNFe;
+class TNotasFiscais;
 } // namespace nfe
 
 namespace icms_ipi {
@@ -148,6 +150,26 @@ private:
         geracao::TMapaConversao<> CstIcms;                          // CfopSaida -> CST_ICMS of a 1401/1403 row
         geracao::TMapaConversao<std::array<QString, 3>> CstEntrada; // "ipi|pis|cofins" -> IPI, PIS, COFINS to book
     };
+    // The working tables' columns, found once by the constructor.
+    struct TColunasItens {
+        int CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_BC_ICMS_ST, VL_ICMS, VL_ICMS_ST, VL_IPI, CHAVE, VL_RED_BC;
+    };
+    struct TColunasE200 {
+        int UF, DT_INI, DT_FIN, VL_OUT_CRED_ST;
+    };
+    struct TColunas1601 {
+        int CNPJ_Participante, VALOR_ISS, VALOR_ICMS, VALOR_OUTROS;
+    };
+    struct TColunas0200 {
+        int COD_ITEM, DESCR_ITEM, COD_BARRA, UNID_INV, TIPO_ITEM, COD_NCM, CHAVE, UNID_CONV_200;
+    };
+    // What register 0200 takes of an item of a received document: block C
+    // keeps it while it reads the month's documents, so each is read once.
+    struct TItemRecebido {
+        QString Parte; // the other party's CNPJ/CPF
+        QString cProd, xProd, cEAN, uCom, NCM;
+    };
+    void guardaItensRecebidos(const nfe::TNotasFiscais& lista);
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
     void escreveTabelasItens();
@@ -161,6 +183,14 @@ private:
     std::unique_ptr<efd::TSPEDFiscal> m_sped;
     std::unique_ptr<nfe::TNFeComponente> m_nfe;
     std::unique_ptr<TConversoes> m_conversoes;
+    TColunasItens m_colItens;
+    TColunasE200 m_colE200;
+    TColunas1601 m_col1601;
+    TColunas0200 m_col0200;
+    int m_colUN;
+    // The received rows' items in row order, and per row the end of its items.
+    std::vector<TItemRecebido> m_itensRecebidos;
+    std::vector<std::size_t> m_fimDosRecebidos;
     TOpcoesGeracaoICMSIPI m_opcoes;
     TLojaGeracaoICMSIPI m_loja;
     TValidacaoGeracao m_validacao;

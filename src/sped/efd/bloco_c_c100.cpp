@@ -83,12 +83,12 @@ void TBloco_C::WriteRegistroC100(TRegistroC001* RegC001) {
         if (VetaRegistroC100(r, abortar))
             continue;
 
-        Check(r->COD_MOD != QLatin1String("55") || r->COD_SIT == sdDoctoNumInutilizada ||
-                  !r->CHV_NFE.trimmed().isEmpty(),
-              QStringLiteral("(C-C100) Nota: %1\r\n         Série: %2\r\n         Emitida no dia: %3\r\n"
-                             "         Modelo: %4\r\n         ChaveNF: %5\r\n")
-                  .arg(r->NUM_DOC, r->SER, platform::FormatDateTime(QStringLiteral("dd/mm/yyyy"), r->DT_DOC),
-                       r->COD_MOD, r->CHV_NFE));
+        // the message is made only for a document that fails the check
+        if (r->COD_MOD == QLatin1String("55") && r->COD_SIT != sdDoctoNumInutilizada && r->CHV_NFE.trimmed().isEmpty())
+            Check(false, QStringLiteral("(C-C100) Nota: %1\r\n         Série: %2\r\n         Emitida no dia: %3\r\n"
+                                        "         Modelo: %4\r\n         ChaveNF: %5\r\n")
+                             .arg(r->NUM_DOC, r->SER, platform::FormatDateTime(QStringLiteral("dd/mm/yyyy"), r->DT_DOC),
+                                  r->COD_MOD, r->CHV_NFE));
 
         const QString sit = CodSitText(r->COD_SIT);
         const bool cancelado = SituacaoCancelada(r->COD_SIT);
@@ -267,10 +267,11 @@ void TBloco_C::WriteRegistroC116(TRegistroC110* RegC110) {
 }
 
 void TBloco_C::WriteRegistroC120(TRegistroC100* RegC100) {
-    Check(RegC100->RegistroC120.Count() == 0 || RegC100->IND_OPER != tpSaidaPrestacao,
-          QStringLiteral("O RegistroC120, não deve ser gerado em movimentações de saída, no %1 e no %2, conforme "
-                         "ATO COTEPE 09/08")
-              .arg(QStringLiteral("PerfilA"), QStringLiteral("PerfilB")));
+    if (RegC100->RegistroC120.Count() != 0 && RegC100->IND_OPER == tpSaidaPrestacao)
+        Check(false,
+              QStringLiteral("O RegistroC120, não deve ser gerado em movimentações de saída, no %1 e no %2, conforme "
+                             "ATO COTEPE 09/08")
+                  .arg(QStringLiteral("PerfilA"), QStringLiteral("PerfilB")));
     auto* ev = EventsBloco_C();
     AddGancho(ev ? ev->OnBeforeWriteRegistroC120() : TWriteRegistroEvent());
     int n = 0;
@@ -296,7 +297,8 @@ QString EntradaMsg(const char* Reg) {
 } // namespace
 
 void TBloco_C::WriteRegistroC130(TRegistroC100* RegC100) {
-    Check(RegC100->RegistroC130.Count() == 0 || RegC100->IND_OPER != tpEntradaAquisicao, EntradaMsg("C130"));
+    if (!(RegC100->RegistroC130.Count() == 0 || RegC100->IND_OPER != tpEntradaAquisicao))
+        Check(false, EntradaMsg("C130"));
     for (auto& r : RegC100->RegistroC130) {
         AddLinha(Reg("C130") + LFill(r->VL_SERV_NT) + // VL_SERV_NT
                  LFill(r->VL_BC_ISSQN) +              // VL_BC_ISSQN
@@ -333,7 +335,8 @@ void TBloco_C::WriteRegistroC141(TRegistroC140* RegC140) {
 }
 
 void TBloco_C::WriteRegistroC160(TRegistroC100* RegC100) {
-    Check(RegC100->RegistroC160.Count() == 0 || RegC100->IND_OPER != tpEntradaAquisicao, EntradaMsg("C160"));
+    if (!(RegC100->RegistroC160.Count() == 0 || RegC100->IND_OPER != tpEntradaAquisicao))
+        Check(false, EntradaMsg("C160"));
     for (auto& r : RegC100->RegistroC160) {
         AddLinha(Reg("C160") + LFill(r->COD_PART) + // COD_PART
                  LFill(r->VEIC_ID) +                // VEIC_ID
@@ -346,7 +349,8 @@ void TBloco_C::WriteRegistroC160(TRegistroC100* RegC100) {
 }
 
 void TBloco_C::WriteRegistroC165(TRegistroC100* RegC100) {
-    Check(RegC100->RegistroC165.Count() == 0 || RegC100->IND_OPER != tpEntradaAquisicao, EntradaMsg("C165"));
+    if (!(RegC100->RegistroC165.Count() == 0 || RegC100->IND_OPER != tpEntradaAquisicao))
+        Check(false, EntradaMsg("C165"));
     for (auto& r : RegC100->RegistroC165) {
         AddLinha(Reg("C165") + LFill(r->COD_PART) + // COD_PART
                  LFill(r->VEIC_ID) +                // VEIC_ID

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -36,6 +37,78 @@ QString groupThousands(const QString& integerDigits) {
         out += integerDigits[i];
     }
     return out;
+}
+
+// |raw| (four decimals) rounded to maxDec decimals, ties to even; with four
+// or more decimals it stays as it is.
+unsigned __int128 RoundedMagnitude(std::int64_t raw, int maxDec) {
+    const unsigned __int128 mag =
+        raw < 0 ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
+    if (maxDec >= 4)
+        return mag;
+    unsigned __int128 unit = 1;
+    for (int i = 0; i < 4 - maxDec; ++i)
+        unit *= 10;
+    unsigned __int128 scaled = mag / unit;
+    const unsigned __int128 twice = (mag % unit) * 2;
+    if (twice > unit || (twice == unit && scaled % 2 != 0))
+        scaled += 1;
+    return scaled;
+}
+
+// A mask of placeholders only ("#0.00": "0" and "#", at most one point)
+// writes the sign, the integer digits and the decimals after a comma, with
+// the rules of the general walk below; false for any other mask.
+bool FormatSimpleMask(std::int64_t raw, const QString& mask, QString& out) {
+    qsizetype point = -1;
+    int minInt = 0;
+    int maxDec = 0;
+    int minDec = 0;
+    bool zeroSeen = false;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const char16_t c = mask[i].unicode();
+        if (c == u'.') {
+            if (point >= 0)
+                return false;
+            point = i;
+        } else if (c != u'0' && c != u'#') {
+            return false;
+        } else if (point < 0) {
+            zeroSeen = zeroSeen || c == u'0';
+            if (zeroSeen)
+                ++minInt;
+        } else if (c == u'0') {
+            minDec = ++maxDec;
+        } else {
+            ++maxDec;
+        }
+    }
+    const bool negative = raw < 0;
+    const unsigned __int128 scaled = RoundedMagnitude(raw, maxDec);
+    const int haveDec = maxDec < 4 ? maxDec : 4;
+    // digits of scaled, least significant first
+    char digitos[48];
+    int n = 0;
+    for (unsigned __int128 v = scaled; v != 0; v /= 10)
+        digitos[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+    const auto digito = [&](int pos) { return pos < n ? digitos[pos] : '0'; };
+    // decimals: the four kept (or fewer), then zeros, trailing zeros dropped down to the required ones
+    int decimais = maxDec;
+    while (decimais > minDec && (decimais > haveDec || digito(haveDec - decimais) == '0'))
+        --decimais;
+    const int inteiros = std::max(n - haveDec, minInt);
+    out.clear();
+    out.reserve(inteiros + decimais + 2);
+    if (negative && scaled != 0)
+        out += QLatin1Char('-');
+    for (int pos = haveDec + inteiros - 1; pos >= haveDec; --pos)
+        out += QLatin1Char(digito(pos));
+    if (decimais > 0) {
+        out += QLatin1Char(',');
+        for (int k = 1; k <= decimais; ++k)
+            out += QLatin1Char(k <= haveDec ? digito(haveDec - k) : '0');
+    }
+    return true;
 }
 
 } // namespace
@@ -110,6 +183,8 @@ std::int64_t ToTenThousandths(long double value) {
 }
 
 QString FormatMaskTenThousandths(std::int64_t raw, const QString& maskText) {
+    if (QString simples; FormatSimpleMask(raw, maskText, simples))
+        return simples;
     QString mask = maskText;
     const qsizetype section = mask.indexOf(QLatin1Char(';'));
     if (section >= 0)
@@ -136,20 +211,8 @@ QString FormatMaskTenThousandths(std::int64_t raw, const QString& maskText) {
             ++maxDec;
     }
 
-    // Round |raw| (four decimals) to maxDec decimals, ties to even.
     const bool negative = raw < 0;
-    unsigned __int128 mag =
-        negative ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
-    unsigned __int128 scaled = mag;
-    if (maxDec < 4) {
-        unsigned __int128 unit = 1;
-        for (int i = 0; i < 4 - maxDec; ++i)
-            unit *= 10;
-        scaled = mag / unit;
-        const unsigned __int128 twice = (mag % unit) * 2;
-        if (twice > unit || (twice == unit && scaled % 2 != 0))
-            scaled += 1;
-    }
+    const unsigned __int128 scaled = RoundedMagnitude(raw, maxDec);
     // Digits of scaled, then the decimals beyond the fourth as zeros.
     std::string all;
     {

@@ -150,7 +150,24 @@ QString TTXTClass::LFillInt(std::int64_t Value, int Size, bool Nulo, QChar Carac
 QString TTXTClass::LFill(platform::TDateTime Value, const QString& Mascara, bool Nulo) const {
     if (Nulo && Value == 0)
         return FDelimitador;
-    return FDelimitador + platform::FormatDateTime(Mascara, platform::DateOf(Value));
+    const platform::TDateTime dia = platform::DateOf(Value);
+    // the day, month and four-digit year of the file's dates, written directly
+    if (dia != 0 && Mascara.compare(QLatin1String("ddmmyyyy"), Qt::CaseInsensitive) == 0) {
+        const QDate d = platform::QDateFromDateTime(dia);
+        if (d.year() >= 1000 && d.year() <= 9999) {
+            char16_t texto[8];
+            const auto doisDigitos = [&](int pos, int v) {
+                texto[pos] = static_cast<char16_t>(u'0' + v / 10);
+                texto[pos + 1] = static_cast<char16_t>(u'0' + v % 10);
+            };
+            doisDigitos(0, d.day());
+            doisDigitos(2, d.month());
+            doisDigitos(4, d.year() / 100);
+            doisDigitos(6, d.year() % 100);
+            return FDelimitador + QString(reinterpret_cast<const QChar*>(texto), 8);
+        }
+    }
+    return FDelimitador + platform::FormatDateTime(Mascara, dia);
 }
 
 QString TTXTClass::LFill(const QDate& Value, const QString& Mascara, bool Nulo) const {
