@@ -25,14 +25,8 @@ namespace {
 
 constexpr int kPorParte = 1000;
 
-int quantidade() {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("QUORIX_BENCH_NOTAS", &ok);
-    return ok && n > 0 ? n : 10000;
-}
-
 void BM_ImportaPastaNfce(benchmark::State& state) {
-    const int n = quantidade();
+    const int n = benchsupport::VariavelInteira("QUORIX_BENCH_NOTAS", 10000);
     QTemporaryDir pasta;
     const QDir raiz(pasta.path());
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));

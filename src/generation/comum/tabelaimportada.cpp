@@ -1,10 +1,12 @@
 #include "tabelaimportada.h"
+#include "consultas.h"
 
 #include "platform/errors.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVariantMap>
 #include <algorithm>
 
 namespace geracao {
@@ -35,12 +37,16 @@ QString texto(const QString& s) {
 TTabelaImportada::TTabelaImportada(QSqlDatabase conexao) : m_db(std::move(conexao)) {}
 
 bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModelo) const {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     QString sql = QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
                                  "CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND Loja = :LOJA");
-    if (comModelo)
+    QVariantMap valores{{QStringLiteral(":NUMERO"), texto(doc.Numero)},
+                        {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
+                        {QStringLiteral(":ORIGEM"), doc.Origem},
+                        {QStringLiteral(":LOJA"), doc.Loja}};
+    if (comModelo) {
         sql += QStringLiteral(" AND Modelo = :MODELO");
+        valores.insert(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
+    }
     // The key read from a stored XML is a stretch of it: a row whose XML
     // does not hold the key's text cannot be the same document. Only a key of
     // letters and digits is written in the XML as it reads; one with other
@@ -48,23 +54,15 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
     const bool comChave = !doc.Chave.isEmpty() && std::all_of(doc.Chave.cbegin(), doc.Chave.cend(), [](QChar c) {
         return c.unicode() < 128 && c.isLetterOrNumber();
     });
-    if (comChave)
-        sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
-    prepara(q, sql);
     if (comChave) {
+        sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
         QString padrao = doc.Chave;
         padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
         padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
         padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
-        q.bindValue(QStringLiteral(":CHAVE"), QLatin1Char('%') + padrao + QLatin1Char('%'));
+        valores.insert(QStringLiteral(":CHAVE"), QLatin1Char('%') + padrao + QLatin1Char('%'));
     }
-    q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
-    q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
-    q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
-    q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
-    if (comModelo)
-        q.bindValue(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
-    executa(q);
+    QSqlQuery q = AbreConsulta(m_db, sql, valores);
     while (q.next()) {
         if (ChaveDoXml(TextoDaColuna(q.value(0))) == doc.Chave)
             return true;
@@ -73,17 +71,16 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
 }
 
 bool TTabelaImportada::JaImportadaNFSe(const TDocumentoImportado& doc) const {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    prepara(q, QStringLiteral("SELECT Numero FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
-                              "CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA"));
-    q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
-    q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
-    q.bindValue(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
-    q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
-    q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
-    executa(q);
-    return q.next();
+    return AbreConsulta(
+               m_db,
+               QStringLiteral("SELECT Numero FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
+                              "CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA"),
+               {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
+                {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
+                {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
+                {QStringLiteral(":ORIGEM"), doc.Origem},
+                {QStringLiteral(":LOJA"), doc.Loja}})
+        .next();
 }
 
 void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
@@ -110,17 +107,12 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
 }
 
 int TTabelaImportada::Conta() const {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    prepara(q, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
-    executa(q);
+    QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 void TTabelaImportada::LimpaTudo() const {
-    QSqlQuery q(m_db);
-    prepara(q, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
-    executa(q);
+    AbreConsulta(m_db, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
 }
 
 QString ChaveDoXml(const QString& xml) {
