@@ -9,7 +9,10 @@
 
 #include "support/testdb.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 using namespace contribteste;
 using geracaoteste::PastaPrograma;
@@ -121,9 +124,10 @@ TEST_F(MesDetalhado, BlockMDeclaresTheMonthsContributionAsTheConsolidatedFile) {
         EXPECT_EQ(Registros(*f, "M610"), QStringList{m610});
         EXPECT_EQ(Registros(*f, "M205"), QStringList{QStringLiteral("12|810902|") + pis});
         EXPECT_EQ(Registros(*f, "M605"), QStringList{QStringLiteral("12|217201|") + cofins});
+        const QString conta = "|" + Loja().CODCONTA_CONTABIL_COMPLETO + "|";
         EXPECT_EQ(Registros(*f, "M400"),
-                  (QStringList{"04|" + Texto(e.codigo04) + "||", "06|" + Texto(e.codigo06) + "||",
-                               "08|" + Texto(e.exportacao) + "||"}));
+                  (QStringList{"04|" + Texto(e.codigo04) + conta, "06|" + Texto(e.codigo06) + conta,
+                               "08|" + Texto(e.exportacao) + conta}));
         EXPECT_EQ(Registros(*f, "M810").size(), 3);
         EXPECT_EQ(LinhasForaDaAliquota(*f), QStringList{});
         EXPECT_EQ(ConfereReferenciasEOrdem(*f), QStringList{});
@@ -267,7 +271,7 @@ TEST(MesDetalhadoLucroReal, CreditOfCode50DeductedFromTheContribution) {
                   QStringList{QStringLiteral("01|%1|%2|0,00|0,00|%2|%3|0,000||%4|0,00|0,00|0,00|0,00|%4")
                                   .arg(Texto(receita), Texto(base), aliq, Texto(contribuicao))});
         EXPECT_EQ(Registros(f, cofins ? "M605" : "M205"),
-                  QStringList{QStringLiteral("08|%1|%2").arg(cofins ? "217201" : "810902", aPagar)});
+                  QStringList{QStringLiteral("08|%1|%2").arg(cofins ? "585601" : "691201", aPagar)});
     }
     EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
     EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
@@ -306,6 +310,56 @@ TEST(MesDemonstracao, DetailedFileDeclaresTheConsolidatedContribution) {
               QStringList{"51|0,00|0,00|0,00|0,00|0,00|0,6500|0,000||0,00|0,00|0,00|0,00|0,00|0,00"});
     EXPECT_EQ(LinhasForaDaAliquota(detalhado), QStringList{});
     EXPECT_EQ(ConfereReferenciasEOrdem(detalhado), QStringList{});
+}
+
+// The demo month in both regimes for a Lucro Presumido store and in the
+// detailed one for a Lucro Real store: the official layouts' checker finds
+// no error in any of the three files. The Lucro Real store's consolidated
+// run is refused and writes no file.
+TEST(MesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
+    const QString verificador = QStringLiteral(QUORIX_SOURCE_DIR "/../shared/tools/spedcheck/spedcheck.py");
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!QFile::exists(verificador) || python.isEmpty())
+        GTEST_SKIP() << "o verificador " << verificador.toStdString()
+                     << " ou o python3 não está disponível: os arquivos não foram verificados";
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    Unidades(db.db());
+    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
+    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
+    Conversoes(db.db());
+    auto opcoes = Opcoes(QDate(2026, 11, 1));
+    const QString arquivo =
+        TGeracaoPisCofins::PastaSaida() + QLatin1Char('/') + TGeracaoPisCofins::NomeArquivo(opcoes.Inicio);
+
+    opcoes.RegimeIndice = pis_cofins::RegimeConsolidado;
+    {
+        TGeracaoPisCofins g(db.db());
+        EXPECT_EQ(g.Executa(opcoes, LojaLucroReal()), TResultadoGeracaoPisCofins::CamposInvalidos);
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+    const struct {
+        const char* nome;
+        int regime;
+        pis_cofins::TLojaGeracaoPisCofins loja;
+    } casos[] = {{"Lucro Presumido, consolidada", pis_cofins::RegimeConsolidado, Loja()},
+                 {"Lucro Presumido, detalhada", 2, Loja()},
+                 {"Lucro Real, detalhada", 2, LojaLucroReal()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        opcoes.RegimeIndice = c.regime;
+        TGeracaoPisCofins g(db.db());
+        ASSERT_EQ(g.Executa(opcoes, c.loja), TResultadoGeracaoPisCofins::Concluido)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        QProcess p;
+        p.start(python, {verificador, arquivo});
+        ASSERT_TRUE(p.waitForFinished(60000)) << "o verificador não terminou";
+        const QString achados = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << achados.toStdString();
+        EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+    }
 }
 
 } // namespace

@@ -39,6 +39,9 @@ inline pis_cofins::TLojaGeracaoPisCofins LojaLucroReal() {
     pis_cofins::TLojaGeracaoPisCofins l = Loja();
     l.TRIBUTACAO_COMPLETO = 1;
     l.CODCONTA_CONTABIL_COMPLETO = QStringLiteral("3.1.01.001.0001.RECEITA-VENDAS");
+    // the revenue codes of the non-cumulative contributions
+    l.CODIGO_RECEITA_REGISTRO_M205 = QStringLiteral("691201");
+    l.CODIGO_RECEITA_REGISTRO_M605 = QStringLiteral("585601");
     return l;
 }
 

@@ -6,9 +6,14 @@
 
 #include "geracao_pis_cofins_teste.h"
 
+#include "platform/funcoes.h"
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace contribteste;
 using geracaoteste::LogGeracao;
@@ -76,35 +81,36 @@ TEST_F(GeracaoPisCofins, ConsolidatedMonthFieldByField) {
         {"0150", {}},
         // units in the order they first appear; a unit without description is its own
         {"0190", {"UN|UN", "CX|CAIXA", "KG|QUILOGRAMA"}},
-        // no record of the consolidated file names the store's account: no 0500
-        {"0500", {}},
+        // the records name the store's account: a result account of level 3
+        {"0500", {"01012024|04|A|3|3.1.01|RECEITA DE VENDAS||11222333000181"}},
         // F550: NF-e items 100.00 + 50.00 of "01"; "04" and "06" receipts with
         // zero bases; the three authorised NFS-e 100 + 200 + 300; CFOP 5949,
         // the cancelled, denied, next-month and other-store documents out
         {"F550",
-         {"150,00|01|0,00|150,00|0,6500|0,98|01|0,00|150,00|3,0000|4,50|55|5102||Nota Fiscal de Venda / Devolução",
-          "60,00|04|0,00|0,00|0,0000|0,00|04|0,00|0,00|0,0000|0,00|65|5405||Nota Fiscal de Venda / Devolução",
-          "25,00|06|0,00|0,00|0,0000|0,00|06|0,00|0,00|0,0000|0,00|65|5102||Nota Fiscal de Venda / Devolução",
-          "600,00|01|0,00|600,00|0,6500|3,90|01|0,00|600,00|3,0000|18,00|98|||Nota de Prestação de Serviço"}},
+         {"150,00|01|0,00|150,00|0,6500|0,98|01|0,00|150,00|3,0000|4,50|55|5102|3.1.01|Nota Fiscal de Venda / "
+          "Devolução",
+          "60,00|04|0,00|0,00|0,0000|0,00|04|0,00|0,00|0,0000|0,00|65|5405|3.1.01|Nota Fiscal de Venda / Devolução",
+          "25,00|06|0,00|0,00|0,0000|0,00|06|0,00|0,00|0,0000|0,00|65|5102|3.1.01|Nota Fiscal de Venda / Devolução",
+          "600,00|01|0,00|600,00|0,6500|3,90|01|0,00|600,00|3,0000|18,00|98||3.1.01|Nota de Prestação de Serviço"}},
         // 1900: two NF-e in one group; the two NFC-e series apart; the NFS-e
         // without a series; one register per model and series for the denied
-        // ("04") and for the cancelled ("02") with their counts
+        // ("99") and for the cancelled ("02") with their counts
         {"1900",
-         {"11222333000181|55|1||00|150,00|2|01|01|5102|Nota Fiscal de Venda / Devolução|",
-          "11222333000181|65|1||00|40,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|",
-          "11222333000181|65|1||00|25,00|1|06|06|5102|Nota Fiscal de Venda / Devolução|",
-          "11222333000181|65|2||00|20,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|",
-          "11222333000181|98|||00|600,00|3|01|01||Nota de Prestação de Serviço|",
-          "11222333000181|55|1||04|0,00|1||||Nota Fiscal Denegada|",
-          "11222333000181|65|1||02|0,00|2||||Nota Fiscal Cancelada|",
-          "11222333000181|98|||02|0,00|1||||Nota de Serviço Cancelada|"}},
+         {"11222333000181|55|1||00|150,00|2|01|01|5102|Nota Fiscal de Venda / Devolução|3.1.01",
+          "11222333000181|65|1||00|40,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|3.1.01",
+          "11222333000181|65|1||00|25,00|1|06|06|5102|Nota Fiscal de Venda / Devolução|3.1.01",
+          "11222333000181|65|2||00|20,00|1|04|04|5405|Nota Fiscal de Venda / Devolução|3.1.01",
+          "11222333000181|98|||00|600,00|3|01|01||Nota de Prestação de Serviço|3.1.01",
+          "11222333000181|55|1||99|0,00|1||||Nota Fiscal Denegada|3.1.01",
+          "11222333000181|65|1||02|0,00|2||||Nota Fiscal Cancelada|3.1.01",
+          "11222333000181|98|||02|0,00|1||||Nota de Serviço Cancelada|3.1.01"}},
         // base 750.00: PIS 4.875, COFINS 22.50; receipts of "04" 60.00 and of "06" 25.00
         {"M205", {"12|810902|4,88"}},
-        {"M400", {"04|60,00||", "06|25,00||"}},
-        {"M410", {"401|60,00||", "219|25,00||"}},
+        {"M400", {"04|60,00|3.1.01|", "06|25,00|3.1.01|"}},
+        {"M410", {"401|60,00|3.1.01|", "219|25,00|3.1.01|"}},
         {"M605", {"12|217201|22,50"}},
-        {"M800", {"04|60,00||", "06|25,00||"}},
-        {"M810", {"402|60,00||", "219|25,00||"}},
+        {"M800", {"04|60,00|3.1.01|", "06|25,00|3.1.01|"}},
+        {"M810", {"402|60,00|3.1.01|", "219|25,00|3.1.01|"}},
     };
     for (const Caso& c : casos) {
         QStringList campos;
@@ -138,13 +144,13 @@ TEST_F(GeracaoPisCofins, BlockMFromBaseAndReceiptsOfCode04) {
         {"M200", "0,00|0,00|0,00|0,00|0,00|0,00|0,00|65,00|0,00|0,00|65,00|65,00"},
         {"M205", "12|810902|65,00"},
         {"M210", "51|10000,00|10000,00|0,00|0,00|10000,00|0,6500|0,000||65,00|0,00|0,00|0,00|0,00|65,00"},
-        {"M400", "04|2000,00||"},
-        {"M410", "401|2000,00||"},
+        {"M400", "04|2000,00|3.1.01|"},
+        {"M410", "401|2000,00|3.1.01|"},
         {"M600", "0,00|0,00|0,00|0,00|0,00|0,00|0,00|300,00|0,00|0,00|300,00|300,00"},
         {"M605", "12|217201|300,00"},
         {"M610", "51|10000,00|10000,00|0,00|0,00|10000,00|3,0000|0,000||300,00|0,00|0,00|0,00|0,00|300,00"},
-        {"M800", "04|2000,00||"},
-        {"M810", "402|2000,00||"},
+        {"M800", "04|2000,00|3.1.01|"},
+        {"M810", "402|2000,00|3.1.01|"},
     };
     for (const auto& c : casos) {
         const QStringList linhas = Registros(arquivo, c.reg);
@@ -161,29 +167,37 @@ TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
         int finalidade;
         const char* leiaute;
         int tributacao;
+        int regime;
         const char* r0000; // the fields up to DT_INI
         const char* r0110;
     };
+    const int consolidado = pis_cofins::RegimeConsolidado;
     const Caso casos[] = {
-        {"original, presumido", 0, "006 - A partir de 01/01/2023", 2, "006|0|||01032024", "2||1|2"},
+        {"original, presumido", 0, "006 - A partir de 01/01/2023", 2, consolidado, "006|0|||01032024", "2||1|2"},
         // a rectifying file whose earlier receipt the store's data doesn't hold
-        {"substituto", 1, "006 - A partir de 01/01/2023", 2, "006|1|||01032024", "2||1|2"},
+        {"substituto", 1, "006 - A partir de 01/01/2023", 2, consolidado, "006|1|||01032024", "2||1|2"},
         // layout "002" is the writer's version 2.00, whose 0110 has no regime field
-        {"leiaute 002", 0, "002 - A partir de 01/01/2016", 2, "002|0|||01032024", "2||1"},
-        // Lucro Real: non-cumulative, direct method, no regime
-        {"lucro real", 0, "006 - A partir de 01/01/2023", 1, "006|0|||01032024", "1|1|1|"},
+        {"leiaute 002", 0, "002 - A partir de 01/01/2016", 2, consolidado, "002|0|||01032024", "2||1"},
+        // Lucro Real (detailed bookkeeping): non-cumulative, direct method, no regime
+        {"lucro real", 0, "006 - A partir de 01/01/2023", 1, 2, "006|0|||01032024", "1|1|1|"},
         // Simples Nacional: cumulative, the regime keeps its first member
-        {"simples", 0, "006 - A partir de 01/01/2023", 0, "006|0|||01032024", "2||1|1"},
+        {"simples", 0, "006 - A partir de 01/01/2023", 0, consolidado, "006|0|||01032024", "2||1|1"},
     };
     ImportaCaso(db.db(), Fixtures("base_m"));
     for (const Caso& c : casos) {
         auto o = Opcoes(QDate(2024, 3, 1));
         o.FinalidadeIndice = c.finalidade;
         o.VersaoLeiaute = QString::fromLatin1(c.leiaute);
+        o.RegimeIndice = c.regime;
         auto loja = Loja();
         loja.TRIBUTACAO_COMPLETO = c.tributacao;
+        log.linhas.clear();
         TGeracaoPisCofins g(db.db(), &log);
         ASSERT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::Concluido) << c.nome;
+        // a Simples Nacional company delivers no such file: the log says so
+        EXPECT_EQ(TextosLog().filter(QStringLiteral("Simples Nacional: ela não entrega a EFD-Contribuições")).size(),
+                  c.tributacao == 0 ? 1 : 0)
+            << c.nome;
         const QByteArray arquivo = LeArquivo(Arquivo(o.Inicio));
         const QStringList r0000 = Registros(arquivo, "0000");
         ASSERT_EQ(r0000.size(), 1) << c.nome;
@@ -242,13 +256,16 @@ TEST_F(GeracaoPisCofins, MonthWithoutDocumentsStillHasBlocks0And1AndM) {
     EXPECT_TRUE(Registros(arquivo, "0190").isEmpty());
     EXPECT_TRUE(Registros(arquivo, "F550").isEmpty());
     EXPECT_EQ(Registros(arquivo, "F001"), QStringList{"|F001|0|"});
-    EXPECT_EQ(Registros(arquivo, "1001"), QStringList{"|1001|1|"});
+    // 1900 even without receipts: one of model 65 at zero, naming the account
+    EXPECT_EQ(Registros(arquivo, "1001"), QStringList{"|1001|0|"});
+    EXPECT_EQ(Registros(arquivo, "1900"),
+              QStringList{"|1900|11222333000181|65|||00|0,00|0||||Sem receita no período|3.1.01|"});
     EXPECT_EQ(Registros(arquivo, "C001"), QStringList{"|C001|1|"});
     EXPECT_EQ(Registros(arquivo, "A001"), QStringList{"|A001|1|"});
     EXPECT_EQ(Registros(arquivo, "M205"), QStringList{"|M205|12|810902|0,00|"});
     EXPECT_TRUE(Registros(arquivo, "M400").isEmpty());
     EXPECT_EQ(Registros(arquivo, "0000").size(), 1);
-    EXPECT_TRUE(Registros(arquivo, "0500").isEmpty());
+    EXPECT_EQ(Registros(arquivo, "0500").size(), 1);
 }
 
 // Two runs of one generation give the same file, and only that file.
@@ -315,6 +332,156 @@ TEST_F(GeracaoPisCofins, OtherFailureIsThrownOnAndLeavesTheEarlierFile) {
     EXPECT_EQ(g.CdsF550.RecordCount(), 0);
     EXPECT_EQ(g.TOTAL_ACUMULADO_PIS, 0);
     EXPECT_TRUE(g.TEM_VALOR_F550.isEmpty());
+}
+
+// An amount or a rate as the file writes it.
+QString Decimal(double v, int casas) {
+    return QString::number(platform::RoundABNT(v, casas), 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// One NF-e of a cumulative store: an item of code 01 at 1.65 / 7.60 and
+// items of code 02 at two rates. F550 states the basic rate for 01 and the
+// document's for 02, one line per code and rate, each amount base x its
+// rate; block M has one M210/M610 per code and rate and 0110 says the file
+// has other rates than the basic one.
+TEST_F(GeracaoPisCofins, ConsolidatedLinesStateTheRateTheyApply) {
+    ImportaCaso(db.db(), Fixtures("aliquotas"));
+    const QDate abril(2024, 4, 1);
+    const QByteArray arquivo = Gera(Opcoes(abril));
+    ASSERT_FALSE(arquivo.isEmpty());
+
+    // the items of the fixture's XML, grouped by code and stated rate
+    struct TGrupo {
+        QString cst;
+        double pis = 0, cofins = 0, base = 0;
+    };
+    QList<TGrupo> grupos;
+    QFile f(Fixtures("aliquotas/saida/s0001.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    const QRegularExpression det(QStringLiteral("<det .*?<vProd>([^<]*)</vProd>.*?<PIS>.*?<CST>(\\d\\d)</CST>.*?"
+                                                "<pPIS>([^<]*)</pPIS>.*?<pCOFINS>([^<]*)</pCOFINS>.*?</det>"));
+    for (auto it = det.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        const QString cst = m.captured(2);
+        const bool basica = cst == QLatin1String("01");
+        const double pis = basica ? 0.65 : m.captured(3).toDouble();
+        const double cofins = basica ? 3.0 : m.captured(4).toDouble();
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [&](const TGrupo& x) { return x.cst == cst && x.pis == pis && x.cofins == cofins; });
+        if (g == grupos.end())
+            g = grupos.insert(grupos.end(), TGrupo{cst, pis, cofins, 0});
+        g->base += m.captured(1).toDouble();
+    }
+    ASSERT_EQ(grupos.size(), 3);
+
+    QStringList f550, m210, m610;
+    double pis = 0, cofins = 0;
+    for (const TGrupo& g : grupos) {
+        const QString base = Decimal(g.base, 2);
+        const double vPis = g.base * g.pis / 100, vCofins = g.base * g.cofins / 100;
+        pis += vPis;
+        cofins += vCofins;
+        f550 << QStringList{base,
+                            g.cst,
+                            "0,00",
+                            base,
+                            Decimal(g.pis, 4),
+                            Decimal(vPis, 2),
+                            g.cst,
+                            "0,00",
+                            base,
+                            Decimal(g.cofins, 4),
+                            Decimal(vCofins, 2),
+                            "55",
+                            "5102",
+                            Loja().CODCONTA_CONTABIL_COMPLETO,
+                            QStringLiteral("Nota Fiscal de Venda / Devolução")}
+                    .join('|');
+        const QString codigo = g.cst == QLatin1String("01") ? QStringLiteral("51") : QStringLiteral("52");
+        const QString linha =
+            codigo + "|" + base + "|" + base + "|0,00|0,00|" + base + "|%1|0,000||%2|0,00|0,00|0,00|0,00|%2";
+        m210 << linha.arg(Decimal(g.pis, 4), Decimal(vPis, 2));
+        m610 << linha.arg(Decimal(g.cofins, 4), Decimal(vCofins, 2));
+    }
+    const auto campos = [&](const char* reg) {
+        QStringList r;
+        for (const QString& l : Registros(arquivo, reg))
+            r << Campos(l).join('|');
+        return r.join('\n').toStdString();
+    };
+    EXPECT_EQ(campos("F550"), f550.join('\n').toStdString());
+    EXPECT_EQ(LinhasForaDaAliquota(arquivo), QStringList{});
+    EXPECT_EQ(campos("M210"), m210.join('\n').toStdString());
+    EXPECT_EQ(campos("M610"), m610.join('\n').toStdString());
+    EXPECT_EQ(Campos(Registros(arquivo, "M200").value(0)).value(7), Decimal(pis, 2));
+    EXPECT_EQ(Campos(Registros(arquivo, "M600").value(0)).value(7), Decimal(cofins, 2));
+    // COD_TIPO_CONT 2: rates other than the basic one
+    EXPECT_EQ(campos("0110"), "2||2|2");
+    EXPECT_EQ(ConfereReferenciasEOrdem(arquivo), QStringList{});
+}
+
+// F550 takes the codes 01, 02, 04 to 09, 49 and 99 only: an issued item of
+// code 03 or 98 stops the run naming the document, the item and the code.
+TEST_F(GeracaoPisCofins, CodesF550DoesNotTakeStopTheRun) {
+    ImportaCaso(db.db(), Fixtures("cst_fora_f550"));
+    const struct {
+        const char* numero;
+        const char* item;
+        const char* codigo;
+    } casos[] = {{"9101", "item 2 (B2 - PRODUTO POR UNIDADE)", "CST do PIS \"03\""},
+                 {"9102", "item 1 (B3 - PRODUTO OUTRAS OPERACOES)", "CST do PIS \"98\""}};
+    for (const auto& c : casos) {
+        ScriptedUI::current().reset();
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(Opcoes(QDate(2024, 4, 1)), Loja()), TResultadoGeracaoPisCofins::ErroDocumento) << c.numero;
+        const QString mensagem = ScriptedUI::current().texts().value(0);
+        for (const QString& parte : {QStringLiteral("número %1").arg(QLatin1String(c.numero)),
+                                     QString::fromUtf8(c.item), QString::fromUtf8(c.codigo)})
+            EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+        EXPECT_FALSE(QFile::exists(Arquivo(QDate(2024, 4, 1)))) << c.numero;
+        db.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = '%1'").arg(c.numero));
+    }
+}
+
+// The consolidated regime is for a cumulative store: a Lucro Real store's run
+// is refused with a message naming the detailed one, and the month's
+// earlier file stays as it was.
+TEST_F(GeracaoPisCofins, LucroRealConsolidatedRunIsRefused) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray bom = Gera();
+    ASSERT_FALSE(bom.isEmpty());
+    ScriptedUI::current().reset();
+    log.linhas.clear();
+    auto loja = Loja();
+    loja.TRIBUTACAO_COMPLETO = 1;
+    TGeracaoPisCofins g(db.db(), &log);
+    EXPECT_EQ(g.Executa(Opcoes(), loja), TResultadoGeracaoPisCofins::CamposInvalidos);
+    ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+    const QString mensagem = ScriptedUI::current().texts()[0];
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("regime cumulativo"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("\"Escrituração Detalhada\""))) << mensagem.toStdString();
+    EXPECT_EQ(TextosLog(), QStringList{kInicio});
+    EXPECT_EQ(LeArquivo(Arquivo()), bom);
+}
+
+// 0500 of the store's account: a result account ("04"), analytic, at the
+// level of its code's parts, without a referential account.
+TEST_F(GeracaoPisCofins, AccountLevelIsThePartsOfItsCode) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const struct {
+        const char* conta;
+        const char* nivel;
+    } casos[] = {{"3.1.01.001.0001", "5"}, {"31001", "1"}};
+    for (const auto& c : casos) {
+        auto loja = Loja();
+        loja.CODCONTA_CONTABIL_COMPLETO = QString::fromLatin1(c.conta);
+        TGeracaoPisCofins g(db.db(), &log);
+        ASSERT_EQ(g.Executa(Opcoes(), loja), TResultadoGeracaoPisCofins::Concluido) << c.conta;
+        EXPECT_EQ(Registros(LeArquivo(Arquivo()), "0500"),
+                  QStringList{QStringLiteral("|0500|01012024|04|A|%1|%2|RECEITA DE VENDAS||11222333000181|")
+                                  .arg(QLatin1String(c.nivel), QLatin1String(c.conta))});
+    }
 }
 
 } // namespace

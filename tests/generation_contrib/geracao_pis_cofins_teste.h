@@ -215,7 +215,8 @@ inline const QList<std::pair<QString, int>>& CamposDeParticipante() {
 
 // What a validator would refuse in the references and the order of a file:
 // a COD_ITEM without its 0200, a COD_PART without its 0150, a COD_CTA that no
-// 0500 declares, a 0500 that no record names, a register written but missing
+// 0500 declares (but the text of a store dispensed from the digital
+// bookkeeping, which takes none), a 0500 that no record names, a register written but missing
 // from 9900 or counted there wrongly, a block out of the order 0, A, C, D, F,
 // I, M, P, 1, 9 or missing. Empty when all is right.
 inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
@@ -257,8 +258,9 @@ inline QStringList ConfereReferenciasEOrdem(const QByteArray& arquivo) {
         if (!(codigo.startsWith(QLatin1String("0200")) ? itens : participantes).contains(definido))
             falhas << QStringLiteral("sem %1: %2").arg(codigo.left(4), codigo.mid(5));
     }
+    const QString dispensa = QStringLiteral("Dispensa de ECD - IN RFB nº 1.774/2017");
     for (const QString& n : std::as_const(nomeadas))
-        if (!contas.contains(n.section(QLatin1Char(' '), 1)))
+        if (!contas.contains(n.section(QLatin1Char(' '), 1)) && n.section(QLatin1Char(' '), 1) != dispensa)
             falhas << QStringLiteral("COD_CTA sem 0500: ") + n;
     for (const QString& conta : std::as_const(contas)) {
         const bool nomeada = std::any_of(nomeadas.cbegin(), nomeadas.cend(),

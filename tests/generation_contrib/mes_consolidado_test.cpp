@@ -304,48 +304,40 @@ TEST_F(MesConsolidado, EveryReceiptFigureFollowsTheRules) {
     const QByteArray arquivo = Gera();
     ASSERT_FALSE(arquivo.isEmpty());
     const QString cnpj = Loja().CNPJ_COMPLETO;
+    const QString conta = Loja().CODCONTA_CONTABIL_COMPLETO;
 
     QStringList f550;
     for (const TGrupo& g : m.f550) {
         const QString info = g.info;
         f550 << QStringList{V(g.receita),           g.cstPis,    V(g.desconto), V(g.base), Aliq(g.aliqPis),
                             V(g.base * 0.65 / 100), g.cstCofins, V(g.desconto), V(g.base), Aliq(g.aliqCofins),
-                            V(g.base * 3 / 100),    g.modelo,    g.cfop,        QString(), info}
+                            V(g.base * 3 / 100),    g.modelo,    g.cfop,        conta,     info}
                     .join(QLatin1Char('|'));
     }
     EXPECT_EQ(Registros(arquivo, "F550").join('\n').toStdString(), f550.join('\n').toStdString());
 
     QStringList r1900;
     for (const TGrupo& g : m.g1900)
-        r1900 << QStringList{cnpj,
-                             g.modelo,
-                             g.serie,
-                             QString(),
-                             "00",
-                             V(g.receita),
-                             QString::number(g.documentos),
-                             g.cstPis,
-                             g.cstCofins,
-                             g.cfop,
-                             g.info,
-                             QString()}
-                     .join(QLatin1Char('|'));
-    // the cancelled ("02") and the denied ("04") by model and series, in
+        r1900
+            << QStringList{cnpj,     g.modelo,    g.serie, QString(), "00", V(g.receita), QString::number(g.documentos),
+                           g.cstPis, g.cstCofins, g.cfop,  g.info,    conta}
+                   .join(QLatin1Char('|'));
+    // the cancelled ("02") and the denied ("99") by model and series, in
     // that order within a series; NFS-e without a series
     std::map<std::pair<QString, QString>, QString> situacoes;
     for (const auto& [chave, n] : m.canceladas)
         situacoes[{chave, "02"}] = QString::number(n);
     for (const auto& [chave, n] : m.denegadas)
-        situacoes[{chave, "04"}] = QString::number(n);
+        situacoes[{chave, "99"}] = QString::number(n);
     for (const auto& [chave, n] : situacoes) {
         const QString modelo = chave.first.section('|', 0, 0);
         const QString info = modelo == QLatin1String("98")         ? QStringLiteral("Nota de Serviço Cancelada")
-                             : chave.second == QLatin1String("04") ? QStringLiteral("Nota Fiscal Denegada")
+                             : chave.second == QLatin1String("99") ? QStringLiteral("Nota Fiscal Denegada")
                                                                    : QStringLiteral("Nota Fiscal Cancelada");
         r1900 << QStringList{cnpj,      modelo,       chave.first.section('|', 1),
                              QString(), chave.second, "0,00",
                              n,         QString(),    QString(),
-                             QString(), info,         QString()}
+                             QString(), info,         conta}
                      .join(QLatin1Char('|'));
     }
     EXPECT_EQ(Registros(arquivo, "1900").join('\n').toStdString(), r1900.join('\n').toStdString());
@@ -363,10 +355,10 @@ TEST_F(MesConsolidado, EveryReceiptFigureFollowsTheRules) {
         {"04", Loja().CODIGO_NATUREZA_RECEITA_REGISTRO_M810}, {"06", "219"}, {"08", "402"}};
     QStringList m400, m410, m800, m810;
     for (const auto& [cst, v] : m.semIncidencia) {
-        m400 << cst + "|" + V(v) + "||";
-        m410 << natPis.value(cst) + "|" + V(v) + "||";
-        m800 << cst + "|" + V(v) + "||";
-        m810 << natCofins.value(cst) + "|" + V(v) + "||";
+        m400 << cst + "|" + V(v) + "|" + conta + "|";
+        m410 << natPis.value(cst) + "|" + V(v) + "|" + conta + "|";
+        m800 << cst + "|" + V(v) + "|" + conta + "|";
+        m810 << natCofins.value(cst) + "|" + V(v) + "|" + conta + "|";
     }
     struct Caso {
         const char* reg;
@@ -389,22 +381,48 @@ TEST_F(MesConsolidado, EveryReceiptFigureFollowsTheRules) {
     EXPECT_EQ(TextosLog(log), (QStringList{kInicio, kFim}));
 }
 
-// 0110 of Lucro Presumido in the consolidated regime; no record of this file
-// names the account, so no 0500, with an account or without; block I empty.
-TEST_F(MesConsolidado, BlockZeroAndBlockIAndTheFilesReferencesAndOrder) {
-    pis_cofins::TLojaGeracaoPisCofins semConta = Loja();
-    semConta.CODCONTA_CONTABIL_COMPLETO.clear();
-    semConta.NOME_CONTA_CONTABIL_COMPLETO.clear();
-    for (const auto& loja : {Loja(), semConta}) {
-        SCOPED_TRACE(loja.CODCONTA_CONTABIL_COMPLETO.toStdString());
+// 0110 of Lucro Presumido in the consolidated regime and block I empty. The
+// receipts' records (F550, 1900, M400/M410, M800/M810) name the store's
+// account, declared in 0500; or the text of a store dispensed from the
+// digital bookkeeping, as the company window stores it, without a 0500; a
+// store with neither is told once in the log what the validator refuses.
+TEST_F(MesConsolidado, BlockZeroAndBlockIAndTheAccountTheRecordsName) {
+    const QString dispensa = QStringLiteral("Dispensa de ECD - IN RFB nº 1.774/2017");
+    const struct {
+        QString campo; // the store's account field
+        QString conta; // COD_CTA of the records
+        bool r0500;
+    } casos[] = {{QStringLiteral("3.1.01"), QStringLiteral("3.1.01"), true},
+                 {dispensa.toUpper(), dispensa, false},
+                 {QString(), QString(), false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo.toStdString());
+        log.linhas.clear();
+        pis_cofins::TLojaGeracaoPisCofins loja = Loja();
+        loja.CODCONTA_CONTABIL_COMPLETO = c.campo;
         const QByteArray arquivo = Gera(loja);
         ASSERT_FALSE(arquivo.isEmpty());
         EXPECT_EQ(Registros(arquivo, "0110"), QStringList{"2||1|2"});
-        EXPECT_TRUE(Registros(arquivo, "0500").isEmpty());
+        EXPECT_EQ(Registros(arquivo, "0500").size(), c.r0500 ? 1 : 0);
+        int nomeados = 0;
+        for (const char* reg : {"F550", "1900", "M400", "M410", "M800", "M810"}) {
+            const QStringList linhas = Registros(arquivo, reg);
+            EXPECT_FALSE(linhas.isEmpty()) << reg;
+            for (const QString& l : linhas) {
+                EXPECT_EQ(l.split('|').value(CamposDeConta().value(QString::fromLatin1(reg))), c.conta) << reg;
+                ++nomeados;
+            }
+        }
+        EXPECT_GT(nomeados, 10);
         EXPECT_EQ(Linhas(arquivo, QStringLiteral("|I")), (QStringList{"|I001|1|", "|I990|2|"}));
         EXPECT_EQ(ConfereReferenciasEOrdem(arquivo).join('\n').toStdString(), "");
         const QStringList todas = Linhas(arquivo);
         EXPECT_EQ(todas.last(), QStringLiteral("|9999|%1|").arg(todas.size()));
+        const QStringList aviso = TextosLog(log).filter(QStringLiteral("o validador recusa os registros de receita"));
+        EXPECT_EQ(aviso.size(), c.campo.isEmpty() ? 1 : 0);
+        if (!aviso.isEmpty()) {
+            EXPECT_TRUE(aviso[0].contains(dispensa)) << aviso[0].toStdString();
+        }
     }
 }
 
@@ -419,7 +437,7 @@ TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
     const QByteArray arquivo = Gera(loja);
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_EQ(Registros(arquivo, "M205").size(), 1);
-    EXPECT_EQ(Registros(arquivo, "M410").value(0), QStringLiteral("|30,00||"));
+    EXPECT_EQ(Registros(arquivo, "M410").value(0), QStringLiteral("|30,00|3.1.01|"));
     const QString janela = QStringLiteral("informe-o em \"Configurar Empresa\"");
     const QStringList textos = TextosLog(log);
     EXPECT_EQ(textos.filter(janela).size(), 2) << textos.join('\n').toStdString();
@@ -439,8 +457,8 @@ TEST_F(MesConsolidado, UnknownNatureIsLoggedByCode) {
     ImportaCaso(db.db(), Fixtures(QStringLiteral("sem_natureza")));
     const QByteArray arquivo = Gera();
     ASSERT_FALSE(arquivo.isEmpty());
-    EXPECT_TRUE(Registros(arquivo, "M400").contains(QStringLiteral("07|45,00||")));
-    EXPECT_TRUE(Registros(arquivo, "M800").contains(QStringLiteral("07|45,00||")));
+    EXPECT_TRUE(Registros(arquivo, "M400").contains(QStringLiteral("07|45,00|3.1.01|")));
+    EXPECT_TRUE(Registros(arquivo, "M800").contains(QStringLiteral("07|45,00|3.1.01|")));
     const QStringList textos = TextosLog(log);
     EXPECT_EQ(textos.filter("CST 07: natureza da receita não conhecida").size(), 2) << textos.join('\n').toStdString();
     EXPECT_EQ(textos.filter("registro M410").size(), 1);

@@ -56,6 +56,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0110->COD_INC_TRIB = l.TRIBUTACAO_COMPLETO == 1 ? contrib::TCodIncTrib::codEscrOpIncNaoCumulativo
                                                      : contrib::TCodIncTrib::codEscrOpIncCumulativo;
     r0110->IND_APRO_CRED = contrib::TIndAproCred::indMetodoApropriacaoDireta;
+    // the basic rate alone until block M says otherwise (Define_Tipo_Contribuicao)
     r0110->COD_TIPO_CONT = contrib::TCodTipoCont::codIndTipoConExclAliqBasica;
     // Under Lucro Presumido the regime index gives the member; index 3 ("not
     // informed") is the position past the last one, which is written empty.
@@ -107,24 +108,44 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
 
 QString TGeracaoPisCofins::ContaDoRegistro() {
     const QString conta = m_loja.CODCONTA_CONTABIL_COMPLETO.trimmed();
+    if (DispensaDeEcd(conta))
+        return TextoDispensaEcd();
     if (!conta.isEmpty())
         m_contaNomeada = true;
     return conta;
+}
+
+void TGeracaoPisCofins::Define_Tipo_Contribuicao() {
+    const contrib::TRegistroM001* m001 = m_sped->Bloco_M()->RegistroM001();
+    const auto especifica = [](contrib::TCodCont c) {
+        using C = contrib::TCodCont;
+        return c == C::ccNaoAcumAliqDiferenciada || c == C::ccNaoAcumAliqUnidProduto ||
+               c == C::ccAcumAliqDiferenciada || c == C::ccAcumAliqUnidProduto;
+    };
+    bool aliquotasEspecificas = false;
+    for (int i = 0; i < m001->RegistroM200.RegistroM210.Count(); ++i)
+        aliquotasEspecificas = aliquotasEspecificas || especifica(m001->RegistroM200.RegistroM210[i]->COD_CONT);
+    for (int i = 0; i < m001->RegistroM600.RegistroM610.Count(); ++i)
+        aliquotasEspecificas = aliquotasEspecificas || especifica(m001->RegistroM600.RegistroM610[i]->COD_CONT);
+    m_sped->Bloco_0()->Registro0001()->Registro0110.COD_TIPO_CONT =
+        aliquotasEspecificas ? contrib::TCodTipoCont::codIndTipoAliqEspecificas
+                             : contrib::TCodTipoCont::codIndTipoConExclAliqBasica;
 }
 
 void TGeracaoPisCofins::Gera_Registro_0500() {
     if (!m_contaNomeada)
         return;
     const TLojaGeracaoPisCofins& l = m_loja;
-    // The account the records name takes their entries: an analytic one.
+    // The account the records name takes their receipts: an analytic result
+    // account, at the level of its code; no referential account.
     contrib::TRegistro0500* r0500 = m_sped->Bloco_0()->Registro0500New();
     r0500->DT_ALT = m_dtIni;
-    r0500->COD_NAT_CC = contrib::TNaturezaConta::ncgAtivo;
+    r0500->COD_NAT_CC = contrib::TNaturezaConta::ncgResultado;
     r0500->IND_CTA = contrib::TIndCTA::indCTAnalitica;
-    r0500->NIVEL = QStringLiteral("0");
     r0500->COD_CTA = l.CODCONTA_CONTABIL_COMPLETO.trimmed();
+    r0500->NIVEL = QString::number(NivelDaConta(r0500->COD_CTA));
     r0500->NOME_CTA = l.NOME_CONTA_CONTABIL_COMPLETO;
-    r0500->COD_CTA_REF = QStringLiteral("0");
+    r0500->COD_CTA_REF = QString();
     r0500->CNPJ_EST = l.CNPJ_COMPLETO;
 }
 

@@ -1,8 +1,9 @@
-// Block 1 of the EFD-Contribuições file: the 1900 documents the store issued
-// in the month, grouped by model, series, codes and CFOP, and one 1900 per
-// model and series for its cancelled documents ("02") and for its denied
-// ones ("04"). NFS-e have no series. Written only when block F found
-// receipts.
+// Block 1 of the EFD-Contribuições file in the consolidated regime: the 1900
+// documents the store issued in the month, grouped by model, series, codes
+// and CFOP (a month without receipts one 1900 of model 65 at zero), and one
+// 1900 per model and series for its cancelled documents ("02") and for its
+// denied ones ("99", other situations). NFS-e have no series. Every 1900
+// names the store's account.
 
 #include "geracao_pis_cofins.h"
 
@@ -19,12 +20,31 @@ const QString kModeloNFSe = QStringLiteral("98");
 
 void TGeracaoPisCofins::Gera_Bloco_1() {
     contrib::TBloco_1& bloco = *m_sped->Bloco_1();
-    if (TEM_VALOR_F550 != QLatin1String("SIM")) {
+    if (!RegimeConsolidadoEscolhido()) {
         bloco.Registro1001New()->IND_MOV = contrib::TIndMov::imSemDados;
         return;
     }
     bloco.Registro1001New()->IND_MOV = contrib::TIndMov::imComDados;
-    AgrupaDocumentosEmitidos(TAgrupamentoF550::Bloco1);
+    if (TEM_VALOR_F550 == QLatin1String("SIM"))
+        AgrupaDocumentosEmitidos(TAgrupamentoF550::Bloco1);
+    else
+        CdsF550.EmptyDataSet();
+    if (CdsF550.RecordCount() == 0) {
+        // 1900 is written even without receipts in the month.
+        contrib::TRegistro1900* r = bloco.Registro1900New();
+        r->CNPJ = m_loja.CNPJ_COMPLETO;
+        r->COD_MOD = QStringLiteral("65");
+        r->SER = QString();
+        r->SUB_SER = QString();
+        r->COD_SIT = contrib::TCodSitF::csffRegular;
+        r->VL_TOT_REC = Valor(0);
+        r->QUANT_DOC = 0;
+        r->CST_PIS = contrib::TCstPis::stpisNenhum;
+        r->CST_COFINS = contrib::TCstCofins::stcofinsNenhum;
+        r->CFOP = 0;
+        r->INF_COMPL = QStringLiteral("Sem receita no período");
+        r->COD_CTA = ContaDoRegistro();
+    }
 
     m_acomp->MostraProgresso(CdsF550.RecordCount());
     for (int i = 0; i < CdsF550.RecordCount(); ++i) {
@@ -42,7 +62,7 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
         r->CST_COFINS = g.CST_COFINS;
         r->CFOP = g.CFOP;
         r->INF_COMPL = g.INFO_COMPL;
-        r->COD_CTA = g.COD_CTA;
+        r->COD_CTA = ContaDoRegistro();
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();
@@ -68,7 +88,7 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
         r->COD_MOD = modelo;
         r->SER = serie;
         r->SUB_SER = QString();
-        r->COD_SIT = negada ? contrib::TCodSitF::csfDenegado : contrib::TCodSitF::csfCancelado;
+        r->COD_SIT = negada ? contrib::TCodSitF::csfOutros : contrib::TCodSitF::csfCancelado;
         r->VL_TOT_REC = Valor(0);
         r->QUANT_DOC = quantidade;
         r->CST_PIS = contrib::TCstPis::stpisNenhum;
@@ -78,7 +98,7 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
             r->INF_COMPL = QStringLiteral("Nota de Serviço Cancelada");
         else
             r->INF_COMPL = negada ? QStringLiteral("Nota Fiscal Denegada") : QStringLiteral("Nota Fiscal Cancelada");
-        r->COD_CTA = QString();
+        r->COD_CTA = ContaDoRegistro();
     }
 }
 

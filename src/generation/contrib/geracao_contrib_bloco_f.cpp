@@ -1,7 +1,8 @@
 // Block F of the EFD-Contribuições file in the consolidated regime: the F550
 // receipts of the month's authorised issued documents, grouped by codes,
-// model and CFOP (the taxed NFS-e in one group, the exports of services in
-// another), and the totals blocks 1 and M read.
+// rates, model and CFOP (the taxed NFS-e in one group, the exports of
+// services in another), each at the rate it states, and the totals blocks 1
+// and M read.
 
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
@@ -9,7 +10,27 @@
 #include "generation/comum/consultas.h"
 #include "sped/contrib/epcblocos.h"
 
+#include <algorithm>
+
 namespace pis_cofins {
+
+namespace {
+
+// A taxed group's receipt and base under its contribution: "02" at its own
+// rate, any other code at the basic rate ("01").
+void SomaContribuicao(QList<TApuracaoContribuicao::TDebito>& lista, const QString& cst, double aliquota, double receita,
+                      double base) {
+    const QString codigo = cst == QLatin1String("02") ? cst : QStringLiteral("01");
+    auto it = std::find_if(lista.begin(), lista.end(), [&](const TApuracaoContribuicao::TDebito& d) {
+        return d.Cst == codigo && d.Aliquota == aliquota;
+    });
+    if (it == lista.end())
+        it = lista.insert(lista.end(), TApuracaoContribuicao::TDebito{codigo, aliquota, 0, 0});
+    it->Receita = TGeracaoPisCofins::Soma(it->Receita, receita);
+    it->Base = TGeracaoPisCofins::Soma(it->Base, base);
+}
+
+} // namespace
 
 void TGeracaoPisCofins::Gera_Bloco_F() {
     contrib::TBloco_F& bloco = *m_sped->Bloco_F();
@@ -39,6 +60,8 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
         if (!CodigoSemBaseF550(pis) && !CodigoSemBaseF550(cofins)) {
             TOTAL_ACUMULADO_PIS = Soma(TOTAL_ACUMULADO_PIS, g.VL_BC_PIS);
             TOTAL_RECEITA_TRIBUTADA = Soma(TOTAL_RECEITA_TRIBUTADA, g.VL_REC_COMP);
+            SomaContribuicao(CONTRIBUICOES_PIS, pis, g.ALIQ_PIS, g.VL_REC_COMP, g.VL_BC_PIS);
+            SomaContribuicao(CONTRIBUICOES_COFINS, cofins, g.ALIQ_COFINS, g.VL_REC_COMP, g.VL_BC_COFINS);
         }
         if (CodigoSemIncidencia(pis))
             RECEITAS_SEM_INCIDENCIA_PIS.append({pis, NaturezaDaReceita(pis, false, g.EXPORTACAO), g.VL_REC_COMP});
@@ -47,11 +70,11 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
                 {cofins, NaturezaDaReceita(cofins, true, g.EXPORTACAO), g.VL_REC_COMP});
         r->ALIQ_PIS = Valor(g.ALIQ_PIS);
         r->ALIQ_COFINS = Valor(g.ALIQ_COFINS);
-        r->VL_PIS = Valor(g.VL_BC_PIS * AliquotaPis / 100);
-        r->VL_COFINS = Valor(g.VL_BC_COFINS * AliquotaCofins / 100);
+        r->VL_PIS = Valor(g.VL_BC_PIS * g.ALIQ_PIS / 100);
+        r->VL_COFINS = Valor(g.VL_BC_COFINS * g.ALIQ_COFINS / 100);
         r->COD_MOD = g.COD_MOD;
         r->CFOP = g.CFOP;
-        r->COD_CTA = g.COD_CTA;
+        r->COD_CTA = ContaDoRegistro();
         r->INFO_COMPL = g.INFO_COMPL;
     }
     if (receitas > 0)

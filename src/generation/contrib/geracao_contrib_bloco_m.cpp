@@ -1,15 +1,16 @@
 // Block M of the EFD-Contribuições file: the dispatch by bookkeeping regime,
-// the consolidated computation (the month's PIS/Pasep and COFINS at 0.65 %
-// and 3 % on the base block F left, with its receipts without incidence by
-// code) and the writers both regimes share: M205/M605 with the store's
-// revenue codes and M400/M410 and M800/M810 of the receipts without
-// incidence.
+// the consolidated computation (the month's PIS/Pasep and COFINS on the
+// bases block F left, by contribution and rate, with its receipts without
+// incidence by code) and the writers both regimes share: M205/M605 with the
+// store's revenue codes and M400/M410 and M800/M810 of the receipts without
+// incidence, which name the store's account.
 
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace pis_cofins {
 
@@ -98,7 +99,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
         contrib::TRegistroM400* m400 = bloco.RegistroM400New();
         m400->CST_PIS = CstPisDoCodigo(cst);
         m400->VL_TOT_REC = Valor(c.total);
-        m400->COD_CTA = QString();
+        m400->COD_CTA = ContaDoRegistro();
         m400->DESC_COMPL = QString();
         for (const TReceitaSemIncidencia& n : c.naturezas) {
             if (n.Natureza.isEmpty())
@@ -106,7 +107,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
             contrib::TRegistroM410* m410 = bloco.RegistroM410New();
             m410->NAT_REC = n.Natureza;
             m410->VL_REC = Valor(n.Valor);
-            m410->COD_CTA = QString();
+            m410->COD_CTA = ContaDoRegistro();
             m410->DESC_COMPL = QString();
         }
     }
@@ -116,7 +117,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
         contrib::TRegistroM800* m800 = bloco.RegistroM800New();
         m800->CST_COFINS = CstCofinsDoCodigo(cst);
         m800->VL_TOT_REC = Valor(c.total);
-        m800->COD_CTA = QString();
+        m800->COD_CTA = ContaDoRegistro();
         m800->DESC_COMPL = QString();
         for (const TReceitaSemIncidencia& n : c.naturezas) {
             if (n.Natureza.isEmpty())
@@ -124,7 +125,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
             contrib::TRegistroM810* m810 = bloco.RegistroM810New();
             m810->NAT_REC = n.Natureza;
             m810->VL_REC = Valor(n.Valor);
-            m810->COD_CTA = QString();
+            m810->COD_CTA = ContaDoRegistro();
             m810->DESC_COMPL = QString();
         }
     }
@@ -161,33 +162,56 @@ void TGeracaoPisCofins::Gera_Bloco_M() {
 
 void TGeracaoPisCofins::Gera_Bloco_M_Consolidado() {
     contrib::TBloco_M& bloco = *m_sped->Bloco_M();
-    // The taxed receipts of block F (gross, their unconditional discounts
-    // showing as the difference to the base) and the contributions on the base.
-    const double base = TOTAL_ACUMULADO_PIS;
-    const platform::Currency vReceita = Valor(TOTAL_RECEITA_TRIBUTADA);
-    const platform::Currency vBase = Valor(base);
-    const platform::Currency pis = Valor(base * AliquotaPis / 100);
-    const platform::Currency cofins = Valor(base * AliquotaCofins / 100);
+    // One M210/M610 per contribution and rate of block F's taxed groups
+    // (gross, their unconditional discounts showing as the difference to the
+    // base); a month without one declares the basic rate at zero.
+    struct TLinha {
+        contrib::TCodCont Codigo = contrib::TCodCont::ccAcumAliqBasica;
+        double Aliquota = 0;
+        platform::Currency Receita, Base, Valor;
+    };
+    const auto linhas = [](const QList<TApuracaoContribuicao::TDebito>& contribuicoes, double basica,
+                           platform::Currency& total) {
+        std::vector<TLinha> r;
+        for (const auto& d : contribuicoes)
+            r.push_back({d.Cst == QLatin1String("02") ? contrib::TCodCont::ccAcumAliqDiferenciada
+                                                      : contrib::TCodCont::ccAcumAliqBasica,
+                         d.Aliquota, Valor(d.Receita), Valor(d.Base), Valor(d.Base * d.Aliquota / 100)});
+        if (r.empty())
+            r.push_back({contrib::TCodCont::ccAcumAliqBasica, basica, Valor(0), Valor(0), Valor(0)});
+        for (const TLinha& l : r)
+            total += l.Valor;
+        return r;
+    };
+    platform::Currency pis, cofins;
+    const std::vector<TLinha> linhasPis = linhas(CONTRIBUICOES_PIS, AliquotaPis, pis);
+    const std::vector<TLinha> linhasCofins = linhas(CONTRIBUICOES_COFINS, AliquotaCofins, cofins);
 
     bloco.RegistroM001New()->IND_MOV = contrib::TIndMov::imComDados;
 
     TotaisCumulativos(*bloco.RegistroM200New(), pis);
-    contrib::TRegistroM210* m210 = bloco.RegistroM210New();
-    ContribuicaoCumulativa(*m210, vReceita, vBase, pis);
-    m210->ALIQ_PIS = QVariant(AliquotaPis);
-    m210->QUANT_BC_PIS = QVariant(0.0);
-    m210->VL_AJUS_REDUC_BC_PIS = Valor(0);
-    m210->ALIQ_PIS_QUANT = QVariant();
+    for (const TLinha& l : linhasPis) {
+        contrib::TRegistroM210* m210 = bloco.RegistroM210New();
+        ContribuicaoCumulativa(*m210, l.Receita, l.Base, l.Valor);
+        m210->COD_CONT = l.Codigo;
+        m210->ALIQ_PIS = QVariant(l.Aliquota);
+        m210->QUANT_BC_PIS = QVariant(0.0);
+        m210->VL_AJUS_REDUC_BC_PIS = Valor(0);
+        m210->ALIQ_PIS_QUANT = QVariant();
+    }
 
     Gera_Receitas_Sem_Incidencia(RECEITAS_SEM_INCIDENCIA_PIS, RECEITAS_SEM_INCIDENCIA_COFINS);
 
     TotaisCumulativos(*bloco.RegistroM600New(), cofins);
-    contrib::TRegistroM610* m610 = bloco.RegistroM610New();
-    ContribuicaoCumulativa(*m610, vReceita, vBase, cofins);
-    m610->ALIQ_COFINS = QVariant(AliquotaCofins);
-    m610->QUANT_BC_COFINS = QVariant(0.0);
-    m610->VL_AJUS_REDUC_BC_COFINS = Valor(0);
-    m610->ALIQ_COFINS_QUANT = QVariant();
+    for (const TLinha& l : linhasCofins) {
+        contrib::TRegistroM610* m610 = bloco.RegistroM610New();
+        ContribuicaoCumulativa(*m610, l.Receita, l.Base, l.Valor);
+        m610->COD_CONT = l.Codigo;
+        m610->ALIQ_COFINS = QVariant(l.Aliquota);
+        m610->QUANT_BC_COFINS = QVariant(0.0);
+        m610->VL_AJUS_REDUC_BC_COFINS = Valor(0);
+        m610->ALIQ_COFINS_QUANT = QVariant();
+    }
 
     Gera_Receitas_M205_M605(QStringLiteral("12"), pis, cofins);
 }

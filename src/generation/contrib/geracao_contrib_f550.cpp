@@ -1,8 +1,8 @@
 // The groups of the month's issued documents that blocks F and 1 write: one
-// per PIS code, COFINS code, model and CFOP (block 1 also per series), one
-// for the taxed NFS-e and one for the NFS-e of exports of services. Only
-// authorised documents are receipts, and of them only the items that bear
-// revenue.
+// per PIS code, COFINS code, model and CFOP (block F also per stated rate,
+// block 1 per series), one for the taxed NFS-e and one for the NFS-e of
+// exports of services. Only authorised documents are receipts, and of them
+// only the items that bear revenue.
 
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
@@ -113,6 +113,12 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
         return *PosicaoCst(QString::fromLatin1(codigo), CodigosMapeadosF550());
     };
     const QString infoNFe = QStringLiteral("Nota Fiscal de Venda / Devolução");
+    // The rate F550 states: code 02 the document's own; any other code with
+    // a base the basic cumulative rate; a code without a base the
+    // document's, on a base of zero.
+    const auto aliquota = [](const QString& cst, const platform::Currency& doDocumento, double basica) {
+        return cst == QLatin1String("02") || CodigoSemBaseF550(cst) ? doDocumento.toDouble() : basica;
+    };
     for (const TDocumentoLido& d : m_documentos) {
         if (!d.Emitida)
             continue;
@@ -165,16 +171,18 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
                 }
                 const QString cfop = item.CFOP.trimmed();
                 TParcela p;
+                p.aliqPis = aliquota(pis, item.pPIS, AliquotaPis);
+                p.aliqCofins = aliquota(cofins, item.pCOFINS, AliquotaCofins);
                 p.chave = pis + cofins + modelo + cfop;
                 if (bloco1)
                     p.chave += QStringLiteral("|") + QString::number(NFe.Serie);
+                else
+                    p.chave += QStringLiteral("|%1|%2").arg(p.aliqPis).arg(p.aliqCofins);
                 p.posPis = *posPis;
                 p.posCofins = *posCofins;
                 p.modelo = modelo;
                 p.cfop = cfop.toInt();
                 p.info = infoNFe;
-                p.aliqPis = item.pPIS.toDouble();
-                p.aliqCofins = item.pCOFINS.toDouble();
                 p.receita = p.base = (item.vProd - item.vDesc).toDouble();
                 p.semBase = !bloco1 && (CodigoSemBaseF550(pis) || CodigoSemBaseF550(cofins));
                 p.serie = NFe.Serie;

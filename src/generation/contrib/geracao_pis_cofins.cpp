@@ -115,6 +115,8 @@ QString TGeracaoPisCofins::CaminhoArquivo() const {
 void TGeracaoPisCofins::ZeraTotais() {
     TOTAL_ACUMULADO_PIS = 0;
     TOTAL_RECEITA_TRIBUTADA = 0;
+    CONTRIBUICOES_PIS.clear();
+    CONTRIBUICOES_COFINS.clear();
     RECEITAS_SEM_INCIDENCIA_PIS.clear();
     RECEITAS_SEM_INCIDENCIA_COFINS.clear();
     TEM_VALOR_F550.clear();
@@ -157,9 +159,30 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         platform::ShowMessage(m_validacao.Mensagem);
         return TResultadoGeracaoPisCofins::CamposInvalidos;
     }
+    // F550 and 1900 consolidate the receipts of a cumulative store: a
+    // non-cumulative one is refused before anything is written.
+    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo) {
+        m_validacao = {QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro "
+                                      "Presumido); uma empresa do Lucro Real escritura suas receitas na "
+                                      "\"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente; o arquivo "
+                                      "anterior do mês foi mantido."),
+                       TCampoGeracao::Nenhum};
+        platform::ShowMessage(m_validacao.Mensagem);
+        return TResultadoGeracaoPisCofins::CamposInvalidos;
+    }
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();
+    if (loja.TRIBUTACAO_COMPLETO == 0)
+        log(QStringLiteral("- "), QStringLiteral("Atenção! Empresa do Simples Nacional: ela não entrega a "
+                                                 "EFD-Contribuições. O arquivo foi gerado mesmo assim."));
+    if (loja.CODCONTA_CONTABIL_COMPLETO.trimmed().isEmpty())
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! Código da Conta Contábil em branco em \"Configurar Empresa\": o validador "
+                           "recusa os registros de receita sem conta (COD_CTA). Informe o código da conta de receita "
+                           "ou, para empresa do Lucro Presumido dispensada da ECD, o texto \"%1\", e gere o "
+                           "arquivo novamente.")
+                .arg(TextoDispensaEcd()));
     auto encerraComErro = [&] {
         CancelaGeracao();
         m_acomp->EscondeProgresso();
@@ -180,6 +203,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Bloco_0();
         Gera_Bloco_1();
         Gera_Bloco_M();
+        Define_Tipo_Contribuicao();
         Gera_Registro_0500();
         std::vector<TDocumentoLido>().swap(m_documentos);
         m_sped->SaveFileTXT();
@@ -231,11 +255,23 @@ contrib::TCstCofins TGeracaoPisCofins::CstCofinsDoCodigo(const QString& codigo) 
 }
 
 const QStringList& TGeracaoPisCofins::CodigosMapeadosF550() {
-    static const QStringList codigos{QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("02"),
-                                     QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
-                                     QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
-                                     QStringLiteral("09"), QStringLiteral("98"), QStringLiteral("99")};
+    static const QStringList codigos{
+        QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("05"),
+        QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("99")};
     return codigos;
+}
+
+const QString& TGeracaoPisCofins::TextoDispensaEcd() {
+    static const QString texto = QStringLiteral("Dispensa de ECD - IN RFB nº 1.774/2017");
+    return texto;
+}
+
+bool TGeracaoPisCofins::DispensaDeEcd(const QString& conta) {
+    return conta.trimmed().startsWith(QStringLiteral("Dispensa de ECD"), Qt::CaseInsensitive);
+}
+
+int TGeracaoPisCofins::NivelDaConta(const QString& codigo) {
+    return static_cast<int>(codigo.trimmed().split(QLatin1Char('.')).size());
 }
 
 QString TGeracaoPisCofins::CodigoItem(const QString& cProd, const QString& xProd) {

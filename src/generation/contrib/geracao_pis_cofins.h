@@ -226,8 +226,12 @@ public:
     };
 
     // Running totals of the last run (block F fills them, blocks 1 and M read them).
-    double TOTAL_ACUMULADO_PIS = 0;                              // the bases of the taxed groups
-    double TOTAL_RECEITA_TRIBUTADA = 0;                          // the receipts of the taxed groups
+    double TOTAL_ACUMULADO_PIS = 0;     // the bases of the taxed groups
+    double TOTAL_RECEITA_TRIBUTADA = 0; // the receipts of the taxed groups
+    // The taxed groups by contribution ("01" the basic rate, "02" a
+    // differentiated one) and rate, in the order they first come: M210/M610.
+    QList<TApuracaoContribuicao::TDebito> CONTRIBUICOES_PIS;
+    QList<TApuracaoContribuicao::TDebito> CONTRIBUICOES_COFINS;
     QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_PIS;    // by PIS code
     QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_COFINS; // by COFINS code
     QString TEM_VALOR_F550;                                      // "SIM" when block F found receipts above zero
@@ -267,8 +271,16 @@ public:
     // The member of a PIS or COFINS code, or the "none" member for a text that names none.
     static contrib::TCstPis CstPisDoCodigo(const QString& codigo);
     static contrib::TCstCofins CstCofinsDoCodigo(const QString& codigo);
-    // The codes that blocks F and 1 map.
+    // The codes that blocks F and 1 map: those F550 takes.
     static const QStringList& CodigosMapeadosF550();
+
+    // The text a Lucro Presumido store dispensed from the digital bookkeeping
+    // writes in COD_CTA instead of an account, and whether the store's account
+    // field holds it (in any case: the company window writes capitals).
+    static const QString& TextoDispensaEcd();
+    static bool DispensaDeEcd(const QString& conta);
+    // The level of an account: the parts of its code separated by ".".
+    static int NivelDaConta(const QString& codigo);
 
     // The item code: cProd cut to 20, "_C", the description's three digits.
     static QString CodigoItem(const QString& cProd, const QString& xProd);
@@ -315,10 +327,14 @@ private:
     // 0500, after every other block: only when the store has an account and
     // a record of the file names it.
     void Gera_Registro_0500();
-    // The account a record names in COD_CTA: the store's, empty when it has
-    // none. Every block takes it from here, so that 0500 is written exactly
-    // when the file names an account.
+    // The account a record names in COD_CTA: the store's, the dispensation
+    // text when its field holds that, empty when it has none. Every block
+    // takes it from here, so that 0500 is written exactly when the file
+    // names an account.
     QString ContaDoRegistro();
+    // 0110 COD_TIPO_CONT from block M, once it is written: "2" when an
+    // M210/M610 is of a differentiated or per-unit rate (02, 03, 52, 53).
+    void Define_Tipo_Contribuicao();
     void Gera_Bloco_1();
     // Block M: the consolidated computation from block F's groups, or the
     // detailed regimes' one (in its own file).
@@ -329,7 +345,8 @@ private:
     // ---- block M writers that both regimes share ----
 
     // The nature of a receipt by the code's official table: for "04" the
-    // store's M410 (PIS) or M810 (COFINS) code, for "06" "219", for an export
+    // store's M410 (PIS) or M810 (COFINS) code, for "06" "219" (of the
+    // zero-rate table, whatever the product), for an export
     // of services under "08" kNaturezaExportacaoServicos; any other is not
     // known and gives an empty text.
     QString NaturezaDaReceita(const QString& cst, bool cofins, bool exportacaoServicos) const;

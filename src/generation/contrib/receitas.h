@@ -53,7 +53,7 @@ bool CodigoSemBaseLinha(const QString& codigo);
 bool CodigoSemIncidencia(const QString& codigo);
 
 // The nature-of-receipt code of an export of services (CST 08), from the
-// official table 4.3.13 of operations without incidence.
+// official table 4.3.15 of operations without incidence.
 inline const QString kNaturezaExportacaoServicos = QStringLiteral("402");
 
 // The rates of the store's taxation, in percent: Lucro Real (1) is
