@@ -184,8 +184,8 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     // NFS-e at their service values: 1500 + 2000 (the ISS withheld by the
     // taker lowers nothing) + 350 + 1200; 105 is cancelled
     EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "5050,00"}, {"65", "112,40"}, {"55", "480,00"}}));
-    // the codes saved in the company window, in block M; block I; no 0500,
-    // since no record of the consolidated file names an account
+    // the codes saved in the company window, in block M; block I; a 0500
+    // only for the store's account, which the receipts' records name
     const auto campo = [&](const char* reg, int n) {
         for (const QString& l : linhas)
             if (l.startsWith(QLatin1Char('|') + QLatin1String(reg) + QLatin1Char('|')))
@@ -199,9 +199,23 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     EXPECT_EQ(DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M410, QStringLiteral("401"));
     EXPECT_EQ(DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M810, QStringLiteral("402"));
     EXPECT_EQ(campo("I001", 2), QStringLiteral("1"));
-    EXPECT_EQ(campo("0500", 2), QStringLiteral("<nenhum>"));
-    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo",
-                                  "- Processo concluído... SPED ICMS/IPI geração arquivo"}));
+    const QString conta = DM->CODCONTA_CONTABIL_COMPLETO.trimmed();
+    EXPECT_EQ(campo("F550", 15), conta);
+    EXPECT_EQ(campo("0500", 6), conta.isEmpty() ? QStringLiteral("<nenhum>") : conta);
+    // the start and end lines; between them what the store's data calls for:
+    // a Simples Nacional company delivers no such file, and a store without
+    // an account is told what the validator refuses
+    const QStringList linhasLog = log();
+    ASSERT_GE(linhasLog.size(), 2);
+    EXPECT_EQ(linhasLog.first(), QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo"));
+    EXPECT_EQ(linhasLog.last(), QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo"));
+    const bool simples = DM->TRIBUTACAO_COMPLETO == 0;
+    EXPECT_EQ(linhasLog.filter(QStringLiteral("Simples Nacional: ela não entrega a EFD-Contribuições")).size(),
+              simples ? 1 : 0);
+    EXPECT_EQ(linhasLog.filter(QStringLiteral("o validador recusa os registros de receita sem conta")).size(),
+              conta.isEmpty() ? 1 : 0);
+    EXPECT_EQ(linhasLog.size(), 2 + (simples ? 1 : 0) + (conta.isEmpty() ? 1 : 0))
+        << linhasLog.join('\n').toStdString();
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
