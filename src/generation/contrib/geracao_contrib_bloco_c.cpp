@@ -189,7 +189,7 @@ const QStringList& CodigosDosGrupos() {
     static const QStringList codigos{QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("02"),
                                      QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
                                      QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
-                                     QStringLiteral("98"), QStringLiteral("99")};
+                                     QStringLiteral("09"), QStringLiteral("98"), QStringLiteral("99")};
     return codigos;
 }
 

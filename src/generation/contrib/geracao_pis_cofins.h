@@ -330,13 +330,14 @@ private:
 
     // The nature of a receipt by the code's official table: for "04" the
     // store's M410 (PIS) or M810 (COFINS) code, for "06" "219", for an export
-    // of services under "08" kNaturezaExportacaoServicos; any other is not
-    // known and gives an empty text.
+    // of services under "08" kNaturezaExportacaoServicos, for any other
+    // receipt of "07", "08" or "09" the generic "999" of the code's table; any
+    // other code gives an empty text.
     QString NaturezaDaReceita(const QString& cst, bool cofins, bool exportacaoServicos) const;
     // One M400 per PIS code (in code order) with the sum of its receipts and
     // one M410 per nature under it, then the same for COFINS in M800/M810.
     // Receipts whose sum is not above zero are left out; an empty nature is
-    // written empty and logged by code.
+    // written empty and logged by code, a generic one logged with its amount.
     void Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemIncidencia>& pis,
                                       const QList<TReceitaSemIncidencia>& cofins);
     // M205 and M605 with the store's revenue codes: `numCampo` is the field
