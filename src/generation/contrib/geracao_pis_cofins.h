@@ -309,6 +309,10 @@ private:
                          const TConversoesBlocoC& conversoes);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
+    // A received NF-e (of a row of `origem`, issued by `emitente`) that the
+    // detailed file leaves out: a cumulative store takes no credit, so it
+    // bears neither a receipt nor a credit. Block 0 writes nothing for it.
+    bool RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const;
 
     // ---- every regime ----
     void Gera_Bloco_0();
