@@ -1,8 +1,10 @@
 // Block C of the EFD-Contribuições file in the detailed regimes: one C100 per
 // stored NF-e/NFC-e of the period with its items (C170 of received documents
 // and returns, C170 groups of issued NF-e, C175 groups of issued NFC-e) and
-// the participants for 0150; then the sales by item of the issued NF-e
-// (C180) and, for a Lucro Real store, the purchases grouped by product (C190).
+// the participants for 0150, but for the received NF-e of a cumulative store,
+// which bear neither a receipt nor a credit; then the sales by item of the
+// issued NF-e (C180) and, for a Lucro Real store, the purchases grouped by
+// product (C190).
 // Every line states its base, rate and amount; the lines of the documents
 // (not the consolidations, which repeat them) are added up for block M.
 
