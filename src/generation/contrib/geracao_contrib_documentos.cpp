@@ -80,10 +80,10 @@ TNFSeLida NFSeLida(const nfse::TNFSe& n) {
     // and has no CNPJ/CPF nor municipality. A taker in Brazil is in its
     // address's municipality, else in the one where the service was rendered.
     const auto& t = n.Tomador;
-    l.TomadorExterior = ExportacaoDeServicos(n) && t.IdentificacaoTomador.CpfCnpj.trimmed().isEmpty();
-    l.CnpjCpfTomador = l.TomadorExterior ? QString() : t.IdentificacaoTomador.CpfCnpj.trimmed();
+    const bool exterior = ExportacaoDeServicos(n) && t.IdentificacaoTomador.CpfCnpj.trimmed().isEmpty();
+    l.CnpjCpfTomador = exterior ? QString() : t.IdentificacaoTomador.CpfCnpj.trimmed();
     l.NomeTomador = TGeracaoPisCofins::TextoCampo(t.RazaoSocial);
-    if (l.TomadorExterior) {
+    if (exterior) {
         l.PaisTomador = t.Endereco.CodigoPais != 1058 ? t.Endereco.CodigoPais : 0;
     } else {
         l.PaisTomador = 1058;

@@ -156,7 +156,6 @@ struct TNFSeLida {
     QString CodigoItemServico; // CodigoItemServico
     QString Discriminacao;     // TextoCampo of the service's description
     // the taker's row of cds_0150
-    bool TomadorExterior = false;
     QString CnpjCpfTomador; // empty for a taker abroad
     QString NomeTomador;
     int PaisTomador = 0;      // 0: abroad, in a country the document does not give
