@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 using namespace contribteste;
@@ -60,7 +61,7 @@ protected:
     QByteArray Gera(int regime, const pis_cofins::TLojaGeracaoPisCofins& loja = Loja()) {
         auto o = Opcoes(kMesPresumido);
         o.RegimeIndice = regime;
-        TGeracaoPisCofins g(db.db());
+        TGeracaoPisCofins g(db.db(), &log);
         EXPECT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::Concluido)
             << ScriptedUI::current().texts().join('\n').toStdString();
         return LeArquivo(g.CaminhoArquivo());
@@ -68,6 +69,7 @@ protected:
 
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
+    geracaoteste::LogGeracao log;
 };
 
 // The receipts and base of the month's taxed operations, from the fixtures'
@@ -190,11 +192,150 @@ TEST_F(MesDetalhado, SituationsRegimeAndTheOwnEntryDocument) {
             EXPECT_EQ(Campos(d[0]).mid(8).join(QString()), QString()) << c.numero;
         }
     }
-    // the own entry: an entry operation with its own CFOP and no credit
+    // the own entry: an entry operation with its own CFOP, written for
+    // information under code 98 (a cumulative store takes no credit)
     const QStringList entrada = documento(QStringLiteral("402"));
     EXPECT_EQ(Campos(entrada[0]).value(0), QStringLiteral("0"));
     EXPECT_EQ(Campos(entrada[1]).value(9), QStringLiteral("1202"));
-    EXPECT_EQ(Campos(entrada[1]).mid(23, 6).join('|'), QStringLiteral("70|0,00|0,0000|||0,00"));
+    EXPECT_EQ(Campos(entrada[1]).mid(23, 12).join('|'), QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+}
+
+// A cumulative store takes no credit: its received NF-e bear neither a
+// receipt nor a credit and the detailed file leaves them out, with the
+// supplier, the products and the unit no other record names (NF-e 601 of
+// supplier 33000167000101, products ZZ1 and ZZ2 in "LT"; its CFOP needs no
+// conversion row): the month's file is the one without it, where the store's
+// own entry 402 stays.
+TEST_F(MesDetalhado, ReceivedDocumentsOfACumulativeStoreAreLeftOut) {
+    const QByteArray sem = Gera(2);
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("presumido_recebida")));
+    QSqlQuery q(db.db());
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Origem = ? AND "
+                                         "Numero = ?")));
+    q.addBindValue(QStringLiteral("Entrada"));
+    q.addBindValue(QStringLiteral("601"));
+    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(q.next());
+    ASSERT_EQ(q.value(0).toInt(), 1);
+    const QByteArray f = Gera(2);
+    EXPECT_FALSE(f.contains("17240333000167000101550010000006011000006010"));
+    EXPECT_FALSE(f.contains("33000167000101"));
+    EXPECT_EQ(Linhas(f, "|0200|ZZ"), QStringList{});
+    EXPECT_EQ(Linhas(f, "|0190|LT|"), QStringList{});
+    EXPECT_EQ(f, sem);
+    EXPECT_EQ(Registros(f, "C100").filter(QStringLiteral("17240311222333000181550010000004021000004020")).size(), 1);
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+}
+
+// Every taker is a participant in a municipality of the IBGE table or
+// abroad: without an address, where the service was rendered (its
+// municipality, else the municipality of incidence), else the store's
+// (1702109); abroad, its country and no municipality, and one whose country
+// the document does not give is named in the log.
+TEST_F(MesDetalhado, TakerMunicipalityAndCountry) {
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("tomadores")));
+    const QByteArray f = Gera(2);
+    struct Caso {
+        const char* participante;
+        const char* pais;
+        const char* municipio;
+    };
+    const Caso casos[] = {
+        {"11144477735", "1058", "1721000"},    // n701: the service's municipality
+        {"45678901000175", "1058", "1702109"}, // n702: neither, the store's
+        {"22255588846", "1058", "1100205"},    // n703: the municipality of incidence
+        {"12345678909", "1058", "1702109"},    // n203: its address's
+        {"EXOVERSEASBUYERINC", "2496", ""},    // n206: abroad, its country
+        {"EXFOREIGNCLIENTSEMPAIS", "", ""},    // n704: abroad, no country given
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.participante);
+        const QStringList l = Linhas(f, QStringLiteral("|0150|%1|").arg(QLatin1String(c.participante)));
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(Campos(l[0]).value(2), QLatin1String(c.pais));
+        EXPECT_EQ(Campos(l[0]).value(6), QLatin1String(c.municipio));
+    }
+    const QRegularExpression ibge(QStringLiteral("^(1[1-7]|2[1-9]|3[1235]|4[1-3]|5[0-3])\\d{5}$"));
+    for (const QString& l : Linhas(f, "|0150|")) {
+        const QStringList c = Campos(l);
+        if (c.value(2) == QLatin1String("1058"))
+            EXPECT_TRUE(ibge.match(c.value(6)).hasMatch()) << l.toStdString();
+        else
+            EXPECT_EQ(c.value(6), QString()) << l.toStdString();
+    }
+    const QStringList semPais = TextosLog(log).filter(QStringLiteral("EXFOREIGNCLIENTSEMPAIS"));
+    ASSERT_EQ(semPais.size(), 1) << TextosLog(log).join('\n').toStdString();
+    EXPECT_TRUE(semPais[0].contains(QStringLiteral("não informa o país"))) << semPais[0].toStdString();
+    EXPECT_EQ(TextosLog(log).filter(QStringLiteral("0150")).size(), 1);
+}
+
+// An issued item under suspension (code 09) forms its group: its line
+// carries base, rate and amount zero, and its receipt reaches M400/M800
+// under 09 with the generic nature 999 of its table, which the log names
+// with the amount (the fixture's 250.00).
+TEST(MesDetalhadoSuspensao, Code09FormsItsGroupUnderTheGenericNature) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    geracaoteste::LogGeracao log;
+    Unidades(db.db());
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("detalhada_suspensao")));
+    auto o = Opcoes(kMesPresumido);
+    o.RegimeIndice = 2;
+    TGeracaoPisCofins g(db.db(), &log);
+    ASSERT_EQ(g.Executa(o, Loja()), TResultadoGeracaoPisCofins::Concluido)
+        << ScriptedUI::current().texts().join('\n').toStdString();
+    const QByteArray f = LeArquivo(g.CaminhoArquivo());
+    const QStringList c175 = Registros(f, "C175");
+    ASSERT_EQ(c175.size(), 1);
+    EXPECT_TRUE(c175[0].startsWith(QStringLiteral("5102|250,00||09|0,00|0,00|||0,00|09|0,00|0,00|||0,00|")))
+        << c175[0].toStdString();
+    for (const char* reg : {"M400", "M800"})
+        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("09|250,00||")}) << reg;
+    for (const char* reg : {"M410", "M810"})
+        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("999|250,00||")}) << reg;
+    const QStringList avisos = TextosLog(log).filter(QStringLiteral("CST 09"));
+    ASSERT_EQ(avisos.size(), 2) << TextosLog(log).join('\n').toStdString();
+    for (const QString& a : avisos)
+        EXPECT_TRUE(a.contains(QStringLiteral("250,00")) && a.contains(QStringLiteral("999"))) << a.toStdString();
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+}
+
+// A Lucro Real store's own entry NF-e of a sale return (801, finNFe 4, CFOP
+// 1202): item 1, sold taxed (code 01), returns 150.00 less 10.00 of
+// discount, code 50 on 140.00: PIS 140.00 x 1.65 % = 2.31, COFINS 140.00 x
+// 7.60 % = 10.64, nature 12; item 2 (code 06) is 98 with zero figures. The
+// month's sale (NFC-e 802, 1000.00 of code 01) owes PIS 16.50 and COFINS
+// 76.00, less that credit: 14.19 and 65.36.
+TEST(MesDetalhadoLucroReal, SaleReturnGivesItsCredit) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    Unidades(db.db());
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_venda")));
+    auto o = Opcoes(kMesPresumido);
+    o.RegimeIndice = 2;
+    TGeracaoPisCofins g(db.db());
+    ASSERT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
+        << ScriptedUI::current().texts().join('\n').toStdString();
+    const QByteArray f = LeArquivo(g.CaminhoArquivo());
+    const QStringList itens = Linhas(f, "|C170|");
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(Campos(itens[0]).mid(23, 12).join('|'),
+              QStringLiteral("50|140,00|1,6500|||2,31|50|140,00|7,6000|||10,64"));
+    EXPECT_EQ(Campos(itens[1]).mid(23, 12).join('|'), QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+    EXPECT_EQ(Registros(f, "M100"),
+              QStringList{QStringLiteral("101|0|140,00|1,6500|||2,31|0,00|0,00|0,00|2,31|0|2,31|0,00")});
+    EXPECT_EQ(Registros(f, "M500"),
+              QStringList{QStringLiteral("101|0|140,00|7,6000|||10,64|0,00|0,00|0,00|10,64|0|10,64|0,00")});
+    for (const char* reg : {"M105", "M505"})
+        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("12|50|140,00|||140,00|||")}) << reg;
+    EXPECT_EQ(Registros(f, "M200"),
+              QStringList{QStringLiteral("16,50|2,31|0,00|14,19|0,00|0,00|14,19|0,00|0,00|0,00|0,00|14,19")});
+    EXPECT_EQ(Registros(f, "M600"),
+              QStringList{QStringLiteral("76,00|10,64|0,00|65,36|0,00|0,00|65,36|0,00|0,00|0,00|0,00|65,36")});
+    EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
     EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
 }
 

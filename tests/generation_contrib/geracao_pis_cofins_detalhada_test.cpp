@@ -213,22 +213,13 @@ TEST(GeracaoDetalhadaPresumido, NoPurchasesByItemAndOnlyTheOpenersOfBlockA) {
     EXPECT_EQ(Linhas(f, "|C190|").size(), 0);
     EXPECT_EQ(Linhas(f, "|C180|").size(), 7);
     EXPECT_EQ(Linhas(f, "|A").join(' '), QStringLiteral("|A001|0| |A010|11222333000181| |A990|3|"));
-    // the received lines take no credit: a no-credit code with base, rate and amount zero
-    bool recebido = false;
-    int linhasRecebidas = 0;
-    for (const QString& l : Linhas(f)) {
-        const QStringList c = Campos(l);
-        if (l.startsWith(QLatin1String("|C100|")))
-            recebido = c.value(1) == QLatin1String("1");
-        if (!recebido || !l.startsWith(QLatin1String("|C170|")))
-            continue;
-        ++linhasRecebidas;
-        EXPECT_TRUE(QStringList({"70", "71", "72", "73", "74", "75", "98", "99"}).contains(c.value(23)))
-            << l.toStdString();
-        EXPECT_EQ(c.mid(24, 5).join('|'), QStringLiteral("0,00|0,0000|||0,00")) << l.toStdString();
-        EXPECT_EQ(c.mid(30, 5).join('|'), QStringLiteral("0,00|0,0000|||0,00")) << l.toStdString();
-    }
-    EXPECT_EQ(linhasRecebidas, 6);
+    // the received NF-e bear neither a receipt nor a credit: none is written,
+    // nor a supplier that only they name
+    EXPECT_EQ(Linhas(f, "|C100|0|1|"), QStringList{});
+    EXPECT_EQ(Linhas(f, "|0150|60746948000112|"), QStringList{});
+    // the store's own entry NF-e 1005 is written for information: code 98, zero figures
+    EXPECT_EQ(Campos(Linhas(f, "|C170|2|A2_C659|FEIJAO|").value(0)).mid(23, 12).join('|'),
+              QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
     EXPECT_TRUE(Linhas(f, "|M100|").isEmpty());
     EXPECT_TRUE(Linhas(f, "|M500|").isEmpty());
     EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});

@@ -451,18 +451,21 @@ TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
 }
 
 // A receipt of a code without incidence whose nature no rule gives (exempt
-// goods, "07") reaches M400/M800 with its own code; its M410/M810 is written
-// without the nature and the log names the code.
-TEST_F(MesConsolidado, UnknownNatureIsLoggedByCode) {
+// goods, "07") reaches M400/M800 with its own code; its M410/M810 takes the
+// generic nature 999 of the exemptions' table and the log names the code and
+// the amount.
+TEST_F(MesConsolidado, UnknownNatureTakesTheGenericCode) {
     ImportaCaso(db.db(), Fixtures(QStringLiteral("sem_natureza")));
     const QByteArray arquivo = Gera();
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(Registros(arquivo, "M400").contains(QStringLiteral("07|45,00|3.1.01|")));
     EXPECT_TRUE(Registros(arquivo, "M800").contains(QStringLiteral("07|45,00|3.1.01|")));
-    const QStringList textos = TextosLog(log);
-    EXPECT_EQ(textos.filter("CST 07: natureza da receita não conhecida").size(), 2) << textos.join('\n').toStdString();
-    EXPECT_EQ(textos.filter("registro M410").size(), 1);
-    EXPECT_EQ(textos.filter("registro M810").size(), 1);
+    EXPECT_TRUE(Registros(arquivo, "M410").contains(QStringLiteral("999|45,00|3.1.01|")));
+    EXPECT_TRUE(Registros(arquivo, "M810").contains(QStringLiteral("999|45,00|3.1.01|")));
+    const QStringList textos = TextosLog(log).filter("CST 07: a receita de 45,00");
+    ASSERT_EQ(textos.size(), 2) << TextosLog(log).join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(textos[0].contains("registro M410") && textos[0].contains("999 (tabela 4.3.14)"));
+    EXPECT_TRUE(textos[1].contains("registro M810"));
 }
 
 } // namespace

@@ -68,7 +68,8 @@ TEST(ContribBlocoI, PortaoDeDataESemRegistros) {
         bool comDados;
         QStringList esperadas;
     };
-    for (const Caso& c : {Caso{2014, 1, true, {"|I001|0|", "|I990|2|"}}, Caso{2013, 12, true, {}},
+    for (const Caso& c : {Caso{2014, 1, true, {"|I001|0|", "|I990|2|"}}, Caso{2013, 9, true, {"|I001|0|", "|I990|2|"}},
+                          Caso{2013, 7, false, {"|I001|1|", "|I990|2|"}}, Caso{2013, 6, true, {}},
                           Caso{2014, 1, false, {"|I001|1|", "|I990|2|"}}}) {
         SCOPED_TRACE(c.ano * 100 + c.mes);
         Arquivo a(c.ano, c.mes);

@@ -180,16 +180,16 @@ TEST(ContribGolden, Blocos0e1ComTodosOsRegistrosDoBloco0) {
     EXPECT_TRUE(bytes.contains("Emiss\xE3o cancelada, sem opera\xE7\xE3o"));
 }
 
-// Block I: from 2014-01-01 on, between F990 and M001, counted in 9999; before
-// 2014 it is left out.
-TEST(ContribGolden, BlocoIComDadosSoDe2014EmDiante) {
+// Block I: from 2013-07-01 on, between F990 and M001, counted in 9999 (a file
+// of September 2013 has it); before July 2013 it is left out.
+TEST(ContribGolden, BlocoIComDadosSoDeJulhoDe2013EmDiante) {
     struct Caso {
         int ano, mes;
         bool blocoI;
         int total;
     };
-    for (const Caso& c : {Caso{2014, 1, true, 47}, Caso{2013, 12, false, 43}}) {
-        SCOPED_TRACE(c.ano);
+    for (const Caso& c : {Caso{2014, 1, true, 47}, Caso{2013, 9, true, 47}, Caso{2013, 6, false, 43}}) {
+        SCOPED_TRACE(c.ano * 100 + c.mes);
         Arquivo a(c.ano, c.mes);
         a.sped.Bloco_0()->Registro0001New()->IND_MOV = TIndMov::imComDados;
         a.sped.Bloco_I()->RegistroI001New()->IND_MOV = TIndMov::imComDados;

@@ -3,6 +3,8 @@
 #include "nfe/nfe_model.h"
 #include "platform/funcoes.h"
 
+#include <QSet>
+
 namespace geracao {
 
 using platform::TWorkTable;
@@ -47,6 +49,12 @@ void GravaParticipante(TWorkTable& cds_0150, const nfe::TNFe& NFe, bool destinat
     cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
     cds_0150.SetValue(linha, QStringLiteral("NUM"), platform::CopyReverse(end.nro, 1, 7));
     cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
+}
+
+bool MunicipioBrasileiro(int codigo) {
+    static const QSet<int> estados{11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27,
+                                   28, 29, 31, 32, 33, 35, 41, 42, 43, 50, 51, 52, 53};
+    return codigo >= 1000000 && codigo <= 9999999 && estados.contains(codigo / 100000);
 }
 
 } // namespace geracao

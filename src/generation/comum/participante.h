@@ -20,4 +20,8 @@ QList<platform::TWorkTable::TColuna> ColunasParticipante();
 // party without CNPJ/CPF (a foreign buyer) shares the one row of the empty key.
 void GravaParticipante(platform::TWorkTable& cds_0150, const nfe::TNFe& NFe, bool destinatario);
 
+// A code of the IBGE municipality table: seven digits, the first two a
+// Brazilian state's.
+bool MunicipioBrasileiro(int codigo);
+
 } // namespace geracao

@@ -5,6 +5,7 @@
 #include "geracao_pis_cofins.h"
 
 #include "generation/comum/consultas.h"
+#include "generation/comum/participante.h"
 #include "platform/funcoes.h"
 
 namespace pis_cofins {
@@ -84,7 +85,29 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
             contrib::TRegistro0150* r = bloco.Registro0150New();
             r->COD_PART = cds_0150.AsString(i, cPart);
             r->NOME = cds_0150.AsString(i, cNome);
-            r->COD_PAIS = cds_0150.AsString(i, cPais);
+            // A participant in Brazil is in a municipality of the IBGE table:
+            // its document's, else the store's. One abroad has no municipality
+            // and its country's code, which the accountant adds when the
+            // document gives none (an empty country, or none with the
+            // municipality code of "abroad").
+            const int pais = cds_0150.AsString(i, cPais).toInt();
+            const int mun = cds_0150.Value(i, cMun).toInt();
+            const bool semPais = pais == 0 && (cds_0150.AsString(i, cPais).isEmpty() || mun == 9999999);
+            if (semPais) {
+                log(QStringLiteral("- "),
+                    QStringLiteral("Atenção! O participante %1 (%2) está no exterior e o documento não informa o "
+                                   "país: o registro 0150 foi gravado sem o código do país. Informe-o no arquivo antes "
+                                   "de transmiti-lo.")
+                        .arg(r->COD_PART, r->NOME));
+                r->COD_PAIS = QString();
+                r->COD_MUN = 0;
+            } else if (pais == 0 || pais == 1058) {
+                r->COD_PAIS = QStringLiteral("1058");
+                r->COD_MUN = geracao::MunicipioBrasileiro(mun) ? mun : municipio;
+            } else {
+                r->COD_PAIS = QString::number(pais);
+                r->COD_MUN = 0;
+            }
             const QString cnpj = cds_0150.AsString(i, cCnpj);
             if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
@@ -92,7 +115,6 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
             } else {
                 r->CPF = cnpj;
             }
-            r->COD_MUN = cds_0150.Value(i, cMun).toInt();
             r->SUFRAMA = QString();
             r->ENDERECO = cds_0150.AsString(i, cEnd);
             r->NUM = cds_0150.AsString(i, cNum);
@@ -199,6 +221,8 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
         const QString parte =
             lista.front().Destinatario != m_loja.CNPJ_COMPLETO ? lista.front().Emitente : lista.front().Destinatario;
         for (const TNFeLida& NFe : lista) {
+            if (RecebidaForaDoArquivo(d.Origem, NFe.Emitente))
+                continue;
             for (const TItemLido& prod : NFe.Itens) {
                 const int linha = item(prod.cProd + parte + sufixo + prod.Digitos);
                 Cds_0200.SetValue(linha, cItem, prod.Codigo);

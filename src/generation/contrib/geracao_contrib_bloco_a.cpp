@@ -26,7 +26,8 @@ void GravaTomador(platform::TWorkTable& cds_0150, const TNFSeLida& n) {
     cds_0150.SetValue(linha, QStringLiteral("COD_PART"), n.CodigoTomador);
     cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), n.CnpjCpfTomador);
     cds_0150.SetValue(linha, QStringLiteral("NOME"), n.NomeTomador);
-    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"), QString::number(n.PaisTomador));
+    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"),
+                      n.PaisTomador > 0 ? QString::number(n.PaisTomador) : QString());
     cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), n.MunicipioTomador);
     cds_0150.SetValue(linha, QStringLiteral("IE"), n.IETomador);
     cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), n.EnderecoTomador);

@@ -1,8 +1,10 @@
 // Block C of the EFD-Contribuições file in the detailed regimes: one C100 per
 // stored NF-e/NFC-e of the period with its items (C170 of received documents
 // and returns, C170 groups of issued NF-e, C175 groups of issued NFC-e) and
-// the participants for 0150; then the sales by item of the issued NF-e
-// (C180) and, for a Lucro Real store, the purchases grouped by product (C190).
+// the participants for 0150, but for the received NF-e of a cumulative store,
+// which bear neither a receipt nor a credit; then the sales by item of the
+// issued NF-e (C180) and, for a Lucro Real store, the purchases grouped by
+// product (C190).
 // Every line states its base, rate and amount; the lines of the documents
 // (not the consolidations, which repeat them) are added up for block M.
 
@@ -65,9 +67,19 @@ namespace {
 const QString kAutorizada = QStringLiteral("AUTORIZADA");
 const QString kDenegada = QStringLiteral("DENEGADA");
 
+// The entry CFOPs of a sale returned to the store.
 bool CfopDevolucao(const QString& cfop) {
-    return cfop == QLatin1String("1202") || cfop == QLatin1String("2202") || cfop == QLatin1String("1411") ||
-           cfop == QLatin1String("2411");
+    static const QSet<QString> codigos{QStringLiteral("1201"), QStringLiteral("1202"), QStringLiteral("1410"),
+                                       QStringLiteral("1411"), QStringLiteral("2201"), QStringLiteral("2202"),
+                                       QStringLiteral("2410"), QStringLiteral("2411")};
+    return codigos.contains(cfop.trimmed());
+}
+
+// An item of a sale return whose sale was taxed: its code in the return's
+// own XML is one of an operation with the right to a credit.
+bool VendaTributada(const QString& codigo) {
+    const int c = codigo.toInt();
+    return codigo == QLatin1String("01") || codigo == QLatin1String("02") || (c >= 50 && c <= 56);
 }
 
 bool CfopEspecial(const QString& cfop) {
@@ -189,7 +201,7 @@ const QStringList& CodigosDosGrupos() {
     static const QStringList codigos{QStringLiteral("49"), QStringLiteral("01"), QStringLiteral("02"),
                                      QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
                                      QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
-                                     QStringLiteral("98"), QStringLiteral("99")};
+                                     QStringLiteral("09"), QStringLiteral("98"), QStringLiteral("99")};
     return codigos;
 }
 
@@ -327,6 +339,11 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     Gera_Compras_Por_Item(conversoes);
 }
 
+bool TGeracaoPisCofins::RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const {
+    return !RegimeConsolidadoEscolhido() && !AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo &&
+           origem != QLatin1String("Saida") && emitente != m_loja.CNPJ_COMPLETO;
+}
+
 void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem,
                                         const QString& situacao, const TConversoesBlocoC& conversoes) {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
@@ -336,6 +353,10 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
     const int modelo = NFe.Ide.modelo;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
+    if (RecebidaForaDoArquivo(origem, NFe.Emit.CNPJCPF))
+        return;
+    // The store's own NF-e of a sale returned to it.
+    const bool devolucaoDeVenda = emitida && NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnDevolucao;
     contrib::TRegistroC100* C100 = bloco.RegistroC100New();
     if (situacao != kAutorizada) {
         // A denied or cancelled document: its identification and no items.
@@ -435,14 +456,26 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
             C170->VL_BC_IPI = imp.IPI.vBC;
             C170->ALIQ_IPI = imp.IPI.pIPI;
             C170->VL_IPI = imp.IPI.vIPI;
-            // An entry takes no credit under the cumulative regime, nor a
-            // return the store issued itself; under the non-cumulative regime
-            // a received item of codes 50 to 56 carries the credit base.
+            // Under the non-cumulative regime a received item of codes 50 to
+            // 56 carries the credit base, and a returned item whose sale was
+            // taxed is code 50 on its value less discount (the other items of
+            // the return are 98). The cumulative regime takes no credit: the
+            // store's own entries are written for information, code 98.
             const bool comCredito = aliquotas.NaoCumulativo && !emitida;
-            const QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
-            const QString cstCofins =
+            QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
+            QString cstCofins =
                 CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
-            const Currency baseDeCredito = BaseDeCredito(det);
+            Currency baseDeCredito = BaseDeCredito(det);
+            contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
+            if (emitida && (!aliquotas.NaoCumulativo || devolucaoDeVenda)) {
+                const bool credito = aliquotas.NaoCumulativo && CfopDevolucao(prod.CFOP);
+                cstPis = credito && VendaTributada(nfe::CSTPISToStr(imp.PIS.CST)) ? QStringLiteral("50")
+                                                                                  : QStringLiteral("98");
+                cstCofins = credito && VendaTributada(nfe::CSTCOFINSToStr(imp.COFINS.CST)) ? QStringLiteral("50")
+                                                                                           : QStringLiteral("98");
+                baseDeCredito = prod.vProd - prod.vDesc;
+                natureza = contrib::TNatBcCred::bccDevolucaoSujeita;
+            }
             const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
             const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCredito, aliquotas.Cofins);
             C170->CST_PIS = CstPisDoCodigo(cstPis);
@@ -455,9 +488,9 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
             C170->VL_COFINS = Numero(Valor(cofins.Valor));
             C170->COD_CTA = ContaDoRegistro();
             if (cstPis == QLatin1String("50"))
-                ApuracaoDetalhada.Pis.SomaCredito(NaturezaDoCredito(cfop), pis.Base);
+                ApuracaoDetalhada.Pis.SomaCredito(natureza, pis.Base);
             if (cstCofins == QLatin1String("50"))
-                ApuracaoDetalhada.Cofins.SomaCredito(NaturezaDoCredito(cfop), cofins.Base);
+                ApuracaoDetalhada.Cofins.SomaCredito(natureza, cofins.Base);
             continue;
         }
 

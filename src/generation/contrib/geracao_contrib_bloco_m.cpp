@@ -14,6 +14,22 @@
 
 namespace pis_cofins {
 
+namespace {
+
+// The generic nature of the tables of exempt (07), non-incident (08) and
+// suspended (09) receipts, for a receipt whose own nature nothing gives.
+const QString kNaturezaGenerica = QStringLiteral("999");
+
+QString TabelaDaNatureza(const QString& cst) {
+    if (cst == QLatin1String("07"))
+        return QStringLiteral("4.3.14");
+    if (cst == QLatin1String("08"))
+        return QStringLiteral("4.3.15");
+    return QStringLiteral("4.3.16");
+}
+
+} // namespace
+
 void TGeracaoPisCofins::TotaisCumulativos(contrib::TCamposTotalContribuicao& r,
                                           const platform::Currency& contribuicao) {
     const platform::Currency zero;
@@ -54,6 +70,8 @@ QString TGeracaoPisCofins::NaturezaDaReceita(const QString& cst, bool cofins, bo
         return QStringLiteral("219");
     if (c == QLatin1String("08") && exportacaoServicos)
         return kNaturezaExportacaoServicos;
+    if (c == QLatin1String("07") || c == QLatin1String("08") || c == QLatin1String("09"))
+        return kNaturezaGenerica;
     return {};
 }
 
@@ -92,6 +110,17 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
                                "ela. Informe-a no arquivo antes de transmiti-lo.")
                     .arg(cst, QString::fromLatin1(registro)));
     };
+    // A generic nature is the accountant's to replace by the operation's own.
+    const auto generica = [&](const QString& cst, const TReceitaSemIncidencia& n, const char* registro) {
+        if (cst == QLatin1String("04") || n.Natureza != kNaturezaGenerica)
+            return;
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! CST %1: a receita de %2 foi declarada no registro %3 sob a natureza genérica %4 "
+                           "(tabela %5). Troque-a pela natureza própria da operação, se houver, antes de transmitir o "
+                           "arquivo.")
+                .arg(cst, QString::number(n.Valor, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                     QString::fromLatin1(registro), kNaturezaGenerica, TabelaDaNatureza(cst)));
+    };
 
     for (const auto& [cst, c] : agrupa(pis)) {
         if (c.total <= 0)
@@ -104,6 +133,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
         for (const TReceitaSemIncidencia& n : c.naturezas) {
             if (n.Natureza.isEmpty())
                 semNatureza(cst, "M410", "Código Natureza da Receita no M410");
+            generica(cst, n, "M410");
             contrib::TRegistroM410* m410 = bloco.RegistroM410New();
             m410->NAT_REC = n.Natureza;
             m410->VL_REC = Valor(n.Valor);
@@ -122,6 +152,7 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
         for (const TReceitaSemIncidencia& n : c.naturezas) {
             if (n.Natureza.isEmpty())
                 semNatureza(cst, "M810", "Código Natureza da Receita no M810");
+            generica(cst, n, "M810");
             contrib::TRegistroM810* m810 = bloco.RegistroM810New();
             m810->NAT_REC = n.Natureza;
             m810->VL_REC = Valor(n.Valor);

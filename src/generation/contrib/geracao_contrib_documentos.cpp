@@ -8,6 +8,7 @@
 #include "geracao_pis_cofins.h"
 
 #include "generation/comum/consultas.h"
+#include "generation/comum/participante.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
@@ -75,13 +76,22 @@ TNFSeLida NFSeLida(const nfse::TNFSe& n) {
     l.CodigoTomador = TGeracaoPisCofins::CodigoTomador(n);
     l.CodigoItemServico = TGeracaoPisCofins::CodigoItemServico(n);
     l.Discriminacao = TGeracaoPisCofins::TextoCampo(n.Servico.Discriminacao);
-    // A taker abroad keeps its country and has no CNPJ/CPF.
+    // A taker abroad keeps its country (none when the document gives none)
+    // and has no CNPJ/CPF nor municipality. A taker in Brazil is in its
+    // address's municipality, else in the one where the service was rendered.
     const auto& t = n.Tomador;
     const bool exterior = ExportacaoDeServicos(n) && t.IdentificacaoTomador.CpfCnpj.trimmed().isEmpty();
     l.CnpjCpfTomador = exterior ? QString() : t.IdentificacaoTomador.CpfCnpj.trimmed();
     l.NomeTomador = TGeracaoPisCofins::TextoCampo(t.RazaoSocial);
-    l.PaisTomador = t.Endereco.CodigoPais > 0 ? t.Endereco.CodigoPais : 1058;
-    l.MunicipioTomador = t.Endereco.CodigoMunicipio.toInt();
+    if (exterior) {
+        l.PaisTomador = t.Endereco.CodigoPais != 1058 ? t.Endereco.CodigoPais : 0;
+    } else {
+        l.PaisTomador = 1058;
+        for (const int m : {t.Endereco.CodigoMunicipio.trimmed().toInt(), n.Servico.CodigoMunicipio.trimmed().toInt(),
+                            n.Servico.MunicipioIncidencia})
+            if (l.MunicipioTomador == 0 && geracao::MunicipioBrasileiro(m))
+                l.MunicipioTomador = m;
+    }
     l.IETomador = t.IdentificacaoTomador.InscricaoEstadual;
     l.EnderecoTomador = TGeracaoPisCofins::TextoCampo(t.Endereco.Endereco);
     l.NumeroTomador = platform::CopyReverse(t.Endereco.Numero, 1, 7);

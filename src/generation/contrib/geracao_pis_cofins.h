@@ -158,8 +158,8 @@ struct TNFSeLida {
     // the taker's row of cds_0150
     QString CnpjCpfTomador; // empty for a taker abroad
     QString NomeTomador;
-    int PaisTomador = 0;
-    int MunicipioTomador = 0;
+    int PaisTomador = 0;      // 0: abroad, in a country the document does not give
+    int MunicipioTomador = 0; // 0: abroad, or no municipality in the document
     QString IETomador;
     QString EnderecoTomador;
     QString NumeroTomador;
@@ -320,6 +320,10 @@ private:
                          const TConversoesBlocoC& conversoes);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
+    // A received NF-e (of a row of `origem`, issued by `emitente`) that the
+    // detailed file leaves out: a cumulative store takes no credit, so it
+    // bears neither a receipt nor a credit. Block 0 writes nothing for it.
+    bool RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const;
 
     // ---- every regime ----
     void Gera_Bloco_0();
@@ -346,14 +350,15 @@ private:
 
     // The nature of a receipt by the code's official table: for "04" the
     // store's M410 (PIS) or M810 (COFINS) code, for "06" "219" (of the
-    // zero-rate table, whatever the product), for an export
-    // of services under "08" kNaturezaExportacaoServicos; any other is not
-    // known and gives an empty text.
+    // zero-rate table, whatever the product), for an export of services
+    // under "08" kNaturezaExportacaoServicos, for any other receipt of "07",
+    // "08" or "09" the generic "999" of the code's table; any other code
+    // gives an empty text.
     QString NaturezaDaReceita(const QString& cst, bool cofins, bool exportacaoServicos) const;
     // One M400 per PIS code (in code order) with the sum of its receipts and
     // one M410 per nature under it, then the same for COFINS in M800/M810.
     // Receipts whose sum is not above zero are left out; an empty nature is
-    // written empty and logged by code.
+    // written empty and logged by code, a generic one logged with its amount.
     void Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemIncidencia>& pis,
                                       const QList<TReceitaSemIncidencia>& cofins);
     // M205 and M605 with the store's revenue codes: `numCampo` is the field

@@ -95,7 +95,7 @@ void TSPEDPisCofins::SaveFileTXT() {
             WriteBloco_D();
         if (ComDados(*FBloco_F))
             WriteBloco_F();
-        // Block I is in every file of a period from 2014 on, empty or not.
+        // Block I is in every file of a period from July 2013 on, empty or not.
         WriteBloco_I();
         if (ComDados(*FBloco_M))
             WriteBloco_M();
@@ -176,8 +176,8 @@ void TSPEDPisCofins::WriteBloco_F() {
 }
 
 void TSPEDPisCofins::WriteBloco_I() {
-    // Block I exists from 2014 on, and stands outside the chain.
-    if (DT_INI() < platform::EncodeDate(2014, 1, 1) || FBloco_I->Gravado())
+    // Block I exists from July 2013 on, and stands outside the chain.
+    if (DT_INI() < platform::EncodeDate(2013, 7, 1) || FBloco_I->Gravado())
         return;
     if (!FBloco_F->Gravado())
         WriteBloco_F();

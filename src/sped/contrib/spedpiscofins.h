@@ -4,8 +4,8 @@
 // with their register trees, spreads the file settings to them, and writes
 // the blocks to one text file in the file's order (0, A, C, D, F, I, M, P,
 // 1), block 9 last with the control totals. A block the generation left
-// empty is written as its opener "1" and its closer; block I only with data
-// and from 2014-01-01.
+// empty is written as its opener "1" and its closer; block I is in every
+// file of a period from 2013-07-01 on.
 //
 // The file is written under a temporary name beside the final one and
 // replaces it in one step once block 9 is complete: a failed save leaves an
