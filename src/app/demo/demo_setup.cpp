@@ -95,6 +95,35 @@ void preencheDemo(QSqlDatabase db) {
               c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});
 }
 
+// The SPED settings of store 001 (company row 1): a Lucro Presumido store
+// (taxation 2), which files both SPED files, with the revenue codes of the
+// cumulative contribution in M205 (PIS) and M605 (COFINS). The company and
+// accountant columns come from the back office at every store selection. A
+// row whose taxation was never chosen gets these settings where it has none;
+// any other row is kept as it is.
+void preencheEmpresa(QSqlDatabase db) {
+    QSqlQuery linha(db);
+    if (!linha.prepare(QStringLiteral("SELECT CODLOJA, TRIBUTACAO FROM sped_empresa WHERE CODLOJA = :A OR "
+                                      "LOJAQUORIX = :B")))
+        throw std::runtime_error(linha.lastError().text().toStdString());
+    linha.bindValue(0, 1);
+    linha.bindValue(1, QStringLiteral("001"));
+    if (!linha.exec())
+        throw std::runtime_error(linha.lastError().text().toStdString());
+    if (!linha.next()) {
+        exec(db,
+             QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, TRIBUTACAO, CODIGO_RECEITA_REGISTRO_M205, "
+                            "CODIGO_RECEITA_REGISTRO_M605) VALUES (:A, :B, :C, :D, :E)"),
+             {1, QStringLiteral("001"), 2, QStringLiteral("810902"), QStringLiteral("217201")});
+    } else if (linha.value(1).isNull()) {
+        exec(db,
+             QStringLiteral("UPDATE sped_empresa SET TRIBUTACAO = :C, CODIGO_RECEITA_REGISTRO_M205 = "
+                            "COALESCE(CODIGO_RECEITA_REGISTRO_M205, :D), CODIGO_RECEITA_REGISTRO_M605 = "
+                            "COALESCE(CODIGO_RECEITA_REGISTRO_M605, :E) WHERE CODLOJA = :A"),
+             {2, QStringLiteral("810902"), QStringLiteral("217201"), linha.value(0)});
+    }
+}
+
 // Sample CST conversion rows (IDs 1 to 12): outgoing and incoming IPI, PIS
 // and COFINS codes. A database that already has rows keeps them.
 void preencheCst(QSqlDatabase db) {
@@ -184,15 +213,17 @@ void criaBanco(const QString& arquivo, const QString& senha) {
     noBanco(arquivo, senha, [](QSqlDatabase db) {
         app::ExecutaScript(db, app::ScriptCriacao(app::Motor::Firebird));
         preencheDemo(db);
+        preencheEmpresa(db);
         preencheCst(db);
         preencheEstoque(db);
     });
 }
 
-// A demo database of an earlier version gets the sample CST rows and the
-// products and movements once, when it has none.
+// A demo database of an earlier version gets the store's company row, the
+// sample CST rows and the products and movements once, when it has none.
 void completaBanco(const QString& arquivo, const QString& senha) {
     noBanco(arquivo, senha, [](QSqlDatabase db) {
+        preencheEmpresa(db);
         preencheCst(db);
         bool vazio = false;
         {

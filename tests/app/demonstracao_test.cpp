@@ -1,0 +1,312 @@
+// The demo store as `scripts/run.sh` prepares it: the database the demo
+// set-up creates, its store's company row, the sample NF-e/NFC-e of
+// demo/nfe read as a tax document would be checked, and the demo month's
+// EFD ICMS/IPI file.
+
+#include "app/configuracao.h"
+#include "app/datamodule.h"
+#include "app/inicializacao.h"
+#include "app/tf_sped_fsical.h"
+#include "platform/programfolder.h"
+#include "registers/janelas/tf_empresa.h"
+#include "sped/txt/validators.h"
+#include "support/arquivosped.h"
+#include "support/scriptedui.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace app;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QString kNfe = QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe/");
+
+// Cents of a decimal text of the XML ("1520.00").
+qint64 Centavos(const QString& texto) {
+    return std::llround(texto.toDouble() * 100);
+}
+
+// base x rate, both in hundredths, rounded to the cent (half up).
+qint64 Imposto(const QString& base, const QString& aliquota) {
+    return (Centavos(base) * Centavos(aliquota) + 5000) / 10000;
+}
+
+// One demo document: its fields outside the items and each item's, by the
+// names of the element and its parent ("enderDest/CEP", "ICMS00/vBC").
+struct Documento {
+    QString arquivo;
+    QMap<QString, QString> campos;
+    QList<QMap<QString, QString>> itens;
+    QString campo(const char* nome) const { return campos.value(QLatin1String(nome)); }
+};
+
+Documento LeDocumento(const QString& arquivo) {
+    Documento d;
+    d.arquivo = arquivo;
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    QXmlStreamReader x(&f);
+    QStringList caminho;
+    QString texto;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            caminho << x.name().toString();
+            texto.clear();
+            if (caminho.last() == QLatin1String("det"))
+                d.itens.append(QMap<QString, QString>{});
+        } else if (x.isCharacters()) {
+            texto += x.text();
+        } else if (x.isEndElement()) {
+            const QString chave = caminho.value(caminho.size() - 2) + QLatin1Char('/') + caminho.last();
+            if (caminho.contains(QLatin1String("det")))
+                d.itens.last().insert(chave, texto);
+            else
+                d.campos.insert(chave, texto);
+            caminho.removeLast();
+            texto.clear();
+        }
+    }
+    EXPECT_FALSE(x.hasError()) << arquivo.toStdString() << ": " << x.errorString().toStdString();
+    return d;
+}
+
+QList<Documento> Documentos(const QString& pasta) {
+    QList<Documento> r;
+    for (const QString& n : QDir(kNfe + pasta).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        r << LeDocumento(kNfe + pasta + QLatin1Char('/') + n);
+    return r;
+}
+
+bool Autorizada(const Documento& d) {
+    return d.campo("infProt/cStat") == QLatin1String("100") || d.campo("infProt/cStat") == QLatin1String("150");
+}
+
+// A program folder and a demo folder prepared by the demo set-up, as
+// `scripts/run.sh` runs it.
+class Demonstracao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        ASSERT_TRUE(pasta.isValid());
+        ASSERT_TRUE(QDir().mkpath(programa()));
+        ASSERT_EQ(QProcess::execute(QStringLiteral(QUORIX_DEMO_SETUP), {demo(), programa()}), 0);
+        platform::SetProgramFolder(programa());
+        config = TConfiguracao::Carrega(programa() + QStringLiteral("/quorix_sped.ini"));
+    }
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        platform::SetProgramFolder(QString());
+    }
+    QString demo() const { return pasta.filePath(QStringLiteral("run")); }
+    QString programa() const { return pasta.filePath(QStringLiteral("bin")); }
+
+    // The rows of a query on the demo database, fields joined by "|"; the
+    // file is let go afterwards.
+    QStringList consulta(const QString& sql) {
+        QStringList r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("demonstracao"));
+            db.setDatabaseName(config.BancoPadrao);
+            db.setUserName(QStringLiteral("SYSDBA"));
+            db.setPassword(config.SenhaAdministrador);
+            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+            {
+                QSqlQuery q(db);
+                EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+                while (q.next()) {
+                    QStringList campos;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+                    r << campos.join(QLatin1Char('|'));
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("demonstracao"));
+        return r;
+    }
+
+    QTemporaryDir pasta;
+    TConfiguracao config;
+};
+
+// Store 001 is a Lucro Presumido store (taxation 2) with the cumulative
+// revenue codes of M205 and M605; the program reads it so, and the company
+// window shows where they are set.
+TEST_F(Demonstracao, LojaUmELucroPresumidoComOsCodigosDaReceita) {
+    EXPECT_EQ(consulta(QStringLiteral("SELECT CODLOJA, LOJAQUORIX, TRIBUTACAO, CODIGO_RECEITA_REGISTRO_M205, "
+                                      "CODIGO_RECEITA_REGISTRO_M605 FROM sped_empresa")),
+              QStringList{QStringLiteral("1|001|2|810902|217201")});
+
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    EXPECT_EQ(DM->LOJAQUORIX, QStringLiteral("001"));
+    EXPECT_EQ(DM->TRIBUTACAO_COMPLETO, 2);
+    EXPECT_EQ(DM->CODIGO_RECEITA_REGISTRO_M205, QStringLiteral("810902"));
+    EXPECT_EQ(DM->CODIGO_RECEITA_REGISTRO_M605, QStringLiteral("217201"));
+    int tributacao = -1;
+    QString m205, m605;
+    QTimer::singleShot(0, F_sped_fsical, [&] {
+        registers::TF_empresa& e = *registers::F_empresa;
+        tributacao = e.rg_tributacao->ItemIndex();
+        m205 = e.Edicao("CODIGO_RECEITA_REGISTRO_M205")->text();
+        m605 = e.Edicao("CODIGO_RECEITA_REGISTRO_M605")->text();
+        e.btn_fechar->click();
+    });
+    F_sped_fsical->EnviarSPEDparaContabilidade1->trigger();
+    EXPECT_EQ(tributacao, 2) << "Lucro Presumido";
+    EXPECT_EQ(m205, QStringLiteral("810902"));
+    EXPECT_EQ(m605, QStringLiteral("217201"));
+}
+
+// A demo database of an earlier version: a company row whose taxation was
+// never chosen gets the demo settings where it has none; a chosen taxation
+// is kept with its codes.
+TEST_F(Demonstracao, BancoExistenteRecebeAsConfiguracoesSoSemTributacao) {
+    struct Caso {
+        const char* antes;
+        const char* depois;
+    };
+    const Caso casos[] = {
+        {"UPDATE sped_empresa SET TRIBUTACAO = NULL, CODIGO_RECEITA_REGISTRO_M205 = NULL, "
+         "CODIGO_RECEITA_REGISTRO_M605 = '999999'",
+         "2|810902|999999"},
+        {"UPDATE sped_empresa SET TRIBUTACAO = 0, CODIGO_RECEITA_REGISTRO_M205 = NULL, "
+         "CODIGO_RECEITA_REGISTRO_M605 = NULL",
+         "0|NULL|NULL"},
+        {"DELETE FROM sped_empresa", "2|810902|217201"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes);
+        consulta(QString::fromLatin1(c.antes));
+        ASSERT_EQ(QProcess::execute(QStringLiteral(QUORIX_DEMO_SETUP), {demo(), programa()}), 0);
+        EXPECT_EQ(consulta(QStringLiteral("SELECT TRIBUTACAO, CODIGO_RECEITA_REGISTRO_M205, "
+                                          "CODIGO_RECEITA_REGISTRO_M605 FROM sped_empresa WHERE CODLOJA = 1")),
+                  QStringList{QString::fromLatin1(c.depois)});
+    }
+}
+
+// Every demo document adds up: ICMS, PIS and COFINS are base x rate on every
+// item (PIS/COFINS at 1.65 / 7.60 under code 01), the totals are the items'
+// sums; the suppliers carry their own registration, valid for their state,
+// and their own address; the received NF-e name the store as recipient with
+// its registration and address as the demo database has them.
+TEST_F(Demonstracao, DocumentosFechamComALoja) {
+    const QStringList loja = consulta(QStringLiteral(
+        "SELECT l.CGC, l.InscEst, l.Endereco, l.Numero, b.bairro, c.codnfe, c.cidade, l.CEP, l.Estado FROM loja l "
+        "JOIN bairro b ON b.codbai = l.codbai JOIN cidade c ON c.codcid = l.codcid WHERE l.CdLoja = '001'"));
+    ASSERT_EQ(loja.size(), 1);
+    QStringList l = loja.first().split(QLatin1Char('|'));
+    l[0].remove(QRegularExpression(QStringLiteral("\\D")));
+    l[7].remove(QLatin1Char('-'));
+    const QList<Documento> entrada = Documentos(QStringLiteral("entrada"));
+    const QList<Documento> saida = Documentos(QStringLiteral("saida"));
+    EXPECT_EQ(entrada.size(), 4);
+    EXPECT_EQ(saida.size(), 5);
+    QList<std::pair<Documento, bool>> documentos; // with whether the store received it
+    for (const Documento& d : entrada)
+        documentos.append({d, true});
+    for (const Documento& d : saida)
+        documentos.append({d, false});
+    for (const auto& [d, recebida] : documentos) {
+        SCOPED_TRACE(d.arquivo.toStdString());
+        qint64 vBC = 0, vICMS = 0, vPIS = 0, vCOFINS = 0;
+        for (const auto& i : d.itens) {
+            EXPECT_EQ(i.value("ICMS00/CST"), QStringLiteral("00"));
+            EXPECT_EQ(Centavos(i.value("ICMS00/vICMS")), Imposto(i.value("ICMS00/vBC"), i.value("ICMS00/pICMS")));
+            EXPECT_EQ(i.value("PISAliq/CST"), QStringLiteral("01"));
+            EXPECT_EQ(i.value("PISAliq/pPIS"), QStringLiteral("1.65"));
+            EXPECT_EQ(Centavos(i.value("PISAliq/vPIS")), Imposto(i.value("PISAliq/vBC"), i.value("PISAliq/pPIS")));
+            EXPECT_EQ(i.value("COFINSAliq/CST"), QStringLiteral("01"));
+            EXPECT_EQ(i.value("COFINSAliq/pCOFINS"), QStringLiteral("7.60"));
+            EXPECT_EQ(Centavos(i.value("COFINSAliq/vCOFINS")),
+                      Imposto(i.value("COFINSAliq/vBC"), i.value("COFINSAliq/pCOFINS")));
+            vBC += Centavos(i.value("ICMS00/vBC"));
+            vICMS += Centavos(i.value("ICMS00/vICMS"));
+            vPIS += Centavos(i.value("PISAliq/vPIS"));
+            vCOFINS += Centavos(i.value("COFINSAliq/vCOFINS"));
+        }
+        EXPECT_GT(vICMS, 0);
+        EXPECT_EQ(Centavos(d.campo("ICMSTot/vBC")), vBC);
+        EXPECT_EQ(Centavos(d.campo("ICMSTot/vICMS")), vICMS);
+        EXPECT_EQ(Centavos(d.campo("ICMSTot/vPIS")), vPIS);
+        EXPECT_EQ(Centavos(d.campo("ICMSTot/vCOFINS")), vCOFINS);
+        qint64 vNF = 0;
+        for (const char* t : {"vProd", "vST", "vFrete", "vSeg", "vOutro", "vII", "vIPI"})
+            vNF += Centavos(d.campos.value(QStringLiteral("ICMSTot/") + QLatin1String(t)));
+        vNF -= Centavos(d.campo("ICMSTot/vDesc"));
+        EXPECT_EQ(Centavos(d.campo("ICMSTot/vNF")), vNF);
+        EXPECT_EQ(Centavos(d.campo("detPag/vPag")), vNF);
+
+        const QString lado = recebida ? QStringLiteral("dest") : QStringLiteral("emit");
+        const QString ender = recebida ? QStringLiteral("enderDest/") : QStringLiteral("enderEmit/");
+        const QStringList daLoja = {
+            d.campos.value(lado + QStringLiteral("/CNPJ")),    d.campos.value(lado + QStringLiteral("/IE")),
+            d.campos.value(ender + QStringLiteral("xLgr")),    d.campos.value(ender + QStringLiteral("nro")),
+            d.campos.value(ender + QStringLiteral("xBairro")), d.campos.value(ender + QStringLiteral("cMun")),
+            d.campos.value(ender + QStringLiteral("xMun")),    d.campos.value(ender + QStringLiteral("CEP")),
+            d.campos.value(ender + QStringLiteral("UF"))};
+        EXPECT_EQ(daLoja, l);
+        if (recebida) {
+            EXPECT_EQ(d.campo("dest/indIEDest"), QStringLiteral("1"));
+            const QString ie = d.campo("emit/IE");
+            EXPECT_TRUE(sped::funChecaIE(ie, d.campo("enderEmit/UF"))) << ie.toStdString();
+            EXPECT_NE(ie, l[1]);
+            EXPECT_NE(d.campo("enderEmit/xLgr"), l[2]);
+            EXPECT_NE(d.campo("enderEmit/CEP"), l[7]);
+        }
+    }
+}
+
+// The demo month as the README walks it: both folders imported through the
+// buttons, then "Gerar Arquivo SPED ICMS/IPI" for November 2026. E110's
+// debits are the ICMS of the authorised documents the store issued (none
+// of them a return), base x rate of their items in the XML.
+TEST_F(Demonstracao, E110DebitaOIcmsDasNotasEmitidas) {
+    qint64 debitos = 0;
+    for (const Documento& d : Documentos(QStringLiteral("saida")))
+        if (Autorizada(d))
+            for (const auto& i : d.itens)
+                debitos += Imposto(i.value("ICMS00/vBC"), i.value("ICMS00/pICMS"));
+    ASSERT_GT(debitos, 0);
+
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-33000167000101-000001201.xml"),
+                                   kNfe + QStringLiteral("saida/NFe-000000501.xml")};
+    w.cxButton1->click();
+    w.cxButton2->click();
+    w.DE_Inicio->setDate(QDate(2026, 11, 1));
+    w.DE_Final->setDate(QDate(2026, 11, 30));
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    const QList<QString> linhas = spedtest::Linhas(
+        spedtest::LerArquivo(programa() + QStringLiteral("/SPED/ICMS_IPI/SPED_ICMS_IPI_112026_Loja001.txt")));
+    ASSERT_FALSE(linhas.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    QStringList e110;
+    for (const QString& linha : linhas)
+        if (linha.startsWith(QStringLiteral("|E110|")))
+            e110 << linha;
+    ASSERT_EQ(e110.size(), 1);
+    EXPECT_EQ(e110.first().split(QLatin1Char('|')).value(2),
+              QStringLiteral("%1,%2").arg(debitos / 100).arg(debitos % 100, 2, 10, QLatin1Char('0')));
+}
+
+} // namespace
