@@ -96,10 +96,11 @@ public:
     // chosen (and a file with movement) but no inventory row of the store on
     // that day, it first asks PerguntaSemInventario: "no" shows
     // MensagemSemInventario and returns SemInventario without a file; "yes"
-    // goes on, and block H declares no stock on that day. Any other error empties the
-    // writer's tree and the working tables and is thrown on. A run that does
-    // not finish leaves the month's file of an earlier run as it was. The log gets the start line, then the end line of
-    // a finished run or the line of a run ended with errors.
+    // goes on, and block H declares no stock on that day. Any other error
+    // empties the writer's tree and the working tables and is thrown on. A
+    // run that does not finish leaves the month's file of an earlier run as
+    // it was. The log gets the start line, then the end line of a finished
+    // run or the line of a run ended with errors.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
