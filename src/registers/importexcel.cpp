@@ -160,12 +160,22 @@ private:
     QString m_arquivo;
 };
 
+// The instruction that stands where the filter cut a value past
+// kBytesDoValor bytes.
+const QLatin1StringView kMarcaCorte("valor-cortado");
+// More bytes than any value of MaximoCaracteresCelula characters takes as
+// written (an escape of the format's own is 7 bytes for one character).
+constexpr qsizetype kBytesDoValor = qsizetype{16} * MaximoCaracteresCelula;
+
 // Drops, as a part is unzipped, the character data outside <t> and <v>
 // elements: no reading of the parts looks at it, and a run of it (whitespace
 // between rows, say) would otherwise pile up whole in the XML reader until
-// the next tag. Markup, comments, CDATA sections and the texts of <t> and
-// <v> pass as they are. The markup is ASCII, so UTF-8 bytes are walked one
-// by one; a part in UTF-16 passes whole.
+// the next tag. Markup outside values passes as it is. Inside a value only
+// its characters pass: a comment or an instruction there is dropped, a CDATA
+// section passes as escaped characters, and past kBytesDoValor bytes the rest
+// of the value is dropped and the instruction kMarcaCorte stands in its place,
+// so no value is ever held whole. The markup is ASCII, so UTF-8 bytes are
+// walked one by one; a part in UTF-16 passes whole.
 class TFiltroTexto {
 public:
     QByteArray Filtra(const QByteArray& bloco) {
@@ -185,14 +195,17 @@ public:
                 // Character data runs to the next tag.
                 const auto* tag = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(fim - p)));
                 const char* ate = tag ? tag : fim;
-                if (m_noValor || !m_marcaVista)
+                if (m_noValor) {
+                    for (; p < ate && !m_cortado; ++p)
+                        caractereDoValor(*p, false, saida);
+                } else if (!m_marcaVista) {
                     saida.append(p, ate - p);
+                }
                 p = ate;
                 if (!tag)
                     break;
             }
-            avanca(*p);
-            saida += *p++;
+            marca(*p++, saida);
         }
         return saida;
     }
@@ -206,6 +219,122 @@ private:
         const qsizetype doisPontos = m_nome.lastIndexOf(':');
         const QByteArray local = doisPontos < 0 ? m_nome : m_nome.mid(doisPontos + 1);
         return local == "t" || local == "v";
+    }
+
+    // One character of markup. What opens inside a value is held until its
+    // second character shows a tag, which passes, or a comment, instruction
+    // or CDATA section, which the value's own rules take.
+    void marca(char c, QByteArray& saida) {
+        const Estado antes = m_estado;
+        if (antes == Texto)
+            m_marcaNoValor = m_noValor;
+        if (!m_marcaNoValor) {
+            avanca(c);
+            saida += c;
+            return;
+        }
+        if (antes == CData && m_cabecalhoCData == 0) {
+            cdataDoValor(c, saida);
+            return;
+        }
+        avanca(c);
+        switch (antes) {
+        case Abertura:
+            if (m_estado == Nome || m_estado == Marca) {
+                saida += '<';
+                saida += c;
+                m_marcaNoValor = false;
+            }
+            break;
+        case Exclamacao:
+            if (m_estado == CData) {
+                m_cabecalhoCData = 6;
+            } else if (m_estado == Declaracao) {
+                saida += "<!";
+                saida += c;
+                m_marcaNoValor = false;
+            }
+            break;
+        case CData: {
+            // "CDATA[": anything else passes as written, for the XML reader
+            // to refuse.
+            static constexpr char kCabecalho[] = "CDATA[";
+            const int i = 6 - m_cabecalhoCData;
+            if (c == kCabecalho[i]) {
+                --m_cabecalhoCData;
+            } else {
+                saida += "<![";
+                saida.append(kCabecalho, i);
+                saida += c;
+                m_cabecalhoCData = 0;
+                m_marcaNoValor = false;
+            }
+            break;
+        }
+        default: // the '<' held, or a comment or instruction dropped
+            break;
+        }
+    }
+
+    // A character of a CDATA section inside a value. Up to two ']' wait:
+    // before '>' they close the section.
+    void cdataDoValor(char c, QByteArray& saida) {
+        avanca(c);
+        if (m_estado == Texto) {
+            m_colchetesRetidos = 0;
+            return;
+        }
+        if (c == ']' && m_colchetesRetidos < 2) {
+            ++m_colchetesRetidos;
+            return;
+        }
+        if (c != ']') {
+            for (; m_colchetesRetidos > 0; --m_colchetesRetidos)
+                caractereDoValor(']', true, saida);
+        }
+        caractereDoValor(c, true, saida);
+    }
+
+    // A character of a value, escaped when it comes from a CDATA section.
+    // Past kBytesDoValor the value is cut at the next character's start
+    // (never inside a character reference or a UTF-8 sequence).
+    void caractereDoValor(char c, bool escapado, QByteArray& saida) {
+        if (m_cortado)
+            return;
+        const auto u = static_cast<unsigned char>(c);
+        if (m_bytesDoValor >= kBytesDoValor && (!m_naReferencia || m_bytesDoValor - m_inicioReferencia > 16) &&
+            (u & 0xC0) != 0x80) {
+            saida += "<?";
+            saida += QByteArray(kMarcaCorte.data(), kMarcaCorte.size());
+            saida += "?>";
+            m_cortado = true;
+            return;
+        }
+        ++m_bytesDoValor;
+        if (escapado) {
+            switch (c) {
+            case '<':
+                saida += "&lt;";
+                return;
+            case '>':
+                saida += "&gt;";
+                return;
+            case '&':
+                saida += "&amp;";
+                return;
+            case ']':
+                saida += "&#93;";
+                return;
+            default:
+                break;
+            }
+        } else if (c == '&') {
+            m_naReferencia = true;
+            m_inicioReferencia = m_bytesDoValor;
+        } else if (c == ';') {
+            m_naReferencia = false;
+        }
+        saida += c;
     }
 
     void avanca(char c) {
@@ -245,6 +374,12 @@ private:
                 // A start tag opens a value unless it closes itself.
                 m_noValor = !m_fechamento && m_ultimo != '/' && nomeDeValor();
                 m_estado = Texto;
+                if (m_noValor) {
+                    m_bytesDoValor = 0;
+                    m_cortado = false;
+                    m_naReferencia = false;
+                    m_colchetesRetidos = 0;
+                }
             }
             if (!espaco(c))
                 m_ultimo = c;
@@ -284,13 +419,20 @@ private:
     Estado m_estado = Texto;
     bool m_primeiro = true;
     bool m_desligado = false;
-    bool m_marcaVista = false; // what stands before the first tag passes
-    bool m_noValor = false;    // inside a <t> or <v>
+    bool m_marcaVista = false;   // what stands before the first tag passes
+    bool m_noValor = false;      // inside a <t> or <v>
+    bool m_marcaNoValor = false; // the markup being read began inside a value
+    bool m_cortado = false;      // the value passed kBytesDoValor
+    bool m_naReferencia = false; // between a value's '&' and its ';'
     bool m_fechamento = false;
     char m_ultimo = '\0'; // last non-blank character of the tag
     char m_aspas = '"';
     char m_cauda[2] = {'\0', '\0'};
     int m_colchetes = 0;
+    int m_cabecalhoCData = 0;   // characters of "CDATA[" still to come
+    int m_colchetesRetidos = 0; // ']' of a value's CDATA section not yet passed
+    qsizetype m_bytesDoValor = 0;
+    qsizetype m_inicioReferencia = 0;
     QByteArray m_nome;
 };
 
@@ -345,6 +487,11 @@ public:
     bool Inicio(QLatin1StringView nome) const { return m_xml.isStartElement() && m_xml.name() == nome; }
     bool Fim(QLatin1StringView nome) const { return m_xml.isEndElement() && m_xml.name() == nome; }
     QString Atributo(QLatin1StringView nome) const { return m_xml.attributes().value(nome).toString(); }
+    // The filter's mark: the value read so far was cut there.
+    bool Cortado() const {
+        return m_xml.isProcessingInstruction() && m_xml.processingInstructionTarget() == kMarcaCorte;
+    }
+    const QString& Arquivo() const { return m_zip.Arquivo(); }
 
 private:
     void carrega() {
@@ -444,12 +591,31 @@ QString semEscapes(const QString& s) {
     return r;
 }
 
+// A value's text as read, before its escapes: past this many characters it
+// cannot come back to MaximoCaracteresCelula.
+constexpr qsizetype kCaracteresLidos = qsizetype{7} * MaximoCaracteresCelula;
+
+// Adds what the reader stands on to a value's text; once the value is past
+// the cell's limit, or cut by the filter, it is `grande` and nothing is kept.
+void juntaAoValor(TParteXml& x, QString& valor, bool& grande) {
+    if (x.Cortado())
+        grande = true;
+    else if (!grande && x.xml().isCharacters())
+        valor += x.xml().text();
+    if (valor.size() > kCaracteresLidos) {
+        grande = true;
+        valor.clear();
+    }
+}
+
 // The text of a string item (<si> or <is>): its <t>, or its runs' <t> joined;
 // phonetic runs (<rPh>) are not part of the value. Called on the item's start.
-QString textoDoItem(TParteXml& x, QLatin1StringView item) {
+// Nothing when the text passes MaximoCaracteresCelula.
+std::optional<QString> textoDoItem(TParteXml& x, QLatin1StringView item) {
     QString texto;
     int foneticos = 0;
     bool emTexto = false;
+    bool grande = false;
     while (x.Proximo()) {
         if (x.Fim(item))
             break;
@@ -461,14 +627,20 @@ QString textoDoItem(TParteXml& x, QLatin1StringView item) {
             emTexto = foneticos == 0;
         else if (x.Fim(QLatin1StringView("t")))
             emTexto = false;
-        else if (emTexto && x.xml().isCharacters())
-            texto += x.xml().text();
+        else if (emTexto)
+            juntaAoValor(x, texto, grande);
     }
-    return semEscapes(texto);
+    if (grande)
+        return std::nullopt;
+    texto = semEscapes(texto);
+    if (texto.size() > MaximoCaracteresCelula)
+        return std::nullopt;
+    return texto;
 }
 
-std::vector<QString> leTextosCompartilhados(const TZip& zip, const QString& parte) {
-    std::vector<QString> textos;
+// The shared texts in order; nothing for one past the cell's limit.
+std::vector<std::optional<QString>> leTextosCompartilhados(const TZip& zip, const QString& parte) {
+    std::vector<std::optional<QString>> textos;
     if (parte.isEmpty() || !zip.Existe(parte))
         return textos;
     TParteXml x(zip, parte);
@@ -557,7 +729,7 @@ std::optional<std::pair<qint64, qint64>> referencia(const QString& ref) {
 // The worksheet, streamed into the grid.
 class TLeitorPlanilha {
 public:
-    TLeitorPlanilha(std::vector<QString> textos, std::vector<bool> datas, bool sistema1904, int colunas)
+    TLeitorPlanilha(std::vector<std::optional<QString>> textos, std::vector<bool> datas, bool sistema1904, int colunas)
         : m_textos(std::move(textos)), m_datas(std::move(datas)), m_1904(sistema1904), m_colunas(colunas) {}
 
     void Le(const TZip& zip, const QString& parte, TGradeTexto& grade, platform::TAcompanhamento& progresso) {
@@ -628,9 +800,10 @@ private:
         const QString tipo = x.Atributo(QLatin1StringView("t"));
         const int estilo = x.Atributo(QLatin1StringView("s")).toInt();
         QString valor;
-        QString textoEmLinha;
+        std::optional<QString> textoEmLinha = QString();
         bool temValor = false;
         bool emValor = false;
+        bool grande = false;
         while (x.Proximo()) {
             if (x.Fim(QLatin1StringView("c")))
                 break;
@@ -640,24 +813,40 @@ private:
                 emValor = false;
             } else if (x.Inicio(QLatin1StringView("is"))) {
                 textoEmLinha = textoDoItem(x, QLatin1StringView("is"));
-            } else if (emValor && x.xml().isCharacters()) {
-                valor += x.xml().text();
+            } else if (emValor) {
+                juntaAoValor(x, valor, grande);
             }
         }
+        std::optional<QString> texto;
         try {
-            const QString texto = textoCelula(tipo, estilo, valor, temValor, textoEmLinha);
-            if (!texto.isEmpty())
-                grade.SetCells(coluna - 1, linha - 1, texto);
+            if (!grande)
+                texto = textoCelula(tipo, estilo, valor, temValor, textoEmLinha);
         } catch (const platform::EConvertError& e) {
             throw EExcelError(
                 QStringLiteral("Erro na linha e coluna: %1/%2\n\n%3").arg(linha).arg(coluna).arg(e.message()));
         }
+        if (!texto)
+            throw EExcelError(QStringLiteral("A pasta de trabalho \"%1\" não pode ser lida: célula grande demais (a "
+                                             "célula da linha %2, coluna %3, passa de 32.767 caracteres, o limite do "
+                                             "formato).")
+                                  .arg(x.Arquivo())
+                                  .arg(linha)
+                                  .arg(coluna));
+        if (!texto->isEmpty())
+            grade.SetCells(coluna - 1, linha - 1, *texto);
     }
 
-    QString textoCelula(const QString& tipo, int estilo, const QString& valor, bool temValor,
-                        const QString& textoEmLinha) const {
+    // The cell's text; nothing when its value passes MaximoCaracteresCelula.
+    std::optional<QString> textoCelula(const QString& tipo, int estilo, const QString& valor, bool temValor,
+                                       const std::optional<QString>& textoEmLinha) const {
         if (tipo == QLatin1String("inlineStr"))
             return textoEmLinha;
+        if (tipo == QLatin1String("str")) {
+            const QString texto = semEscapes(valor);
+            return texto.size() > MaximoCaracteresCelula ? std::nullopt : std::optional<QString>(texto);
+        }
+        if (valor.size() > MaximoCaracteresCelula)
+            return std::nullopt;
         if (!temValor || tipo == QLatin1String("e"))
             return QString();
         if (tipo == QLatin1String("s")) {
@@ -665,40 +854,47 @@ private:
             const int i = valor.trimmed().toInt(&ok);
             if (!ok || i < 0 || static_cast<size_t>(i) >= m_textos.size())
                 throw platform::EConvertError(
-                    QStringLiteral("Referência a um texto compartilhado que não existe: \"%1\"").arg(valor));
+                    QStringLiteral("Referência a um texto compartilhado que não existe: \"%1\"")
+                        .arg(TrechoDoValor(valor)));
             return m_textos[static_cast<size_t>(i)];
         }
-        if (tipo == QLatin1String("str"))
-            return semEscapes(valor);
         if (tipo == QLatin1String("b")) {
             if (valor.trimmed() == QLatin1String("1"))
                 return QStringLiteral("True");
             if (valor.trimmed() == QLatin1String("0"))
                 return QStringLiteral("False");
-            throw platform::EConvertError(QStringLiteral("Valor lógico inválido: \"%1\"").arg(valor));
+            throw platform::EConvertError(QStringLiteral("Valor lógico inválido: \"%1\"").arg(TrechoDoValor(valor)));
         }
         if (tipo == QLatin1String("d")) {
             const QDateTime quando = QDateTime::fromString(valor.trimmed(), Qt::ISODateWithMs);
             if (!quando.isValid())
-                throw platform::EConvertError(QStringLiteral("Data inválida: \"%1\"").arg(valor));
+                throw platform::EConvertError(QStringLiteral("Data inválida: \"%1\"").arg(TrechoDoValor(valor)));
             return textoDataHora(quando.date(), quando.time().msecsSinceStartOfDay());
         }
         bool ok = false;
         const double numero = valor.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(numero))
-            throw platform::EConvertError(QStringLiteral("Valor numérico inválido: \"%1\"").arg(valor));
+            throw platform::EConvertError(QStringLiteral("Valor numérico inválido: \"%1\"").arg(TrechoDoValor(valor)));
         if (estilo >= 0 && static_cast<size_t>(estilo) < m_datas.size() && m_datas[static_cast<size_t>(estilo)])
             return TextoDataExcel(numero, m_1904);
         return TextoNumeroExcel(numero);
     }
 
-    std::vector<QString> m_textos;
+    std::vector<std::optional<QString>> m_textos;
     std::vector<bool> m_datas;
     bool m_1904;
     int m_colunas;
 };
 
 } // namespace
+
+QString TrechoDoValor(const QString& valor) {
+    constexpr qsizetype kCaracteres = 40;
+    if (valor.size() <= kCaracteres)
+        return valor;
+    const qsizetype n = valor.at(kCaracteres - 1).isHighSurrogate() ? kCaracteres - 1 : kCaracteres;
+    return valor.left(n) + QStringLiteral("…");
+}
 
 QString FormatoDataPlanilha() {
     QString f = QLocale().dateFormat(QLocale::ShortFormat);

@@ -43,6 +43,8 @@ inline constexpr qint64 LimiteParteDescompactada = 512LL * 1024 * 1024;
 // The format's own sheet size: a cell past it is refused.
 inline constexpr int MaximoLinhasPlanilha = 1048576;
 inline constexpr int MaximoColunasPlanilha = 16384; // column XFD
+// The format's own cell size: a cell whose text passes it is refused.
+inline constexpr int MaximoCaracteresCelula = 32767;
 
 class TImportExcel {
 public:
@@ -62,7 +64,11 @@ public:
     // A cell that cannot be read ends the read with EExcelError "Erro na
     // linha e coluna: " with its row and column and the reason. A part that
     // inflates past LimiteParteDescompactada, or a cell past the format's
-    // rows and columns, ends it with "planilha grande demais" and the size.
+    // rows and columns, ends it with "planilha grande demais" and the size; a
+    // cell whose text passes MaximoCaracteresCelula (a shared text counting
+    // for the cell that shows it) ends it with "célula grande demais" and its
+    // row and column, and is never held whole. A message quotes a value by
+    // its TrechoDoValor.
     // Whitespace and other character data between elements is dropped as
     // the parts are unzipped, never kept. The progress, when
     // given, advances once per sheet row, pending window messages run before
@@ -71,6 +77,10 @@ public:
     // true when it was.
     bool ExcelParaStringGrid(TGradeTexto& grade, platform::TAcompanhamento* progresso = nullptr);
 };
+
+// What a message quotes of a value: its first 40 characters, and "…" when
+// there are more.
+QString TrechoDoValor(const QString& valor);
 
 // The regional short date format with its year widened to four digits.
 QString FormatoDataPlanilha();

@@ -88,12 +88,12 @@ QDate DataDaPlanilha(const QString& texto) {
 
 QString ProblemaDoValor(double valor, double maior, const QString& nome, const QString& texto) {
     if (!std::isfinite(valor))
-        return QStringLiteral("%1 \"%2\" não é um número válido").arg(nome, texto);
+        return QStringLiteral("%1 \"%2\" não é um número válido").arg(nome, TrechoDoValor(texto));
     if (valor < 0)
-        return QStringLiteral("%1 \"%2\" tem valor negativo").arg(nome, texto);
+        return QStringLiteral("%1 \"%2\" tem valor negativo").arg(nome, TrechoDoValor(texto));
     if (valor > maior)
         return QStringLiteral("%1 \"%2\" passa do maior valor que o inventário guarda (%3)")
-            .arg(nome, texto, QLocale().toString(maior, 'f', 4));
+            .arg(nome, TrechoDoValor(texto), QLocale().toString(maior, 'f', 4));
     return {};
 }
 
@@ -181,7 +181,7 @@ std::vector<TLinhaInventario> TImportacaoInventario::LinhasDaGrade(const TGradeT
             if (t.trimmed().isEmpty())
                 throw erro(vazio);
             if (!NumeroDaPlanilha(t, v))
-                throw erro(QStringLiteral("%1 \"%2\" não é um número válido").arg(nome, t));
+                throw erro(QStringLiteral("%1 \"%2\" não é um número válido").arg(nome, TrechoDoValor(t)));
             if (const QString problema = ProblemaDoValor(v, maior, nome, t); !problema.isEmpty())
                 throw erro(problema);
             return v;
@@ -192,7 +192,7 @@ std::vector<TLinhaInventario> TImportacaoInventario::LinhasDaGrade(const TGradeT
         if (data.trimmed().isEmpty())
             throw erro(QStringLiteral("a data está vazia"));
         if (!l.Datainventario.isValid())
-            throw erro(QStringLiteral("a data \"%1\" não é válida").arg(data));
+            throw erro(QStringLiteral("a data \"%1\" não é válida").arg(TrechoDoValor(data)));
         l.CodProduto = texto(grade.Cells(1, k));
         if (l.CodProduto.trimmed().isEmpty())
             throw erro(QStringLiteral("o código do produto está vazio"));
@@ -295,7 +295,7 @@ void TImportacaoInventario::Grava(const std::vector<TLinhaInventario>& linhas, b
             q.bindValue(QStringLiteral(":UNIDADE"), l.UNIDADE);
             if (!q.exec())
                 throw platform::Exception(QStringLiteral("O produto \"%1\" não pôde ser gravado no inventário: %2")
-                                              .arg(l.CodProduto, MotivoDoBanco(q.lastError())));
+                                              .arg(TrechoDoValor(l.CodProduto), MotivoDoBanco(q.lastError())));
             m_acomp->AvancaProgresso();
         }
     }

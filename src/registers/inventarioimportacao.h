@@ -106,7 +106,7 @@ QDate DataDaPlanilha(const QString& texto);
 // Why a unit cost or a quantity cannot be stored in a column whose largest
 // value is `maior`: not finite, negative or larger; empty when it can.
 // `nome` names the column ("o custo unitário") and `texto` shows the value
-// as it was read.
+// as it was read (by its TrechoDoValor).
 QString ProblemaDoValor(double valor, double maior, const QString& nome, const QString& texto);
 // A number cell's text read by the regional settings (no grouping); false
 // when it is not one.

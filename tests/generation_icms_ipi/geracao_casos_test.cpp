@@ -172,21 +172,25 @@ TEST_F(GeracaoCasos, InventoryChoicesShapeBlockHAndItems) {
         int motivo;
         QDate data;
         int h005, h010, r0200, r0190, r0220;
+        bool pergunta; // whether the run asks before declaring no stock
     };
     const QDate fim(2024, 1, 31);
     const Caso casos[] = {
-        {"ambos", 4, fim, 1, 3, 7, 5, 1},
-        {"so motivo", 0, {}, 0, 0, 5, 3, 0},
-        {"so data", -1, fim, 0, 0, 5, 3, 0},
-        {"nenhum", -1, {}, 0, 0, 5, 3, 0},
-        {"data sem inventario", 0, QDate(2024, 1, 30), 1, 0, 5, 3, 0},
+        {"ambos", 4, fim, 1, 3, 7, 5, 1, false},
+        {"so motivo", 0, {}, 0, 0, 5, 3, 0, false},
+        {"so data", -1, fim, 0, 0, 5, 3, 0, false},
+        {"nenhum", -1, {}, 0, 0, 5, 3, 0, false},
+        {"data sem inventario", 0, QDate(2024, 1, 30), 1, 0, 5, 3, 0, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         auto o = Opcoes();
         o.MotivoInventario = c.motivo;
         o.DataInventario = c.data;
+        ScriptedUI::current().reset();
         const QByteArray f = Gera(o);
+        EXPECT_EQ(ScriptedUI::current().texts(),
+                  c.pergunta ? QStringList{TGeracaoICMSIPI::PerguntaSemInventario(c.data)} : QStringList{});
         EXPECT_EQ(Linhas(f, "|H005|").size(), c.h005);
         EXPECT_EQ(Linhas(f, "|H010|").size(), c.h010);
         EXPECT_EQ(Linhas(f, "|0200|").size(), c.r0200);
@@ -199,7 +203,7 @@ TEST_F(GeracaoCasos, InventoryChoicesShapeBlockHAndItems) {
     o.DataInventario = fim;
     EXPECT_EQ(Linhas(Gera(o), "|H005|"), QStringList{"|H005|31012024|32,00|05|"});
     o.DataInventario = QDate(2024, 1, 30);
-    EXPECT_EQ(Linhas(Gera(o), "|H005|"), QStringList{"|H005||0,00|05|"});
+    EXPECT_EQ(Linhas(Gera(o), "|H005|"), QStringList{"|H005|30012024|0,00|05|"});
 }
 
 TEST_F(GeracaoCasos, Register1601SumsOrderAndExclusions) {

@@ -116,4 +116,50 @@ TEST_F(JanelaGeracao, PeriodNotOneMonthIsRefusedWithItsDateBoxFocused) {
     }
 }
 
+// An inventory motive and a day without inventory rows: the run asks before
+// declaring that the store had no stock. "No" stops it, names the inventory
+// import and keeps the month's earlier file; "yes" writes H005 with the day.
+TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.DE_Inicio->setDate(QDate(2024, 1, 1));
+    w.DE_Final->setDate(QDate(2024, 1, 31));
+    ScriptedUI& ui = ScriptedUI::current();
+    ui.reset();
+    w.Button_Gerar->click();
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
+    const QByteArray anterior = geracaoteste::LeArquivo(arquivo);
+    ASSERT_EQ(geracaoteste::Linhas(anterior, "|C100|").size(), 9);
+
+    w.Combox_Inventario->setCurrentIndex(0);
+    w.cxData_Inventario->setDate(QDate(2024, 1, 30));
+    const QString pergunta = QStringLiteral("Nenhum item de inventário em 30/01/2024. Gerar o bloco H sem estoque?");
+
+    w.MemoLog->clear();
+    ui.reset();
+    ui.answers.push_back(platform::UserInterface::Answer::No);
+    w.Button_Gerar->click();
+    ASSERT_EQ(ui.messages.size(), 2u) << ui.texts().join('\n').toStdString();
+    EXPECT_EQ(ui.messages[0].text, pergunta);
+    EXPECT_EQ(ui.messages[0].caption, QStringLiteral("QUORIX SPED"));
+    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Question);
+    EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::YesNo);
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Arquivo não gerado. Importe o inventário de 30/01/2024 em "
+                                                  "\"Importar Produtos para Inventário\" e gere o arquivo novamente."));
+    EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
+    EXPECT_TRUE(ui.openedFolders.isEmpty());
+    EXPECT_EQ(log().size(), 1);
+
+    w.MemoLog->clear();
+    ui.reset();
+    ui.answers.push_back(platform::UserInterface::Answer::Yes);
+    w.Button_Gerar->click();
+    EXPECT_EQ(ui.texts(), QStringList{pergunta});
+    const QByteArray f = geracaoteste::LeArquivo(arquivo);
+    EXPECT_EQ(geracaoteste::Linhas(f, "|H005|"), QStringList{QStringLiteral("|H005|30012024|0,00|01|")});
+    EXPECT_TRUE(geracaoteste::Linhas(f, "|H010|").isEmpty());
+    EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
+    EXPECT_EQ(log().size(), 2);
+}
+
 } // namespace

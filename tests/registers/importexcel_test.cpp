@@ -321,6 +321,17 @@ std::vector<CasoLeitura> Casos() {
          {},
          {},
          "Erro na linha e coluna: 3/4\n\nValor numérico inválido: \"1,5x\""},
+        {"ValorInvalidoCitadoPelos40PrimeirosCaracteres",
+         ptBr,
+         [](const QString& caminho) {
+             return testsupport::EscreveZip(caminho, PastaManual("<row r=\"1\"><c r=\"B1\" t=\"b\"><v>" +
+                                                                 QByteArray(1000, 'x') + "</v></c></row>"));
+         },
+         0,
+         0,
+         {},
+         {},
+         "Erro na linha e coluna: 1/2\n\nValor lógico inválido: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\""},
         {"SoAsColunasLidasSaoGuardadas",
          ptBr,
          [](const QString& caminho) {
@@ -604,6 +615,138 @@ INSTANTIATE_TEST_SUITE_P(Casos, MemoriaDaLeitura,
                                                        },
                                                        2}),
                          [](const ::testing::TestParamInfo<CasoMemoria>& i) { return std::string(i.param.nome); });
+
+// A cell of the format's largest size is read whole, whatever its kind; an
+// escape of the format counts as the one character it stands for.
+TEST(CelulaNoLimite, LidaInteira) {
+    const QString texto(registers::MaximoCaracteresCelula, QLatin1Char('a'));
+    const QByteArray bytes = texto.toLatin1();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("limite.xlsx"));
+    ASSERT_TRUE(testsupport::EscreveZip(
+        caminho,
+        PastaManual("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + bytes.left(100) + "</t><t>" + bytes.mid(100) +
+                        "</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c>"
+                        "<c r=\"C1\" t=\"str\"><v>_x000D_" +
+                        bytes.mid(1) +
+                        "</v></c>"
+                        "<c r=\"D1\" t=\"inlineStr\"><is><t><![CDATA[" +
+                        bytes.left(20000) + "]]>" + bytes.mid(20000) + "</t></is></c></row>",
+                    "<si><t>" + bytes + "</t></si>")));
+    TImportExcel leitor;
+    leitor.ExcelFile = caminho;
+    TGradeTexto grade;
+    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade));
+    EXPECT_EQ(grade.Cells(0, 0), texto);
+    EXPECT_EQ(grade.Cells(1, 0), texto);
+    EXPECT_EQ(grade.Cells(2, 0), QLatin1Char('\r') + texto.mid(1));
+    EXPECT_EQ(grade.Cells(3, 0), texto);
+}
+
+struct CasoCelulaGrande {
+    const char* nome;
+    std::function<bool(const QString&)> escreve;
+    int linha = 0; // of the cell refused; 0 when the read goes through
+    int coluna = 0;
+};
+
+void PrintTo(const CasoCelulaGrande& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// A sheet of one row holding `celulas`.
+bool EscreveLinha(const QString& caminho, const QByteArray& celulas, const QByteArray& textos = QByteArray()) {
+    return testsupport::EscreveZip(
+        caminho,
+        PastaManual("<row r=\"2\">" + celulas + "</row>" + "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>", textos));
+}
+
+class CelulaGrandeDemais : public ::testing::TestWithParam<CasoCelulaGrande> {};
+
+// A cell past the format's 32,767 characters is refused by its row and
+// column in a short message, and never built whole: the memory the reader
+// holds stays small also with a cell of 32 MB (or one of the columns not
+// read, which passes).
+TEST_P(CelulaGrandeDemais, RecusadaSemSerMontada) {
+    const CasoCelulaGrande& c = GetParam();
+    testsupport::ScriptedUI::current().reset();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("celula.xlsx"));
+    ASSERT_TRUE(c.escreve(caminho));
+    TImportExcel leitor;
+    leitor.ExcelFile = caminho;
+    leitor.Colunas = 6;
+    TGradeTexto grade;
+    MemoriaMedida medida;
+    if (c.linha == 0) {
+        ASSERT_TRUE(leitor.ExcelParaStringGrid(grade, &medida));
+        EXPECT_EQ(grade.Cells(0, 2), QStringLiteral("3"));
+    } else {
+        try {
+            leitor.ExcelParaStringGrid(grade, &medida);
+            ADD_FAILURE() << "a célula devia ser recusada";
+        } catch (const EExcelError& e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("A pasta de trabalho \"celula.xlsx\" não pode ser lida: célula grande demais (a "
+                               "célula da linha %1, coluna %2, passa de 32.767 caracteres")
+                    .arg(c.linha)
+                    .arg(c.coluna)))
+                << e.message().left(300).toStdString();
+            EXPECT_LT(e.message().size(), 200);
+        }
+    }
+    EXPECT_LT(medida.Crescimento(), size_t{16} << 20) << medida.Crescimento();
+    EXPECT_TRUE(testsupport::ScriptedUI::current().texts().isEmpty());
+}
+
+// A value of `n` digits.
+QByteArray Digitos(qsizetype n) {
+    return QByteArray(n, '7');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CelulaGrandeDemais,
+    ::testing::Values(
+        CasoCelulaGrande{
+            "NumeroDe40MilCaracteres",
+            [](const QString& c) { return EscreveLinha(c, "<c r=\"B2\"><v>" + Digitos(40000) + "</v></c>"); }, 2, 2},
+        CasoCelulaGrande{"TextoCompartilhadoDe40MilCaracteres",
+                         [](const QString& c) {
+                             return EscreveLinha(c, "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"C2\" t=\"s\"><v>1</v></c>",
+                                                 "<si><t>curto</t></si><si><r><t>" + Digitos(20000) + "</t></r><r><t>" +
+                                                     Digitos(20000) + "</t></r></si>");
+                         },
+                         2, 3},
+        CasoCelulaGrande{"TextoEmLinhaDe40MilCaracteres",
+                         [](const QString& c) {
+                             return EscreveLinha(c, "<c r=\"D2\" t=\"inlineStr\"><is><t>" + Digitos(40000) +
+                                                        "</t></is></c>");
+                         },
+                         2, 4},
+        CasoCelulaGrande{"FormulaDeTextoDe40MilCaracteres",
+                         [](const QString& c) {
+                             return EscreveLinha(c, "<c r=\"E2\" t=\"str\"><f>A1</f><v>" + Digitos(40000) + "</v></c>");
+                         },
+                         2, 5},
+        CasoCelulaGrande{
+            "NumeroDe32MB",
+            [](const QString& c) { return EscreveLinha(c, "<c r=\"A2\"><v>" + Digitos(32 << 20) + "</v></c>"); }, 2, 1},
+        CasoCelulaGrande{"TextoCompartilhadoDe32MB",
+                         [](const QString& c) {
+                             return EscreveLinha(c, "<c r=\"F2\" t=\"s\"><v>0</v></c>",
+                                                 "<si><t>" + Digitos(32 << 20) + "</t></si>");
+                         },
+                         2, 6},
+        CasoCelulaGrande{"TextoEmLinhaDe32MBEmCData",
+                         [](const QString& c) {
+                             return EscreveLinha(c, "<c r=\"B2\" t=\"inlineStr\"><is><t><![CDATA[" + Digitos(32 << 20) +
+                                                        "]]></t></is></c>");
+                         },
+                         2, 2},
+        CasoCelulaGrande{
+            "NumeroDe32MBNumaColunaNaoLida",
+            [](const QString& c) { return EscreveLinha(c, "<c r=\"G2\"><v>" + Digitos(32 << 20) + "</v></c>"); }}),
+    [](const ::testing::TestParamInfo<CasoCelulaGrande>& i) { return std::string(i.param.nome); });
 
 TEST(LeituraPlanilhaProgresso, ArquivoQueNaoExisteRecusado) {
     TImportExcel leitor;

@@ -125,6 +125,26 @@ std::vector<CasoExcel> Casos() {
          {Answer::Yes},
          kAntigo,
          {P, ERRO + QStringLiteral("Linha 3 da planilha: o custo unitário \"2.500,00\" não é um número válido")}},
+        {"CustoLongoCitadoPelos40PrimeirosCaracteres",
+         [](const QString& c) { return ComLinha3(c, 3, "2.500,0000000000000000000000000000000000000000000000000"); },
+         {Answer::Yes},
+         kAntigo,
+         {P,
+          ERRO + QStringLiteral("Linha 3 da planilha: o custo unitário \"2.500,0000000000000000000000000000000000…\" "
+                                "não é um número válido")}},
+        {"CelulaGrandeDemaisNadaGravado",
+         [](const QString& c) {
+             // The description "Sal" made a shared text of 40,000 characters.
+             return ComLinha3(c, -1, nullptr) &&
+                    testsupport::MudaPartes(c, [](std::vector<std::pair<QString, QByteArray>>& p) {
+                        testsupport::Parte(p, QStringLiteral("xl/sharedStrings.xml"))
+                            .replace("<t>Sal</t>", "<t>" + QByteArray(40000, 'a') + "</t>");
+                    });
+         },
+         {Answer::Yes},
+         kAntigo,
+         {P, ERRO + QStringLiteral("A pasta de trabalho \"inventario.xlsx\" não pode ser lida: célula grande demais (a "
+                                   "célula da linha 3, coluna 3, passa de 32.767 caracteres*")}},
         {"QuantidadeVazia",
          [](const QString& c) { return ComLinha3(c, 4, nullptr); },
          {Answer::Yes},

@@ -344,25 +344,42 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
 
 // ---- block H ------------------------------------------------------------------
 
+namespace {
+
+// The inventory rows of the store on the chosen day.
+const QString kFiltroInventario = QStringLiteral(
+    " FROM sped_inventariofiscal WHERE Datainventario = CAST(:DATA AS DATE) AND CodLoja_Inventario = :LOJA");
+
+QVariantMap parametrosInventario(const QDate& dia, int loja) {
+    return {{QStringLiteral(":DATA"), TextoData(dia)}, {QStringLiteral(":LOJA"), loja}};
+}
+
+} // namespace
+
+bool TGeracaoICMSIPI::temInventarioNoDia() const {
+    QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + kFiltroInventario,
+                               parametrosInventario(m_opcoes.DataInventario, m_loja.COD_LOJA), true);
+    return q.isValid() && q.value(0).toLongLong() > 0;
+}
+
 void TGeracaoICMSIPI::Gera_Bloco_H() {
     if (m_opcoes.Zerado || !inventarioCompleto())
         return;
     efd::TBloco_H& bloco = *m_sped->Bloco_H();
     bloco.RegistroH001New()->IND_MOV = efd::TIndMov::imComDados;
 
-    const QString filtro = QStringLiteral(
-        " FROM sped_inventariofiscal WHERE Datainventario = CAST(:DATA AS DATE) AND CodLoja_Inventario = :LOJA");
-    const QVariantMap params{{QStringLiteral(":DATA"), TextoData(m_opcoes.DataInventario)},
-                             {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
-    QSqlQuery t =
-        AbreConsulta(m_db,
-                     QStringLiteral("SELECT SUM(Valorcusto * Proestoque) AS VL_INV, Datainventario AS DT_INV") +
-                         filtro + QStringLiteral(" GROUP BY CodLoja_Inventario, Datainventario"),
-                     params, true);
+    const QString& filtro = kFiltroInventario;
+    const QVariantMap params = parametrosInventario(m_opcoes.DataInventario, m_loja.COD_LOJA);
+    QSqlQuery t = AbreConsulta(m_db,
+                               QStringLiteral("SELECT SUM(Valorcusto * Proestoque) AS VL_INV") + filtro +
+                                   QStringLiteral(" GROUP BY CodLoja_Inventario, Datainventario"),
+                               params, true);
     const bool temTotal = t.isValid();
     const double vlInv = temTotal ? t.value(0).toDouble() : 0.0;
+    // The rows are of the chosen day; without any (the user chose to go on)
+    // it is the day the store declares no stock.
     efd::TRegistroH005* h005 = bloco.RegistroH005New();
-    h005->DT_INV = temTotal ? platform::DateTimeFromQDate(t.value(1).toDate()) : 0;
+    h005->DT_INV = platform::DateTimeFromQDate(m_opcoes.DataInventario);
     h005->VL_INV = Currency::fromDouble(vlInv);
     static const efd::TMotInv motivos[] = {efd::TMotInv::miFinalPeriodo, efd::TMotInv::miMudancaTributacao,
                                            efd::TMotInv::miBaixaCadastral, efd::TMotInv::miRegimePagamento,

@@ -86,6 +86,17 @@ TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& op
     return {};
 }
 
+QString TGeracaoICMSIPI::PerguntaSemInventario(const QDate& dia) {
+    return QStringLiteral("Nenhum item de inventário em %1. Gerar o bloco H sem estoque?")
+        .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString TGeracaoICMSIPI::MensagemSemInventario(const QDate& dia) {
+    return QStringLiteral("Arquivo não gerado. Importe o inventário de %1 em \"Importar Produtos para Inventário\" e "
+                          "gere o arquivo novamente.")
+        .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 QString TGeracaoICMSIPI::PastaSaida() {
     return platform::ProgramPath(QStringLiteral("SPED/ICMS_IPI"));
 }
@@ -140,6 +151,14 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         log(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + processo);
     };
     try {
+        if (!m_opcoes.Zerado && inventarioCompleto() && !temInventarioNoDia()) {
+            using UI = platform::UserInterface;
+            if (platform::UI().messageBox(PerguntaSemInventario(m_opcoes.DataInventario), TituloPergunta,
+                                          UI::Icon::Question, UI::Buttons::YesNo) != UI::Answer::Yes) {
+                platform::ShowMessage(MensagemSemInventario(m_opcoes.DataInventario));
+                return TResultadoGeracao::SemInventario;
+            }
+        }
         Configura_Diretorios();
         Configura_SPED();
         // A layout that the writer doesn't know is refused before any block.

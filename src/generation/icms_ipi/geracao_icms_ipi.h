@@ -81,7 +81,7 @@ struct TLojaGeracaoICMSIPI {
 using TAcompanhamentoGeracao = platform::TAcompanhamento;
 
 // How a run ended.
-enum class TResultadoGeracao { Concluido, CamposInvalidos, ErroBlocoC };
+enum class TResultadoGeracao { Concluido, CamposInvalidos, ErroBlocoC, SemInventario };
 
 class TGeracaoICMSIPI {
 public:
@@ -92,13 +92,23 @@ public:
 
     // The whole command. A failed check shows its message (the caller puts the
     // focus on Validacao().Campo); a failing document of block C shows its
-    // message; both return without a file. Any other error empties the
-    // writer's tree and the working tables and is thrown on. A run that does
-    // not finish leaves the month's file of an earlier run as it was. The log gets the start line, then the end line of
-    // a finished run or the line of a run ended with errors.
+    // message; both return without a file. With an inventory motive and day
+    // chosen (and a file with movement) but no inventory row of the store on
+    // that day, it first asks PerguntaSemInventario: "no" shows
+    // MensagemSemInventario and returns SemInventario without a file; "yes"
+    // goes on, and block H declares no stock on that day. Any other error
+    // empties the writer's tree and the working tables and is thrown on. A
+    // run that does not finish leaves the month's file of an earlier run as
+    // it was. The log gets the start line, then the end line of a finished
+    // run or the line of a run ended with errors.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
+    // The question and the message of an inventory day without rows, and the
+    // caption of the question.
+    static QString PerguntaSemInventario(const QDate& dia);
+    static QString MensagemSemInventario(const QDate& dia);
+    inline static const QString TituloPergunta = QStringLiteral("QUORIX SPED");
     const TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/ICMS_IPI") and the file's full name.
@@ -176,6 +186,8 @@ private:
     void log(const QString& separador, const QString& texto);
     bool inventarioEscolhido() const;
     bool inventarioCompleto() const;
+    // Whether the store has inventory rows on the chosen inventory day.
+    bool temInventarioNoDia() const;
 
     QSqlDatabase m_db;
     TAcompanhamentoGeracao m_semAcompanhamento;
