@@ -622,6 +622,19 @@ Linhas linhasCompletas(QSqlDatabase db) {
     return r;
 }
 
+// The answer to a cancellation request: the cancellation alone, naming the NFS-e and its provider.
+QByteArray pedidoDeCancelamento(const QString& numero, const QString& prestador) {
+    return nfseteste::Resposta(
+        QStringLiteral("CancelarNfseResposta"),
+        QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento Id=\"c%1\">"
+                       "<IdentificacaoNfse><Numero>%1</Numero><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj>"
+                       "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>1702109</CodigoMunicipio>"
+                       "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                       "</Pedido><DataHora>2024-03-20T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                       "</RetCancelamento>")
+            .arg(numero, prestador));
+}
+
 Nfse cancelada(const QString& numero) {
     Nfse n = nfse(numero);
     n.depois = nfseteste::Cancelamento();
@@ -630,9 +643,11 @@ Nfse cancelada(const QString& numero) {
 
 // The month's answer stores 80, 81 and 82; a later answer shows 81
 // cancelled, and holds 84 first as issued and further on cancelled; a
-// substitution answer replaces 82 by 83. The stored rows of 81, 82 and 84
-// become "CANCELADA", each stored once and with nothing else changed, and
-// the consolidated file's F550 of the NFS-e takes 80 and 83 alone.
+// substitution answer replaces 82 by 83; the answer to a cancellation
+// request cancels 80. The stored rows of 80, 81, 82 and 84 become
+// "CANCELADA", each stored once and with nothing else changed, and the
+// consolidated file's F550 of the NFS-e takes 83 alone. A cancellation of
+// an NFS-e never imported, or of another provider's, is named.
 TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb banco;
@@ -679,7 +694,31 @@ TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
     EXPECT_EQ(linhasCompletas(banco.db()).resto, cancelado.resto);
     EXPECT_EQ(linhasCompletas(banco.db()).situacoes, situacoes);
 
-    // Services of 1000.00 each: 80 and 83 are the month's receipts, their base the same.
+    QTemporaryDir pedidos;
+    grava(pedidos.filePath(QStringLiteral("a.xml")), pedidoDeCancelamento(QStringLiteral("80"), kLoja));
+    grava(pedidos.filePath(QStringLiteral("b.xml")), pedidoDeCancelamento(QStringLiteral("99"), kLoja));
+    grava(pedidos.filePath(QStringLiteral("c.xml")),
+          pedidoDeCancelamento(QStringLiteral("83"), nfeteste::kFornecedorA));
+    log.linhas.clear();
+    ScriptedUI::current().messages.clear();
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pedidos.path()), TResultadoImportacaoNFSe::ComErros);
+    Confere(log.textos(),
+            {aviso.arg(QStringLiteral("80"), QStringLiteral("cancelada")),
+             S(QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: 99")),
+             S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 83 - Prestador: ") +
+               nfeteste::kFornecedorA),
+             kErros, S(kComErro)});
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{fimComIgnorados(1) +
+                          QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.")});
+    EXPECT_EQ(importacao.Canceladas(), 1);
+    const Linhas pedido = linhasCompletas(banco.db());
+    EXPECT_EQ(pedido.situacoes, (QStringList{QStringLiteral("80|CANCELADA"), QStringLiteral("81|CANCELADA"),
+                                             QStringLiteral("82|CANCELADA"), QStringLiteral("83|AUTORIZADA"),
+                                             QStringLiteral("84|CANCELADA")}));
+    EXPECT_EQ(pedido.resto, cancelado.resto);
+
+    // Services of 1000.00 each: 83 is the month's one receipt, its base the same.
     geracaoteste::LogGeracao acompanhamento;
     pis_cofins::TGeracaoPisCofins geracao(banco.db(), &acompanhamento);
     const QDate marco(2024, 3, 1);
@@ -694,7 +733,7 @@ TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
         if (c.value(11) == QLatin1String("98"))
             f550 << c.value(0) + QLatin1Char('|') + c.value(3);
     }
-    EXPECT_EQ(f550, QStringList{QStringLiteral("2000,00|2000,00")});
+    EXPECT_EQ(f550, QStringList{QStringLiteral("1000,00|1000,00")});
 }
 
 // A SOAP answer whose escaped payload passes 12 MB: 480 documents whose

@@ -101,6 +101,26 @@ void TTabelaImportada::CancelaNFSe(const TDocumentoImportado& doc) const {
                  valores);
 }
 
+QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImportado& doc) const {
+    QSqlQuery q = AbreConsulta(
+        m_db,
+        QStringLiteral("SELECT Data_Emissao, Situacao, CNPJ_CPF FROM sped_nfe_nfce_nfse_importada WHERE Numero = "
+                       ":NUMERO AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA ORDER BY CNPJ_CPF"),
+        {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
+         {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
+         {QStringLiteral(":ORIGEM"), doc.Origem},
+         {QStringLiteral(":LOJA"), doc.Loja}});
+    QList<TDocumentoImportado> r;
+    while (q.next()) {
+        TDocumentoImportado d = doc;
+        d.Data_Emissao = q.value(0).toDateTime();
+        d.Situacao = q.value(1).toString().trimmed();
+        d.CNPJ_CPF = q.value(2).toString();
+        r.append(d);
+    }
+    return r;
+}
+
 void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
     if (!m_insercao) {
         auto nova = std::make_shared<QSqlQuery>(m_db);

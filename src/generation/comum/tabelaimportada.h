@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     std::optional<QString> SituacaoDaNFSe(const TDocumentoImportado& doc) const;
     // Sets that row's Situacao to "CANCELADA"; nothing else of it changes.
     void CancelaNFSe(const TDocumentoImportado& doc) const;
+    // The rows of the same number, model, origin and store, whatever the
+    // party: their Numero, Data_Emissao, Situacao, CNPJ_CPF and Loja.
+    QList<TDocumentoImportado> NFSeDoNumero(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
     // The number of rows (all stores, origins and models).
     int Conta() const;

@@ -140,6 +140,65 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         ++avisos;
     };
 
+    // The provider is the store; a store without CNPJ cannot be compared.
+    // Another provider's document, or one without, is named and passed over.
+    auto deOutroPrestador = [&](const QString& numero, const QString& cpfCnpj) {
+        const QString prestador = platform::OnlyNumber(cpfCnpj);
+        if (!prestador.isEmpty() && (cnpjLoja.isEmpty() || prestador == cnpjLoja))
+            return false;
+        geracao::Registra(
+            m_log, kSeparador,
+            prestador.isEmpty()
+                ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") + numero
+                : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
+                                 "Prestador: %2")
+                      .arg(numero, prestador));
+        ++avisos;
+        ++m_outroPrestador;
+        return true;
+    };
+    // A stored row cancelled by a document that came after it.
+    auto cancela = [&](const geracao::TDocumentoImportado& gravada, bool substituida) {
+        m_tabela.CancelaNFSe(gravada);
+        geracao::Registra(
+            m_log, kSeparador,
+            QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
+                .arg(gravada.Numero, gravada.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                     gravada.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : gravada.CNPJ_CPF,
+                     substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
+        ++m_canceladas;
+    };
+    // A cancellation given alone names its NFS-e by number: it applies to
+    // the one row of that number; none or several are named in the log.
+    auto cancelaPeloNumero = [&](const QString& numero) {
+        geracao::TDocumentoImportado chave;
+        chave.Origem = QStringLiteral("Saida");
+        chave.Modelo = 98;
+        chave.Numero = numero;
+        chave.Loja = loja.COD_LOJA;
+        const QList<geracao::TDocumentoImportado> gravadas = m_tabela.NFSeDoNumero(chave);
+        if (gravadas.size() != 1) {
+            QStringList tomadores;
+            for (const geracao::TDocumentoImportado& g : gravadas)
+                tomadores << g.CNPJ_CPF;
+            geracao::Registra(m_log, kSeparador,
+                              gravadas.isEmpty()
+                                  ? QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: ") + numero
+                                  : QStringLiteral("Cancelamento não aplicado - Nº NFS-e: %1: %2 NFS-e importadas "
+                                                   "com esse número (tomadores %3)")
+                                        .arg(numero)
+                                        .arg(gravadas.size())
+                                        .arg(tomadores.join(QStringLiteral(", "))));
+            ++avisos;
+            return false;
+        }
+        if (gravadas.front().Situacao == QLatin1String("CANCELADA"))
+            ++m_repetidos;
+        else
+            cancela(gravadas.front(), false);
+        return true;
+    };
+
     try {
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
         nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
@@ -153,10 +212,17 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                 ignora(e.message());
             }
 
-            int aproveitados = 0;     // documents stored, or found stored before
-            int deOutroPrestador = 0; // documents of another provider or of none
+            int aproveitados = 0;            // documents stored, or found stored before
+            int outroPrestadorNoArquivo = 0; // documents of another provider or of none
             for (int i = 0; i < documentos.size(); ++i) {
                 const nfse::TDocumentoNFSe& documento = documentos.at(i);
+                if (!documento.NumeroCancelado.isEmpty()) {
+                    if (deOutroPrestador(documento.NumeroCancelado, documento.PrestadorCancelado))
+                        ++outroPrestadorNoArquivo;
+                    else if (cancelaPeloNumero(documento.NumeroCancelado))
+                        ++aproveitados;
+                    continue;
+                }
                 notas.Clear();
                 try {
                     if (documento.Elemento)
@@ -193,21 +259,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                 if (!cnpjLoja.isEmpty() && doc.CNPJ_CPF == cnpjLoja)
                     return recusa(QStringLiteral("Atenção! NFS-e de entrada na importação de saída - Nº NFS-e: ") +
                                   n.Numero);
-                // The provider is the store; a store without CNPJ cannot be compared.
-                // Another provider's document, or one without, is named and passed over.
-                const QString prestador = platform::OnlyNumber(n.Prestador.IdentificacaoPrestador.CpfCnpj);
-                if (prestador.isEmpty() || (!cnpjLoja.isEmpty() && prestador != cnpjLoja)) {
-                    geracao::Registra(
-                        m_log, kSeparador,
-                        prestador.isEmpty()
-                            ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") +
-                                  n.Numero
-                            : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: "
-                                             "%1 - Prestador: %2")
-                                  .arg(n.Numero, prestador));
-                    ++avisos;
-                    ++deOutroPrestador;
-                    ++m_outroPrestador;
+                if (deOutroPrestador(n.Numero, n.Prestador.IdentificacaoPrestador.CpfCnpj)) {
+                    ++outroPrestadorNoArquivo;
                     continue;
                 }
                 if (NFSeSemValor(n)) {
@@ -223,21 +276,14 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                     m_tabela.Insere(doc);
                     ++m_gravados;
                 } else if (doc.Situacao == QLatin1String("CANCELADA") && *gravada != doc.Situacao) {
-                    m_tabela.CancelaNFSe(doc);
-                    geracao::Registra(
-                        m_log, kSeparador,
-                        QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
-                            .arg(n.Numero, doc.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
-                                 doc.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : doc.CNPJ_CPF,
-                                 substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
-                    ++m_canceladas;
+                    cancela(doc, substituida);
                 } else {
                     ++m_repetidos;
                 }
                 ++aproveitados;
             }
             // A file whose documents are all of other providers is counted by them.
-            if (aproveitados == 0 && (documentos.isEmpty() || deOutroPrestador < documentos.size()))
+            if (aproveitados == 0 && (documentos.isEmpty() || outroPrestadorNoArquivo < documentos.size()))
                 ++m_ignorados;
             m_log.AvancaProgresso();
         }

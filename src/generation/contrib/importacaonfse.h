@@ -44,7 +44,9 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // substitution answer, or carrying its own substitution, is stored as
 // "CANCELADA". A cancelled or replaced document already stored under another
 // situation (from an earlier file, or earlier in the same one) sets that
-// row's Situacao to "CANCELADA", with a line in the log. A file that yields
+// row's Situacao to "CANCELADA", with a line in the log; so does the answer
+// to a cancellation request, which names the NFS-e by its number alone (none
+// or several rows of that number are named in the log instead). A file that yields
 // no NFS-e is logged by name and passed over, as is a document without
 // number or without value, one without provider or whose provider is not the
 // store; the walk goes on and ends with the log check and, in the end box,
