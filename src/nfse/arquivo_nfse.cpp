@@ -124,10 +124,16 @@ private:
             // such a document is read from its own text.
             const _xmlDoc* d = m_parse->xmlDoc();
             const bool lidoDoTexto = d->intSubset || d->extSubset;
-            documentos.append({xmlDoDocumento(no), pai == QLatin1String("NfseSubstituida"), lidoDoTexto ? nullptr : &no,
-                               lidoDoTexto ? nullptr : m_parse});
+            documentos.append({xmlDoDocumento(no),
+                               pai == QLatin1String("NfseSubstituida"),
+                               lidoDoTexto ? nullptr : &no,
+                               lidoDoTexto ? nullptr : m_parse,
+                               {},
+                               {}});
             return;
         }
+        if (no.LocalName() == QLatin1String("NfseCancelamento") && cancelamento(no))
+            return;
         observa(no);
         const TXMLNodeList& filhos = *no.Childrens();
         if (filhos.Count() == 0) {
@@ -137,6 +143,25 @@ private:
         const QString nome = no.LocalName();
         for (int i = 0; i < filhos.Count(); ++i)
             procura(*filhos.Items(i), nome, nivel);
+    }
+
+    // A cancellation alone: the NFS-e its request names.
+    bool cancelamento(const TXmlNode& no) {
+        const TXmlNode* id =
+            filho(filho(filho(filho(&no, "Confirmacao"), "Pedido"), "InfPedidoCancelamento"), "IdentificacaoNfse");
+        const QString numero = texto(id, "Numero");
+        if (numero.isEmpty())
+            return false;
+        QString prestador = texto(id, "Cnpj");
+        if (prestador.isEmpty())
+            prestador = texto(filho(id, "CpfCnpj"), "Cnpj");
+        if (prestador.isEmpty())
+            prestador = texto(filho(id, "CpfCnpj"), "Cpf");
+        TDocumentoNFSe d;
+        d.NumeroCancelado = numero;
+        d.PrestadorCancelado = prestador;
+        documentos.append(d);
+        return true;
     }
 
     void observa(const TXmlNode& no) {

@@ -37,6 +37,11 @@ struct TDocumentoNFSe {
     const TXmlNode* Elemento = nullptr;
     // Keeps that parse as long as the document.
     std::shared_ptr<const TXmlDocument> Parse;
+    // A cancellation given alone (the answer to a cancellation request):
+    // the number and the provider's CNPJ or CPF of the NFS-e it cancels;
+    // Xml is then empty.
+    QString NumeroCancelado;
+    QString PrestadorCancelado;
 };
 
 // Every NFS-e of a file's bytes, in document order. Leading blanks and a
@@ -47,6 +52,8 @@ struct TDocumentoNFSe {
 // NF-e, another XML ("o arquivo não contém NFS-e ..."), or an NFS-e of a
 // layout this reader does not read, the national standard or a
 // municipality's own ("layout de NFS-e não suportado" and the root element).
+// A cancellation outside any CompNfse that names its NFS-e's number is one
+// entry of its own.
 QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo);
 
 } // namespace nfse

@@ -7,9 +7,12 @@
 #include "platform/win1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -24,6 +27,14 @@ namespace {
 // Outside XML: no network, no entity substitution, no DTD loading, no
 // XInclude, no huge-document relaxation, and no report on the console.
 constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// libxml2 refuses a text node past 10,000,000 bytes (an answer of about
+// 2,700 NFS-e escaped in a SOAP envelope), which only a longer text can
+// hold. Such a text is parsed with the limits lifted, and the guards that
+// lifting also drops are kept here: at most 256 levels of elements, and no
+// entity declared (their expansion is no longer bounded).
+constexpr qsizetype kLimiteTexto = XML_MAX_TEXT_LENGTH;
+constexpr int kNiveisMaximos = 256;
 
 const QString kSemMensagem = QStringLiteral("Documento XML inválido.");
 
@@ -83,7 +94,7 @@ struct LiberaBuffer {
 using BufferPtr = std::unique_ptr<xmlBuffer, LiberaBuffer>;
 
 // One parse with its own context; the message of a failure is the
-// context's own last error.
+// context's own last error, or the guard's that stopped a long text.
 class Leitura {
 public:
     Leitura() : ctxt(xmlNewParserCtxt()) {
@@ -96,20 +107,66 @@ public:
     Leitura& operator=(const Leitura&) = delete;
 
     DocPtr memoria(const QByteArray& bytes) {
-        return DocPtr(xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                        kOpcoesLeitura));
+        const bool longo = bytes.size() > kLimiteTexto;
+        if (longo)
+            guarda();
+        return conferido(DocPtr(xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr,
+                                                  nullptr, opcoes(longo))));
     }
     DocPtr arquivo(const QString& nome) {
-        return DocPtr(xmlCtxtReadFile(ctxt, QFile::encodeName(nome).constData(), nullptr, kOpcoesLeitura));
+        const bool longo = QFileInfo(nome).size() > kLimiteTexto;
+        if (longo)
+            guarda();
+        return conferido(DocPtr(xmlCtxtReadFile(ctxt, QFile::encodeName(nome).constData(), nullptr, opcoes(longo))));
     }
-    QString mensagem() const { return limparMensagem(ultimo() ? ultimo()->message : nullptr); }
+    QString mensagem() const {
+        if (!m_recusa.isEmpty())
+            return m_recusa;
+        return limparMensagem(ultimo() ? ultimo()->message : nullptr);
+    }
 
 private:
+    static int opcoes(bool longo) { return longo ? kOpcoesLeitura | XML_PARSE_HUGE : kOpcoesLeitura; }
+
+    // The guards of a long text, on the context's own SAX handler.
+    void guarda() {
+        ctxt->_private = this;
+        ctxt->sax->startElementNs = inicio;
+        ctxt->sax->endElementNs = fim;
+        ctxt->sax->entityDecl = entidade;
+    }
+    static Leitura& de(void* contexto) {
+        return *static_cast<Leitura*>(static_cast<xmlParserCtxtPtr>(contexto)->_private);
+    }
+    void recusa(const QString& motivo) {
+        if (m_recusa.isEmpty())
+            m_recusa = motivo;
+        xmlStopParser(ctxt);
+    }
+    static void inicio(void* contexto, const xmlChar* nome, const xmlChar* prefixo, const xmlChar* uri, int nNamespaces,
+                       const xmlChar** namespaces, int nAtributos, int nPadrao, const xmlChar** atributos) {
+        xmlSAX2StartElementNs(contexto, nome, prefixo, uri, nNamespaces, namespaces, nAtributos, nPadrao, atributos);
+        Leitura& l = de(contexto);
+        if (++l.m_niveis > kNiveisMaximos)
+            l.recusa(QStringLiteral("XML aninhado demais (mais de %1 níveis)").arg(kNiveisMaximos));
+    }
+    static void fim(void* contexto, const xmlChar* nome, const xmlChar* prefixo, const xmlChar* uri) {
+        --de(contexto).m_niveis;
+        xmlSAX2EndElementNs(contexto, nome, prefixo, uri);
+    }
+    static void entidade(void* contexto, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+        de(contexto).recusa(QStringLiteral("XML de mais de %1 bytes com entidades declaradas").arg(kLimiteTexto));
+    }
+    // A parse a guard stopped gives no document.
+    DocPtr conferido(DocPtr doc) const { return m_recusa.isEmpty() ? std::move(doc) : DocPtr(); }
+
     const xmlError* ultimo() const {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
         return e && e->code != XML_ERR_OK ? e : nullptr;
     }
     xmlParserCtxtPtr ctxt;
+    int m_niveis = 0;
+    QString m_recusa; // why a guard stopped the parse
 };
 
 QString bufferTexto(xmlBufferPtr buf) {

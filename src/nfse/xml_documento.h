@@ -5,7 +5,9 @@
 // namespace declaration at once; look-ups then walk those wrappers only.
 // Outside XML is parsed without network access, entity substitution or DTD
 // loading, and the parser's complaints never reach the console: a failure is
-// an EXmlException carrying the parser's own message.
+// an EXmlException carrying the parser's own message. A text past 10,000,000
+// bytes is read with libxml2's size limits lifted, but still refused past 256
+// levels of elements or with an entity declared.
 //
 // Texts: the document text is held one character per byte (the file's bytes
 // widened through Windows-1252) and reaches the parser as those bytes, which

@@ -4,6 +4,7 @@
 
 #include "../generation_icms_ipi/nfeteste.h"
 #include "../nfse/nfseteste.h"
+#include "geracao_pis_cofins_teste.h"
 
 #include "generation/contrib/importacaonfse.h"
 #include "support/scriptedui.h"
@@ -104,6 +105,15 @@ Nfse prestadaPor(const QString& numero, const QString& prestador) {
     return n;
 }
 
+// A ConsultarNfseFaixaResposta holding `notas`, in order.
+QByteArray lista(const std::vector<Nfse>& notas) {
+    QString corpo;
+    for (const Nfse& n : notas)
+        corpo += nfseteste::CompNfse(n, false);
+    return nfseteste::Resposta(QStringLiteral("ConsultarNfseFaixaResposta"),
+                               QStringLiteral("<ListaNfse>") + corpo + QStringLiteral("</ListaNfse>"));
+}
+
 // A GerarNfseResposta with one document.
 QByteArray gerar(const QString& numero) {
     return nfseteste::Resposta(
@@ -176,10 +186,17 @@ Caso sucesso(const char* nome, std::vector<Arquivo> arquivos, QStringList gravad
             {kSucesso}, std::move(gravadas)};
 }
 
-// A folder whose first document is refused with `aviso`: nothing stored.
-Caso recusada(const char* nome, std::vector<Arquivo> arquivos, const QString& aviso) {
-    return {nome, std::move(arquivos), {1}, kLoja, TResultadoImportacaoNFSe::Recusada, {kInicio, aviso, kErros}, {},
-            {}};
+// A folder holding one NFS-e of another provider, or of none, named by `aviso` and passed over;
+// the rest stored as `gravadas`.
+Caso estrangeira(const char* nome, std::vector<Arquivo> arquivos, const QString& aviso, QStringList gravadas) {
+    return {nome,
+            std::move(arquivos),
+            {1},
+            kLoja,
+            TResultadoImportacaoNFSe::ComErros,
+            {kInicio, aviso, kErros, S(kComErro)},
+            {kComErro + QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.")},
+            std::move(gravadas)};
 }
 
 std::vector<Caso> casos() {
@@ -348,25 +365,28 @@ std::vector<Caso> casos() {
           linha(QStringLiteral("40"), aut, QStringLiteral("1000.00"), kCnpjTomador),
           linha(QStringLiteral("41"), aut, QStringLiteral("1000.00"), kCnpjTomador),
           linha(QStringLiteral("50"), aut, QStringLiteral("918.50"), kCnpjTomador)}},
-        // A document that is not a service the store provided stops the walk like the one the
-        // store took; nothing of it is stored.
-        recusada("sem_prestador",
-                 {{"a.xml", xml(prestadaPor(QStringLiteral("8"), QString()))}, {"b.xml", xml({QStringLiteral("9")})}},
-                 S(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: 8"))),
-        recusada(
+        // A document that is not a service the store provided is named and passed over; the
+        // rest of its answer and of the folder are stored.
+        estrangeira(
+            "sem_prestador",
+            {{"a.xml", xml(prestadaPor(QStringLiteral("8"), QString()))}, {"b.xml", xml({QStringLiteral("9")})}},
+            S(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: 8")),
+            {linha(QStringLiteral("9"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        estrangeira(
             "outro_prestador",
             {{"a.xml", xml(prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA))},
              {"b.xml", xml({QStringLiteral("9")})}},
             S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
-              nfeteste::kFornecedorA)),
-        recusada(
-            "outro_prestador_numa_resposta",
-            {{"a.xml", nfseteste::Resposta(QStringLiteral("ConsultarNfseFaixaResposta"),
-                                           QStringLiteral("<ListaNfse>%1</ListaNfse>")
-                                               .arg(nfseteste::CompNfse(
-                                                   prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA), false)))}},
+              nfeteste::kFornecedorA),
+            {linha(QStringLiteral("9"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        estrangeira(
+            "outro_prestador_entre_duas_da_loja",
+            {{"a.xml", lista({nfse(QStringLiteral("7")), prestadaPor(QStringLiteral("8"), nfeteste::kFornecedorA),
+                              nfse(QStringLiteral("9"))})}},
             S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 8 - Prestador: ") +
-              nfeteste::kFornecedorA)),
+              nfeteste::kFornecedorA),
+            {linha(QStringLiteral("7"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+             linha(QStringLiteral("9"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
         {"pasta_vazia", {}, {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)}, {kSucesso}, {}},
     };
 }
@@ -573,6 +593,205 @@ TEST(ImportacaoNFSeBanco, ErroDoBancoNomeiaOArquivo) {
     Confere(ScriptedUI::current().texts(), {QStringLiteral("Erro: arquivo b.xml: *")});
     EXPECT_FALSE(log.gaugeVisivel);
     EXPECT_EQ(gravadas(banco.db()), QStringList{linha(QStringLiteral("1"), QStringLiteral("AUTORIZADA"),
+                                                      QStringLiteral("1000.00"), kCnpjTomador)});
+}
+
+} // namespace
+
+namespace {
+
+// Every column of the rows but Situacao, and Situacao apart: a cancellation
+// changes the one and leaves the other.
+struct Linhas {
+    QStringList resto;
+    QStringList situacoes;
+};
+
+Linhas linhasCompletas(QSqlDatabase db) {
+    Linhas r;
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT Numero, Situacao, Origem, Modelo, Data_Emissao, Valor, XML, CNPJ_CPF, "
+                                      "Razao_Social, Loja FROM sped_nfe_nfce_nfse_importada ORDER BY Numero")));
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 2; i < 10; ++i)
+            campos << (i == 6 ? geracao::TextoDaColuna(q.value(i)) : q.value(i).toString());
+        r.resto << q.value(0).toString() + QLatin1Char('|') + campos.join(QLatin1Char('|'));
+        r.situacoes << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    }
+    return r;
+}
+
+// The answer to a cancellation request: the cancellation alone, naming the NFS-e and its provider.
+QByteArray pedidoDeCancelamento(const QString& numero, const QString& prestador) {
+    return nfseteste::Resposta(
+        QStringLiteral("CancelarNfseResposta"),
+        QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento Id=\"c%1\">"
+                       "<IdentificacaoNfse><Numero>%1</Numero><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj>"
+                       "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>1702109</CodigoMunicipio>"
+                       "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                       "</Pedido><DataHora>2024-03-20T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                       "</RetCancelamento>")
+            .arg(numero, prestador));
+}
+
+Nfse cancelada(const QString& numero) {
+    Nfse n = nfse(numero);
+    n.depois = nfseteste::Cancelamento();
+    return n;
+}
+
+// The month's answer stores 80, 81 and 82; a later answer shows 81
+// cancelled, and holds 84 first as issued and further on cancelled; a
+// substitution answer replaces 82 by 83; the answer to a cancellation
+// request cancels 80. The stored rows of 80, 81, 82 and 84 become
+// "CANCELADA", each stored once and with nothing else changed, and the
+// consolidated file's F550 of the NFS-e takes 83 alone. A cancellation of
+// an NFS-e never imported, or of another provider's, is named.
+TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    contribteste::Unidades(banco.db());
+    geracaoteste::PastaPrograma programa;
+    QTemporaryDir mes;
+    QTemporaryDir depois;
+    grava(mes.filePath(QStringLiteral("a.xml")),
+          lista({nfse(QStringLiteral("80")), nfse(QStringLiteral("81")), nfse(QStringLiteral("82"))}));
+    grava(depois.filePath(QStringLiteral("a.xml")),
+          lista({cancelada(QStringLiteral("81")), nfse(QStringLiteral("84")), cancelada(QStringLiteral("84"))}));
+    grava(depois.filePath(QStringLiteral("b.xml")), substituicao(QStringLiteral("82"), QStringLiteral("83")));
+    LogMemoria log;
+    TImportacaoNFSe importacao(banco.db(), log);
+    ASSERT_EQ(importacao.ImportaPasta({1, kLoja}, mes.path()), TResultadoImportacaoNFSe::Sucesso);
+    const Linhas antes = linhasCompletas(banco.db());
+
+    log.linhas.clear();
+    ScriptedUI::current().messages.clear();
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, depois.path()), TResultadoImportacaoNFSe::Sucesso);
+    const QString aviso = QStringLiteral("- NFS-e nº %1 de 15/03/2024, tomador ") + kCnpjTomador +
+                          QStringLiteral(", %2 depois de importada: gravada como CANCELADA");
+    Confere(log.textos(), {aviso.arg(QStringLiteral("81"), QStringLiteral("cancelada")),
+                           aviso.arg(QStringLiteral("84"), QStringLiteral("cancelada")),
+                           aviso.arg(QStringLiteral("82"), QStringLiteral("substituída")), S(kSucesso)});
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{kSucesso});
+    EXPECT_FALSE(log.abaMensagens);
+    EXPECT_EQ(importacao.Gravados(), 2);
+    EXPECT_EQ(importacao.Canceladas(), 3);
+    EXPECT_EQ(importacao.Repetidos(), 0);
+    const Linhas cancelado = linhasCompletas(banco.db());
+    const QStringList situacoes{QStringLiteral("80|AUTORIZADA"), QStringLiteral("81|CANCELADA"),
+                                QStringLiteral("82|CANCELADA"), QStringLiteral("83|AUTORIZADA"),
+                                QStringLiteral("84|CANCELADA")};
+    EXPECT_EQ(cancelado.situacoes, situacoes);
+    ASSERT_EQ(cancelado.resto.size(), 5);
+    EXPECT_EQ(cancelado.resto.mid(0, 3), antes.resto);
+
+    // Imported again, the later answers change nothing.
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, depois.path()), TResultadoImportacaoNFSe::Sucesso);
+    EXPECT_EQ(importacao.Gravados(), 0);
+    EXPECT_EQ(importacao.Canceladas(), 0);
+    EXPECT_EQ(importacao.Repetidos(), 5);
+    EXPECT_EQ(linhasCompletas(banco.db()).resto, cancelado.resto);
+    EXPECT_EQ(linhasCompletas(banco.db()).situacoes, situacoes);
+
+    QTemporaryDir pedidos;
+    grava(pedidos.filePath(QStringLiteral("a.xml")), pedidoDeCancelamento(QStringLiteral("80"), kLoja));
+    grava(pedidos.filePath(QStringLiteral("b.xml")), pedidoDeCancelamento(QStringLiteral("99"), kLoja));
+    grava(pedidos.filePath(QStringLiteral("c.xml")),
+          pedidoDeCancelamento(QStringLiteral("83"), nfeteste::kFornecedorA));
+    log.linhas.clear();
+    ScriptedUI::current().messages.clear();
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pedidos.path()), TResultadoImportacaoNFSe::ComErros);
+    Confere(log.textos(),
+            {aviso.arg(QStringLiteral("80"), QStringLiteral("cancelada")),
+             S(QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: 99")),
+             S(QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: 83 - Prestador: ") +
+               nfeteste::kFornecedorA),
+             kErros, S(kComErro)});
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{fimComIgnorados(1) +
+                          QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.")});
+    EXPECT_EQ(importacao.Canceladas(), 1);
+    const Linhas pedido = linhasCompletas(banco.db());
+    EXPECT_EQ(pedido.situacoes, (QStringList{QStringLiteral("80|CANCELADA"), QStringLiteral("81|CANCELADA"),
+                                             QStringLiteral("82|CANCELADA"), QStringLiteral("83|AUTORIZADA"),
+                                             QStringLiteral("84|CANCELADA")}));
+    EXPECT_EQ(pedido.resto, cancelado.resto);
+
+    // Services of 1000.00 each: 83 is the month's one receipt, its base the same.
+    geracaoteste::LogGeracao acompanhamento;
+    pis_cofins::TGeracaoPisCofins geracao(banco.db(), &acompanhamento);
+    const QDate marco(2024, 3, 1);
+    ASSERT_EQ(geracao.Executa(contribteste::Opcoes(marco), contribteste::Loja()),
+              pis_cofins::TResultadoGeracaoPisCofins::Concluido)
+        << ScriptedUI::current().texts().join('\n').toStdString();
+    const QByteArray arquivo = geracaoteste::LeArquivo(pis_cofins::TGeracaoPisCofins::PastaSaida() + QLatin1Char('/') +
+                                                       pis_cofins::TGeracaoPisCofins::NomeArquivo(marco));
+    QStringList f550;
+    for (const QString& l : geracaoteste::Linhas(arquivo, QStringLiteral("|F550|"))) {
+        const QStringList c = contribteste::Campos(l);
+        if (c.value(11) == QLatin1String("98"))
+            f550 << c.value(0) + QLatin1Char('|') + c.value(3);
+    }
+    EXPECT_EQ(f550, QStringList{QStringLiteral("1000,00|1000,00")});
+}
+
+// A SOAP answer whose escaped payload passes 12 MB: 480 documents whose
+// descriptions of 15,120 characters hold markup characters, every one stored.
+TEST(ImportacaoNFSeGrande, SoapComCargaDeDozeMegabytes) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    const int total = 480;
+    const QString descricao = QStringLiteral("Assessoria & consultoria <mensal>; ").repeated(420);
+    QString corpo;
+    for (int i = 1; i <= total; ++i)
+        corpo += nfseteste::CompNfse(nfse(QString::number(1000 + i)), false)
+                     .replace(QStringLiteral("<Discriminacao>Assessoria</Discriminacao>"),
+                              QStringLiteral("<Discriminacao>") + descricao.toHtmlEscaped() +
+                                  QStringLiteral("</Discriminacao>"));
+    const QByteArray resposta = nfseteste::Resposta(QStringLiteral("ConsultarLoteRpsResposta"),
+                                                    QStringLiteral("<Situacao>4</Situacao><ListaNfse>") + corpo +
+                                                        QStringLiteral("</ListaNfse>"));
+    const QByteArray envelope = nfseteste::Soap(QStringLiteral("ConsultarLoteRps"), resposta, true);
+    ASSERT_GT(envelope.size(), 12 * 1000 * 1000);
+    grava(pasta.filePath(QStringLiteral("a.xml")), envelope);
+    LogMemoria log;
+    TImportacaoNFSe importacao(banco.db(), log);
+    ASSERT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Sucesso)
+        << log.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(importacao.Gravados(), total);
+    QSqlQuery q(banco.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MIN(Numero), MAX(Numero), SUM(Valor) FROM "
+                                      "sped_nfe_nfce_nfse_importada WHERE Situacao = 'AUTORIZADA'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), total);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("1480"));
+    EXPECT_EQ(QString::number(q.value(3).toDouble(), 'f', 2), QStringLiteral("480000.00"));
+}
+
+// A file past the import's cap is named and passed over before it is read;
+// the folder's other file is stored.
+TEST(ImportacaoNFSeGrande, ArquivoAlemDoLimiteIgnorado) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    QFile grande(pasta.filePath(QStringLiteral("a.xml")));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(grande.resize(LimiteArquivoNFSe + 1)); // sparse: nothing written
+    grande.close();
+    grava(pasta.filePath(QStringLiteral("b.xml")), xml({QStringLiteral("5")}));
+    LogMemoria log;
+    icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
+    TImportacaoNFSe importacao(banco.db(), log);
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::ComErros);
+    Confere(log.textos(),
+            {kInicio,
+             S(leitura(QStringLiteral("a.xml")) +
+               QStringLiteral("o arquivo é grande demais (%1 bytes; o limite é de 64 MB)").arg(LimiteArquivoNFSe + 1)),
+             kErros, S(kComErro)});
+    EXPECT_EQ(gravadas(banco.db()), QStringList{linha(QStringLiteral("5"), QStringLiteral("AUTORIZADA"),
                                                       QStringLiteral("1000.00"), kCnpjTomador)});
 }
 

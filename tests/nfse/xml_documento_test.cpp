@@ -268,6 +268,45 @@ TEST(XmlDocumento, EntidadesAninhadasFicamLimitadas) {
     }
 }
 
+// A text past libxml2's 10,000,000 bytes of one text node is read, with
+// its nesting and entities still bounded.
+TEST(XmlDocumento, TextoAlemDeDezMegabytes) {
+    const QString longo(12 * 1000 * 1000, QLatin1Char('x'));
+    const QString fundo = QStringLiteral("<n>").repeated(300) + QStringLiteral("</n>").repeated(300);
+    const QString entidades = QStringLiteral("<!DOCTYPE a [<!ENTITY l0 \"lol\"><!ENTITY l1 \"&l0;&l0;&l0;\">]>");
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QString recusa; // empty: read
+    };
+    const Caso casos[] = {
+        {"lido", QStringLiteral("<a><b>") + longo + QStringLiteral("</b><c>fim</c></a>"), {}},
+        {"trezentos_niveis", QStringLiteral("<a>") + longo + fundo + QStringLiteral("</a>"),
+         QStringLiteral("XML aninhado demais (mais de 256 níveis)")},
+        {"entidade_declarada", entidades + QStringLiteral("<a>&l1;") + longo + QStringLiteral("</a>"),
+         QStringLiteral("XML de mais de 10000000 bytes com entidades declaradas")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TXmlDocument doc;
+        QString mensagem;
+        const std::string saida = stderrDe([&] {
+            try {
+                doc.LoadFromXml(c.texto);
+            } catch (const EXmlException& e) {
+                mensagem = e.message();
+            }
+        });
+        EXPECT_EQ(saida, "");
+        EXPECT_EQ(mensagem, c.recusa);
+        if (c.recusa.isEmpty()) {
+            ASSERT_NE(doc.Root(), nullptr);
+            EXPECT_EQ(doc.Root()->Childrens()->FindAnyNs("b")->Content().size(), longo.size());
+            EXPECT_EQ(doc.Root()->Childrens()->FindAnyNs("c")->Content(), "fim");
+        }
+    }
+}
+
 TEST(XmlDocumento, EscritaComAsOpcoesDeGravacao) {
     TXmlDocument doc(QStringLiteral("Rps"), QStringLiteral("urn:nfse"), QString());
     TXmlNode* inf = doc.Root()->AddChild(QStringLiteral("InfRps"));

@@ -70,17 +70,55 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
     return false;
 }
 
-bool TTabelaImportada::JaImportadaNFSe(const TDocumentoImportado& doc) const {
-    return AbreConsulta(
-               m_db,
-               QStringLiteral("SELECT Numero FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
-                              "CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA"),
-               {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
-                {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
-                {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
-                {QStringLiteral(":ORIGEM"), doc.Origem},
-                {QStringLiteral(":LOJA"), doc.Loja}})
-        .next();
+namespace {
+
+// The row of an NFS-e: number, party, model, origin and store.
+const QString kOndeNFSe = QStringLiteral(" WHERE Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND "
+                                         "Origem = :ORIGEM AND Loja = :LOJA");
+
+QVariantMap chaveNFSe(const TDocumentoImportado& doc) {
+    return {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
+            {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
+            {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
+            {QStringLiteral(":ORIGEM"), doc.Origem},
+            {QStringLiteral(":LOJA"), doc.Loja}};
+}
+
+} // namespace
+
+std::optional<QString> TTabelaImportada::SituacaoDaNFSe(const TDocumentoImportado& doc) const {
+    QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe,
+                               chaveNFSe(doc));
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString().trimmed();
+}
+
+void TTabelaImportada::CancelaNFSe(const TDocumentoImportado& doc) const {
+    QVariantMap valores = chaveNFSe(doc);
+    valores.insert(QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA"));
+    AbreConsulta(m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO") + kOndeNFSe,
+                 valores);
+}
+
+QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImportado& doc) const {
+    QSqlQuery q = AbreConsulta(
+        m_db,
+        QStringLiteral("SELECT Data_Emissao, Situacao, CNPJ_CPF FROM sped_nfe_nfce_nfse_importada WHERE Numero = "
+                       ":NUMERO AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA ORDER BY CNPJ_CPF"),
+        {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
+         {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
+         {QStringLiteral(":ORIGEM"), doc.Origem},
+         {QStringLiteral(":LOJA"), doc.Loja}});
+    QList<TDocumentoImportado> r;
+    while (q.next()) {
+        TDocumentoImportado d = doc;
+        d.Data_Emissao = q.value(0).toDateTime();
+        d.Situacao = q.value(1).toString().trimmed();
+        d.CNPJ_CPF = q.value(2).toString();
+        r.append(d);
+    }
+    return r;
 }
 
 void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace geracao {
 
@@ -43,9 +45,15 @@ public:
     // series or cash register). The database itself passes over the rows
     // whose XML does not hold the key's text: only the others are read back.
     bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
-    // True when a row of the same number, party, model, origin and store
-    // exists: an NFS-e has no access key, so these identify it.
-    bool JaImportadaNFSe(const TDocumentoImportado& doc) const;
+    // The Situacao of the row of the same number, party, model, origin and
+    // store (an NFS-e has no access key, so these identify it); none when
+    // there is no such row.
+    std::optional<QString> SituacaoDaNFSe(const TDocumentoImportado& doc) const;
+    // Sets that row's Situacao to "CANCELADA"; nothing else of it changes.
+    void CancelaNFSe(const TDocumentoImportado& doc) const;
+    // The rows of the same number, model, origin and store, whatever the
+    // party: their Numero, Data_Emissao, Situacao, CNPJ_CPF and Loja.
+    QList<TDocumentoImportado> NFSeDoNumero(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
     // The number of rows (all stores, origins and models).
     int Conta() const;

@@ -63,6 +63,10 @@ QList<nfse::TDocumentoNFSe> documentosDoArquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw platform::EFileError(QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString());
+    if (arquivo.size() > LimiteArquivoNFSe)
+        throw platform::Exception(QStringLiteral("o arquivo é grande demais (%1 bytes; o limite é de %2 MB)")
+                                      .arg(arquivo.size())
+                                      .arg(LimiteArquivoNFSe / (1024 * 1024)));
     try {
         return nfse::DocumentosDoArquivo(arquivo.readAll());
     } catch (const std::bad_alloc&) {
@@ -75,6 +79,18 @@ QString qualNFSe(int indice, qsizetype total) {
     return total == 1 ? QStringLiteral("a NFS-e") : QStringLiteral("a %1ª NFS-e do arquivo").arg(indice + 1);
 }
 
+// The end box: the end line, the files passed over and the NFS-e of
+// another provider or of none.
+QString mensagemFinal(const QString& fim, int ignorados, int outroPrestador) {
+    QString texto = geracao::MensagemFinal(fim, ignorados);
+    if (outroPrestador == 1)
+        texto += QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.");
+    else if (outroPrestador > 1)
+        texto +=
+            QStringLiteral("\n%1 NFS-e de outro prestador ou sem prestador não foram importadas.").arg(outroPrestador);
+    return texto;
+}
+
 } // namespace
 
 TImportacaoNFSe::TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes)
@@ -85,7 +101,7 @@ QString TImportacaoNFSe::LinhaInicial() {
 }
 
 TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const geracao::TLojaImportacao& loja) {
-    m_gravados = m_repetidos = m_ignorados = 0;
+    m_gravados = m_repetidos = m_canceladas = m_ignorados = m_outroPrestador = 0;
     m_log.LimpaLog();
     geracao::Registra(m_log, kSeparador, LinhaInicial());
     const QString escolhido =
@@ -96,7 +112,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const geracao::TLojaImportacao
 }
 
 TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImportacao& loja, const QString& pasta) {
-    m_gravados = m_repetidos = m_ignorados = 0;
+    m_gravados = m_repetidos = m_canceladas = m_ignorados = m_outroPrestador = 0;
+    int avisos = 0; // lines of documents or files passed over
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
     const QStringList arquivos = geracao::ArquivosXml(pasta);
     const QDir dir(pasta);
@@ -111,14 +128,76 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         geracao::TemErro(m_log);
         return TResultadoImportacaoNFSe::Interrompida;
     };
-    // A document that is not a service the store provided ends the walk.
+    // A document the store took ends the walk.
     auto recusa = [&](const QString& texto) {
         m_log.EscondeProgresso();
         geracao::Registra(m_log, kSeparador, texto);
         geracao::TemErro(m_log);
         return TResultadoImportacaoNFSe::Recusada;
     };
-    auto ignora = [&](const QString& motivo) { geracao::RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo); };
+    auto ignora = [&](const QString& motivo) {
+        geracao::RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo);
+        ++avisos;
+    };
+
+    // The provider is the store; a store without CNPJ cannot be compared.
+    // Another provider's document, or one without, is named and passed over.
+    auto deOutroPrestador = [&](const QString& numero, const QString& cpfCnpj) {
+        const QString prestador = platform::OnlyNumber(cpfCnpj);
+        if (!prestador.isEmpty() && (cnpjLoja.isEmpty() || prestador == cnpjLoja))
+            return false;
+        geracao::Registra(
+            m_log, kSeparador,
+            prestador.isEmpty()
+                ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") + numero
+                : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
+                                 "Prestador: %2")
+                      .arg(numero, prestador));
+        ++avisos;
+        ++m_outroPrestador;
+        return true;
+    };
+    // A stored row cancelled by a document that came after it.
+    auto cancela = [&](const geracao::TDocumentoImportado& gravada, bool substituida) {
+        m_tabela.CancelaNFSe(gravada);
+        geracao::Registra(
+            m_log, kSeparador,
+            QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
+                .arg(gravada.Numero, gravada.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                     gravada.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : gravada.CNPJ_CPF,
+                     substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
+        ++m_canceladas;
+    };
+    // A cancellation given alone names its NFS-e by number: it applies to
+    // the one row of that number; none or several are named in the log.
+    auto cancelaPeloNumero = [&](const QString& numero) {
+        geracao::TDocumentoImportado chave;
+        chave.Origem = QStringLiteral("Saida");
+        chave.Modelo = 98;
+        chave.Numero = numero;
+        chave.Loja = loja.COD_LOJA;
+        const QList<geracao::TDocumentoImportado> gravadas = m_tabela.NFSeDoNumero(chave);
+        if (gravadas.size() != 1) {
+            QStringList tomadores;
+            for (const geracao::TDocumentoImportado& g : gravadas)
+                tomadores << g.CNPJ_CPF;
+            geracao::Registra(m_log, kSeparador,
+                              gravadas.isEmpty()
+                                  ? QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: ") + numero
+                                  : QStringLiteral("Cancelamento não aplicado - Nº NFS-e: %1: %2 NFS-e importadas "
+                                                   "com esse número (tomadores %3)")
+                                        .arg(numero)
+                                        .arg(gravadas.size())
+                                        .arg(tomadores.join(QStringLiteral(", "))));
+            ++avisos;
+            return false;
+        }
+        if (gravadas.front().Situacao == QLatin1String("CANCELADA"))
+            ++m_repetidos;
+        else
+            cancela(gravadas.front(), false);
+        return true;
+    };
 
     try {
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
@@ -133,9 +212,17 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                 ignora(e.message());
             }
 
-            int aproveitados = 0; // documents stored, or found stored before
+            int aproveitados = 0;            // documents stored, or found stored before
+            int outroPrestadorNoArquivo = 0; // documents of another provider or of none
             for (int i = 0; i < documentos.size(); ++i) {
                 const nfse::TDocumentoNFSe& documento = documentos.at(i);
+                if (!documento.NumeroCancelado.isEmpty()) {
+                    if (deOutroPrestador(documento.NumeroCancelado, documento.PrestadorCancelado))
+                        ++outroPrestadorNoArquivo;
+                    else if (cancelaPeloNumero(documento.NumeroCancelado))
+                        ++aproveitados;
+                    continue;
+                }
                 notas.Clear();
                 try {
                     if (documento.Elemento)
@@ -172,31 +259,31 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                 if (!cnpjLoja.isEmpty() && doc.CNPJ_CPF == cnpjLoja)
                     return recusa(QStringLiteral("Atenção! NFS-e de entrada na importação de saída - Nº NFS-e: ") +
                                   n.Numero);
-                // The provider is the store; a store without CNPJ cannot be compared.
-                const QString prestador = platform::OnlyNumber(n.Prestador.IdentificacaoPrestador.CpfCnpj);
-                if (prestador.isEmpty())
-                    return recusa(QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") +
-                                  n.Numero);
-                if (!cnpjLoja.isEmpty() && prestador != cnpjLoja)
-                    return recusa(
-                        QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
-                                       "Prestador: %2")
-                            .arg(n.Numero, prestador));
+                if (deOutroPrestador(n.Numero, n.Prestador.IdentificacaoPrestador.CpfCnpj)) {
+                    ++outroPrestadorNoArquivo;
+                    continue;
+                }
                 if (NFSeSemValor(n)) {
                     ignora(QStringLiteral("NFS-e nº %1 sem valor (nem valor líquido nem valor dos serviços)")
                                .arg(n.Numero));
                     continue;
                 }
 
-                if (m_tabela.JaImportadaNFSe(doc)) {
-                    ++m_repetidos;
-                } else {
+                // A cancellation or replacement of a document stored before (in an
+                // earlier file or earlier in this one) cancels the stored row.
+                const std::optional<QString> gravada = m_tabela.SituacaoDaNFSe(doc);
+                if (!gravada) {
                     m_tabela.Insere(doc);
                     ++m_gravados;
+                } else if (doc.Situacao == QLatin1String("CANCELADA") && *gravada != doc.Situacao) {
+                    cancela(doc, substituida);
+                } else {
+                    ++m_repetidos;
                 }
                 ++aproveitados;
             }
-            if (aproveitados == 0)
+            // A file whose documents are all of other providers is counted by them.
+            if (aproveitados == 0 && (documentos.isEmpty() || outroPrestadorNoArquivo < documentos.size()))
                 ++m_ignorados;
             m_log.AvancaProgresso();
         }
@@ -209,11 +296,11 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     }
 
     m_log.EscondeProgresso();
-    const bool erros = geracao::TemErro(m_log);
+    const bool erros = avisos > 0 && geracao::TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
     geracao::Registra(m_log, kSeparador, fim);
-    platform::ShowMessage(geracao::MensagemFinal(fim, m_ignorados));
+    platform::ShowMessage(mensagemFinal(fim, m_ignorados, m_outroPrestador));
     return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 

@@ -14,9 +14,13 @@ enum class TResultadoImportacaoNFSe {
     Cancelada,    // the file dialog was cancelled
     Sucesso,      // the whole folder was walked
     ComErros,     // walked, but the log check found errors (files or documents passed over)
-    Recusada,     // an NFS-e that is not a service the store provided stopped the walk
+    Recusada,     // an NFS-e the store took stopped the walk
     Interrompida, // a database error, or the component's set-up, stopped the walk
 };
+
+// The largest file the import reads (a SOAP answer of some 17,000 NFS-e);
+// a larger one is named in the log and passed over before it is read.
+inline constexpr qint64 LimiteArquivoNFSe = 64LL * 1024 * 1024;
 
 // The price of the service as the store's books take it: the net value, plus
 // the ISS when the taker withheld it (the withheld tax is still part of the
@@ -38,12 +42,17 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // document, a list, a municipal web-service answer, a SOAP envelope around
 // one; nfse::DocumentosDoArquivo); one taken from the replaced part of a
 // substitution answer, or carrying its own substitution, is stored as
-// "CANCELADA". A file that yields no NFS-e is logged by name and passed over,
-// as is a document without number or without value; the walk goes on and
-// ends with the log check and, in the end box, how many files were passed
-// over. A document the store took, one without provider or whose provider
-// is not the store stops the walk with its line and the log check. A
-// database error stops it with "Processo com erro: " and the file's name.
+// "CANCELADA". A cancelled or replaced document already stored under another
+// situation (from an earlier file, or earlier in the same one) sets that
+// row's Situacao to "CANCELADA", with a line in the log; so does the answer
+// to a cancellation request, which names the NFS-e by its number alone (none
+// or several rows of that number are named in the log instead). A file that yields
+// no NFS-e is logged by name and passed over, as is a document without
+// number or without value, one without provider or whose provider is not the
+// store; the walk goes on and ends with the log check and, in the end box,
+// how many files and foreign NFS-e were passed over. A document the store
+// took stops the walk with its line and the log check. A database error
+// stops it with "Processo com erro: " and the file's name.
 // Rows stored before any stop stay. The import owns its NFS-e component and
 // sets it up before each walk.
 class TImportacaoNFSe {
@@ -59,7 +68,9 @@ public:
 
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; } // files from which nothing was taken
+    int Canceladas() const { return m_canceladas; }         // stored rows set to "CANCELADA"
+    int Ignorados() const { return m_ignorados; }           // files from which nothing was taken
+    int OutroPrestador() const { return m_outroPrestador; } // NFS-e of another provider or of none
 
     static QString LinhaInicial();
 
@@ -70,7 +81,9 @@ private:
     nfse::TNFSeX m_componente;
     int m_gravados = 0;
     int m_repetidos = 0;
+    int m_canceladas = 0;
     int m_ignorados = 0;
+    int m_outroPrestador = 0;
 };
 
 } // namespace pis_cofins
