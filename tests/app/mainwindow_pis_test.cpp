@@ -200,8 +200,9 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     EXPECT_EQ(DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M810, QStringLiteral("402"));
     EXPECT_EQ(campo("I001", 2), QStringLiteral("1"));
     EXPECT_EQ(campo("0500", 2), QStringLiteral("<nenhum>"));
-    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo",
-                                  "- Processo concluído... SPED ICMS/IPI geração arquivo"}));
+    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo",
+                                  "- Processo concluído... SPED PIS/COFINS geração arquivo",
+                                  "- Arquivo gravado em: " + pastaSaida + "/PIS_COFINS_112026.txt"}));
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
@@ -218,7 +219,7 @@ TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
     w.Btn_GeraSpedPis->click();
     EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha a versão do Layout!")});
     EXPECT_EQ(F_sped_pis_cofins->focusWidget(), F_sped_pis_cofins->CB_Versao_Leiaute);
-    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo"});
+    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo"});
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_TRUE(todosLigados(w));
 }
