@@ -7,14 +7,18 @@
 
 namespace geracao {
 
-QString ArquivoGravado(const QString& arquivo) {
+namespace {
+
+QString arquivoGravado(const QString& arquivo) {
     return QStringLiteral("Arquivo gravado em: ") + QDir::toNativeSeparators(arquivo);
 }
 
+} // namespace
+
 void EntregaArquivo(platform::TAcompanhamento& acompanhamento, const QString& pasta, const QString& arquivo) {
-    acompanhamento.AdicionaLinha(LinhaLog(QStringLiteral("- "), ArquivoGravado(arquivo)));
+    acompanhamento.AdicionaLinha(LinhaLog(QStringLiteral("- "), arquivoGravado(arquivo)));
     if (!platform::UI().openFolder(pasta))
-        platform::ShowMessage(ArquivoGravado(arquivo) + QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta."));
+        platform::ShowMessage(arquivoGravado(arquivo) + QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta."));
 }
 
 } // namespace geracao

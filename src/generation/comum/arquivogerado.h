@@ -9,11 +9,9 @@
 
 namespace geracao {
 
-// "Arquivo gravado em: " and the file's path.
-QString ArquivoGravado(const QString& arquivo);
-
-// Logs ArquivoGravado (separator "- ") and opens `pasta`, the file's folder;
-// when no file manager answers, a box says where the file was written.
+// Logs "Arquivo gravado em: " and the file's path (separator "- "), then
+// opens `pasta`, the file's folder; when no file manager answers, a box says
+// where the file was written.
 void EntregaArquivo(platform::TAcompanhamento& acompanhamento, const QString& pasta, const QString& arquivo);
 
 } // namespace geracao
