@@ -29,7 +29,7 @@ public:
     Answer messageBox(const QString&, const QString&, Icon, Buttons) override { return Answer::Yes; }
     void showMessage(const QString& m) override { ultima = m; }
     QString openFile(const QString&, const QString&, const QString&) override { return arquivo; }
-    void openFolder(const QString&) override {}
+    bool openFolder(const QString&) override { return true; }
     QString arquivo;
     QString ultima;
 };

@@ -30,7 +30,7 @@ public:
     Answer messageBox(const QString& texto, const QString&, Icon, Buttons) override;
     void showMessage(const QString& texto) override;
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openFolder(const QString&) override {}
+    bool openFolder(const QString&) override { return true; }
 
 private:
     bool m_escreve;

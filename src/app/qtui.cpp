@@ -81,8 +81,8 @@ QString TQtUserInterface::openFile(const QString& caption, const QString& initia
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, initialFolder, FiltroQt(filter));
 }
 
-void TQtUserInterface::openFolder(const QString& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+bool TQtUserInterface::openFolder(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 void TQtUserInterface::processEvents() {

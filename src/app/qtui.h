@@ -11,7 +11,7 @@ public:
     Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override;
     void showMessage(const QString& text) override;
     QString openFile(const QString& caption, const QString& initialFolder, const QString& filter) override;
-    void openFolder(const QString& folder) override;
+    bool openFolder(const QString& folder) override;
     void processEvents() override;
 };
 

@@ -330,11 +330,14 @@ void TF_sped_fsical::LeConfiguracaoNFe() {
     // Read before any store is chosen: the file of store 0 ("Nfe-000.ini").
     try {
         cCaminhoXml = platform::ProgramPath(QStringLiteral("dados/nf-e/"));
+        cCaminhoXmlEntrada = cCaminhoXmlSaida = cCaminhoXml;
         const platform::IniFile ini(platform::ProgramPath(QStringLiteral("dados/nf-e/Nfe-00") +
                                                           QString::number(DM->COD_LOJA) + QStringLiteral(".ini")));
         cCaminhoXml = ini.ReadString(QStringLiteral("Geral"), QStringLiteral("PathSalvar"), platform::ProgramFolder());
+        cCaminhoXmlEntrada = ini.ReadString(QStringLiteral("Geral"), QStringLiteral("PathEntrada"), cCaminhoXml);
+        cCaminhoXmlSaida = ini.ReadString(QStringLiteral("Geral"), QStringLiteral("PathSaida"), cCaminhoXml);
     } catch (const std::exception&) {
-        // cCaminhoXml keeps the last value it received.
+        // The folders keep the last value they received.
     }
 }
 

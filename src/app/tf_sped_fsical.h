@@ -85,8 +85,12 @@ public:
     QAction* ConfigurarCSTdoPISeCOFINS1;
     QList<QAction*> AcoesPopup; // the same commands in the pop-up menu, in order
 
-    // Initial folder of the NF-e import dialogs.
+    // Initial folder of the NF-e import dialogs; the entry and the exit
+    // dialogs open at their own folder when the NF-e settings file names one
+    // ("PathEntrada", "PathSaida"), else at this one.
     QString cCaminhoXml;
+    QString cCaminhoXmlEntrada;
+    QString cCaminhoXmlSaida;
 
     // Creation handler: the steps below in order; an error is shown by the
     // default handler and skips the remaining steps.

@@ -114,11 +114,11 @@ void TF_sped_fsical::importa(icms_ipi::TTipoImportacao tipo, const QString& past
 }
 
 void TF_sped_fsical::cxButton1Click(QObject*) {
-    importa(icms_ipi::TTipoImportacao::Entrada, cCaminhoXml);
+    importa(icms_ipi::TTipoImportacao::Entrada, cCaminhoXmlEntrada);
 }
 
 void TF_sped_fsical::cxButton2Click(QObject*) {
-    importa(icms_ipi::TTipoImportacao::Saida, cCaminhoXml);
+    importa(icms_ipi::TTipoImportacao::Saida, cCaminhoXmlSaida);
 }
 
 // The issued-document import of the EFD-Contribuições tab: its own dialog

@@ -16,7 +16,7 @@ public:
     }
     void showMessage(const QString& text) override { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    void openFolder(const QString&) override {}
+    bool openFolder(const QString&) override { return false; }
 };
 
 UserInterface* g_ui = nullptr;

@@ -24,8 +24,8 @@ public:
     virtual void showMessage(const QString& text) = 0;
     // An open-file dialog; returns the chosen file or an empty text on cancel.
     virtual QString openFile(const QString& caption, const QString& initialFolder, const QString& filter) = 0;
-    // Opens a folder in the desktop's file manager.
-    virtual void openFolder(const QString& folder) = 0;
+    // Opens a folder in the desktop's file manager; false when none answered.
+    virtual bool openFolder(const QString& folder) = 0;
     // Lets pending window messages run (long loops call it).
     virtual void processEvents() {}
 };

@@ -86,6 +86,19 @@ QString naoGravada(int cod) {
 
 } // namespace
 
+QSet<QString> ColunasIguais(const TEmpresa& a, const TEmpresa& b) {
+    QSet<QString> iguais;
+    for (const TColunaEmpresa& c : ColunasEmpresa()) {
+        const QString nome = QLatin1String(c.coluna);
+        const bool igual = c.gravacao == TGravacaoEmpresa::Indice
+                               ? a.indices.value(nome, -1) == b.indices.value(nome, -1)
+                               : a.textos.value(nome) == b.textos.value(nome);
+        if (igual)
+            iguais.insert(nome);
+    }
+    return iguais;
+}
+
 TEmpresa TCadastroEmpresa::DoRegistro(const QSqlRecord& r) {
     TEmpresa e;
     e.CODLOJA = platform::TextoDoCampo(r.value(QStringLiteral("CODLOJA")));
@@ -141,14 +154,22 @@ TResultadoEmpresa TCadastroEmpresa::Grava(const TEmpresa& e, int* codLoja) const
         if (!ok)
             return TResultadoEmpresa::NaoEncontrada;
         QStringList sets;
-        for (const QString& c : colunas)
-            sets << c + QStringLiteral(" = :") + c;
-        valores << cod;
+        QVariantList alterados;
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            if (e.inalteradas.contains(colunas.at(i)))
+                continue;
+            sets << colunas.at(i) + QStringLiteral(" = :") + colunas.at(i);
+            alterados << valores.at(i);
+        }
+        // nothing changed: the statement still tells whether the row is there
+        if (sets.isEmpty())
+            sets << QStringLiteral("CODLOJA = CODLOJA");
+        alterados << cod;
         const int n = NoRegistro(naoGravada(cod), QString(), [&] {
             return Executa(m_db,
                            QStringLiteral("UPDATE sped_empresa SET ") + sets.join(QStringLiteral(", ")) +
                                QStringLiteral(" WHERE CODLOJA = :CODLOJA"),
-                           valores);
+                           alterados);
         });
         if (n == 0)
             return TResultadoEmpresa::NaoEncontrada;

@@ -4,6 +4,7 @@
 // data and its SPED settings, loaded, checked, saved, deleted and searched.
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,10 +40,16 @@ struct TEmpresa {
     QString LOJAQUORIX;
     QHash<QString, QString> textos;
     QHash<QString, int> indices;
+    // The columns an update of the "Cód." row leaves as stored, NULL
+    // included: those whose control the user did not change.
+    QSet<QString> inalteradas;
 
     QString texto(const char* coluna) const { return textos.value(QLatin1String(coluna)); }
     int indice(const char* coluna) const { return indices.value(QLatin1String(coluna), -1); }
 };
+
+// The written columns whose text or item index is the same in both.
+QSet<QString> ColunasIguais(const TEmpresa& a, const TEmpresa& b);
 
 enum class TResultadoEmpresa {
     Alterada,      // the "Cód." row was updated
@@ -62,7 +69,8 @@ public:
 
     // The first failed check's message, or an empty text.
     static QString Valida(const TEmpresa& e);
-    // Updates the "Cód." row, or appends one when "Cód." is empty: its
+    // Updates the "Cód." row (all but its unchanged columns), or appends one
+    // when "Cód." is empty: its
     // LOJAQUORIX is the typed code with zeros to three digits and its
     // CODLOJA that number. `codLoja` receives the row's key.
     TResultadoEmpresa Grava(const TEmpresa& e, int* codLoja = nullptr) const;

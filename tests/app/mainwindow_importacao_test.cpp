@@ -95,6 +95,30 @@ TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
     EXPECT_EQ(w.PageControl1->currentIndex(), 0);
 }
 
+// The entry and the exit dialogs open at their own folder when the NF-e
+// settings file names one (as the demo set-up writes it), else at PathSalvar.
+TEST_F(JanelaImportacao, DialogosAbremNaPastaDeCadaImportacao) {
+    struct Caso {
+        const char* ini;
+        QStringList pastas; // entry, exit
+    };
+    const Caso casos[] = {
+        {"[Geral]\r\nPathSalvar=/xml/notas\r\n", {"/xml/notas", "/xml/notas"}},
+        {"[Geral]\r\nPathSalvar=/demo/nfe\r\nPathEntrada=/demo/nfe/entrada\r\nPathSaida=/demo/nfe/saida\r\n",
+         {"/demo/nfe/entrada", "/demo/nfe/saida"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ini);
+        apptest::escreve(pasta.filePath(QStringLiteral("dados/nf-e/Nfe-000.ini")), c.ini);
+        ASSERT_TRUE(CriaProgramaEJanelas(config));
+        ScriptedUI::current().reset(); // no file: each dialog is cancelled
+        F_sped_fsical->cxButton1->click();
+        F_sped_fsical->cxButton2->click();
+        EXPECT_EQ(ScriptedUI::current().fileDialogFolders, c.pastas);
+        LiberaProgramaEJanelas();
+    }
+}
+
 TEST_F(JanelaImportacao, SaidaRecusadaMostraAbaDeMensagensSemCaixa) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;

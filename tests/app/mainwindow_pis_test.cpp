@@ -202,20 +202,22 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     const QString conta = DM->CODCONTA_CONTABIL_COMPLETO.trimmed();
     EXPECT_EQ(campo("F550", 15), conta);
     EXPECT_EQ(campo("0500", 6), conta.isEmpty() ? QStringLiteral("<nenhum>") : conta);
-    // the start and end lines; between them what the store's data calls for:
-    // a Simples Nacional company delivers no such file, and a store without
-    // an account is told what the validator refuses
+    // the start line, then what the store's data calls for (a Simples
+    // Nacional company delivers no such file, and a store without an account
+    // is told what the validator refuses), then the end line and the path
     const QStringList linhasLog = log();
-    ASSERT_GE(linhasLog.size(), 2);
-    EXPECT_EQ(linhasLog.first(), QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo"));
-    EXPECT_EQ(linhasLog.last(), QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo"));
+    ASSERT_GE(linhasLog.size(), 3);
+    EXPECT_EQ(linhasLog.first(), QStringLiteral("- Processo iniciado... SPED PIS/COFINS geração arquivo"));
+    EXPECT_EQ(linhasLog.mid(linhasLog.size() - 2),
+              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo",
+                           "- Arquivo gravado em: " + pastaSaida + "/PIS_COFINS_112026.txt"}));
     const bool simples = DM->TRIBUTACAO_COMPLETO == 0;
     EXPECT_EQ(linhasLog.filter(QStringLiteral("Simples Nacional: ela não entrega a EFD-Contribuições")).size(),
               simples ? 1 : 0);
     EXPECT_EQ(linhasLog.filter(QStringLiteral("o validador recusa os registros de receita sem conta")).size(),
               conta.isEmpty() ? 1 : 0);
-    EXPECT_EQ(linhasLog.size(), 2 + (simples ? 1 : 0) + (conta.isEmpty() ? 1 : 0))
-        << linhasLog.join('\n').toStdString();
+    EXPECT_EQ(linhasLog.size(), 3 + (simples ? 1 : 0) + (conta.isEmpty() ? 1 : 0))
+        << linhasLog.join(QLatin1Char(10)).toStdString();
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
@@ -232,7 +234,7 @@ TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
     w.Btn_GeraSpedPis->click();
     EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha a versão do Layout!")});
     EXPECT_EQ(F_sped_pis_cofins->focusWidget(), F_sped_pis_cofins->CB_Versao_Leiaute);
-    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED ICMS/IPI geração arquivo"});
+    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo"});
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_TRUE(todosLigados(w));
 }

@@ -79,7 +79,7 @@ TEST_F(GeracaoDetalhada, LucroRealMonthMatchesTheHandCheckedFile) {
     const QByteArray esperado = LeArquivo(Fixtures("detalhada/esperado_012024.txt"));
     EXPECT_EQ(platform::fromWin1252(arquivo).toStdString(), platform::fromWin1252(esperado).toStdString());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoPisCofins::PastaSaida()});
-    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kFim}));
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kFim, Gravado(OpcoesDetalhadas().Inicio)}));
 }
 
 TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {

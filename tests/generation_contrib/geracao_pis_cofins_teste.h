@@ -28,9 +28,14 @@ using geracaoteste::LeArquivo;
 using geracaoteste::Linhas;
 
 // The run's log lines, as they read after their date and time.
-inline const QString kInicio = QStringLiteral("- Processo iniciado... SPED ICMS/IPI geração arquivo");
-inline const QString kFim = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo");
-inline const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo");
+inline const QString kInicio = QStringLiteral("- Processo iniciado... SPED PIS/COFINS geração arquivo");
+inline const QString kFim = QStringLiteral("- Processo concluído... SPED PIS/COFINS geração arquivo");
+inline const QString kComErros = QStringLiteral("- Processo encerrado com erros... SPED PIS/COFINS geração arquivo");
+// The last line of a finished run: where the month's file was written.
+inline QString Gravado(const QDate& inicio) {
+    return QStringLiteral("- Arquivo gravado em: ") + pis_cofins::TGeracaoPisCofins::PastaSaida() +
+           QStringLiteral("/PIS_COFINS_") + inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral(".txt");
+}
 
 inline QStringList TextosLog(const geracaoteste::LogGeracao& log) {
     const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());

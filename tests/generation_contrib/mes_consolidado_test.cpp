@@ -378,7 +378,7 @@ TEST_F(MesConsolidado, EveryReceiptFigureFollowsTheRules) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Registros(arquivo, c.reg).join('\n').toStdString(), c.linhas.join('\n').toStdString()) << c.reg;
-    EXPECT_EQ(TextosLog(log), (QStringList{kInicio, kFim}));
+    EXPECT_EQ(TextosLog(log), (QStringList{kInicio, kFim, Gravado(kMesPresumido)}));
 }
 
 // 0110 of Lucro Presumido in the consolidated regime and block I empty. The
@@ -447,7 +447,7 @@ TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
         << textos.join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(textos.filter("Código Natureza da Receita no M810 em branco").size(), 1);
     EXPECT_EQ(textos.filter("\"Configurar Empresa\"").size(), 4);
-    EXPECT_EQ(textos.last(), kFim);
+    EXPECT_EQ(textos.mid(textos.size() - 2), (QStringList{kFim, Gravado(kMesPresumido)}));
 }
 
 // A receipt of a code without incidence whose nature no rule gives (exempt

@@ -50,9 +50,12 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
     }
     EXPECT_EQ(QString::fromLatin1(arquivo).toStdString(), QString::fromLatin1(LeArquivo(golden)).toStdString());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoICMSIPI::PastaSaida()});
-    ASSERT_EQ(log.linhas.size(), 2);
+    ASSERT_EQ(log.linhas.size(), 3);
     EXPECT_TRUE(log.linhas[0].endsWith("-Processo iniciado... SPED ICMS/IPI geração arquivo"));
     EXPECT_TRUE(log.linhas[1].endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo"));
+    EXPECT_TRUE(log.linhas[2].endsWith("- Arquivo gravado em: " + TGeracaoICMSIPI::PastaSaida() +
+                                       "/SPED_ICMS_IPI_012024_Loja001.txt"))
+        << log.linhas[2].toStdString();
 }
 
 TEST_F(GeracaoArquivo, LogLinesCarryDateAndTimeWithSecondsAsTheImports) {
@@ -60,7 +63,7 @@ TEST_F(GeracaoArquivo, LogLinesCarryDateAndTimeWithSecondsAsTheImports) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Gera(Opcoes());
     QLocale::setDefault(antes);
-    ASSERT_EQ(log.linhas.size(), 2);
+    ASSERT_EQ(log.linhas.size(), 3);
     const QRegularExpression inicio(QStringLiteral(
         "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-Processo iniciado\\.\\.\\. SPED ICMS/IPI geração arquivo$"));
     const QRegularExpression fim(QStringLiteral(

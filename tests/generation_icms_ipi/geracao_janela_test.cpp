@@ -47,10 +47,63 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     ASSERT_FALSE(f.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
+    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     const QStringList l = log();
-    ASSERT_EQ(l.size(), 2);
+    ASSERT_EQ(l.size(), 3);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
     EXPECT_TRUE(l[1].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo")));
+    EXPECT_TRUE(l[2].endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo)) << l[2].toStdString();
+}
+
+// Where no file manager answers the folder, a box says where the file was
+// written; the log's last line names it too.
+TEST_F(JanelaGeracao, FolderThatCannotBeOpenedShowsWhereTheFileIs) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.DE_Inicio->setDate(QDate(2024, 1, 1));
+    w.DE_Final->setDate(QDate(2024, 1, 31));
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    ScriptedUI::current().folderOpens = false;
+    w.Button_Gerar->click();
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
+    ASSERT_FALSE(geracaoteste::LeArquivo(arquivo).isEmpty());
+    EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pasta.filePath(QStringLiteral("SPED/ICMS_IPI"))});
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{QStringLiteral("Arquivo gravado em: ") + arquivo +
+                          QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta.")});
+    ASSERT_EQ(log().size(), 3);
+    EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
+        << log().last().toStdString();
+}
+
+// "018" stays in the list; choosing it refuses the run with a message that
+// names the versions written and keeps the month's earlier file.
+TEST_F(JanelaGeracao, LayoutAfter017IsRefusedAndTheEarlierFileStays) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.DE_Inicio->setDate(QDate(2024, 1, 1));
+    w.DE_Final->setDate(QDate(2024, 1, 31));
+    w.Button_Gerar->click();
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
+    const QByteArray anterior = geracaoteste::LeArquivo(arquivo);
+    ASSERT_FALSE(anterior.isEmpty());
+    ASSERT_EQ(w.CB_Versao_Leiaute->count(), 15);
+    w.CB_Versao_Leiaute->setCurrentIndex(14);
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("018 - A partir de 01/01/2024"));
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{QStringLiteral("Versão do leiaute \"018\" recusada: o arquivo SPED ICMS/IPI é gravado "
+                                         "somente nas versões de leiaute até 017. Nada foi gravado: o arquivo "
+                                         "anterior do mês continua como estava.")});
+    EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
+    EXPECT_TRUE(ScriptedUI::current().openedFolders.isEmpty());
+    EXPECT_EQ(w.CB_Versao_Leiaute->count(), 15);
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentIndex(), 14);
+    EXPECT_TRUE(
+        log().last().endsWith(QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo")));
 }
 
 TEST_F(JanelaGeracao, SecondStartDuringARunIsIgnored) {
@@ -72,7 +125,7 @@ TEST_F(JanelaGeracao, SecondStartDuringARunIsIgnored) {
         geracaoteste::LeArquivo(pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt")));
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
-    EXPECT_EQ(log().size(), 2);
+    EXPECT_EQ(log().size(), 3);
 }
 
 TEST_F(JanelaGeracao, FailedCheckShowsItsMessageAndWritesNothing) {

@@ -214,6 +214,49 @@ TEST_F(Empresa, AbrirESalvarSemEditarNaoMudaNada) {
     EXPECT_EQ(w.Edicao("CIDADE")->text(), QStringLiteral("PALMAS"));
 }
 
+// A row with NULL columns and an untrimmed name: a save without edits
+// leaves every column as it was, an edited control writes its column only.
+TEST_F(Empresa, SalvarSemEditarMantemOsNulos) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TF_empresa&)> edita;
+        const char* coluna;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"sem edição", [](TF_empresa&) {}, nullptr, nullptr},
+        {"regime", [](TF_empresa& w) { w.rg_tributacao->SetItemIndex(2); }, "TRIBUTACAO", "2"},
+        {"perfil", [](TF_empresa& w) { w.rg_perfil->SetItemIndex(1); }, "TIPOPERFIL_SPED", "1"},
+        {"observação", [](TF_empresa& w) { w.memo_observacao->setPlainText(QStringLiteral(" NOTA ")); }, "OBSERVACAO",
+         "NOTA"},
+        {"razão social", [](TF_empresa& w) { w.Edicao("NOMERAZAOSOCIAL")->setText(QStringLiteral("LOJA 2 ")); },
+         "NOMERAZAOSOCIAL", "LOJA 2"},
+        {"município do contador",
+         [](TF_empresa& w) { w.Edicao("CODMUNICIPIO_CONTABIL")->setText(QStringLiteral("1721000")); },
+         "CODMUNICIPIO_CONTABIL", "1721000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedUI::current().reset();
+        banco.exec(QStringLiteral("DELETE FROM sped_empresa WHERE CODLOJA = 2"));
+        banco.exec(QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, NOMERAZAOSOCIAL, CNPJ, "
+                                  "CODMUNICIPIO) VALUES (2, '002', ' LOJA DOIS ', '11222333000181', '1702109')"));
+        const auto antes = empresa(2);
+        for (const char* nula : {"TRIBUTACAO", "TIPOPERFIL_SPED", "OBSERVACAO", "ENDERECO", "CODMUNICIPIO_CONTABIL"})
+            ASSERT_EQ(antes.value(nula), QStringLiteral("<null>")) << nula;
+        {
+            TF_empresa w(contexto(2, QStringLiteral("002")));
+            c.edita(w);
+            w.btn_confirmar->click();
+        }
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção...dados empresa alterado com sucesso")});
+        auto esperado = antes;
+        if (c.coluna)
+            esperado[QLatin1String(c.coluna)] = QString::fromUtf8(c.gravado);
+        EXPECT_EQ(empresa(2), esperado);
+    }
+}
+
 // The block M codes of the store: their edits beside their labels, typed
 // (digits only) and saved trimmed like the E116 code.
 TEST_F(Empresa, CodigosDoBlocoMSaoSalvos) {

@@ -16,7 +16,9 @@ Answer ScriptedUI::messageBox(const QString& text, const QString& caption, Icon 
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
-void ScriptedUI::showMessage(const QString& text) { messages.push_back({text, QString(), Icon::None, Buttons::Ok}); }
+void ScriptedUI::showMessage(const QString& text) {
+    messages.push_back({text, QString(), Icon::None, Buttons::Ok});
+}
 
 QString ScriptedUI::openFile(const QString&, const QString& initialFolder, const QString&) {
     fileDialogFolders << initialFolder;
@@ -27,9 +29,14 @@ QString ScriptedUI::openFile(const QString&, const QString& initialFolder, const
     return f;
 }
 
-void ScriptedUI::openFolder(const QString& folder) { openedFolders << folder; }
+bool ScriptedUI::openFolder(const QString& folder) {
+    openedFolders << folder;
+    return folderOpens;
+}
 
-void ScriptedUI::processEvents() { QCoreApplication::processEvents(); }
+void ScriptedUI::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 QStringList ScriptedUI::texts() const {
     QStringList out;
@@ -41,11 +48,14 @@ QStringList ScriptedUI::texts() const {
 void ScriptedUI::reset() {
     answers.clear();
     files.clear();
+    folderOpens = true;
     messages.clear();
     fileDialogFolders.clear();
     openedFolders.clear();
 }
 
-ScriptedUI& ScriptedUI::current() { return static_cast<ScriptedUI&>(platform::UI()); }
+ScriptedUI& ScriptedUI::current() {
+    return static_cast<ScriptedUI&>(platform::UI());
+}
 
 } // namespace testsupport

@@ -272,14 +272,19 @@ int main(int argc, char** argv) {
         web.WriteString(QStringLiteral("Web"), QStringLiteral("Porta"), QString());
         web.WriteString(QStringLiteral("Web"), QStringLiteral("protocolo"), QStringLiteral("TCPIP"));
         c.Grava(configuracao);
-        // The import dialogs open at the sample XML folders, unless the user
+        // The import dialogs open at the sample XML folders (the received
+        // ones in "entrada", the issued ones in "saida"), unless the user
         // already has NF-e settings of their own.
         if (argc == 4) {
             const QString nfeIni = pastaPrograma + QStringLiteral("/dados/nf-e/Nfe-000.ini");
             if (!QFile::exists(nfeIni)) {
                 QDir().mkpath(QFileInfo(nfeIni).absolutePath());
-                platform::IniFile(nfeIni).WriteString(QStringLiteral("Geral"), QStringLiteral("PathSalvar"),
-                                                      QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath());
+                const QString xml = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+                platform::IniFile nfe(nfeIni);
+                nfe.WriteString(QStringLiteral("Geral"), QStringLiteral("PathSalvar"), xml);
+                nfe.WriteString(QStringLiteral("Geral"), QStringLiteral("PathEntrada"),
+                                xml + QStringLiteral("/entrada"));
+                nfe.WriteString(QStringLiteral("Geral"), QStringLiteral("PathSaida"), xml + QStringLiteral("/saida"));
             }
         }
         return 0;

@@ -1,5 +1,6 @@
 #include "geracao_pis_cofins.h"
 
+#include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
 #include "generation/comum/logimportacao.h"
 #include "generation/comum/participante.h"
@@ -21,7 +22,7 @@ const auto Real = geracao::ColunaReal;
 const auto Inteiro = geracao::ColunaInteiro;
 const auto Data = geracao::ColunaData;
 
-const QString kProcesso = QStringLiteral("SPED ICMS/IPI geração arquivo");
+const QString kProcesso = QStringLiteral("SPED PIS/COFINS geração arquivo");
 
 } // namespace
 
@@ -215,8 +216,8 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         encerraComErro();
         throw;
     }
-    platform::UI().openFolder(PastaSaida());
     log(QStringLiteral("- "), QStringLiteral("Processo concluído... ") + kProcesso);
+    geracao::EntregaArquivo(*m_acomp, PastaSaida(), CaminhoArquivo());
     return TResultadoGeracaoPisCofins::Concluido;
 }
 

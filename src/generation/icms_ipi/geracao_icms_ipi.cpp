@@ -2,6 +2,7 @@
 #include "geracao_consultas.h"
 #include "logimportacao.h"
 
+#include "generation/comum/arquivogerado.h"
 #include "generation/comum/participante.h"
 
 #include "platform/funcoes.h"
@@ -134,6 +135,19 @@ void TGeracaoICMSIPI::CancelaGeracao() {
     m_fimDosRecebidos.clear();
 }
 
+void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
+    const QString codigo = versao.left(3);
+    try {
+        efd::StrToCodVer(codigo);
+    } catch (const efd::ESPEDFiscalException&) {
+        const QString ultima = efd::CodVerToStr(efd::TVersaoLeiauteSPEDFiscal::vlVersao116);
+        throw efd::ESPEDFiscalException(
+            QStringLiteral("Versão do leiaute \"%1\" recusada: o arquivo SPED ICMS/IPI é gravado somente nas versões "
+                           "de leiaute até %2. Nada foi gravado: o arquivo anterior do mês continua como estava.")
+                .arg(codigo, ultima));
+    }
+}
+
 TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
     const QString processo = QStringLiteral("SPED ICMS/IPI geração arquivo");
     log(QStringLiteral("-"), QStringLiteral("Processo iniciado... ") + processo);
@@ -162,7 +176,7 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         Configura_Diretorios();
         Configura_SPED();
         // A layout that the writer doesn't know is refused before any block.
-        efd::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
+        VerificaVersaoLeiaute(m_opcoes.VersaoLeiaute);
         Gera_Bloco_1();
         if (!Gera_Bloco_C()) {
             encerraComErro();
@@ -176,8 +190,8 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         encerraComErro();
         throw;
     }
-    platform::UI().openFolder(PastaSaida());
     log(QStringLiteral("- "), QStringLiteral("Processo concluído... ") + processo);
+    geracao::EntregaArquivo(*m_acomp, PastaSaida(), CaminhoArquivo());
     return TResultadoGeracao::Concluido;
 }
 

@@ -100,10 +100,14 @@ public:
     // empties the writer's tree and the working tables and is thrown on. A
     // run that does not finish leaves the month's file of an earlier run as
     // it was. The log gets the start line, then the end line of a finished
-    // run or the line of a run ended with errors.
+    // run and the file's path (geracao::EntregaArquivo) or the line of a run
+    // ended with errors.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
+    // Throws, for a layout version the writer doesn't know, the message that
+    // names the versions written and says the month's earlier file stays.
+    static void VerificaVersaoLeiaute(const QString& versao);
     // The question and the message of an inventory day without rows, and the
     // caption of the question.
     static QString PerguntaSemInventario(const QDate& dia);

@@ -206,6 +206,7 @@ void TF_empresa::MostraEmpresa(const TEmpresa& e, bool comLojaQuorix) {
     const auto g = grupos();
     for (size_t i = 0; i < g.size(); ++i)
         g[i]->SetItemIndex(e.indices.value(QLatin1String(kGrupos[i]), 0));
+    m_mostrada = LeControles();
 }
 
 void TF_empresa::FormCreate() {
@@ -224,7 +225,10 @@ void TF_empresa::limpaEdicoes() {
 }
 
 void TF_empresa::btn_confirmarClick() {
-    const TEmpresa e = LeControles();
+    TEmpresa e = LeControles();
+    // a control the user left as the row showed keeps the stored value
+    if (!e.CODLOJA.isEmpty() && e.CODLOJA == m_mostrada.CODLOJA)
+        e.inalteradas = ColunasIguais(e, m_mostrada);
     const QString falha = TCadastroEmpresa::Valida(e);
     if (!falha.isEmpty()) {
         Aviso(falha);
@@ -233,10 +237,12 @@ void TF_empresa::btn_confirmarClick() {
     int codLoja = 0;
     switch (TCadastroEmpresa(m_contexto.Banco()).Grava(e, &codLoja)) {
     case TResultadoEmpresa::Alterada:
+        m_mostrada = LeControles();
         Aviso(QStringLiteral("Atenção...dados empresa alterado com sucesso"));
         break;
     case TResultadoEmpresa::Gravada:
         txt_codloja->setText(QString::number(codLoja));
+        m_mostrada = LeControles();
         Aviso(QStringLiteral("Atenção...dados empresa gravado com sucesso"));
         break;
     case TResultadoEmpresa::NaoEncontrada:

@@ -63,6 +63,7 @@ private:
     std::vector<TGrupoOpcoes*> grupos() const;
     TContextoCadastro m_contexto;
     QHash<QString, int> m_tamanhos; // by column, the length the user may type
+    TEmpresa m_mostrada;            // the controls as the stored row left them
 };
 
 class TF_consultarempresa : public TJanelaBusca {
