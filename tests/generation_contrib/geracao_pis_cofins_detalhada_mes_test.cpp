@@ -292,9 +292,9 @@ TEST(MesDetalhadoSuspensao, Code09FormsItsGroupUnderTheGenericNature) {
     EXPECT_TRUE(c175[0].startsWith(QStringLiteral("5102|250,00||09|0,00|0,00|||0,00|09|0,00|0,00|||0,00|")))
         << c175[0].toStdString();
     for (const char* reg : {"M400", "M800"})
-        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("09|250,00||")}) << reg;
+        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("09|250,00|3.1.01|")}) << reg;
     for (const char* reg : {"M410", "M810"})
-        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("999|250,00||")}) << reg;
+        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("999|250,00|3.1.01|")}) << reg;
     const QStringList avisos = TextosLog(log).filter(QStringLiteral("CST 09"));
     ASSERT_EQ(avisos.size(), 2) << TextosLog(log).join('\n').toStdString();
     for (const QString& a : avisos)

@@ -212,7 +212,9 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     EXPECT_EQ(geracaoteste::Linhas(f, "|H005|"), QStringList{QStringLiteral("|H005|30012024|0,00|01|")});
     EXPECT_TRUE(geracaoteste::Linhas(f, "|H010|").isEmpty());
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
-    EXPECT_EQ(log().size(), 2);
+    ASSERT_EQ(log().size(), 3);
+    EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
+        << log().last().toStdString();
 }
 
 } // namespace
