@@ -212,8 +212,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     const bool erros = geracao::TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-    geracao::Registra(m_log, kSeparador, fim);
-    platform::ShowMessage(geracao::MensagemFinal(fim, m_ignorados));
+    geracao::EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados});
     return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 
