@@ -271,7 +271,7 @@ public:
     TProcNFe procNFe;
     TinfRespTec infRespTec;
     // cStat (135 or 155) of this document's own cancellation event (tpEvento
-    // 110111 for its access key) when the loaded text carries one, else 0.
+    // 110111 or 110112 for its access key) when the loaded text carries one, else 0.
     int cStatCancelamento = 0;
 };
 

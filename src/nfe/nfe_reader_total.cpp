@@ -274,7 +274,7 @@ void TNFeR::lerGruposFinais() {
 
 QHash<QString, int> CancelamentosDoTexto(const QString& AXML) {
     QHash<QString, int> cancelamentos;
-    if (!AXML.contains(QLatin1String("110111")))
+    if (!AXML.contains(QLatin1String("110111")) && !AXML.contains(QLatin1String("110112")))
         return cancelamentos;
     TLeitor leitor;
     leitor.Arquivo = AXML;
@@ -285,7 +285,8 @@ QHash<QString, int> CancelamentosDoTexto(const QString& AXML) {
             const QString tpEvento = leitor.rCampo(tcStr, QStringLiteral("tpEvento")).AsString();
             const int cStat = leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
             const QString chNFe = leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
-            if (tpEvento == QLatin1String("110111") && (cStat == 135 || cStat == 155) && !chNFe.isEmpty())
+            const bool cancelamento = tpEvento == QLatin1String("110111") || tpEvento == QLatin1String("110112");
+            if (cancelamento && (cStat == 135 || cStat == 155) && !chNFe.isEmpty())
                 cancelamentos.insert(chNFe, cStat);
         }
     }

@@ -289,6 +289,7 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
     const QString texto = decodificar(semBOM(AXMLString));
     // Cancellation events that the text carries beside its documents.
     const QHash<QString, int> cancelamentos = CancelamentosDoTexto(texto);
+    m_cancelamentos.insert(cancelamentos);
 
     ProximaTag nfe{QLatin1String("</NFe>")};
     ProximaTag nfeProc{QLatin1String("</nfeProc>")};

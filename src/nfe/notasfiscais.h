@@ -9,6 +9,7 @@
 #include "nfe/nfe_tipos.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <memory>
@@ -65,7 +66,10 @@ public:
     NotaFiscal* Items(int Index) const { return GetItem(Index); }
     NotaFiscal* operator[](int Index) const { return GetItem(Index); }
     int Count() const { return static_cast<int>(m_itens.size()); }
-    void Clear() { m_itens.clear(); }
+    void Clear() {
+        m_itens.clear();
+        m_cancelamentos.clear();
+    }
 
     // Each true when the list holds an entry afterwards. A text without
     // "</NFe>" adds nothing; reader failures raise and keep what was added.
@@ -82,9 +86,14 @@ public:
 
     TNFeComponente* NFeComponente() const { return m_componente; }
 
+    // The cancellation events the texts loaded since the last Clear carry
+    // (CancelamentosDoTexto), of the documents in the list or of others.
+    const QHash<QString, int>& Cancelamentos() const { return m_cancelamentos; }
+
 private:
     TNFeComponente* m_componente;
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
+    QHash<QString, int> m_cancelamentos;
 };
 
 // The NF-e component: its set-up and its document list.

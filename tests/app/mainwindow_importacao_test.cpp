@@ -87,9 +87,11 @@ TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
     EXPECT_TRUE(w.cxButton1->isEnabled() && w.Button_Gerar->isEnabled() && w.CbEmpresa->isEnabled());
     EXPECT_TRUE(w.Btn_ImportaNfse->isEnabled());
     EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada",
-                                  ": Processo concluido...XMLs entrada importado com sucesso"}));
+                                  ": Processo concluido...XMLs entrada importado com sucesso: 2 documentos gravados, "
+                                  "0 já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso")});
+              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 documentos "
+                                         "gravados, 0 já gravados, 0 arquivos não importados")});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QStringLiteral("/xml/notas")});
     EXPECT_EQ(linhas(), 2);
     EXPECT_EQ(w.PageControl1->currentIndex(), 0);
@@ -142,7 +144,8 @@ TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
     gravaDocumentos({emitida()});
     w.Btn_ImportaSaidaPis->click();
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML de saída",
-                                  "- Processo concluido...XMLs de Saída importado com sucesso"}));
+                                  "- Processo concluido...XMLs de Saída importado com sucesso: 1 documento gravado, 0 "
+                                  "já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
     EXPECT_EQ(linhas(), 1);
 
@@ -207,14 +210,21 @@ TEST_F(JanelaImportacao, PastasDeDemonstracao) {
                                    demo + QStringLiteral("saida/NFe-000000501.xml")};
     w.cxButton1->click();
     EXPECT_EQ(linhas(), 3) << "the cancelled received document is passed over";
+    EXPECT_EQ(log()
+                  .filter(QStringLiteral("NF-e recebida cancelada, não importada: modelo 55, série 2, número 88, "
+                                         "chave "))
+                  .size(),
+              1);
     w.cxButton2->click();
     EXPECT_EQ(linhas(), 8);
     EXPECT_EQ(
         banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Modelo = '65'")).toInt(),
         3);
     EXPECT_EQ(ScriptedUI::current().texts(),
-              (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso"),
-                           QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso")}));
+              (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 3 documentos "
+                                          "gravados, 0 já gravados, 0 arquivos não importados"),
+                           QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 5 documentos "
+                                          "gravados, 0 já gravados, 0 arquivos não importados")}));
     const QString captura = qEnvironmentVariable("QUORIX_CAPTURA");
     if (!captura.isEmpty()) {
         w.resize(1000, 640);
@@ -240,7 +250,8 @@ TEST_F(JanelaImportacao, ConexaoDerrubadaReabreNoProximoComando) {
     gravaDocumentos({nfeteste::Documento{}});
     w.cxButton1->click();
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso")});
+              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 1 documento "
+                                         "gravado, 0 já gravados, 0 arquivos não importados")});
     EXPECT_EQ(linhas(), 1);
     EXPECT_NE(DM->conecta.ExecSQLScalar(atual).toLongLong(), antes);
 }

@@ -106,9 +106,11 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
     // ConfiguraTelaPis ran first
     EXPECT_EQ(F_sped_pis_cofins->CB_Versao_Leiaute->currentIndex(), 3);
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e",
-                                  "- Processo concluido...XMLs NFS-e importado com sucesso"}));
+                                  "- Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos gravados, 0 "
+                                  "já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso")});
+              QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos "
+                                         "gravados, 0 já gravados, 0 arquivos não importados")});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_EQ(nfse(), (QStringList{

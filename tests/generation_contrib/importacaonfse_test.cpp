@@ -10,6 +10,7 @@
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ using testsupport::ScriptedUI;
 namespace {
 
 const QString kInicio = QStringLiteral("- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e");
-const QString kSucesso = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-const QString kComErro = QStringLiteral("Processo concluido...XMLs NFS-e importado com erro");
+// The end lines, their counts left to "*" (the first case gives them whole).
+const QString kSucesso = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: *");
+const QString kComErro = QStringLiteral("Processo concluido...XMLs NFS-e importado com erro: *");
 const QString kErros = QStringLiteral("-Processo concluido com erros");
 const QString kCnpjTomador = nfseteste::kCnpjTomador;
 const QString kOutroTomador = QStringLiteral("07526557000100");
@@ -211,8 +213,10 @@ std::vector<Caso> casos() {
          {1, 1},
          kLoja,
          TResultadoImportacaoNFSe::Sucesso,
-         {kInicio, S(kSucesso)},
-         {kSucesso},
+         {kInicio, S(QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 0 documentos gravados, 3 "
+                                    "já gravados, 0 arquivos não importados"))},
+         {QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 0 documentos gravados, 3 já "
+                         "gravados, 0 arquivos não importados")},
          {linha(QStringLiteral("1001"), aut, QStringLiteral("1000.00"), kCnpjTomador),
           linha(QStringLiteral("1002"), aut, QStringLiteral("200.00"), kCpfTomador),
           linha(QStringLiteral("1003"), QStringLiteral("CANCELADA"), QStringLiteral("300.00"), kCnpjTomador)}},
@@ -391,15 +395,24 @@ std::vector<Caso> casos() {
     };
 }
 
-// Exact, or a prefix when the expected text ends with "*".
+// Exact, or a prefix when the expected text ends with "*"; a "*" inside it
+// stands for any text of one line.
 void Confere(const QStringList& obtido, const QStringList& esperado) {
     ASSERT_EQ(obtido.size(), esperado.size()) << obtido.join(QLatin1Char('\n')).toStdString();
     for (qsizetype i = 0; i < esperado.size(); ++i) {
         const QString& e = esperado[i];
-        if (e.endsWith(QLatin1Char('*')))
-            EXPECT_TRUE(obtido[i].startsWith(e.chopped(1))) << obtido[i].toStdString();
-        else
+        if (!e.contains(QLatin1Char('*'))) {
             EXPECT_EQ(obtido[i], e);
+            continue;
+        }
+        QStringList partes = e.split(QLatin1Char('*'));
+        for (QString& p : partes)
+            p = QRegularExpression::escape(p);
+        QString padrao = partes.join(QStringLiteral("[^\n]*"));
+        if (e.endsWith(QLatin1Char('*')))
+            padrao += QStringLiteral("[\\s\\S]*");
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(padrao)).match(obtido[i]).hasMatch())
+            << obtido[i].toStdString() << " / " << e.toStdString();
     }
 }
 
@@ -673,7 +686,10 @@ TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
     Confere(log.textos(), {aviso.arg(QStringLiteral("81"), QStringLiteral("cancelada")),
                            aviso.arg(QStringLiteral("84"), QStringLiteral("cancelada")),
                            aviso.arg(QStringLiteral("82"), QStringLiteral("substituída")), S(kSucesso)});
-    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{kSucesso});
+    EXPECT_EQ(
+        ScriptedUI::current().texts(),
+        QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 2 documentos gravados, "
+                                   "0 já gravados, 0 arquivos não importados")});
     EXPECT_FALSE(log.abaMensagens);
     EXPECT_EQ(importacao.Gravados(), 2);
     EXPECT_EQ(importacao.Canceladas(), 3);
@@ -709,8 +725,10 @@ TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
                nfeteste::kFornecedorA),
              kErros, S(kComErro)});
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{fimComIgnorados(1) +
-                          QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.")});
+              QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com erro: 0 documentos gravados, 0 "
+                                         "já gravados, 1 arquivo não importado\n1 arquivo não foi importado: veja os "
+                                         "erros na aba Mensagens.\n1 NFS-e de outro prestador ou sem prestador não foi "
+                                         "importada.")});
     EXPECT_EQ(importacao.Canceladas(), 1);
     const Linhas pedido = linhasCompletas(banco.db());
     EXPECT_EQ(pedido.situacoes, (QStringList{QStringLiteral("80|CANCELADA"), QStringLiteral("81|CANCELADA"),

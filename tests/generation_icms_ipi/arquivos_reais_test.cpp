@@ -1,8 +1,9 @@
 // Files as issuing systems write them, imported through the import class on
 // top of the stored fixture month and generated: documents followed in their
 // file by their own cancellation event (issued and received), one without
-// protocol beside its cancellation, and a received document declared without
-// an encoding whose names carry character references.
+// protocol beside its cancellation, cancellations arriving after their
+// documents, and a received document declared without an encoding whose
+// names carry character references.
 
 #include "geracaoteste.h"
 
@@ -10,6 +11,7 @@
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 using namespace geracaoteste;
 using icms_ipi::TGeracaoICMSIPI;
@@ -71,8 +73,8 @@ TEST_F(ArquivosReaisNaGeracao, DocumentoSeguidoDoProprioCancelamentoEGravadoCanc
     // no protocol at all, cancelled by the retEvento beside it: stored, not refused
     EXPECT_EQ(Linhas(4002), QStringList{"Saida|CANCELADA|07526557000100|Cliente Tocantins Ltda"});
 
-    // a received document cancelled in its file is passed over without a line,
-    // as received cancelled documents are
+    // a received document cancelled in its file is passed over (named in the
+    // log), as received cancelled documents are
     EXPECT_EQ(Linhas(4102), QStringList());
 
     const QByteArray f = Gera();
@@ -82,6 +84,33 @@ TEST_F(ArquivosReaisNaGeracao, DocumentoSeguidoDoProprioCancelamentoEGravadoCanc
     // the key comes from the document's Id when there is no protocol
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|1|0||55|02|1|4002|"),
               QStringList{"|C100|1|0||55|02|1|4002|17240111222333000181550010000040021000040020|||||||||||||||||||||"});
+}
+
+// Cancellations that reach the store after their documents were stored, in
+// files of their own: the issued one goes to the short C100 of every
+// cancelled document, the received one (a supplier's) leaves the file with
+// its items.
+TEST_F(ArquivosReaisNaGeracao, CancelamentoChegadoDepoisDoDocumento) {
+    const QString emitida = QStringLiteral("17240111222333000181550010000010011000010010");
+    const QString recebida = QStringLiteral("17240111444777000161550010000041011000041010");
+    ASSERT_EQ(geracaoteste::Linhas(Gera(), "|0200|4001_C").size(), 1);
+    QTemporaryDir eventos;
+    nfeteste::grava(eventos.filePath(QStringLiteral("a.xml")), nfeteste::eventoCancelamento(emitida, nfeteste::kLoja));
+    nfeteste::grava(eventos.filePath(QStringLiteral("b.xml")),
+                    nfeteste::eventoCancelamento(recebida, QStringLiteral("11444777000161")));
+    nfeteste::LogMemoria log;
+    icms_ipi::TImportacaoNFe importacao(db.db(), log);
+    ASSERT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, nfeteste::kLoja}, eventos.path()),
+              TResultadoImportacao::Sucesso)
+        << log.linhas.join('\n').toStdString();
+    EXPECT_EQ(Linhas(1001).value(0).section('|', 0, 1), QStringLiteral("Saida|CANCELADA"));
+    EXPECT_EQ(Linhas(4101).value(0).section('|', 0, 1), QStringLiteral("Entrada|CANCELADA"));
+
+    const QByteArray f = Gera();
+    EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").filter("|1001|"),
+              QStringList{"|C100|1|0||55|02|1|1001|" + emitida + "|||||||||||||||||||||"});
+    EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").filter("|4101|"), QStringList());
+    EXPECT_EQ(geracaoteste::Linhas(f, "|0200|4001_C"), QStringList());
 }
 
 TEST_F(ArquivosReaisNaGeracao, ReferenciasDecimaisEAcentosSemEncodingChegamAoArquivo) {

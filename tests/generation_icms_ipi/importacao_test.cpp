@@ -60,17 +60,9 @@ QString finalidade(const Documento& d, const char* codigo, const char* nome) {
 const QString kMalformado = QStringLiteral("XML malformado");
 const QString kSemNFe = QStringLiteral("o arquivo não contém NF-e");
 
-// A cancellation event of a document, alone in its file.
-QByteArray eventoCancelamento(const Documento& d) {
-    const QByteArray ch = chave(d).toLatin1();
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
-           "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" +
-           ch + "01\"><cOrgao>17</cOrgao><tpAmb>1</tpAmb><CNPJ>" + d.emitente.toLatin1() + "</CNPJ><chNFe>" + ch +
-           "</chNFe><dhEvento>2024-01-16T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</"
-           "nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</"
-           "descEvento><nProt>317240000000001</nProt><xJust>Pedido cancelado pelo cliente</xJust></detEvento></"
-           "infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><cStat>135</cStat><chNFe>" +
-           ch + "</chNFe></infEvento></retEvento></procEventoNFe>";
+// The end text of an import with its counts.
+QString comContagem(const QString& fim, const char* contagem) {
+    return fim + QStringLiteral(": ") + QString::fromUtf8(contagem);
 }
 
 // The start of a PDF file, binary bytes included.
@@ -135,16 +127,18 @@ std::vector<Caso> casos() {
          {{"a.xml", doc(1), {}}, {"b.xml", doc(2), {}}},
          {1, 1},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(kFimEntrada)},
-         {kFimEntrada},
+         {kInicioEntrada,
+          E(comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"mesmo_numero_dois_fornecedores_e_duas_lojas",
          TTipoImportacao::Entrada,
          {{"a.xml", doc(7), {}}, {"b.xml", doc(7, kFornecedorB), {}}},
          {1, 2},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(kFimEntrada)},
-         {kFimEntrada},
+         {kInicioEntrada,
+          E(comContagem(kFimEntrada, "2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 7, aut, kFornecedorA), linha(ent, 55, 7, aut, kFornecedorB),
           linha(ent, 55, 7, aut, kFornecedorA, 2), linha(ent, 55, 7, aut, kFornecedorB, 2)}},
         {"mesmo_fornecedor_duas_series",
@@ -152,24 +146,28 @@ std::vector<Caso> casos() {
          {{"a.xml", com(doc(5), 55, 1, 100), {}}, {"b.xml", com(doc(5), 55, 2, 100), {}}},
          {1, 1},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(kFimEntrada)},
-         {kFimEntrada},
+         {kInicioEntrada,
+          E(comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 5, aut, kFornecedorA), linha(ent, 55, 5, aut, kFornecedorA)}},
         {"entrada_cstat_150_e_101",
          TTipoImportacao::Entrada,
          {{"a.xml", com(doc(1), 55, 1, 150), {}}, {"b.xml", cancelada, {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(kFimEntrada)},
-         {kFimEntrada},
+         {kInicioEntrada,
+          E(QStringLiteral("NF-e recebida cancelada, não importada: modelo 55, série 1, número 3, chave ") +
+            chave(cancelada) + QStringLiteral(", emitida em 15/01/2024")),
+          E(comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 1, aut, kFornecedorA)}},
         {"entrada_emitida_pela_loja_para_si",
          TTipoImportacao::Entrada,
          {{"a.xml", doc(9, kLoja, kLoja), {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(kFimEntrada)},
-         {kFimEntrada},
+         {kInicioEntrada, E(comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 9, aut, kLoja)}},
         {"saida_na_entrada_terceiro_recusado",
          TTipoImportacao::Entrada,
@@ -199,8 +197,8 @@ std::vector<Caso> casos() {
           {"d.xml", com(saida(6), 55, 1, 110), {}}},
          {1, 1},
          TResultadoImportacao::Sucesso,
-         {kInicioSaida, E(kFimSaida)},
-         {kFimSaida},
+         {kInicioSaida, E(comContagem(kFimSaida, "0 documentos gravados, 4 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida, "0 documentos gravados, 4 já gravados, 0 arquivos não importados")},
          {linha(sai, 55, 4, aut, kCliente), linha(sai, 65, 4, aut, kCliente),
           linha(sai, 55, 5, QStringLiteral("CANCELADA"), kCliente),
           linha(sai, 55, 6, QStringLiteral("DENEGADA"), kCliente)}},
@@ -209,16 +207,16 @@ std::vector<Caso> casos() {
          {{"a.xml", com(saida(8, semCpf), 65, 1, 100), {}}, {"b.xml", com(saida(8, semCpf), 65, 2, 100), {}}},
          {1, 1},
          TResultadoImportacao::Sucesso,
-         {kInicioSaida, E(kFimSaida)},
-         {kFimSaida},
+         {kInicioSaida, E(comContagem(kFimSaida, "0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida, "0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(sai, 65, 8, aut, semCpf), linha(sai, 65, 8, aut, semCpf)}},
         {"saida_tpnf_entrada_e_para_si",
          TTipoImportacao::Saida,
          {{"a.xml", com(saida(10), 55, 1, 100, 0), {}}, {"b.xml", saida(11, kLoja), {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioSaida, E(kFimSaida)},
-         {kFimSaida},
+         {kInicioSaida, E(comContagem(kFimSaida, "2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida, "2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 10, aut, kCliente), linha(ent, 55, 11, aut, kLoja)}},
         {"entrada_na_saida_recusada",
          TTipoImportacao::Saida,
@@ -246,16 +244,18 @@ std::vector<Caso> casos() {
          {{"a.xml", saida(15), {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioPis, QStringLiteral("- ") + kFimSaida},
-         {kFimSaida},
+         {kInicioPis, QStringLiteral("- ") +
+                          comContagem(kFimSaida, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {comContagem(kFimSaida, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(sai, 55, 15, aut, kCliente)}},
         {"pasta_sem_xml",
          TTipoImportacao::Entrada,
          {{"leia.txt", {}, "nada"}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(kFimEntrada)},
-         {kFimEntrada},
+         {kInicioEntrada,
+          E(comContagem(kFimEntrada, "0 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "0 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {}},
         {"arquivo_sem_nfe",
          TTipoImportacao::Entrada,
@@ -264,8 +264,10 @@ std::vector<Caso> casos() {
           {"c.xml", doc(2), {}}},
          {1},
          TResultadoImportacao::ComErros,
-         {kInicioEntrada, E(leitura("b.xml", kSemNFe)), kErros, E(kFimEntradaErros)},
-         {kFimEntradaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {kInicioEntrada, E(leitura("b.xml", kSemNFe)), kErros,
+          E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+          QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"nfe_sem_id",
          TTipoImportacao::Saida,
@@ -274,8 +276,10 @@ std::vector<Caso> casos() {
           {"c.xml", saida(2), {}}},
          {1},
          TResultadoImportacao::ComErros,
-         {kInicioSaida, E(leitura("b.xml", QStringLiteral("Não encontrei o atributo: Id"))), kErros, E(kFimSaidaErros)},
-         {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {kInicioSaida, E(leitura("b.xml", QStringLiteral("Não encontrei o atributo: Id"))), kErros,
+          E(comContagem(kFimSaidaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimSaidaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+          QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 1, aut, kCliente), linha(sai, 55, 2, aut, kCliente)}},
         {"arquivos_ruins_entre_bons_importada_duas_vezes",
          TTipoImportacao::Entrada,
@@ -289,10 +293,12 @@ std::vector<Caso> casos() {
           {"7-texto.xml", {}, "nota fiscal 7"}},
          {1, 1},
          TResultadoImportacao::ComErros,
-         {kInicioEntrada, E(leitura("0-evento.xml", kSemNFe)), E(leitura("2-boleto.xml", kMalformado)),
-          E(leitura("4-cortado.xml", kMalformado)), E(leitura("5-vazio.xml", kMalformado)),
-          E(leitura("7-texto.xml", kMalformado)), kErros, E(kFimEntradaErros)},
-         {kFimEntradaErros + QStringLiteral("\n5 arquivos não foram importados: veja os erros na aba Mensagens.")},
+         {kInicioEntrada, E(leitura("2-boleto.xml", kMalformado)), E(leitura("4-cortado.xml", kMalformado)),
+          E(leitura("5-vazio.xml", kMalformado)), E(leitura("7-texto.xml", kMalformado)),
+          E(leitura("0-evento.xml", QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave(doc(9)))),
+          kErros, E(comContagem(kFimEntradaErros, "0 documentos gravados, 3 já gravados, 5 arquivos não importados"))},
+         {comContagem(kFimEntradaErros, "0 documentos gravados, 3 já gravados, 5 arquivos não importados") +
+          QStringLiteral("\n5 arquivos não foram importados: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA),
           linha(ent, 55, 4, aut, kFornecedorA)}},
         {"saida_pis_com_arquivo_ruim",
@@ -301,24 +307,30 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::ComErros,
          {kInicioPis, QStringLiteral("- ") + leitura("a.xml", kMalformado), kErros,
-          QStringLiteral("- ") + kFimSaidaErros},
-         {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+          QStringLiteral("- ") +
+              comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado")},
+         {comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado") +
+          QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 16, aut, kCliente)}},
         {"nota_de_credito_na_entrada_passada_por_cima",
          TTipoImportacao::Entrada,
          {{"a.xml", doc(1), {}}, {"b.xml", doc(2), {}, false, "5"}, {"c.xml", doc(3), {}}},
          {1},
          TResultadoImportacao::ComErros,
-         {kInicioEntrada, E(leitura("b.xml", finalidade(doc(2), "5", "nota de crédito"))), kErros, E(kFimEntradaErros)},
-         {kFimEntradaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {kInicioEntrada, E(leitura("b.xml", finalidade(doc(2), "5", "nota de crédito"))), kErros,
+          E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+          QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
         {"nota_de_debito_na_saida_passada_por_cima",
          TTipoImportacao::Saida,
          {{"a.xml", saida(21), {}, false, "6"}, {"b.xml", saida(22), {}, false, "4"}},
          {1},
          TResultadoImportacao::ComErros,
-         {kInicioSaida, E(leitura("a.xml", finalidade(saida(21), "6", "nota de débito"))), kErros, E(kFimSaidaErros)},
-         {kFimSaidaErros + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
+         {kInicioSaida, E(leitura("a.xml", finalidade(saida(21), "6", "nota de débito"))), kErros,
+          E(comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado") +
+          QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 22, aut, kCliente)}},
         {"dialogo_cancelado",
          TTipoImportacao::Entrada,
@@ -339,6 +351,12 @@ protected:
     QTemporaryDir pasta;
     Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
 };
+
+// Empties the stored-document table between the cases of one test.
+void limpaTabela(const testsupport::FirebirdTestDb& banco) {
+    QSqlQuery q(banco.db());
+    EXPECT_TRUE(q.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada")));
+}
 
 QStringList linhasGravadas(const testsupport::FirebirdTestDb& banco) {
     QStringList r;
@@ -380,7 +398,8 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     EXPECT_EQ(ui.texts(), c.mensagens);
     EXPECT_EQ(linhasGravadas(banco), c.linhasGravadas);
     EXPECT_FALSE(log.gaugeVisivel);
-    EXPECT_EQ(log.abaMensagens, c.linhas.contains(kErros));
+    // errors, and lines that only inform, bring the message tab to the front
+    EXPECT_EQ(log.abaMensagens, c.linhas.size() > 2);
     EXPECT_EQ(ui.fileDialogFolders.back(), QStringLiteral("/pasta/inicial"));
 }
 
@@ -410,7 +429,9 @@ TEST_F(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
               TResultadoImportacao::Sucesso);
     EXPECT_EQ(importacao.Gravados(), 2);
     EXPECT_EQ(log.gaugeMaximo, 2);
-    EXPECT_EQ(log.textos(), QStringList{E(kFimEntrada)});
+    EXPECT_EQ(
+        log.textos(),
+        QStringList{E(comContagem(kFimEntrada, "2 documentos gravados, 0 já gravados, 0 arquivos não importados"))});
 }
 
 // A database error (here a supplier name longer than its column) names the
@@ -439,6 +460,103 @@ TEST_F(ImportacaoEntradas, ErroDoBancoNomeiaOArquivo) {
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
     EXPECT_EQ(linhasGravadas(banco),
               QStringList{linha(QStringLiteral("Entrada"), 55, 1, QStringLiteral("AUTORIZADA"), kFornecedorA)});
+}
+
+// The line of a stored NF-e its cancellation reaches.
+QString cancelada(const Documento& d) {
+    return QStringLiteral("NF-e cancelada: modelo %1, série %2, número %3, chave %4, emitida em 15/01/2024, passou a "
+                          "CANCELADA (se o mês já foi entregue, gere e entregue os arquivos dele de novo)")
+        .arg(d.mod)
+        .arg(d.serie)
+        .arg(d.nNF)
+        .arg(chave(d));
+}
+
+// Cancellation events before and after their NF-e in one folder, and one of
+// an NF-e never imported: the stored rows become cancelled, each named; the
+// unknown one is a file not imported, and nothing is stored for it. A
+// second import of the folder changes nothing.
+TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
+    struct C {
+        TTipoImportacao tipo;
+        Documento antes, depois, nunca;
+        QString origem, parte, inicio, fimErros;
+    };
+    const C casos[] = {
+        {TTipoImportacao::Entrada, doc(31), doc(32, kFornecedorB), doc(39), QStringLiteral("Entrada"), QString(),
+         kInicioEntrada, kFimEntradaErros},
+        {TTipoImportacao::Saida, com(saida(31), 65, 1, 100), com(saida(32), 65, 2, 100), saida(39),
+         QStringLiteral("Saida"), kCliente, kInicioSaida, kFimSaidaErros},
+    };
+    for (const C& c : casos) {
+        QTemporaryDir dir;
+        grava(dir.filePath(QStringLiteral("0-cancela.xml")), eventoCancelamento(c.antes));
+        grava(dir.filePath(QStringLiteral("1.xml")), modelos.monta(c.antes));
+        grava(dir.filePath(QStringLiteral("2.xml")), modelos.monta(c.depois));
+        grava(dir.filePath(QStringLiteral("3-cancela.xml")), eventoCancelamento(c.depois, "110112", "155"));
+        grava(dir.filePath(QStringLiteral("4-cancela.xml")), eventoCancelamento(c.nunca));
+        const QString naoImportada =
+            E(leitura(QStringLiteral("4-cancela.xml"),
+                      QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave(c.nunca)));
+        const auto parte = [&](const Documento& d) { return c.parte.isEmpty() ? d.emitente : c.parte; };
+        const QStringList linhas{linha(c.origem, c.antes.mod, 31, QStringLiteral("CANCELADA"), parte(c.antes)),
+                                 linha(c.origem, c.depois.mod, 32, QStringLiteral("CANCELADA"), parte(c.depois))};
+        const QStringList logs[] = {
+            {c.inicio, E(cancelada(c.antes)), E(cancelada(c.depois)), naoImportada, kErros,
+             E(comContagem(c.fimErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+            {c.inicio, naoImportada, kErros,
+             E(comContagem(c.fimErros, "0 documentos gravados, 2 já gravados, 1 arquivo não importado"))},
+        };
+        LogMemoria log;
+        TImportacaoNFe importacao(banco.db(), log);
+        for (const QStringList& esperado : logs) {
+            ScriptedUI::current().files.push_back(dir.filePath(QStringLiteral("1.xml")));
+            EXPECT_EQ(importacao.Executa(c.tipo, {1, kLoja}, QString()), TResultadoImportacao::ComErros);
+            EXPECT_EQ(log.textos(), esperado);
+            EXPECT_EQ(linhasGravadas(banco), linhas);
+            EXPECT_EQ(importacao.Ignorados(), 1);
+        }
+        limpaTabela(banco);
+    }
+}
+
+// An NF-e stored as authorised, met again cancelled (its protocol, or its
+// event in the same file): the stored row is cancelled and named, the
+// import ends without errors and the message tab comes to the front.
+TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
+    struct C {
+        TTipoImportacao tipo;
+        Documento d;
+        bool eventoNoArquivo;
+        QString origem, parte, inicio, fim;
+    };
+    const C casos[] = {
+        {TTipoImportacao::Entrada, doc(41), false, QStringLiteral("Entrada"), kFornecedorA, kInicioEntrada,
+         kFimEntrada},
+        {TTipoImportacao::Saida, saida(42), true, QStringLiteral("Saida"), kCliente, kInicioSaida, kFimSaida},
+    };
+    for (const C& c : casos) {
+        QTemporaryDir antes, depois;
+        grava(antes.filePath(QStringLiteral("a.xml")), modelos.monta(c.d));
+        grava(depois.filePath(QStringLiteral("a.xml")), c.eventoNoArquivo
+                                                            ? modelos.monta(c.d) + "\n" + eventoCancelamento(c.d)
+                                                            : modelos.monta(com(c.d, 55, 1, 101)));
+        LogMemoria log;
+        TImportacaoNFe importacao(banco.db(), log);
+        ScriptedUI::current().files = {antes.filePath(QStringLiteral("a.xml")),
+                                       depois.filePath(QStringLiteral("a.xml"))};
+        importacao.Executa(c.tipo, {1, kLoja}, QString());
+        log.abaMensagens = false;
+        EXPECT_EQ(importacao.Executa(c.tipo, {1, kLoja}, QString()), TResultadoImportacao::Sucesso);
+        EXPECT_EQ(
+            log.textos(),
+            (QStringList{c.inicio, E(cancelada(c.d)),
+                         E(comContagem(c.fim, "0 documentos gravados, 0 já gravados, 0 arquivos não importados"))}));
+        EXPECT_TRUE(log.abaMensagens);
+        EXPECT_EQ(linhasGravadas(banco),
+                  QStringList{linha(c.origem, 55, c.d.nNF, QStringLiteral("CANCELADA"), c.parte)});
+        limpaTabela(banco);
+    }
 }
 
 TEST(XmlBemFormado, SoAMarcacaoConta) {

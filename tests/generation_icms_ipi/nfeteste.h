@@ -48,6 +48,26 @@ inline QString chave(const Documento& d) {
            QString::number(d.nNF % 100000000).rightJustified(8, QLatin1Char('0')) + QStringLiteral("0");
 }
 
+// A cancellation event of the NF-e of a key (110112: an NFC-e's
+// cancellation by substitution), alone in its file.
+inline QByteArray eventoCancelamento(const QString& chaveNFe, const QString& emitente,
+                                     const QByteArray& tpEvento = "110111", const QByteArray& cStat = "135") {
+    const QByteArray ch = chaveNFe.toLatin1();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
+           "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\"><infEvento Id=\"ID" +
+           tpEvento + ch + "01\"><cOrgao>17</cOrgao><tpAmb>1</tpAmb><CNPJ>" + emitente.toLatin1() + "</CNPJ><chNFe>" +
+           ch + "</chNFe><dhEvento>2024-01-16T09:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>"
+           "Cancelamento</descEvento><nProt>317240000000001</nProt><xJust>Pedido cancelado pelo cliente</xJust></"
+           "detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><cStat>" +
+           cStat + "</cStat><chNFe>" + ch + "</chNFe></infEvento></retEvento></procEventoNFe>";
+}
+
+inline QByteArray eventoCancelamento(const Documento& d, const QByteArray& tpEvento = "110111",
+                                     const QByteArray& cStat = "135") {
+    return eventoCancelamento(chave(d), d.emitente, tpEvento, cStat);
+}
+
 inline QString nomeDe(const QString& cnpj) {
     return QStringLiteral("Empresa ") + cnpj.left(4) + QStringLiteral(" Ltda");
 }

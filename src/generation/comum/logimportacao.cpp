@@ -1,5 +1,7 @@
 #include "logimportacao.h"
 
+#include "platform/ui.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -24,6 +26,14 @@ bool TemErro(TLogImportacao& log) {
     return true;
 }
 
+bool TemErro(TLogImportacao& log, int avisos) {
+    if (log.LinhasLog() - avisos >= 2)
+        return TemErro(log);
+    if (avisos > 0)
+        log.MostraAbaMensagens();
+    return false;
+}
+
 void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome,
                              const QString& motivo) {
     Registra(log, separador, QStringLiteral("Erro na leitura do arquivo ") + nome + QStringLiteral(": ") + motivo);
@@ -35,6 +45,28 @@ QString MensagemFinal(const QString& fim, int ignorados) {
     if (ignorados == 1)
         return fim + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.");
     return fim + QStringLiteral("\n%1 arquivos não foram importados: veja os erros na aba Mensagens.").arg(ignorados);
+}
+
+namespace {
+
+QString quantos(int n, const char* um, const char* varios) {
+    return n == 1 ? QStringLiteral("1 ") + QString::fromUtf8(um)
+                  : QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(varios);
+}
+
+} // namespace
+
+QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
+    return fim + QStringLiteral(": ") + quantos(c.Gravados, "documento gravado", "documentos gravados") +
+           QStringLiteral(", ") + quantos(c.Repetidos, "já gravado", "já gravados") + QStringLiteral(", ") +
+           quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
+}
+
+void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,
+                       const TContagemImportacao& contagem, const QString& complemento) {
+    const QString texto = FimComContagem(fim, contagem);
+    Registra(log, separador, texto);
+    platform::ShowMessage(MensagemFinal(texto, contagem.Ignorados) + complemento);
 }
 
 } // namespace geracao

@@ -34,9 +34,32 @@ void Registra(TLogImportacao& log, const QString& separador, const QString& text
 // to the front.
 bool TemErro(TLogImportacao& log);
 
+// The same check for a log of which `avisos` lines only inform (a
+// cancellation applied, a document left out by rule): those lines make no
+// error, but when the log holds any, the message tab comes to the front.
+bool TemErro(TLogImportacao& log, int avisos);
+
 // A file an import passes over: the line "Erro na leitura do arquivo ",
 // the file's name, ": " and why.
 void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome, const QString& motivo);
+
+// What an import did: documents stored, documents found stored already,
+// files from which nothing was imported.
+struct TContagemImportacao {
+    int Gravados = 0;
+    int Repetidos = 0;
+    int Ignorados = 0;
+};
+
+// An import's end text with its counts: "<fim>: 2 documentos gravados, 1 já
+// gravado, 0 arquivos não importados".
+QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
+
+// The close of every import: the end line with its counts in the log, and
+// the same text in the end box (MensagemFinal), followed there by
+// `complemento` when the import has more to say.
+void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,
+                       const TContagemImportacao& contagem, const QString& complemento = QString());
 
 // The end box of an import: its end line and, when files were passed over,
 // how many, on a line of its own.

@@ -36,9 +36,105 @@ QString texto(const QString& s) {
 
 TTabelaImportada::TTabelaImportada(QSqlDatabase conexao) : m_db(std::move(conexao)) {}
 
+namespace {
+
+// Only a key of letters and digits is written in the XML as it reads; one
+// with other characters may stand there as an entity.
+bool chaveLiteral(const QString& chave) {
+    return !chave.isEmpty() &&
+           std::all_of(chave.cbegin(), chave.cend(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+// The LIKE pattern of a text anywhere in the XML (escape character "!").
+QString padraoDaChave(const QString& chave) {
+    QString padrao = chave;
+    padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
+    padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
+    padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
+    return QLatin1Char('%') + padrao + QLatin1Char('%');
+}
+
+TLinhaImportada linhaDe(const QSqlQuery& q) {
+    TLinhaImportada l;
+    l.ID = q.value(0).toInt();
+    l.Situacao = q.value(1).toString();
+    l.Modelo = q.value(2).toString();
+    l.Numero = q.value(3).toString();
+    l.Data_Emissao = q.value(4).toDateTime();
+    l.XML = TextoDaColuna(q.value(5));
+    return l;
+}
+
+const QLatin1String kColunasLinha("SELECT ID, Situacao, Modelo, Numero, Data_Emissao, XML FROM "
+                                  "sped_nfe_nfce_nfse_importada WHERE ");
+
+} // namespace
+
 bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModelo) const {
-    QString sql = QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND "
-                                 "CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND Loja = :LOJA");
+    return Procura(doc, comModelo).ID != 0;
+}
+
+namespace {
+
+// A stored number as the in-memory look-up compares it: its digits, the
+// trailing blanks the database ignores dropped; empty when it holds anything
+// else (such a number is always looked up in the database).
+QString numeroComparado(const QString& numero) {
+    qsizetype fim = numero.size();
+    while (fim > 0 && numero.at(fim - 1) == QLatin1Char(' '))
+        --fim;
+    if (fim == 0)
+        return {};
+    for (qsizetype i = 0; i < fim; ++i)
+        if (numero.at(i) < QLatin1Char('0') || numero.at(i) > QLatin1Char('9'))
+            return {};
+    return numero.left(fim);
+}
+
+} // namespace
+
+void TTabelaImportada::CarregaNumeros(int loja) const {
+    auto indice = std::make_shared<TIndiceNumeros>();
+    indice->Loja = loja;
+    QSqlQuery q = AbreConsulta(m_db,
+                               QStringLiteral("SELECT Numero, Modelo FROM sped_nfe_nfce_nfse_importada WHERE "
+                                              "Loja = :LOJA"),
+                               {{QStringLiteral(":LOJA"), loja}});
+    while (q.next()) {
+        const QString numero = numeroComparado(q.value(0).toString());
+        if (numero.isEmpty())
+            indice->OutrosNumeros = true;
+        else
+            indice->PorNumero[numero].push_back({numeroComparado(q.value(1).toString()), QString()});
+    }
+    m_indice = std::move(indice);
+}
+
+bool TTabelaImportada::talvezImportado(const TDocumentoImportado& doc, bool comModelo) const {
+    if (!m_indice || m_indice->Loja != doc.Loja || m_indice->OutrosNumeros)
+        return true;
+    const QString numero = numeroComparado(doc.Numero);
+    if (numero.isEmpty())
+        return true;
+    const auto it = m_indice->PorNumero.constFind(numero);
+    if (it == m_indice->PorNumero.cend())
+        return false;
+    const QString modelo = QString::number(doc.Modelo);
+    for (const TIndiceNumeros::TLinha& l : *it) {
+        if (comModelo && !l.Modelo.isEmpty() && l.Modelo != modelo)
+            continue;
+        if (l.Chave.isEmpty() || l.Chave == doc.Chave)
+            return true;
+    }
+    return false;
+}
+
+TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool comModelo) const {
+    TLinhaImportada achada;
+    if (!talvezImportado(doc, comModelo))
+        return achada;
+    QString sql = kColunasLinha + QStringLiteral("Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND "
+                                                 "Loja = :LOJA");
     QVariantMap valores{{QStringLiteral(":NUMERO"), texto(doc.Numero)},
                         {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
                         {QStringLiteral(":ORIGEM"), doc.Origem},
@@ -48,26 +144,48 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
         valores.insert(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
     }
     // The key read from a stored XML is a stretch of it: a row whose XML
-    // does not hold the key's text cannot be the same document. Only a key of
-    // letters and digits is written in the XML as it reads; one with other
-    // characters may stand there as an entity, so its rows are all compared.
-    const bool comChave = !doc.Chave.isEmpty() && std::all_of(doc.Chave.cbegin(), doc.Chave.cend(), [](QChar c) {
-        return c.unicode() < 128 && c.isLetterOrNumber();
-    });
-    if (comChave) {
+    // does not hold the key's text cannot be the same document. A key that
+    // may stand as an entity has all its rows compared.
+    if (chaveLiteral(doc.Chave)) {
         sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
-        QString padrao = doc.Chave;
-        padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
-        padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
-        padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
-        valores.insert(QStringLiteral(":CHAVE"), QLatin1Char('%') + padrao + QLatin1Char('%'));
+        valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(doc.Chave));
     }
     QSqlQuery q = AbreConsulta(m_db, sql, valores);
     while (q.next()) {
-        if (ChaveDoXml(TextoDaColuna(q.value(0))) == doc.Chave)
-            return true;
+        if (ChaveDoXml(TextoDaColuna(q.value(5))) == doc.Chave) {
+            achada = linhaDe(q);
+            break;
+        }
     }
-    return false;
+    return achada;
+}
+
+QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int loja) const {
+    QList<TLinhaImportada> linhas;
+    if (chave.size() != 44 || !chaveLiteral(chave))
+        return linhas;
+    // The key holds the model (positions 21-22) and the number (26-34).
+    bool ok = false;
+    const qlonglong numero = chave.mid(25, 9).toLongLong(&ok);
+    if (!ok)
+        return linhas;
+    QSqlQuery q = AbreConsulta(m_db,
+                               kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND Loja = "
+                                                              ":LOJA AND XML LIKE :CHAVE ESCAPE '!' ORDER BY ID"),
+                               {{QStringLiteral(":NUMERO"), QString::number(numero)},
+                                {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
+                                {QStringLiteral(":LOJA"), loja},
+                                {QStringLiteral(":CHAVE"), padraoDaChave(chave)}});
+    while (q.next()) {
+        if (ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
+            linhas << linhaDe(q);
+    }
+    return linhas;
+}
+
+void TTabelaImportada::Cancela(int id) const {
+    AbreConsulta(m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO WHERE ID = :ID"),
+                 {{QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA")}, {QStringLiteral(":ID"), id}});
 }
 
 namespace {
@@ -129,6 +247,13 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
                                "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (:ORIGEM, :MODELO, :NUMERO, "
                                ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
         m_insercao = std::move(nova);
+    }
+    if (m_indice && m_indice->Loja == doc.Loja) {
+        const QString numero = numeroComparado(doc.Numero);
+        if (numero.isEmpty())
+            m_indice->OutrosNumeros = true;
+        else
+            m_indice->PorNumero[numero].push_back({QString::number(doc.Modelo), doc.Chave});
     }
     QSqlQuery& q = *m_insercao;
     q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);

@@ -79,16 +79,15 @@ QString qualNFSe(int indice, qsizetype total) {
     return total == 1 ? QStringLiteral("a NFS-e") : QStringLiteral("a %1ª NFS-e do arquivo").arg(indice + 1);
 }
 
-// The end box: the end line, the files passed over and the NFS-e of
-// another provider or of none.
-QString mensagemFinal(const QString& fim, int ignorados, int outroPrestador) {
-    QString texto = geracao::MensagemFinal(fim, ignorados);
+// What the end box adds to the import's end: the NFS-e of another provider
+// or of none.
+QString outroPrestadorNaoImportado(int outroPrestador) {
     if (outroPrestador == 1)
-        texto += QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.");
-    else if (outroPrestador > 1)
-        texto +=
-            QStringLiteral("\n%1 NFS-e de outro prestador ou sem prestador não foram importadas.").arg(outroPrestador);
-    return texto;
+        return QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.");
+    if (outroPrestador > 1)
+        return QStringLiteral("\n%1 NFS-e de outro prestador ou sem prestador não foram importadas.")
+            .arg(outroPrestador);
+    return QString();
 }
 
 } // namespace
@@ -299,8 +298,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     const bool erros = avisos > 0 && geracao::TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-    geracao::Registra(m_log, kSeparador, fim);
-    platform::ShowMessage(mensagemFinal(fim, m_ignorados, m_outroPrestador));
+    geracao::EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados},
+                               outroPrestadorNaoImportado(m_outroPrestador));
     return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 

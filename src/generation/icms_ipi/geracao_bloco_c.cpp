@@ -98,9 +98,12 @@ void TGeracaoICMSIPI::carregaConversoes() {
     }
 }
 
-void TGeracaoICMSIPI::guardaItensRecebidos(const nfe::TNotasFiscais& lista) {
+void TGeracaoICMSIPI::guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada) {
     for (int d = 0; d < lista.Count(); ++d) {
         const nfe::TNFe& NFe = lista.GetItem(d)->NFe;
+        // a supplier's cancelled document is not written (trataDocumento)
+        if (!autorizada && NFe.Emit.CNPJCPF != m_loja.CNPJ_COMPLETO)
+            continue;
         const QString parte = NFe.Dest.CNPJCPF != m_loja.CNPJ_COMPLETO ? NFe.Emit.CNPJCPF : NFe.Dest.CNPJCPF;
         for (int i = 0; i < NFe.Det.Count(); ++i) {
             const auto& prod = NFe.Det.GetItem(i)->Prod;
@@ -175,7 +178,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
             break;
         }
         if (q.value(5).toInt() == 1)
-            guardaItensRecebidos(lista);
+            guardaItensRecebidos(lista, situacao == QLatin1String("AUTORIZADA"));
         CdsItensSped.EmptyDataSet();
         for (int i = 0; ok && i < lista.Count(); ++i) {
             m_acomp->ProcessaEventos();
@@ -217,6 +220,10 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     const bool propria = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
     const QString parteCnpj = propria ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
 
+    // A supplier's cancelled document (its cancellation met after it was
+    // stored) is no entry of the store, nor a document of its own issue.
+    if (situacao != QLatin1String("AUTORIZADA") && !propria)
+        return;
     efd::TRegistroC100* C100 = bloco.RegistroC100New();
     if (situacao != QLatin1String("AUTORIZADA")) {
         C100->COD_MOD = QString::number(modelo);

@@ -183,7 +183,8 @@ private:
         QString Parte; // the other party's CNPJ/CPF
         QString cProd, xProd, cEAN, uCom, NCM;
     };
-    void guardaItensRecebidos(const nfe::TNotasFiscais& lista);
+    // `autorizada`: the row's situation; a supplier's cancelled document gives no item.
+    void guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada);
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
     void escreveTabelasItens();

@@ -1,5 +1,6 @@
 #include "importacaonfe.h"
 
+#include "generation/comum/consultas.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -24,6 +26,7 @@ namespace {
 const QString kEntrada = QStringLiteral("Entrada");
 const QString kSaida = QStringLiteral("Saida");
 const QString kAutorizada = QStringLiteral("AUTORIZADA");
+const QString kCancelada = QStringLiteral("CANCELADA");
 
 // Hides the gauge when the walk leaves by an exception.
 class TEscondeProgresso {
@@ -234,12 +237,25 @@ QString SituacaoDoStatus(int cStat) {
     case 150:
         return kAutorizada;
     case 101:
-        return QStringLiteral("CANCELADA");
+        return kCancelada;
     case 110:
         return QStringLiteral("DENEGADA");
     default:
         return {};
     }
+}
+
+QString LinhaCancelamento(const TLinhaImportada& linha) {
+    return QStringLiteral("NF-e cancelada: %1, emitida em %2, passou a CANCELADA (se o mês já foi entregue, gere e "
+                          "entregue os arquivos dele de novo)")
+        .arg(geracao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
+             linha.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave) {
+    return QStringLiteral("NF-e recebida cancelada, não importada: %1, emitida em %2")
+        .arg(geracao::IdentificaDocumento(NFe, chave),
+             platform::QDateTimeFromDateTime(NFe.Ide.dEmi).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 TImportacaoNFe::TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log) : m_tabela(std::move(conexao)), m_log(log) {}
@@ -283,6 +299,16 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
 
     TEscondeProgresso guarda(m_log);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
+    try {
+        m_tabela.CarregaNumeros(loja.COD_LOJA);
+    } catch (const platform::Exception& e) {
+        const QString texto = QStringLiteral("Erro ao ler os documentos já importados: ") + e.message();
+        guarda.Solta();
+        m_log.EscondeProgresso();
+        Registra(m_log, sep, texto);
+        TemErro(m_log);
+        throw platform::Exception(texto);
+    }
 
     // Ends the walk at a refused document or a database error: the gauge
     // hidden, the line, the log check.
@@ -296,21 +322,50 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         encerra(texto);
         return TResultadoImportacao::Recusada;
     };
-    // Stores a new document, counting it or its duplicate. A database error
-    // ends the walk with the file named in the log and in the exception.
-    auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
+    // A database error ends the walk with the file named in the log and in
+    // the exception.
+    auto noBanco = [&](const QString& nome, auto&& passo) {
         try {
-            if (m_tabela.JaImportado(doc, comModelo)) {
-                ++m_repetidos;
-            } else {
-                m_tabela.Insere(doc);
-                ++m_gravados;
-            }
+            passo();
         } catch (const platform::Exception& e) {
             const QString texto = QStringLiteral("Erro ao gravar no banco de dados o arquivo ") + nome +
                                   QStringLiteral(": ") + e.message();
             encerra(texto);
             throw platform::Exception(texto);
+        }
+    };
+    int avisos = 0; // lines that only inform
+    // Sets a stored row to cancelled, saying so.
+    auto cancela = [&](const TLinhaImportada& linha) {
+        m_tabela.Cancela(linha.ID);
+        Registra(m_log, sep, LinhaCancelamento(linha));
+        ++avisos;
+    };
+    // Stores a new document, counting it or its duplicate; a cancelled one
+    // found stored as another situation cancels the stored row.
+    auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
+        noBanco(nome, [&] {
+            const TLinhaImportada achada = m_tabela.Procura(doc, comModelo);
+            if (achada.ID == 0) {
+                m_tabela.Insere(doc);
+                ++m_gravados;
+            } else if (doc.Situacao == kCancelada && achada.Situacao != kCancelada) {
+                cancela(achada);
+            } else {
+                ++m_repetidos;
+            }
+        });
+    };
+    // Cancellation events met in the walk, by access key: the file that
+    // carries each. They are applied once every file is stored.
+    QHash<QString, QString> eventos;
+    QStringList ordemEventos;
+    auto guardaEventos = [&](const nfe::TNotasFiscais& lidas, const QString& nome, const QString& propria) {
+        for (auto it = lidas.Cancelamentos().cbegin(); it != lidas.Cancelamentos().cend(); ++it) {
+            if (it.key() != propria && !eventos.contains(it.key())) {
+                eventos.insert(it.key(), nome);
+                ordemEventos << it.key();
+            }
         }
     };
 
@@ -320,9 +375,14 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         m_log.ProcessaEventos();
         notas.Clear();
         if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {
-            // A file without a readable NF-e is named in the log and passed over.
-            RegistraArquivoIgnorado(m_log, sep, nome, erro);
-            ++m_ignorados;
+            if (notas.Count() == 0 && !notas.Cancelamentos().isEmpty()) {
+                // A file of cancellation events alone: applied at the end.
+                guardaEventos(notas, nome, QString());
+            } else {
+                // A file without a readable NF-e is named in the log and passed over.
+                RegistraArquivoIgnorado(m_log, sep, nome, erro);
+                ++m_ignorados;
+            }
             m_log.AvancaProgresso();
             continue;
         }
@@ -337,6 +397,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
         doc.XML = QString::fromUtf8(nota.XMLOriginal);
         doc.Loja = loja.COD_LOJA;
+        guardaEventos(notas, nome, doc.Chave);
         const QString& emitente = nf.Emit.CNPJCPF;
         const QString& dest = nf.Dest.CNPJCPF;
         const bool emitLoja = !cnpjLoja.isEmpty() && emitente == cnpjLoja;
@@ -352,8 +413,22 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
             if (doc.Situacao.isEmpty())
                 return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave);
             doc.Origem = kEntrada;
-            if (doc.Situacao == kAutorizada)
+            if (doc.Situacao == kAutorizada) {
                 grava(doc, false, nome);
+            } else if (doc.Situacao == kCancelada) {
+                // Not stored: a cancelled purchase is no entry. One stored
+                // before its cancellation is cancelled.
+                noBanco(nome, [&] {
+                    const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(doc.Chave, loja.COD_LOJA);
+                    for (const TLinhaImportada& l : guardadas)
+                        if (l.Situacao != kCancelada)
+                            cancela(l);
+                    if (guardadas.isEmpty()) {
+                        Registra(m_log, sep, LinhaRecebidaCancelada(nf, doc.Chave));
+                        ++avisos;
+                    }
+                });
+            }
         } else {
             doc.Origem = nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada ? kEntrada : kSaida;
             if (destLoja) {
@@ -373,30 +448,48 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         m_log.AvancaProgresso();
     }
 
+    // Each event cancels the stored rows of its key, whichever file came first.
+    for (const QString& chave : ordemEventos) {
+        const QString& nome = eventos.value(chave);
+        noBanco(nome, [&] {
+            const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(chave, loja.COD_LOJA);
+            for (const TLinhaImportada& l : guardadas)
+                if (l.Situacao != kCancelada)
+                    cancela(l);
+            if (guardadas.isEmpty()) {
+                RegistraArquivoIgnorado(m_log, sep, nome,
+                                        QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave);
+                ++m_ignorados;
+            }
+        });
+    }
+
     guarda.Solta();
     m_log.EscondeProgresso();
     QString fim;
     bool erros = false;
     switch (tipo) {
     case TTipoImportacao::Entrada:
-        erros = TemErro(m_log);
+        erros = TemErro(m_log, avisos);
         fim = erros ? QStringLiteral("Processo concluido...XMLs entrada importado com erros")
                     : QStringLiteral("Processo concluido...XMLs entrada importado com sucesso");
         break;
     case TTipoImportacao::Saida:
         // Only files passed over count as errors here.
-        erros = m_ignorados > 0 && TemErro(m_log);
+        if (m_ignorados > 0)
+            erros = TemErro(m_log, avisos);
+        else if (avisos > 0)
+            m_log.MostraAbaMensagens();
         fim = erros ? QStringLiteral("Processo concluido...XMLs de Saída importado com erros")
                     : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
         break;
     case TTipoImportacao::SaidaPis:
-        erros = TemErro(m_log);
+        erros = TemErro(m_log, avisos);
         fim = erros ? QStringLiteral("Processo concluido...XMLs de Saída importado com erros")
                     : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
         break;
     }
-    Registra(m_log, sep, fim);
-    platform::ShowMessage(MensagemFinal(fim, m_ignorados));
+    EncerraImportacao(m_log, sep, fim, {m_gravados, m_repetidos, m_ignorados});
     return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
 }
 

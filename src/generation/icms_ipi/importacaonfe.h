@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace nfe {
+class TNFe;
+} // namespace nfe
+
 namespace icms_ipi {
 
 // The three NF-e/NFC-e folder imports.
@@ -28,6 +32,12 @@ enum class TResultadoImportacao {
 // 101 "CANCELADA", 110 "DENEGADA"; anything else gives an empty text.
 QString SituacaoDoStatus(int cStat);
 
+// The log line of a stored NF-e set to cancelled by its cancellation: the
+// document with its key (IdentificaDocumento) and its date.
+QString LinhaCancelamento(const TLinhaImportada& linha);
+// The log line of a cancelled received NF-e the entry import leaves out.
+QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
+
 // True when the text is well-formed XML holding at least one element. Several
 // documents one after the other pass, as do character and entity references
 // and control characters in texts, which the NF-e reader takes as they come:
@@ -42,7 +52,14 @@ bool XmlBemFormado(const QString& texto);
 // debit note, named with its number, key and purpose) is logged by name and
 // passed over; the walk goes on and ends with
 // the log check, "com erros" and the number of files passed over in the
-// message box. Rows stored before the import ends, in any way, stay.
+// message box. A cancellation event (procEventoNFe or retEvento, tpEvento
+// 110111 or 110112, cStat 135 or 155), in a file of its own or beside its
+// NF-e, sets the stored rows of its key to "CANCELADA" once the walk has
+// stored every file, with a line naming each; an event whose NF-e is not
+// stored is a file not imported ("cancelamento de NF-e não importada"). A
+// cancelled received NF-e is not stored, and is named in the log. The end
+// line gives the counts (EncerraImportacao). Rows stored before the import
+// ends, in any way, stay.
 class TImportacaoNFe {
 public:
     TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log);

@@ -7,6 +7,7 @@
 
 namespace icms_ipi {
 
+using geracao::EncerraImportacao;
 using geracao::LinhaLog;
 using geracao::MensagemFinal;
 using geracao::Registra;
