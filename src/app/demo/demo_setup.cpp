@@ -57,7 +57,7 @@ void preencheDemo(QSqlDatabase db) {
           QStringLiteral("Comércio de Alimentos Demonstração Ltda"),
           QStringLiteral("Mercado Demonstração"),
           QStringLiteral("11.222.333/0001-81"),
-          QStringLiteral("294567890"),
+          QStringLiteral("294567895"),
           QStringLiteral("Avenida Cônego João Lima"),
           QStringLiteral("1200"),
           QStringLiteral("77803-010"),
