@@ -149,18 +149,20 @@ protected:
 };
 
 // Store 001 is a Lucro Presumido store (taxation 2) with the cumulative
-// revenue codes of M205 and M605; the program reads it so, and the company
+// revenue codes of M205 and M605 and an analytic revenue account; the program reads it so, and the company
 // window shows where they are set.
 TEST_F(Demonstracao, LojaUmELucroPresumidoComOsCodigosDaReceita) {
     EXPECT_EQ(consulta(QStringLiteral("SELECT CODLOJA, LOJAQUORIX, TRIBUTACAO, CODIGO_RECEITA_REGISTRO_M205, "
-                                      "CODIGO_RECEITA_REGISTRO_M605 FROM sped_empresa")),
-              QStringList{QStringLiteral("1|001|2|810902|217201")});
+                                      "CODIGO_RECEITA_REGISTRO_M605, TIPOCONTA_CONTABIL, CODCONTA_CONTABIL FROM "
+                                      "sped_empresa")),
+              QStringList{QStringLiteral("1|001|2|810902|217201|1|3.1.01.001.0001")});
 
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     EXPECT_EQ(DM->LOJAQUORIX, QStringLiteral("001"));
     EXPECT_EQ(DM->TRIBUTACAO_COMPLETO, 2);
     EXPECT_EQ(DM->CODIGO_RECEITA_REGISTRO_M205, QStringLiteral("810902"));
     EXPECT_EQ(DM->CODIGO_RECEITA_REGISTRO_M605, QStringLiteral("217201"));
+    EXPECT_EQ(DM->CODCONTA_CONTABIL_COMPLETO, QStringLiteral("3.1.01.001.0001"));
     int tributacao = -1;
     QString m205, m605;
     QTimer::singleShot(0, F_sped_fsical, [&] {

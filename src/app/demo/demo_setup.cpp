@@ -95,12 +95,16 @@ void preencheDemo(QSqlDatabase db) {
               c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});
 }
 
+// The revenue account the receipts' records name (analytic, level 5).
+const QString kConta = QStringLiteral("3.1.01.001.0001");
+const QString kNomeConta = QStringLiteral("RECEITA DE VENDAS DE MERCADORIAS");
+
 // The SPED settings of store 001 (company row 1): a Lucro Presumido store
 // (taxation 2), which files both SPED files, with the revenue codes of the
-// cumulative contribution in M205 (PIS) and M605 (COFINS). The company and
-// accountant columns come from the back office at every store selection. A
-// row whose taxation was never chosen gets these settings where it has none;
-// any other row is kept as it is.
+// cumulative contribution in M205 (PIS) and M605 (COFINS) and its revenue
+// account. The company and accountant columns come from the back office at
+// every store selection. A row whose taxation was never chosen gets these
+// settings where it has none; any other row is kept as it is.
 void preencheEmpresa(QSqlDatabase db) {
     QSqlQuery linha(db);
     if (!linha.prepare(QStringLiteral("SELECT CODLOJA, TRIBUTACAO FROM sped_empresa WHERE CODLOJA = :A OR "
@@ -113,14 +117,18 @@ void preencheEmpresa(QSqlDatabase db) {
     if (!linha.next()) {
         exec(db,
              QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, TRIBUTACAO, CODIGO_RECEITA_REGISTRO_M205, "
-                            "CODIGO_RECEITA_REGISTRO_M605) VALUES (:A, :B, :C, :D, :E)"),
-             {1, QStringLiteral("001"), 2, QStringLiteral("810902"), QStringLiteral("217201")});
+                            "CODIGO_RECEITA_REGISTRO_M605, TIPOCONTA_CONTABIL, NOME_CONTA_CONTABIL, CODCONTA_CONTABIL) "
+                            "VALUES (:A, :B, :C, :D, :E, :F, :G, :H)"),
+             {1, QStringLiteral("001"), 2, QStringLiteral("810902"), QStringLiteral("217201"), 1, kNomeConta, kConta});
     } else if (linha.value(1).isNull()) {
-        exec(db,
-             QStringLiteral("UPDATE sped_empresa SET TRIBUTACAO = :C, CODIGO_RECEITA_REGISTRO_M205 = "
-                            "COALESCE(CODIGO_RECEITA_REGISTRO_M205, :D), CODIGO_RECEITA_REGISTRO_M605 = "
-                            "COALESCE(CODIGO_RECEITA_REGISTRO_M605, :E) WHERE CODLOJA = :A"),
-             {2, QStringLiteral("810902"), QStringLiteral("217201"), linha.value(0)});
+        exec(
+            db,
+            QStringLiteral("UPDATE sped_empresa SET TRIBUTACAO = :C, CODIGO_RECEITA_REGISTRO_M205 = "
+                           "COALESCE(CODIGO_RECEITA_REGISTRO_M205, :D), CODIGO_RECEITA_REGISTRO_M605 = "
+                           "COALESCE(CODIGO_RECEITA_REGISTRO_M605, :E), TIPOCONTA_CONTABIL = "
+                           "COALESCE(TIPOCONTA_CONTABIL, :F), NOME_CONTA_CONTABIL = COALESCE(NOME_CONTA_CONTABIL, :G), "
+                           "CODCONTA_CONTABIL = COALESCE(CODCONTA_CONTABIL, :H) WHERE CODLOJA = :A"),
+            {2, QStringLiteral("810902"), QStringLiteral("217201"), 1, kNomeConta, kConta, linha.value(0)});
     }
 }
 
