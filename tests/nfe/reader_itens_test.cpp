@@ -449,7 +449,7 @@ TEST(ReaderItens, TagEscapadaNoTextoNaoCortaODocumento) {
          "REFRIGERANTE <total> COLA 2L"},
         {"<xProd>CERVEJA LATA 350ML</xProd>", "<xProd>CERVEJA &lt;det nItem=\"9\"&gt; LATA 350ML</xProd>",
          "CERVEJA <det nItem=\"9\"> LATA 350ML"},
-        {"<infAdProd>LOTE 2611-A</infAdProd>", "<infAdProd>LOTE &lt;/det&gt;&lt;total&gt; 2611-A</infAdProd>",
+        {"<infAdProd>LOTE 2611-A</infAdProd>", "<infAdProd>LOTE &lt;/det&gt;&#60;total&#62; 2611-A</infAdProd>",
          "LOTE </det><total> 2611-A"},
         {"Cliente &quot;QUORIX&quot;</infCpl>", "Cliente &lt;det nItem=\"9\"&gt;&lt;/infCpl&gt;</infCpl>",
          "Cliente <det nItem=\"9\"></infCpl>"},
