@@ -116,6 +116,12 @@ inline qsizetype pos1(QStringView texto, QStringView agulha) {
     return indexOfExato(texto, agulha) + 1;
 }
 
+// A value cut out of a text that keeps its character references: decoded as
+// a whole document's text is, and narrowed to the reader's code page.
+QString valorDecodificado(QStringView valor) {
+    return platform::narrowToWin1252(platform::DecodificarEntidades(valor.toString()));
+}
+
 [[noreturn]] void erroIndiceNivel(int indice) {
     throw EArgumentOutOfRange(QStringLiteral("Índice de nível fora dos limites (%1)").arg(indice));
 }
@@ -877,6 +883,10 @@ TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada
             conteudo = grupo.mid(a, b - a);
         }
     }
+    if (DecodificarValores && conteudo.contains(QLatin1Char('&'))) {
+        const QString decodificado = valorDecodificado(conteudo);
+        return converter(Tipo, T, aparado(decodificado));
+    }
     return converter(Tipo, T, conteudo);
 }
 
@@ -924,7 +934,10 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     const qsizetype termino = resto.indexOf(cotacao, comeco);
     if (termino <= comeco)
         return {};
-    return ReverterFiltroTextoXML(resto.mid(comeco, termino - comeco).toString());
+    const QStringView valor = resto.mid(comeco, termino - comeco);
+    if (DecodificarValores && valor.contains(QLatin1Char('&')))
+        return ReverterFiltroTextoXML(valorDecodificado(valor));
+    return ReverterFiltroTextoXML(valor.toString());
 }
 
 int TLeitor::PosLast(const QString& SubStr, const QString& S) {

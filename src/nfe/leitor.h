@@ -145,6 +145,10 @@ public:
 
     QString Arquivo;
     QString Grupo;
+    // Arquivo holds its character references as written: each field and
+    // attribute value is decoded once cut out (entities, then narrowed to
+    // Windows-1252), so an escaped tag in a text is never taken for one.
+    bool DecodificarValores = false;
 
 private:
     // A stretch [inicio, fim) of a text whose tags are listed.

@@ -151,18 +151,11 @@ struct ProximaTag {
 };
 
 // The text as the code page keeps it: itself (no copy) when every character
-// has a Windows-1252 form, else narrowed. `latin1` tells whether every
-// character of the result is below U+0100.
-QString comoWin1252(const QString& texto, bool& latin1) {
-    latin1 = true;
-    for (QChar c : texto) {
-        if (c.unicode() < 0x80)
-            continue;
-        if (!platform::hasWin1252Form(c))
+// has a Windows-1252 form, else narrowed.
+QString comoWin1252(const QString& texto) {
+    for (QChar c : texto)
+        if (c.unicode() >= 0x80 && !platform::hasWin1252Form(c))
             return platform::narrowToWin1252(texto);
-        if (c.unicode() > 0xFF)
-            latin1 = false;
-    }
     return texto;
 }
 
@@ -215,24 +208,20 @@ void NotaFiscal::SetXMLOriginal(const QString& AXML) {
 
 bool NotaFiscal::LerXML(const QString& AXML) {
     SetXMLOriginal(AXML);
-    // The reader sees only Windows-1252 characters, those of decimal
-    // references included. A text that does not declare UTF-8 reads as its
-    // characters narrowed to the code page, its entities then decoded: the
-    // text is narrowed once, and only a text with "&" is decoded.
+    // The reader sees only Windows-1252 characters: a text that declares
+    // UTF-8 is decoded and narrowed, any other one narrowed. Its character
+    // references stay as written, the tags being found in the text as it is;
+    // the reader decodes each value it cuts out.
     QString texto;
     if (XmlEhUTF8(AXML)) {
-        texto = platform::narrowToWin1252(ParseText(platform::toWin1252(AXML), true, true));
+        texto = platform::narrowToWin1252(QString::fromUtf8(platform::toWin1252(AXML)));
     } else {
-        bool latin1 = true;
-        texto = comoWin1252(AXML, latin1);
-        // Every character of the narrowed text has its Windows-1252 byte, so
-        // the text is decoded as it stands.
-        if (texto.contains(QLatin1Char('&')))
-            texto = comoWin1252(platform::DecodificarEntidades(std::move(texto)), latin1);
+        texto = comoWin1252(AXML);
     }
     if (texto.contains(kNamespace))
         texto.remove(kNamespace);
     Leitor.Leitor.Arquivo = texto;
+    Leitor.Leitor.DecodificarValores = true;
     const bool lido = Leitor.LerXml();
     // The scanner's copies of the text are of no use once read; a list of
     // thousands of documents would keep them all.

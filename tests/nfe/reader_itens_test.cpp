@@ -435,3 +435,88 @@ TEST(ReaderItens, IPISemSubgrupoEImpostoDevol) {
         EXPECT_EQ(n.Det.Items(0)->Imposto.IPI.CST, caso.esperado) << caso.ipi;
     }
 }
+
+TEST(ReaderItens, TagEscapadaNoTextoNaoCortaODocumento) {
+    // nfe55_normal.xml with only its descriptions changed: escaped tags
+    // inside them, and what each one must read as
+    struct Troca {
+        const char* antes;
+        const char* depois;
+        const char* lido;
+    } trocas[] = {
+        {"<xProd>ARROZ TIPO 1 5KG</xProd>", "<xProd>ARROZ &lt;/det&gt; TIPO 1 5KG</xProd>", "ARROZ </det> TIPO 1 5KG"},
+        {"<xProd>REFRIGERANTE COLA 2L</xProd>", "<xProd>REFRIGERANTE &lt;total&gt; COLA 2L</xProd>",
+         "REFRIGERANTE <total> COLA 2L"},
+        {"<xProd>CERVEJA LATA 350ML</xProd>", "<xProd>CERVEJA &lt;det nItem=\"9\"&gt; LATA 350ML</xProd>",
+         "CERVEJA <det nItem=\"9\"> LATA 350ML"},
+        {"<infAdProd>LOTE 2611-A</infAdProd>", "<infAdProd>LOTE &lt;/det&gt;&#60;total&#62; 2611-A</infAdProd>",
+         "LOTE </det><total> 2611-A"},
+        {"Cliente &quot;QUORIX&quot;</infCpl>", "Cliente &lt;det nItem=\"9\"&gt;&lt;/infCpl&gt;</infCpl>",
+         "Cliente <det nItem=\"9\"></infCpl>"},
+    };
+    const QByteArray limpo = bytesDe(QStringLiteral("nfe55_normal.xml"));
+    QByteArray escapado = limpo;
+    for (const Troca& t : trocas) {
+        ASSERT_EQ(escapado.count(t.antes), 1) << t.antes;
+        escapado.replace(t.antes, t.depois);
+    }
+    TNFeComponente ca, cb;
+    ASSERT_TRUE(ca.NotasFiscais.LoadFromString(limpo));
+    ASSERT_TRUE(cb.NotasFiscais.LoadFromString(escapado));
+    ASSERT_EQ(cb.NotasFiscais.Count(), 1);
+    const TNFe& a = ca.NotasFiscais.GetItem(0)->NFe;
+    const TNFe& b = cb.NotasFiscais.GetItem(0)->NFe;
+
+    ASSERT_EQ(a.Det.Count(), 3);
+    ASSERT_EQ(b.Det.Count(), 3);
+    EXPECT_EQ(b.Det.Items(0)->Prod.xProd, trocas[0].lido);
+    EXPECT_EQ(b.Det.Items(1)->Prod.xProd, trocas[1].lido);
+    EXPECT_EQ(b.Det.Items(2)->Prod.xProd, trocas[2].lido);
+    EXPECT_EQ(b.Det.Items(2)->infAdProd, trocas[3].lido);
+    EXPECT_EQ(b.InfAdic.infCpl, QStringLiteral("Pedido 778 & entrega <manh\u00e3> ") + trocas[4].lido);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TDetCollectionItem& x = *a.Det.Items(i);
+        const TDetCollectionItem& y = *b.Det.Items(i);
+        const TProd& p = x.Prod;
+        EXPECT_EQ(y.Prod.nItem, p.nItem);
+        EXPECT_EQ(y.Prod.cProd, p.cProd);
+        EXPECT_EQ(y.Prod.cEAN, p.cEAN);
+        EXPECT_EQ(y.Prod.NCM, p.NCM);
+        EXPECT_EQ(y.Prod.CEST, p.CEST);
+        EXPECT_EQ(y.Prod.CFOP, p.CFOP);
+        EXPECT_EQ(y.Prod.uCom, p.uCom);
+        EXPECT_EQ(y.Prod.qCom, p.qCom);
+        EXPECT_DOUBLE_EQ(y.Prod.vUnCom, p.vUnCom);
+        EXPECT_EQ(y.Prod.vProd, p.vProd);
+        EXPECT_EQ(y.Prod.vDesc, p.vDesc);
+        EXPECT_EQ(y.Prod.IndTot, p.IndTot);
+        const TICMS& i1 = x.Imposto.ICMS;
+        const TICMS& i2 = y.Imposto.ICMS;
+        EXPECT_EQ(CSTICMSToStr(i2.CST), CSTICMSToStr(i1.CST));
+        EXPECT_EQ(i2.vBC, i1.vBC);
+        EXPECT_EQ(i2.pICMS, i1.pICMS);
+        EXPECT_EQ(i2.vICMS, i1.vICMS);
+        EXPECT_EQ(i2.pMVAST, i1.pMVAST);
+        EXPECT_EQ(i2.vBCST, i1.vBCST);
+        EXPECT_EQ(i2.pICMSST, i1.pICMSST);
+        EXPECT_EQ(i2.vICMSST, i1.vICMSST);
+        EXPECT_EQ(i2.vFCPST, i1.vFCPST);
+        EXPECT_EQ(i2.vICMSSTRet, i1.vICMSSTRet);
+        EXPECT_EQ(CSTIPIToStr(y.Imposto.IPI.CST), CSTIPIToStr(x.Imposto.IPI.CST));
+        EXPECT_EQ(y.Imposto.IPI.vIPI, x.Imposto.IPI.vIPI);
+        EXPECT_EQ(CSTPISToStr(y.Imposto.PIS.CST), CSTPISToStr(x.Imposto.PIS.CST));
+        EXPECT_EQ(y.Imposto.PIS.vPIS, x.Imposto.PIS.vPIS);
+        EXPECT_EQ(CSTCOFINSToStr(y.Imposto.COFINS.CST), CSTCOFINSToStr(x.Imposto.COFINS.CST));
+        EXPECT_EQ(y.Imposto.COFINS.vCOFINS, x.Imposto.COFINS.vCOFINS);
+        EXPECT_EQ(y.Imposto.vTotTrib, x.Imposto.vTotTrib);
+    }
+    const TICMSTot& t1 = a.Total.ICMSTot;
+    const TICMSTot& t2 = b.Total.ICMSTot;
+    for (platform::Currency TICMSTot::*campo :
+         {&TICMSTot::vBC, &TICMSTot::vICMS, &TICMSTot::vBCST, &TICMSTot::vST, &TICMSTot::vFCPST, &TICMSTot::vProd,
+          &TICMSTot::vFrete, &TICMSTot::vDesc, &TICMSTot::vIPI, &TICMSTot::vPIS, &TICMSTot::vCOFINS, &TICMSTot::vNF,
+          &TICMSTot::vTotTrib})
+        EXPECT_EQ(t2.*campo, t1.*campo);
+    EXPECT_EQ(t1.vNF, C("642.50")); // the clean document's own total, as written
+}
