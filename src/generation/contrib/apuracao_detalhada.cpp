@@ -27,6 +27,14 @@ bool CodigoTributado(const QString& codigo) {
     return c == QLatin1String("01") || c == QLatin1String("02") || c == QLatin1String("03");
 }
 
+contrib::TCodCont CodigoContribuicao(const QString& cst, bool naoCumulativo) {
+    if (cst == QLatin1String("02"))
+        return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqDiferenciada : contrib::TCodCont::ccAcumAliqDiferenciada;
+    if (cst == QLatin1String("03"))
+        return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqUnidProduto : contrib::TCodCont::ccAcumAliqUnidProduto;
+    return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqBasica : contrib::TCodCont::ccAcumAliqBasica;
+}
+
 void TApuracaoContribuicao::SomaReceita(const QString& cst, const TTributoLinha& t, double receita,
                                         const QString& natureza) {
     if (CodigoTributado(cst)) {

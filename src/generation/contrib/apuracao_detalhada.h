@@ -63,4 +63,9 @@ struct TApuracaoDetalhada {
 // PIS/COFINS codes of issued lines that carry a contribution.
 bool CodigoTributado(const QString& codigo);
 
+// The contribution code (COD_CONT of M210/M610) of a taxed code under the
+// store's regime: "02" a differentiated rate, "03" a rate per unit, any
+// other the basic rate.
+contrib::TCodCont CodigoContribuicao(const QString& cst, bool naoCumulativo);
+
 } // namespace pis_cofins

@@ -10,27 +10,7 @@
 #include "generation/comum/consultas.h"
 #include "sped/contrib/epcblocos.h"
 
-#include <algorithm>
-
 namespace pis_cofins {
-
-namespace {
-
-// A taxed group's receipt and base under its contribution: "02" at its own
-// rate, any other code at the basic rate ("01").
-void SomaContribuicao(QList<TApuracaoContribuicao::TDebito>& lista, const QString& cst, double aliquota, double receita,
-                      double base) {
-    const QString codigo = cst == QLatin1String("02") ? cst : QStringLiteral("01");
-    auto it = std::find_if(lista.begin(), lista.end(), [&](const TApuracaoContribuicao::TDebito& d) {
-        return d.Cst == codigo && d.Aliquota == aliquota;
-    });
-    if (it == lista.end())
-        it = lista.insert(lista.end(), TApuracaoContribuicao::TDebito{codigo, aliquota, 0, 0});
-    it->Receita = TGeracaoPisCofins::Soma(it->Receita, receita);
-    it->Base = TGeracaoPisCofins::Soma(it->Base, base);
-}
-
-} // namespace
 
 void TGeracaoPisCofins::Gera_Bloco_F() {
     contrib::TBloco_F& bloco = *m_sped->Bloco_F();
@@ -60,8 +40,11 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
         if (!CodigoSemBaseF550(pis) && !CodigoSemBaseF550(cofins)) {
             TOTAL_ACUMULADO_PIS = Soma(TOTAL_ACUMULADO_PIS, g.VL_BC_PIS);
             TOTAL_RECEITA_TRIBUTADA = Soma(TOTAL_RECEITA_TRIBUTADA, g.VL_REC_COMP);
-            SomaContribuicao(CONTRIBUICOES_PIS, pis, g.ALIQ_PIS, g.VL_REC_COMP, g.VL_BC_PIS);
-            SomaContribuicao(CONTRIBUICOES_COFINS, cofins, g.ALIQ_COFINS, g.VL_REC_COMP, g.VL_BC_COFINS);
+            // under its contribution: "02" at its own rate, any other code at the basic rate
+            CONTRIBUICOES_PIS.SomaReceita(pis == QLatin1String("02") ? pis : QStringLiteral("01"),
+                                          {g.VL_BC_PIS, g.ALIQ_PIS, 0}, g.VL_REC_COMP);
+            CONTRIBUICOES_COFINS.SomaReceita(cofins == QLatin1String("02") ? cofins : QStringLiteral("01"),
+                                             {g.VL_BC_COFINS, g.ALIQ_COFINS, 0}, g.VL_REC_COMP);
         }
         if (CodigoSemIncidencia(pis))
             RECEITAS_SEM_INCIDENCIA_PIS.append({pis, NaturezaDaReceita(pis, false, g.EXPORTACAO), g.VL_REC_COMP});

@@ -195,19 +195,18 @@ void TGeracaoPisCofins::Gera_Bloco_M_Consolidado() {
     contrib::TBloco_M& bloco = *m_sped->Bloco_M();
     // One M210/M610 per contribution and rate of block F's taxed groups
     // (gross, their unconditional discounts showing as the difference to the
-    // base); a month without one declares the basic rate at zero.
+    // base), of the cumulative regime that alone takes this bookkeeping; a
+    // month without one declares the basic rate at zero.
     struct TLinha {
         contrib::TCodCont Codigo = contrib::TCodCont::ccAcumAliqBasica;
         double Aliquota = 0;
         platform::Currency Receita, Base, Valor;
     };
-    const auto linhas = [](const QList<TApuracaoContribuicao::TDebito>& contribuicoes, double basica,
-                           platform::Currency& total) {
+    const auto linhas = [](const TApuracaoContribuicao& contribuicoes, double basica, platform::Currency& total) {
         std::vector<TLinha> r;
-        for (const auto& d : contribuicoes)
-            r.push_back({d.Cst == QLatin1String("02") ? contrib::TCodCont::ccAcumAliqDiferenciada
-                                                      : contrib::TCodCont::ccAcumAliqBasica,
-                         d.Aliquota, Valor(d.Receita), Valor(d.Base), Valor(d.Base * d.Aliquota / 100)});
+        for (const auto& d : contribuicoes.Debitos)
+            r.push_back({CodigoContribuicao(d.Cst, false), d.Aliquota, Valor(d.Receita), Valor(d.Base),
+                         Valor(d.Base * d.Aliquota / 100)});
         if (r.empty())
             r.push_back({contrib::TCodCont::ccAcumAliqBasica, basica, Valor(0), Valor(0), Valor(0)});
         for (const TLinha& l : r)

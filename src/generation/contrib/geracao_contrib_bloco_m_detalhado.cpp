@@ -26,15 +26,6 @@ Currency Centavos(double v) {
     return Currency::fromDouble(platform::RoundABNT(v, 2));
 }
 
-// The contribution code of a taxed code under the store's regime.
-contrib::TCodCont CodigoContribuicao(const QString& cst, bool naoCumulativo) {
-    if (cst == QLatin1String("02"))
-        return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqDiferenciada : contrib::TCodCont::ccAcumAliqDiferenciada;
-    if (cst == QLatin1String("03"))
-        return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqUnidProduto : contrib::TCodCont::ccAcumAliqUnidProduto;
-    return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqBasica : contrib::TCodCont::ccAcumAliqBasica;
-}
-
 // One contribution's figures of the block, computed once for its registers.
 struct TFigurasContribuicao {
     struct TLinha {

@@ -116,8 +116,8 @@ QString TGeracaoPisCofins::CaminhoArquivo() const {
 void TGeracaoPisCofins::ZeraTotais() {
     TOTAL_ACUMULADO_PIS = 0;
     TOTAL_RECEITA_TRIBUTADA = 0;
-    CONTRIBUICOES_PIS.clear();
-    CONTRIBUICOES_COFINS.clear();
+    CONTRIBUICOES_PIS = {};
+    CONTRIBUICOES_COFINS = {};
     RECEITAS_SEM_INCIDENCIA_PIS.clear();
     RECEITAS_SEM_INCIDENCIA_COFINS.clear();
     TEM_VALOR_F550.clear();

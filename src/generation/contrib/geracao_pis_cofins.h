@@ -229,9 +229,10 @@ public:
     double TOTAL_ACUMULADO_PIS = 0;     // the bases of the taxed groups
     double TOTAL_RECEITA_TRIBUTADA = 0; // the receipts of the taxed groups
     // The taxed groups by contribution ("01" the basic rate, "02" a
-    // differentiated one) and rate, in the order they first come: M210/M610.
-    QList<TApuracaoContribuicao::TDebito> CONTRIBUICOES_PIS;
-    QList<TApuracaoContribuicao::TDebito> CONTRIBUICOES_COFINS;
+    // differentiated one) and rate, in the order they first come (Debitos):
+    // M210/M610.
+    TApuracaoContribuicao CONTRIBUICOES_PIS;
+    TApuracaoContribuicao CONTRIBUICOES_COFINS;
     QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_PIS;    // by PIS code
     QList<TReceitaSemIncidencia> RECEITAS_SEM_INCIDENCIA_COFINS; // by COFINS code
     QString TEM_VALOR_F550;                                      // "SIM" when block F found receipts above zero

@@ -341,6 +341,15 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         Registra(m_log, sep, LinhaCancelamento(linha));
         ++avisos;
     };
+    // Cancels the stored rows of an access key that are not cancelled yet;
+    // false when no row of the key is stored.
+    auto cancelaChave = [&](const QString& chave) {
+        const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(chave, loja.COD_LOJA);
+        for (const TLinhaImportada& l : guardadas)
+            if (l.Situacao != kCancelada)
+                cancela(l);
+        return !guardadas.isEmpty();
+    };
     // Stores a new document, counting it or its duplicate; a cancelled one
     // found stored as another situation cancels the stored row.
     auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
@@ -419,11 +428,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                 // Not stored: a cancelled purchase is no entry. One stored
                 // before its cancellation is cancelled.
                 noBanco(nome, [&] {
-                    const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(doc.Chave, loja.COD_LOJA);
-                    for (const TLinhaImportada& l : guardadas)
-                        if (l.Situacao != kCancelada)
-                            cancela(l);
-                    if (guardadas.isEmpty()) {
+                    if (!cancelaChave(doc.Chave)) {
                         Registra(m_log, sep, LinhaRecebidaCancelada(nf, doc.Chave));
                         ++avisos;
                     }
@@ -452,11 +457,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     for (const QString& chave : ordemEventos) {
         const QString& nome = eventos.value(chave);
         noBanco(nome, [&] {
-            const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(chave, loja.COD_LOJA);
-            for (const TLinhaImportada& l : guardadas)
-                if (l.Situacao != kCancelada)
-                    cancela(l);
-            if (guardadas.isEmpty()) {
+            if (!cancelaChave(chave)) {
                 RegistraArquivoIgnorado(m_log, sep, nome,
                                         QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave);
                 ++m_ignorados;
