@@ -178,10 +178,14 @@ TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
         {"substituto", 1, "006 - A partir de 01/01/2023", 2, consolidado, "006|1|||01032024", "2||1|2"},
         // layout "002" is the writer's version 2.00, whose 0110 has no regime field
         {"leiaute 002", 0, "002 - A partir de 01/01/2016", 2, consolidado, "002|0|||01032024", "2||1"},
-        // Lucro Real (detailed bookkeeping): non-cumulative, direct method, no regime
+        // Lucro Real (detailed bookkeeping): non-cumulative, direct method, no
+        // regime, whichever the choice
         {"lucro real", 0, "006 - A partir de 01/01/2023", 1, 2, "006|0|||01032024", "1|1|1|"},
-        // Simples Nacional: cumulative, the regime keeps its first member
-        {"simples", 0, "006 - A partir de 01/01/2023", 0, consolidado, "006|0|||01032024", "2||1|1"},
+        {"lucro real, caixa", 0, "006 - A partir de 01/01/2023", 1, 0, "006|0|||01032024", "1|1|1|"},
+        {"lucro real, não informado", 0, "006 - A partir de 01/01/2023", 1, 3, "006|0|||01032024", "1|1|1|"},
+        // every other taxation is cumulative and declares its regime
+        {"simples", 0, "006 - A partir de 01/01/2023", 0, consolidado, "006|0|||01032024", "2||1|2"},
+        {"outros, detalhada", 0, "006 - A partir de 01/01/2023", 3, 2, "006|0|||01032024", "2||1|9"},
     };
     ImportaCaso(db.db(), Fixtures("base_m"));
     for (const Caso& c : casos) {
@@ -463,6 +467,46 @@ TEST_F(GeracaoPisCofins, LucroRealConsolidatedRunIsRefused) {
     EXPECT_TRUE(mensagem.contains(QStringLiteral("\"Escrituração Detalhada\""))) << mensagem.toStdString();
     EXPECT_EQ(TextosLog(), QStringList{kInicio});
     EXPECT_EQ(LeArquivo(Arquivo()), bom);
+}
+
+// A cumulative store books its receipts by accrual, consolidated or
+// detailed: "Regime de Caixa" (whose receipts F500 would want by the cash
+// received) and "Escrituração Não Informado" (an empty IND_REG_CUM) are
+// refused for Lucro Presumido and every other cumulative taxation, with a
+// message naming the two regimes the file is written in; nothing is logged
+// but the start line and the month's earlier file stays as it was.
+TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    const QByteArray bom = Gera();
+    ASSERT_FALSE(bom.isEmpty());
+    const struct {
+        const char* nome;
+        int tributacao;
+        int regime;
+        const char* escolha;
+    } casos[] = {{"presumido, caixa", 2, pis_cofins::RegimeCaixa, "\"Regime de Caixa\""},
+                 {"presumido, não informado", 2, 3, "\"Escrituração Não Informado\""},
+                 {"simples, caixa", 0, pis_cofins::RegimeCaixa, "\"Regime de Caixa\""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUI::current().reset();
+        log.linhas.clear();
+        auto o = Opcoes();
+        o.RegimeIndice = c.regime;
+        auto loja = Loja();
+        loja.TRIBUTACAO_COMPLETO = c.tributacao;
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::CamposInvalidos);
+        ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+        const QString mensagem = ScriptedUI::current().texts()[0];
+        for (const QString& parte :
+             {QString::fromUtf8(c.escolha), QStringLiteral("regime cumulativo"),
+              QStringLiteral("\"Escrituração Consolidada\""), QStringLiteral("\"Escrituração Detalhada\""),
+              QStringLiteral("o arquivo anterior do mês foi mantido")})
+            EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
+        EXPECT_EQ(TextosLog(), QStringList{kInicio});
+        EXPECT_EQ(LeArquivo(Arquivo()), bom);
+    }
 }
 
 // 0500 of the store's account: a result account ("04"), analytic, at the

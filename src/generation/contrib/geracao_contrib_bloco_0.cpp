@@ -59,10 +59,12 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0110->IND_APRO_CRED = contrib::TIndAproCred::indMetodoApropriacaoDireta;
     // the basic rate alone until block M says otherwise (Define_Tipo_Contribuicao)
     r0110->COD_TIPO_CONT = contrib::TCodTipoCont::codIndTipoConExclAliqBasica;
-    // Under Lucro Presumido the regime index gives the member; index 3 ("not
-    // informed") is the position past the last one, which is written empty.
-    r0110->IND_REG_CUM = l.TRIBUTACAO_COMPLETO == 2 ? static_cast<contrib::TIndRegCum>(m_opcoes.RegimeIndice)
-                                                    : contrib::TIndRegCum::codRegimeCaixa;
+    // A cumulative store's regime index gives the member (Executa lets only
+    // the consolidated and the detailed bookkeeping through); the writer
+    // leaves the field empty for a non-cumulative store.
+    r0110->IND_REG_CUM = r0110->COD_INC_TRIB == contrib::TCodIncTrib::codEscrOpIncCumulativo
+                             ? static_cast<contrib::TIndRegCum>(m_opcoes.RegimeIndice)
+                             : contrib::TIndRegCum::codRegimeCaixa;
 
     contrib::TRegistro0140* r0140 = bloco.Registro0140New();
     r0140->COD_EST = l.CNPJ_COMPLETO;

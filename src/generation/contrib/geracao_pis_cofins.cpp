@@ -171,6 +171,27 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         platform::ShowMessage(m_validacao.Mensagem);
         return TResultadoGeracaoPisCofins::CamposInvalidos;
     }
+    // A cumulative store declares in 0110 how it books its receipts, and
+    // the file books them by accrual only: cash basis would want the cash
+    // received in F500, which the stored documents do not give.
+    if (!AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo && opcoes.RegimeIndice != RegimeConsolidado &&
+        opcoes.RegimeIndice != RegimeDetalhado) {
+        const bool caixa = opcoes.RegimeIndice == RegimeCaixa;
+        m_validacao = {
+            QStringLiteral(
+                "\"%1\" não gera um arquivo aceito para uma empresa do regime cumulativo (Lucro "
+                "Presumido): %2. Escolha \"Escrituração Consolidada\" ou \"Escrituração Detalhada\", os "
+                "dois regimes que o arquivo escritura, e gere o arquivo novamente; o arquivo anterior do mês "
+                "foi mantido.")
+                .arg(caixa ? QStringLiteral("Regime de Caixa") : QStringLiteral("Escrituração Não Informado"),
+                     caixa ? QStringLiteral("o regime de caixa declara as receitas recebidas no registro F500, e os "
+                                            "documentos importados não informam o valor recebido")
+                           : QStringLiteral("a empresa do regime cumulativo informa no registro 0110 o seu regime "
+                                            "de apuração, que o validador exige")),
+            TCampoGeracao::Nenhum};
+        platform::ShowMessage(m_validacao.Mensagem);
+        return TResultadoGeracaoPisCofins::CamposInvalidos;
+    }
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();

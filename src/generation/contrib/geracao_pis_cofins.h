@@ -56,8 +56,12 @@ struct TOpcoesGeracaoPisCofins {
 };
 
 // The regime index of the consolidated bookkeeping; every other index is a
-// detailed regime (blocks C and A instead of F).
+// detailed regime (blocks C and A instead of F). A cumulative store's run
+// takes only the consolidated and the detailed bookkeeping (0110 IND_REG_CUM
+// 2 and 9): the cash basis and "not informed" are refused.
+inline constexpr int RegimeCaixa = 0;
 inline constexpr int RegimeConsolidado = 1;
+inline constexpr int RegimeDetalhado = 2;
 
 // The current store's data of the data module that the file reads.
 struct TLojaGeracaoPisCofins {
