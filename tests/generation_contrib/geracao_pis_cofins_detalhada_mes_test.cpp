@@ -151,6 +151,34 @@ TEST_F(MesDetalhado, BlockMDeclaresTheMonthsContributionAsTheConsolidatedFile) {
         << exportacao[0].toStdString();
 }
 
+// A retailer's sale of code 05 (NFC-e 305: one item of 64.20, its
+// contribution paid by the producer for the whole chain) bears none in
+// either regime: F550 and C175 carry its receipt on a base of zero, and
+// both files declare the month's contribution without it, in the same
+// M200/M210 and M600/M610.
+TEST_F(MesDetalhado, Code05ItemBearsNoContributionInEitherRegime) {
+    const QByteArray sem = Gera(pis_cofins::RegimeConsolidado);
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("cst05")));
+    const QByteArray consolidado = Gera(pis_cofins::RegimeConsolidado);
+    const QByteArray detalhado = Gera(pis_cofins::RegimeDetalhado);
+    for (const char* reg : {"M200", "M210", "M600", "M610", "M205", "M605"}) {
+        ASSERT_FALSE(Registros(sem, reg).isEmpty()) << reg;
+        EXPECT_EQ(Registros(consolidado, reg), Registros(sem, reg)) << reg;
+        EXPECT_EQ(Registros(detalhado, reg), Registros(sem, reg)) << reg;
+    }
+    const QString conta = Loja().CODCONTA_CONTABIL_COMPLETO;
+    EXPECT_EQ(Registros(consolidado, "F550").filter(QStringLiteral("|05|")),
+              QStringList{QStringLiteral("64,20|05|0,00|0,00|0,0000|0,00|05|0,00|0,00|0,0000|0,00|65|5405|%1|Nota "
+                                         "Fiscal de Venda / Devolução")
+                              .arg(conta)});
+    EXPECT_EQ(Registros(detalhado, "C175").filter(QStringLiteral("|05|")),
+              QStringList{QStringLiteral("5405|64,20||05|0,00|0,00|||0,00|05|0,00|0,00|||0,00|%1|305").arg(conta)});
+    for (const QByteArray* f : {&consolidado, &detalhado}) {
+        EXPECT_EQ(LinhasForaDaAliquota(*f), QStringList{});
+        EXPECT_EQ(ConfereReferenciasEOrdem(*f), QStringList{});
+    }
+}
+
 // The itemised block C of a presumed-profit store: C010 says individual
 // documents, 0110 the cumulative regime on detailed bookkeeping, the
 // cancelled and denied NFC-e carry only their identification, a

@@ -17,7 +17,7 @@ double Soma(double acumulado, double v) {
 } // namespace
 
 TTributoLinha TributoLinha(const QString& cst, double base, double aliquota) {
-    if (CodigoSemBaseLinha(cst))
+    if (CodigoSemBase(cst))
         return {};
     return {base, aliquota, platform::RoundABNT(base * aliquota / 100, 2)};
 }

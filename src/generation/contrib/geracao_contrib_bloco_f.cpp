@@ -36,8 +36,9 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
         r->VL_BC_PIS = Valor(g.VL_BC_PIS);
         r->VL_BC_COFINS = Valor(g.VL_BC_COFINS);
         // A group with a base is a taxed receipt of M210/M610; a receipt
-        // without incidence reaches M400/M800 with its own code.
-        if (!CodigoSemBaseF550(pis) && !CodigoSemBaseF550(cofins)) {
+        // without incidence reaches M400/M800 with its own code; one of 05
+        // or 49 reaches neither, as in the detailed regimes.
+        if (!CodigoSemBase(pis) && !CodigoSemBase(cofins)) {
             TOTAL_ACUMULADO_PIS = Soma(TOTAL_ACUMULADO_PIS, g.VL_BC_PIS);
             TOTAL_RECEITA_TRIBUTADA = Soma(TOTAL_RECEITA_TRIBUTADA, g.VL_REC_COMP);
             // under its contribution: "02" at its own rate, any other code at the basic rate

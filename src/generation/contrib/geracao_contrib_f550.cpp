@@ -117,7 +117,7 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
     // a base the basic cumulative rate; a code without a base the
     // document's, on a base of zero.
     const auto aliquota = [](const QString& cst, const platform::Currency& doDocumento, double basica) {
-        return cst == QLatin1String("02") || CodigoSemBaseF550(cst) ? doDocumento.toDouble() : basica;
+        return cst == QLatin1String("02") || CodigoSemBase(cst) ? doDocumento.toDouble() : basica;
     };
     for (const TDocumentoLido& d : m_documentos) {
         if (!d.Emitida)
@@ -184,7 +184,7 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
                 p.cfop = cfop.toInt();
                 p.info = infoNFe;
                 p.receita = p.base = (item.vProd - item.vDesc).toDouble();
-                p.semBase = !bloco1 && (CodigoSemBaseF550(pis) || CodigoSemBaseF550(cofins));
+                p.semBase = !bloco1 && (CodigoSemBase(pis) || CodigoSemBase(cofins));
                 p.serie = NFe.Serie;
                 p.numero = NFe.Numero;
                 grava(p);

@@ -64,14 +64,11 @@ bool ItemSemReceita(const nfe::TNFe& NFe, const QString& cfop) {
     return NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnDevolucao || CfopExcluido(cfop) || CfopDevolucaoSemReceita(cfop);
 }
 
-bool CodigoSemBaseF550(const QString& codigo) {
-    static const QSet<QString> codigos{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("07"),
-                                       QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("49")};
+bool CodigoSemBase(const QString& codigo) {
+    static const QSet<QString> codigos{QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
+                                       QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"),
+                                       QStringLiteral("49")};
     return codigos.contains(codigo.trimmed());
-}
-
-bool CodigoSemBaseLinha(const QString& codigo) {
-    return CodigoSemBaseF550(codigo) || codigo.trimmed() == QLatin1String("05");
 }
 
 bool CodigoSemIncidencia(const QString& codigo) {

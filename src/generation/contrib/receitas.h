@@ -43,11 +43,11 @@ bool CfopExcluido(const QString& cfop);
 // whose purpose is a return (finNFe 4), and any item of a CFOP above.
 bool ItemSemReceita(const nfe::TNFe& NFe, const QString& cfop);
 
-// PIS/COFINS codes whose receipt has no base in F550: 04, 06, 07, 08, 09, 49.
-bool CodigoSemBaseF550(const QString& codigo);
-// Codes whose document lines (C170, C175, C181, C185, A170) carry base, rate
-// and amount zero: those of F550 and 05 (the tax paid by substitution).
-bool CodigoSemBaseLinha(const QString& codigo);
+// PIS/COFINS codes whose receipt bears no contribution, so that F550 and the
+// document lines (C170, C175, C181, C185, A170) carry base and amount zero
+// alike: 04, 06, 07, 08, 09, 49 and 05, a retailer's sale of goods whose
+// producer paid the contribution for the whole chain by substitution.
+bool CodigoSemBase(const QString& codigo);
 // Codes of receipts without incidence, each reaching M400/M800 with its own
 // code: 04, 06, 07, 08, 09.
 bool CodigoSemIncidencia(const QString& codigo);
