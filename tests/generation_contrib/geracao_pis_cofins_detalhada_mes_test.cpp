@@ -336,35 +336,77 @@ TEST(MesDetalhadoSuspensao, Code09FormsItsGroupUnderTheGenericNature) {
 // 7.60 % = 10.64, nature 12; item 2 (code 06) is 98 with zero figures. The
 // month's sale (NFC-e 802, 1000.00 of code 01) owes PIS 16.50 and COFINS
 // 76.00, less that credit: 14.19 and 65.36.
-TEST(MesDetalhadoLucroReal, SaleReturnGivesItsCredit) {
-    ScriptedUI::current().reset();
+class DevolucaoLucroReal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        Unidades(db.db());
+        ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_venda")));
+    }
+
+    // The month's detailed file of the Lucro Real store.
+    QByteArray Gera() {
+        auto o = Opcoes(kMesPresumido);
+        o.RegimeIndice = pis_cofins::RegimeDetalhado;
+        TGeracaoPisCofins g(db.db());
+        EXPECT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        return LeArquivo(g.CaminhoArquivo());
+    }
+
+    // The month's credit, all of it of sales returned (nature 12, code 50),
+    // on `base` with its PIS and COFINS, deducted whole; and a file whose
+    // lines state base x rate and whose codes resolve.
+    static void ConfereCreditoDeDevolucao(const QByteArray& f, const char* base, const char* pis, const char* cofins) {
+        const QString b = QString::fromLatin1(base);
+        EXPECT_EQ(
+            Registros(f, "M100"),
+            QStringList{QStringLiteral("101|0|%1|1,6500|||%2|0,00|0,00|0,00|%2|0|%2|0,00").arg(b, QLatin1String(pis))});
+        EXPECT_EQ(
+            Registros(f, "M500"),
+            QStringList{
+                QStringLiteral("101|0|%1|7,6000|||%2|0,00|0,00|0,00|%2|0|%2|0,00").arg(b, QLatin1String(cofins))});
+        for (const char* reg : {"M105", "M505"})
+            EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("12|50|%1|||%1|||").arg(b)}) << reg;
+        EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
+        EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+    }
+
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
-    Unidades(db.db());
-    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_venda")));
-    auto o = Opcoes(kMesPresumido);
-    o.RegimeIndice = 2;
-    TGeracaoPisCofins g(db.db());
-    ASSERT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
-        << ScriptedUI::current().texts().join('\n').toStdString();
-    const QByteArray f = LeArquivo(g.CaminhoArquivo());
+};
+
+TEST_F(DevolucaoLucroReal, SaleReturnGivesItsCredit) {
+    const QByteArray f = Gera();
     const QStringList itens = Linhas(f, "|C170|");
     ASSERT_EQ(itens.size(), 2);
     EXPECT_EQ(Campos(itens[0]).mid(23, 12).join('|'),
               QStringLiteral("50|140,00|1,6500|||2,31|50|140,00|7,6000|||10,64"));
     EXPECT_EQ(Campos(itens[1]).mid(23, 12).join('|'), QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
-    EXPECT_EQ(Registros(f, "M100"),
-              QStringList{QStringLiteral("101|0|140,00|1,6500|||2,31|0,00|0,00|0,00|2,31|0|2,31|0,00")});
-    EXPECT_EQ(Registros(f, "M500"),
-              QStringList{QStringLiteral("101|0|140,00|7,6000|||10,64|0,00|0,00|0,00|10,64|0|10,64|0,00")});
-    for (const char* reg : {"M105", "M505"})
-        EXPECT_EQ(Registros(f, reg), QStringList{QStringLiteral("12|50|140,00|||140,00|||")}) << reg;
+    ConfereCreditoDeDevolucao(f, "140,00", "2,31", "10,64");
     EXPECT_EQ(Registros(f, "M200"),
               QStringList{QStringLiteral("16,50|2,31|0,00|14,19|0,00|0,00|14,19|0,00|0,00|0,00|0,00|14,19")});
     EXPECT_EQ(Registros(f, "M600"),
               QStringList{QStringLiteral("76,00|10,64|0,00|65,36|0,00|0,00|65,36|0,00|0,00|0,00|0,00|65,36")});
-    EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
-    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+}
+
+// The same month with a customer's own NF-e returning goods it bought (901,
+// CFOP 5202, converted to 1202, code 01 converted to 50: 80.00 less 5.00 of
+// discount): its credit is of a sale returned, nature 12, as the store's own
+// return entry's: one M105/M505 of 12 on 140.00 + 75.00, PIS 215.00 x
+// 1.65 % = 3.55, COFINS 215.00 x 7.60 % = 16.34.
+TEST_F(DevolucaoLucroReal, CustomersReturnNFeIsOfNature12) {
+    Conversoes(db.db());
+    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente")));
+    const QByteArray f = Gera();
+    const QStringList itens = Linhas(f, "|C170|1|A1_C");
+    ASSERT_EQ(itens.size(), 2);
+    // the customer's item: CFOP 1202, code 50 on its value less discount
+    const QStringList cliente = Campos(itens.filter(QStringLiteral("|80,00|5,00|")).value(0));
+    EXPECT_EQ(cliente.value(9), QStringLiteral("1202"));
+    EXPECT_EQ(cliente.mid(23, 12).join('|'), QStringLiteral("50|75,00|1,6500|||1,24|50|75,00|7,6000|||5,70"));
+    ConfereCreditoDeDevolucao(f, "215,00", "3,55", "16,34");
 }
 
 // A Lucro Real month (the detailed month of the generation tests: received

@@ -509,6 +509,49 @@ TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
     }
 }
 
+// M205/M605 take the revenue codes of the store's regime: a code of the
+// other regime's contributions is written as it stands and the log names
+// the codes of the store's own.
+TEST_F(GeracaoPisCofins, RevenueCodeOfTheOtherRegimeIsLogged) {
+    ImportaCaso(db.db(), Fixtures("base_m"));
+    const struct {
+        const char* nome;
+        int tributacao;
+        const char* m205;
+        const char* m605;
+        int avisos;
+        const char* doRegime; // the store's codes that a warning names
+    } casos[] = {{"presumido, os seus", 2, "810902", "217201", 0, ""},
+                 {"presumido, os do lucro real", 2, "691201", "585601", 2, "810902 (M205, PIS/Pasep) e 217201"},
+                 {"lucro real, os seus", 1, "691201", "585601", 0, ""},
+                 {"lucro real, os do presumido", 1, "810902", "217201", 2, "691201 (M205, PIS/Pasep) e 585601"},
+                 {"lucro real, um do presumido", 1, "691201", "217201", 1, "691201 (M205, PIS/Pasep) e 585601"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        log.linhas.clear();
+        auto o = Opcoes(QDate(2024, 3, 1));
+        o.RegimeIndice = pis_cofins::RegimeDetalhado;
+        auto loja = Loja();
+        loja.TRIBUTACAO_COMPLETO = c.tributacao;
+        loja.CODIGO_RECEITA_REGISTRO_M205 = QString::fromLatin1(c.m205);
+        loja.CODIGO_RECEITA_REGISTRO_M605 = QString::fromLatin1(c.m605);
+        TGeracaoPisCofins g(db.db(), &log);
+        ASSERT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::Concluido);
+        const QByteArray arquivo = LeArquivo(Arquivo(o.Inicio));
+        EXPECT_TRUE(Registros(arquivo, "M205").value(0).contains(QStringLiteral("|%1|").arg(c.m205)));
+        EXPECT_TRUE(Registros(arquivo, "M605").value(0).contains(QStringLiteral("|%1|").arg(c.m605)));
+        const QStringList avisos = TextosLog()
+                                       .filter(QStringLiteral("Código de receita"), Qt::CaseInsensitive)
+                                       .filter(QStringLiteral("é da contribuição"));
+        ASSERT_EQ(avisos.size(), c.avisos) << TextosLog().join('\n').toStdString();
+        for (const QString& a : avisos) {
+            EXPECT_TRUE(a.startsWith(QStringLiteral("- Atenção!"))) << a.toStdString();
+            EXPECT_TRUE(a.contains(QString::fromLatin1(c.doRegime))) << a.toStdString();
+            EXPECT_TRUE(a.contains(QStringLiteral("\"Configurar Empresa\""))) << a.toStdString();
+        }
+    }
+}
+
 // 0500 of the store's account: a result account ("04"), analytic, at the
 // level of its code's parts, without a referential account.
 TEST_F(GeracaoPisCofins, AccountLevelIsThePartsOfItsCode) {

@@ -166,10 +166,13 @@ TTributoLinha TributoRecebido(const QString& codigo, const Currency& baseDeCredi
     return TributoLinha(codigo, platform::RoundABNT(baseDeCredito.toDouble(), 2), aliquota);
 }
 
-// The nature of a credit by the entry CFOP: goods used as inputs (02) for the
-// CFOPs of purchases for industrialisation or production, else goods bought
-// for resale (01).
+// The nature of a credit by the entry CFOP: a sale returned to the store (12)
+// for the CFOPs of a sale return, whichever side issued the return's NF-e;
+// goods used as inputs (02) for the CFOPs of purchases for industrialisation
+// or production; else goods bought for resale (01).
 contrib::TNatBcCred NaturezaDoCredito(const QString& cfop) {
+    if (CfopDevolucao(cfop))
+        return contrib::TNatBcCred::bccDevolucaoSujeita;
     static const QSet<QString> insumos{
         QStringLiteral("1101"), QStringLiteral("2101"), QStringLiteral("3101"), QStringLiteral("1111"),
         QStringLiteral("2111"), QStringLiteral("1116"), QStringLiteral("2116"), QStringLiteral("1120"),

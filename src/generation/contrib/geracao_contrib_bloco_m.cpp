@@ -8,6 +8,8 @@
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
 
+#include "platform/funcoes.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -172,16 +174,36 @@ void TGeracaoPisCofins::Gera_Receitas_M205_M605(const QString& numCampo, const p
                                "Empresa\" e gere o arquivo novamente.")
                     .arg(QString::fromLatin1(registro)));
     };
+    // A code of the other regime's contributions pays a debit the store
+    // does not owe: the log names the codes of its own regime.
+    const bool naoCumulativo = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo;
+    const TCodigosReceita proprios = CodigosReceita(naoCumulativo);
+    const TCodigosReceita outros = CodigosReceita(!naoCumulativo);
+    const auto deOutroRegime = [&](const QString& codigo, const QString& doOutro, const char* registro) {
+        if (platform::PegarNumeros(codigo) != doOutro)
+            return;
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! O código de receita %1 do registro %2 é da contribuição %3, e a empresa é do %4: "
+                           "os códigos do seu regime são %5 (M205, PIS/Pasep) e %6 (M605, COFINS). Corrija-o em "
+                           "\"Configurar Empresa\" e gere o arquivo novamente.")
+                .arg(codigo, QString::fromLatin1(registro),
+                     naoCumulativo ? QStringLiteral("cumulativa") : QStringLiteral("não cumulativa"),
+                     naoCumulativo ? QStringLiteral("regime não cumulativo (Lucro Real)")
+                                   : QStringLiteral("regime cumulativo (Lucro Presumido)"),
+                     proprios.Pis, proprios.Cofins));
+    };
     contrib::TRegistroM205* m205 = bloco.RegistroM205New();
     m205->NUM_CAMPO = numCampo;
     m205->COD_REC = m_loja.CODIGO_RECEITA_REGISTRO_M205.trimmed();
     m205->VL_DEBITO = pis;
     semCodigo(m205->COD_REC, "M205");
+    deOutroRegime(m205->COD_REC, outros.Pis, "M205");
     contrib::TRegistroM605* m605 = bloco.RegistroM605New();
     m605->NUM_CAMPO = numCampo;
     m605->COD_REC = m_loja.CODIGO_RECEITA_REGISTRO_M605.trimmed();
     m605->VL_DEBITO = cofins;
     semCodigo(m605->COD_REC, "M605");
+    deOutroRegime(m605->COD_REC, outros.Cofins, "M605");
 }
 
 void TGeracaoPisCofins::Gera_Bloco_M() {

@@ -368,7 +368,8 @@ private:
                                       const QList<TReceitaSemIncidencia>& cofins);
     // M205 and M605 with the store's revenue codes: `numCampo` is the field
     // of M200/M600 the debit belongs to ("12": the cumulative contribution to
-    // pay). An empty code is logged, naming the window where it is set.
+    // pay). An empty code, and a code of the other regime's contributions,
+    // is logged, naming the window where it is set.
     void Gera_Receitas_M205_M605(const QString& numCampo, const platform::Currency& pis,
                                  const platform::Currency& cofins);
     // The amounts of M200/M600: every field zero but the cumulative

@@ -83,4 +83,10 @@ TAliquotasRegime AliquotasDoRegime(int tributacao) {
     return {0.65, 3.0, false};
 }
 
+TCodigosReceita CodigosReceita(bool naoCumulativo) {
+    if (naoCumulativo)
+        return {QStringLiteral("691201"), QStringLiteral("585601")};
+    return {QStringLiteral("810902"), QStringLiteral("217201")};
+}
+
 } // namespace pis_cofins

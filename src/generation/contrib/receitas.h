@@ -4,7 +4,8 @@
 // that books one (F550, 1900, A100/A170, block C and block M): the figures of
 // an NFS-e as read from its stored XML, the issued items that bear no
 // revenue, the codes without a base or without incidence, the official
-// nature-of-receipt table of each code and the rates of the store's regime.
+// nature-of-receipt table of each code and the rates and revenue codes of the
+// store's regime.
 
 #include <QString>
 
@@ -64,5 +65,13 @@ struct TAliquotasRegime {
     bool NaoCumulativo = false;
 };
 TAliquotasRegime AliquotasDoRegime(int tributacao);
+
+// The revenue codes (DARF) of a regime's contributions, M205 and M605: the
+// cumulative 810902 / 217201, the non-cumulative 691201 / 585601.
+struct TCodigosReceita {
+    QString Pis;
+    QString Cofins;
+};
+TCodigosReceita CodigosReceita(bool naoCumulativo);
 
 } // namespace pis_cofins
