@@ -1,6 +1,6 @@
 // NF-e events in the folder imports: read only from the files' markup, applied
 // only when they are the emitter's registered cancellation, every other one
-// named with why.
+// named with why; and the files over the size cap, named and passed over.
 
 #include "nfeteste.h"
 
@@ -298,6 +298,34 @@ TEST_F(EventosNaImportacao, GravaERegistraCadaEvento) {
             EXPECT_EQ(log.abaMensagens, c.linhas.size() > 2);
             EXPECT_FALSE(log.gaugeVisivel);
         }
+    }
+}
+
+// A file over the cap is named by its size before it is read, and the NF-e
+// beside it is stored. A sparse file of 100 MB is made at once.
+TEST_F(EventosNaImportacao, ArquivoAcimaDoLimiteNaoELido) {
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        QSqlQuery(banco.db()).exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        QTemporaryDir dir;
+        QFile grande(dir.filePath(QStringLiteral("a-grande.xml")));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.write("<nfeProc>") == 9 && grande.resize(100LL * 1024 * 1024));
+        grande.close();
+        grava(dir.filePath(QStringLiteral("b.xml")), modelos.monta(l.documento(61)));
+        LogMemoria log;
+        Registra(log, kSep, TImportacaoNFe::LinhaInicial(l.tipo));
+        TImportacaoNFe importacao(banco.db(), log);
+        EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, dir.path()), TResultadoImportacao::ComErros);
+        EXPECT_EQ(log.textos(),
+                  (QStringList{l.inicio,
+                               E(QStringLiteral("Erro na leitura do arquivo a-grande.xml: o arquivo tem 100,0 MB, "
+                                                "acima do limite de 64 MB de um XML de NF-e: não foi lido")),
+                               kErros,
+                               E(l.fimErros + QStringLiteral("1 documento gravado, 0 já gravados, 1 arquivo não "
+                                                             "importado"))}));
+        EXPECT_EQ(importacao.Ignorados(), 1);
+        EXPECT_EQ(gravadas(), QStringList{QStringLiteral("61|AUTORIZADA")});
     }
 }
 

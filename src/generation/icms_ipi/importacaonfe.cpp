@@ -86,9 +86,26 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
         .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
 }
 
+// Why a file is not read at all: its size over the cap, in MB; empty when it
+// is within it.
+QString acimaDoLimite(const QString& caminho) {
+    const qint64 tamanho = QFileInfo(caminho).size();
+    if (tamanho <= LimiteArquivoNFe)
+        return {};
+    const auto mb = [](qint64 bytes) {
+        return QString::number(static_cast<double>(bytes) / (1024 * 1024), 'f', 1)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    return QStringLiteral("o arquivo tem %1 MB, acima do limite de %2 MB de um XML de NF-e: não foi lido")
+        .arg(mb(tamanho))
+        .arg(LimiteArquivoNFe / (1024 * 1024));
+}
+
 // Reads one file into `notas`; returns why it yields no NF-e, or an empty
 // text when `notas` holds its documents.
 QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
+    if (const QString grande = acimaDoLimite(caminho); !grande.isEmpty())
+        return grande;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString();

@@ -44,9 +44,13 @@ QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
 // the check is about the markup, so a truncated file or another format fails.
 bool XmlBemFormado(const QString& texto);
 
+// Files over this size are not read: an authorised NF-e is far below it.
+inline constexpr qint64 LimiteArquivoNFe = 64LL * 1024 * 1024;
+
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
-// log. A file that yields no NF-e (not well-formed XML, "XML malformado"; XML
+// log. A file that yields no NF-e (over LimiteArquivoNFe, named with its
+// size before it is read; not well-formed XML, "XML malformado"; XML
 // without NF-e, "o arquivo não contém NF-e"; an error of the NF-e reader;
 // or an NF-e of a purpose the model has no member for, a credit or debit
 // note, named with its number, key and purpose) is logged by name and
