@@ -61,9 +61,4 @@ private:
     QChar m_aspas = QLatin1Char('"');
 };
 
-// The cancellation events of a text: for each "procEventoNFe" or "retEvento"
-// group with tpEvento 110111 (cancellation) or 110112 (an NFC-e's
-// cancellation by substitution) and cStat 135 or 155, its chNFe and cStat.
-QHash<QString, int> CancelamentosDoTexto(const QString& AXML);
-
 } // namespace nfe

@@ -1,6 +1,5 @@
 // Groups after the items: totals, transport, billing, payment, additional
-// information and the closing groups, read from the whole text; and the
-// cancellation events that a loaded text carries beside its documents.
+// information and the closing groups, read from the whole text.
 
 #include "nfe/nfe_conversao.h"
 #include "nfe/nfe_reader.h"
@@ -270,27 +269,6 @@ void TNFeR::lerGruposFinais() {
         p.cMsg = inteiro("cMsg");
         p.xMsg = str("xMsg");
     }
-}
-
-QHash<QString, int> CancelamentosDoTexto(const QString& AXML) {
-    QHash<QString, int> cancelamentos;
-    if (!AXML.contains(QLatin1String("110111")) && !AXML.contains(QLatin1String("110112")))
-        return cancelamentos;
-    TLeitor leitor;
-    leitor.Arquivo = AXML;
-    // In a procEventoNFe the event's tpEvento and chNFe come first, the
-    // answer's cStat after them; a retEvento of its own carries all three.
-    for (const QString& grupo : {QStringLiteral("procEventoNFe"), QStringLiteral("retEvento")}) {
-        for (int item = 1; !leitor.rExtrai(1, grupo, QString(), item).isEmpty(); ++item) {
-            const QString tpEvento = leitor.rCampo(tcStr, QStringLiteral("tpEvento")).AsString();
-            const int cStat = leitor.rCampo(tcInt, QStringLiteral("cStat")).AsInteger();
-            const QString chNFe = leitor.rCampo(tcStr, QStringLiteral("chNFe")).AsString();
-            const bool cancelamento = tpEvento == QLatin1String("110111") || tpEvento == QLatin1String("110112");
-            if (cancelamento && (cStat == 135 || cStat == 155) && !chNFe.isEmpty())
-                cancelamentos.insert(chNFe, cStat);
-        }
-    }
-    return cancelamentos;
 }
 
 } // namespace nfe

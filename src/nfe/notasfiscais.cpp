@@ -276,9 +276,14 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
     const QString texto = decodificar(semBOM(AXMLString));
-    // Cancellation events that the text carries beside its documents.
-    const QHash<QString, int> cancelamentos = CancelamentosDoTexto(texto);
-    m_cancelamentos.insert(cancelamentos);
+    // The events that the text carries beside its documents; a document
+    // whose own cancellation is among them is marked.
+    const QList<TEventoNFe> eventos = EventosDoTexto(texto);
+    m_eventos += eventos;
+    QHash<QString, int> cancelamentos;
+    for (const TEventoNFe& e : eventos)
+        if (CancelaNFe(e))
+            cancelamentos.insert(e.chNFe, e.cStat);
 
     ProximaTag nfe{QLatin1String("</NFe>")};
     ProximaTag nfeProc{QLatin1String("</nfeProc>")};

@@ -4,13 +4,14 @@
 // cutting a text into its documents, and one entry (NotaFiscal) per document
 // with its reader and its XML.
 
+#include "nfe/eventos.h"
 #include "nfe/nfe_model.h"
 #include "nfe/nfe_reader.h"
 #include "nfe/nfe_tipos.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -68,14 +69,14 @@ public:
     int Count() const { return static_cast<int>(m_itens.size()); }
     void Clear() {
         m_itens.clear();
-        m_cancelamentos.clear();
+        m_eventos.clear();
     }
 
     // Each true when the list holds an entry afterwards. A text without
     // "</NFe>" adds nothing; reader failures raise and keep what was added.
     // A text is decoded by its declaration (one without an encoding as UTF-8
     // when its bytes are valid UTF-8, else as Windows-1252), and a document
-    // whose own cancellation event the text carries is marked
+    // whose own cancellation event the text carries (CancelaNFe) is marked
     // (TNFe::cStatCancelamento).
     // The XML of a document is never generated anew: AGerarNFe true raises.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
@@ -86,14 +87,14 @@ public:
 
     TNFeComponente* NFeComponente() const { return m_componente; }
 
-    // The cancellation events the texts loaded since the last Clear carry
-    // (CancelamentosDoTexto), of the documents in the list or of others.
-    const QHash<QString, int>& Cancelamentos() const { return m_cancelamentos; }
+    // The events the texts loaded since the last Clear carry (EventosDoTexto),
+    // of the documents in the list or of others, cancellations or not.
+    const QList<TEventoNFe>& Eventos() const { return m_eventos; }
 
 private:
     TNFeComponente* m_componente;
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
-    QHash<QString, int> m_cancelamentos;
+    QList<TEventoNFe> m_eventos;
 };
 
 // The NF-e component: its set-up and its document list.

@@ -689,7 +689,7 @@ TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
     EXPECT_EQ(
         ScriptedUI::current().texts(),
         QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 2 documentos gravados, "
-                                   "0 já gravados, 0 arquivos não importados")});
+                                   "0 já gravados, 3 cancelamentos aplicados, 0 arquivos não importados")});
     EXPECT_FALSE(log.abaMensagens);
     EXPECT_EQ(importacao.Gravados(), 2);
     EXPECT_EQ(importacao.Canceladas(), 3);
@@ -726,9 +726,9 @@ TEST(ImportacaoNFSeCancelamento, RespostaPosteriorCancelaAsGravadas) {
              kErros, S(kComErro)});
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com erro: 0 documentos gravados, 0 "
-                                         "já gravados, 1 arquivo não importado\n1 arquivo não foi importado: veja os "
-                                         "erros na aba Mensagens.\n1 NFS-e de outro prestador ou sem prestador não foi "
-                                         "importada.")});
+                                         "já gravados, 1 cancelamento aplicado, 1 arquivo não importado\n1 arquivo "
+                                         "não foi importado: veja os erros na aba Mensagens.\n1 NFS-e de outro "
+                                         "prestador ou sem prestador não foi importada.")});
     EXPECT_EQ(importacao.Canceladas(), 1);
     const Linhas pedido = linhasCompletas(banco.db());
     EXPECT_EQ(pedido.situacoes, (QStringList{QStringLiteral("80|CANCELADA"), QStringLiteral("81|CANCELADA"),

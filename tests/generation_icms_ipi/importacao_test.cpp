@@ -473,9 +473,10 @@ QString cancelada(const Documento& d) {
 }
 
 // Cancellation events before and after their NF-e in one folder, and one of
-// an NF-e never imported: the stored rows become cancelled, each named; the
-// unknown one is a file not imported, and nothing is stored for it. A
-// second import of the folder changes nothing.
+// an NF-e never imported: the stored rows become cancelled, each named and
+// counted; the unknown one is a file not imported, and nothing is stored for
+// it. A second import of the folder changes nothing, and says of each event
+// that its NF-e is cancelled already.
 TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
     struct C {
         TTipoImportacao tipo;
@@ -498,14 +499,20 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
         const QString naoImportada =
             E(leitura(QStringLiteral("4-cancela.xml"),
                       QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave(c.nunca)));
+        const auto jaCancelada = [](const char* arquivo, const Documento& d) {
+            return E(QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: a NF-e já está cancelada")
+                         .arg(QLatin1String(arquivo), chave(d)));
+        };
         const auto parte = [&](const Documento& d) { return c.parte.isEmpty() ? d.emitente : c.parte; };
         const QStringList linhas{linha(c.origem, c.antes.mod, 31, QStringLiteral("CANCELADA"), parte(c.antes)),
                                  linha(c.origem, c.depois.mod, 32, QStringLiteral("CANCELADA"), parte(c.depois))};
         const QStringList logs[] = {
             {c.inicio, E(cancelada(c.antes)), E(cancelada(c.depois)), naoImportada, kErros,
-             E(comContagem(c.fimErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
-            {c.inicio, naoImportada, kErros,
-             E(comContagem(c.fimErros, "0 documentos gravados, 2 já gravados, 1 arquivo não importado"))},
+             E(comContagem(
+                 c.fimErros,
+                 "2 documentos gravados, 0 já gravados, 2 cancelamentos aplicados, 1 arquivo não importado"))},
+            {c.inicio, jaCancelada("0-cancela.xml", c.antes), jaCancelada("3-cancela.xml", c.depois), naoImportada,
+             kErros, E(comContagem(c.fimErros, "0 documentos gravados, 4 já gravados, 1 arquivo não importado"))},
         };
         LogMemoria log;
         TImportacaoNFe importacao(banco.db(), log);
@@ -548,10 +555,10 @@ TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
         importacao.Executa(c.tipo, {1, kLoja}, QString());
         log.abaMensagens = false;
         EXPECT_EQ(importacao.Executa(c.tipo, {1, kLoja}, QString()), TResultadoImportacao::Sucesso);
-        EXPECT_EQ(
-            log.textos(),
-            (QStringList{c.inicio, E(cancelada(c.d)),
-                         E(comContagem(c.fim, "0 documentos gravados, 0 já gravados, 0 arquivos não importados"))}));
+        EXPECT_EQ(log.textos(),
+                  (QStringList{c.inicio, E(cancelada(c.d)),
+                               E(comContagem(c.fim, "0 documentos gravados, 0 já gravados, 1 cancelamento aplicado, 0 "
+                                                    "arquivos não importados"))}));
         EXPECT_TRUE(log.abaMensagens);
         EXPECT_EQ(linhasGravadas(banco),
                   QStringList{linha(c.origem, 55, c.d.nNF, QStringLiteral("CANCELADA"), c.parte)});

@@ -57,9 +57,11 @@ QString quantos(int n, const char* um, const char* varios) {
 } // namespace
 
 QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
-    return fim + QStringLiteral(": ") + quantos(c.Gravados, "documento gravado", "documentos gravados") +
-           QStringLiteral(", ") + quantos(c.Repetidos, "já gravado", "já gravados") + QStringLiteral(", ") +
-           quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
+    QString texto = fim + QStringLiteral(": ") + quantos(c.Gravados, "documento gravado", "documentos gravados") +
+                    QStringLiteral(", ") + quantos(c.Repetidos, "já gravado", "já gravados") + QStringLiteral(", ");
+    if (c.Cancelados > 0)
+        texto += quantos(c.Cancelados, "cancelamento aplicado", "cancelamentos aplicados") + QStringLiteral(", ");
+    return texto + quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
 }
 
 void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,

@@ -44,15 +44,17 @@ bool TemErro(TLogImportacao& log, int avisos);
 void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome, const QString& motivo);
 
 // What an import did: documents stored, documents found stored already,
-// files from which nothing was imported.
+// files from which nothing was imported, stored rows it cancelled.
 struct TContagemImportacao {
     int Gravados = 0;
     int Repetidos = 0;
     int Ignorados = 0;
+    int Cancelados = 0;
 };
 
 // An import's end text with its counts: "<fim>: 2 documentos gravados, 1 já
-// gravado, 0 arquivos não importados".
+// gravado, 0 arquivos não importados"; with cancellations applied, "..., 1
+// já gravado, 1 cancelamento aplicado, 0 arquivos não importados".
 QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 
 // The close of every import: the end line with its counts in the log, and

@@ -298,7 +298,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     const bool erros = avisos > 0 && geracao::TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-    geracao::EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados},
+    geracao::EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados, m_canceladas},
                                outroPrestadorNaoImportado(m_outroPrestador));
     return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }

@@ -1,6 +1,7 @@
 #include "importacaonfe.h"
 
 #include "generation/comum/consultas.h"
+#include "nfe/eventos.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
@@ -18,6 +19,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace icms_ipi {
 
@@ -84,9 +86,26 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
         .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
 }
 
+// Why a file is not read at all: its size over the cap, in MB; empty when it
+// is within it.
+QString acimaDoLimite(const QString& caminho) {
+    const qint64 tamanho = QFileInfo(caminho).size();
+    if (tamanho <= LimiteArquivoNFe)
+        return {};
+    const auto mb = [](qint64 bytes) {
+        return QString::number(static_cast<double>(bytes) / (1024 * 1024), 'f', 1)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    return QStringLiteral("o arquivo tem %1 MB, acima do limite de %2 MB de um XML de NF-e: não foi lido")
+        .arg(mb(tamanho))
+        .arg(LimiteArquivoNFe / (1024 * 1024));
+}
+
 // Reads one file into `notas`; returns why it yields no NF-e, or an empty
 // text when `notas` holds its documents.
 QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
+    if (const QString grande = acimaDoLimite(caminho); !grande.isEmpty())
+        return grande;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString();
@@ -278,7 +297,7 @@ QString TImportacaoNFe::Separador(TTipoImportacao tipo) {
 
 TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaImportacao& loja,
                                              const QString& pastaInicial) {
-    m_gravados = m_repetidos = m_ignorados = 0;
+    m_gravados = m_repetidos = m_ignorados = m_cancelados = 0;
     m_log.LimpaLog();
     Registra(m_log, Separador(tipo), LinhaInicial(tipo));
     const QString escolhido =
@@ -290,7 +309,7 @@ TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaIm
 
 TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja,
                                                   const QString& pasta) {
-    m_gravados = m_repetidos = m_ignorados = 0;
+    m_gravados = m_repetidos = m_ignorados = m_cancelados = 0;
     const QString sep = Separador(tipo);
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
     const bool entrada = tipo == TTipoImportacao::Entrada;
@@ -318,10 +337,6 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         Registra(m_log, sep, texto);
         TemErro(m_log);
     };
-    auto recusa = [&](const QString& texto) {
-        encerra(texto);
-        return TResultadoImportacao::Recusada;
-    };
     // A database error ends the walk with the file named in the log and in
     // the exception.
     auto noBanco = [&](const QString& nome, auto&& passo) {
@@ -340,15 +355,26 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         m_tabela.Cancela(linha.ID);
         Registra(m_log, sep, LinhaCancelamento(linha));
         ++avisos;
+        ++m_cancelados;
     };
-    // Cancels the stored rows of an access key that are not cancelled yet;
-    // false when no row of the key is stored.
+    // Cancels the stored rows of an access key that are not cancelled yet:
+    // how many; -1 when no row of the key is stored.
     auto cancelaChave = [&](const QString& chave) {
         const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(chave, loja.COD_LOJA);
-        for (const TLinhaImportada& l : guardadas)
-            if (l.Situacao != kCancelada)
+        int canceladas = 0;
+        for (const TLinhaImportada& l : guardadas) {
+            if (l.Situacao != kCancelada) {
                 cancela(l);
-        return !guardadas.isEmpty();
+                ++canceladas;
+            }
+        }
+        return guardadas.isEmpty() ? -1 : canceladas;
+    };
+    // An event of a file that changes nothing, and why.
+    auto naoAplicado = [&](const QString& nome, const QString& chave, const QString& motivo) {
+        Registra(m_log, sep,
+                 QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: %3").arg(nome, chave, motivo));
+        ++avisos;
     };
     // Stores a new document, counting it or its duplicate; a cancelled one
     // found stored as another situation cancels the stored row.
@@ -366,16 +392,46 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         });
     };
     // Cancellation events met in the walk, by access key: the file that
-    // carries each. They are applied once every file is stored.
+    // carries each. They are applied once every file is stored, or before a
+    // refused document ends the walk. An event that cancels nothing is
+    // named at once; a document's own cancellation beside it was read
+    // into the document.
     QHash<QString, QString> eventos;
     QStringList ordemEventos;
     auto guardaEventos = [&](const nfe::TNotasFiscais& lidas, const QString& nome, const QString& propria) {
-        for (auto it = lidas.Cancelamentos().cbegin(); it != lidas.Cancelamentos().cend(); ++it) {
-            if (it.key() != propria && !eventos.contains(it.key())) {
-                eventos.insert(it.key(), nome);
-                ordemEventos << it.key();
+        for (const nfe::TEventoNFe& e : lidas.Eventos()) {
+            if (const QString motivo = nfe::MotivoSemCancelamento(e); !motivo.isEmpty()) {
+                naoAplicado(nome, e.chNFe, motivo);
+            } else if (e.chNFe != propria && !eventos.contains(e.chNFe)) {
+                eventos.insert(e.chNFe, nome);
+                ordemEventos << e.chNFe;
             }
         }
+    };
+    // Each event cancels the stored rows of its key, whichever file came
+    // first; one whose rows are all cancelled already counts as stored.
+    auto aplicaEventos = [&] {
+        for (const QString& chave : std::as_const(ordemEventos)) {
+            const QString& nome = eventos.value(chave);
+            noBanco(nome, [&] {
+                const int canceladas = cancelaChave(chave);
+                if (canceladas < 0) {
+                    RegistraArquivoIgnorado(m_log, sep, nome,
+                                            QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave);
+                    ++m_ignorados;
+                } else if (canceladas == 0) {
+                    naoAplicado(nome, chave, QStringLiteral("a NF-e já está cancelada"));
+                    ++m_repetidos;
+                }
+            });
+        }
+        ordemEventos.clear();
+        eventos.clear();
+    };
+    auto recusa = [&](const QString& texto) {
+        aplicaEventos();
+        encerra(texto);
+        return TResultadoImportacao::Recusada;
     };
 
     nfe::TNFeComponente componente;
@@ -384,8 +440,8 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         m_log.ProcessaEventos();
         notas.Clear();
         if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {
-            if (notas.Count() == 0 && !notas.Cancelamentos().isEmpty()) {
-                // A file of cancellation events alone: applied at the end.
+            if (notas.Count() == 0 && !notas.Eventos().isEmpty()) {
+                // A file of events alone: its cancellations applied at the end.
                 guardaEventos(notas, nome, QString());
             } else {
                 // A file without a readable NF-e is named in the log and passed over.
@@ -428,7 +484,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                 // Not stored: a cancelled purchase is no entry. One stored
                 // before its cancellation is cancelled.
                 noBanco(nome, [&] {
-                    if (!cancelaChave(doc.Chave)) {
+                    if (cancelaChave(doc.Chave) < 0) {
                         Registra(m_log, sep, LinhaRecebidaCancelada(nf, doc.Chave));
                         ++avisos;
                     }
@@ -453,17 +509,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         m_log.AvancaProgresso();
     }
 
-    // Each event cancels the stored rows of its key, whichever file came first.
-    for (const QString& chave : ordemEventos) {
-        const QString& nome = eventos.value(chave);
-        noBanco(nome, [&] {
-            if (!cancelaChave(chave)) {
-                RegistraArquivoIgnorado(m_log, sep, nome,
-                                        QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave);
-                ++m_ignorados;
-            }
-        });
-    }
+    aplicaEventos();
 
     guarda.Solta();
     m_log.EscondeProgresso();
@@ -490,7 +536,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
                     : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
         break;
     }
-    EncerraImportacao(m_log, sep, fim, {m_gravados, m_repetidos, m_ignorados});
+    EncerraImportacao(m_log, sep, fim, {m_gravados, m_repetidos, m_ignorados, m_cancelados});
     return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
 }
 

@@ -44,22 +44,31 @@ QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
 // the check is about the markup, so a truncated file or another format fails.
 bool XmlBemFormado(const QString& texto);
 
+// Files over this size are not read: an authorised NF-e is far below it.
+inline constexpr qint64 LimiteArquivoNFe = 64LL * 1024 * 1024;
+
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
-// log. A file that yields no NF-e (not well-formed XML, "XML malformado";
-// XML without NF-e, "o arquivo não contém NF-e"; an error of the NF-e
-// reader; or an NF-e of a purpose the model has no member for, a credit or
-// debit note, named with its number, key and purpose) is logged by name and
-// passed over; the walk goes on and ends with
-// the log check, "com erros" and the number of files passed over in the
-// message box. A cancellation event (procEventoNFe or retEvento, tpEvento
-// 110111 or 110112, cStat 135 or 155), in a file of its own or beside its
-// NF-e, sets the stored rows of its key to "CANCELADA" once the walk has
-// stored every file, with a line naming each; an event whose NF-e is not
-// stored is a file not imported ("cancelamento de NF-e não importada"). A
-// cancelled received NF-e is not stored, and is named in the log. The end
-// line gives the counts (EncerraImportacao). Rows stored before the import
-// ends, in any way, stay.
+// log. A file that yields no NF-e (over LimiteArquivoNFe, named with its
+// size before it is read; not well-formed XML, "XML malformado"; XML
+// without NF-e, "o arquivo não contém NF-e"; an error of the NF-e reader;
+// or an NF-e of a purpose the model has no member for, a credit or debit
+// note, named with its number, key and purpose) is logged by name and
+// passed over; the walk goes on and ends with the log check, "com erros"
+// and the number of files passed over in the message box. A cancellation
+// event that the file's markup carries (nfe::EventosDoTexto and
+// nfe::CancelaNFe: procEventoNFe or retEvento, tpEvento 110111 or 110112,
+// cStat 135 or 155, by the key's emitter), in a file of its own or beside
+// its NF-e, sets the stored rows of its key to "CANCELADA" once the walk has
+// stored every file, or before a refused document ends it, with a line
+// naming each; an event whose NF-e is not stored is a file not imported
+// ("cancelamento de NF-e não importada"), one whose NF-e is cancelled
+// already counts as stored, and an event that cancels nothing (another
+// type, a cStat that registers nothing, an author that is not the emitter)
+// is named with why, a line that only informs. A cancelled received NF-e is
+// not stored, and is named in the log. The end line gives the counts
+// (EncerraImportacao), the cancellations applied among them. Rows stored
+// before the import ends, in any way, stay.
 class TImportacaoNFe {
 public:
     TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log);
@@ -77,7 +86,8 @@ public:
     // Rows stored and documents skipped as already stored by the last run.
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; } // files passed over (unreadable, or of a purpose not carried)
+    int Ignorados() const { return m_ignorados; }   // files passed over (unreadable, or of a purpose not carried)
+    int Cancelados() const { return m_cancelados; } // stored rows set to "CANCELADA"
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
@@ -88,6 +98,7 @@ private:
     int m_gravados = 0;
     int m_repetidos = 0;
     int m_ignorados = 0;
+    int m_cancelados = 0;
 };
 
 // The clear command: asks (caption `titulo`) whether to delete the imported

@@ -1,0 +1,169 @@
+// The NF-e events of a loaded text, read from its markup by an XML parse, and
+// whether each cancels the NF-e of its key.
+
+#include "nfe/eventos.h"
+
+#include "platform/strings.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace nfe {
+
+namespace {
+
+// An entity the text uses without declaring it (a "&nbsp;", say) reads as a
+// blank, as the NF-e reader takes such texts.
+class TEntidadeEmBranco : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString&) override { return QStringLiteral(" "); }
+};
+
+bool ehControle(QChar c) {
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+// The text inside one root element, each control character XML refuses a
+// blank (the texts of an NF-e may hold them).
+QString comRaiz(const QString& texto) {
+    QString corpo = QStringLiteral("<quorix>") + texto + QStringLiteral("</quorix>");
+    for (QChar& c : corpo)
+        if (ehControle(c))
+            c = u' ';
+    return corpo;
+}
+
+// An event being read: its root element and the fields met so far.
+struct TEventoEmLeitura {
+    bool proc = false; // procEventoNFe: the event and its answer; else a retEvento alone
+    TEventoNFe evento;
+    QString chResposta, tpResposta; // the answer's own, for an event that lacks them
+
+    // The field at `caminho` (the names below the root) gets `valor`.
+    void campo(const QString& caminho, const QString& valor) {
+        if (proc) {
+            if (caminho == u"evento/infEvento/chNFe")
+                evento.chNFe = valor;
+            else if (caminho == u"evento/infEvento/tpEvento")
+                evento.tpEvento = valor;
+            else if (caminho == u"evento/infEvento/CNPJ" || caminho == u"evento/infEvento/CPF")
+                evento.Autor = platform::OnlyNumber(valor);
+            else if (caminho == u"retEvento/infEvento/cStat")
+                evento.cStat = valor.toInt();
+            else if (caminho == u"retEvento/infEvento/chNFe")
+                chResposta = valor;
+            else if (caminho == u"retEvento/infEvento/tpEvento")
+                tpResposta = valor;
+        } else if (caminho == u"infEvento/chNFe") {
+            evento.chNFe = valor;
+        } else if (caminho == u"infEvento/tpEvento") {
+            evento.tpEvento = valor;
+        } else if (caminho == u"infEvento/cStat") {
+            evento.cStat = valor.toInt();
+        }
+    }
+
+    TEventoNFe fim() const {
+        TEventoNFe e = evento;
+        if (e.chNFe.isEmpty())
+            e.chNFe = chResposta;
+        if (e.tpEvento.isEmpty())
+            e.tpEvento = tpResposta;
+        return e;
+    }
+};
+
+// The type of an event as a person knows it.
+QString nomeDoTipo(const QString& tpEvento) {
+    static const struct {
+        const char* codigo;
+        const char* nome;
+    } kTipos[] = {
+        {"110110", "carta de correção"},        {"110140", "EPEC"},
+        {"110150", "ator interessado na NF-e"}, {"210200", "confirmação da operação"},
+        {"210210", "ciência da operação"},      {"210220", "desconhecimento da operação"},
+        {"210240", "operação não realizada"},
+    };
+    if (tpEvento.isEmpty())
+        return QStringLiteral("sem tipo (tpEvento)");
+    for (const auto& t : kTipos)
+        if (tpEvento == QLatin1String(t.codigo))
+            return tpEvento + QStringLiteral(" (") + QString::fromUtf8(t.nome) + QLatin1Char(')');
+    return tpEvento;
+}
+
+} // namespace
+
+QList<TEventoNFe> EventosDoTexto(const QString& texto) {
+    QList<TEventoNFe> eventos;
+    // A retEnvEvento carries its answers as retEvento elements.
+    if (!texto.contains(QLatin1String("procEventoNFe")) && !texto.contains(QLatin1String("retEvento")))
+        return eventos;
+    QXmlStreamReader xml(comRaiz(texto));
+    xml.setNamespaceProcessing(false); // names compared without their prefix
+    TEntidadeEmBranco entidades;
+    xml.setEntityResolver(&entidades);
+
+    int emNFe = 0; // open elements from an NFe element down
+    bool lendo = false;
+    TEventoEmLeitura atual;
+    QStringList caminho; // the open elements below the event's root
+    QString valor;       // the character data since the last tag
+    while (!xml.atEnd() && !xml.hasError()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView nome = xml.name();
+            valor.clear();
+            if (emNFe > 0 || nome == u"NFe") {
+                ++emNFe;
+            } else if (lendo) {
+                caminho << nome.toString();
+            } else if (nome == u"procEventoNFe" || nome == u"retEvento") {
+                lendo = true;
+                atual = TEventoEmLeitura();
+                atual.proc = nome == u"procEventoNFe";
+                caminho.clear();
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            valor += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (emNFe > 0) {
+                --emNFe;
+            } else if (lendo && !caminho.isEmpty()) {
+                atual.campo(caminho.join(QLatin1Char('/')), valor.trimmed());
+                caminho.removeLast();
+            } else if (lendo) {
+                lendo = false;
+                if (const TEventoNFe e = atual.fim(); !e.chNFe.isEmpty())
+                    eventos << e;
+            }
+            valor.clear();
+            break;
+        default:
+            break;
+        }
+    }
+    return eventos;
+}
+
+QString EmitenteDaChave(const QString& chave) {
+    return chave.mid(6, 14);
+}
+
+QString MotivoSemCancelamento(const TEventoNFe& e) {
+    if (e.tpEvento != QLatin1String("110111") && e.tpEvento != QLatin1String("110112"))
+        return QStringLiteral("o evento %1 não é um cancelamento").arg(nomeDoTipo(e.tpEvento));
+    if (e.cStat == 0)
+        return QStringLiteral("o cancelamento não traz o registro da SEFAZ (sem cStat)");
+    if (e.cStat != 135 && e.cStat != 155)
+        return QStringLiteral("a SEFAZ não registrou o cancelamento (cStat %1)").arg(e.cStat);
+    if (!e.Autor.isEmpty() && e.Autor.rightJustified(14, QLatin1Char('0')) != EmitenteDaChave(e.chNFe))
+        return QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
+            .arg(e.Autor, EmitenteDaChave(e.chNFe));
+    return {};
+}
+
+} // namespace nfe

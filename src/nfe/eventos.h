@@ -1,0 +1,43 @@
+#pragma once
+
+// The NF-e events a loaded text carries as markup (procEventoNFe, retEvento,
+// retEnvEvento), read by an XML parse, and the rule that tells whether one
+// cancels the NF-e of its key or why it does not.
+
+#include <QList>
+#include <QString>
+
+namespace nfe {
+
+// One event as the text gives it.
+struct TEventoNFe {
+    QString chNFe;    // the access key of the NF-e it concerns
+    QString tpEvento; // "110111" cancellation, "110112" an NFC-e's by substitution, "110110" correction letter ...
+    int cStat = 0;    // the tax authority's answer; 0 when the text carries none
+    QString Autor;    // CNPJ or CPF of evento/infEvento; empty when the text names none (a lone answer)
+};
+
+// The events of a text that may hold several documents one after the other:
+// each procEventoNFe (its evento/infEvento and its answer's cStat), and each
+// retEvento outside one, a retEnvEvento's among them, that is markup of the
+// text, found beside, around or between its NF-e documents, never inside an
+// NFe element nor in the character data of an element (a CDATA section or
+// escaped text holding one is text). Undeclared entities read as blanks; a
+// text that is no longer XML from some point on gives the events before it.
+// A text that names none of these elements is not parsed.
+QList<TEventoNFe> EventosDoTexto(const QString& texto);
+
+// The emitter an access key carries (its digits 7 to 20: a CNPJ, or a CPF
+// left-padded with zeros).
+QString EmitenteDaChave(const QString& chave);
+
+// Why the event does not cancel the NF-e of its key, in Portuguese; empty
+// when it does: tpEvento 110111 or 110112, cStat 135 or 155, and an author
+// that is the key's emitter (an event that names no author, the authority's
+// answer alone, is taken as the emitter's: the authority registers no other).
+QString MotivoSemCancelamento(const TEventoNFe& evento);
+inline bool CancelaNFe(const TEventoNFe& evento) {
+    return MotivoSemCancelamento(evento).isEmpty();
+}
+
+} // namespace nfe
