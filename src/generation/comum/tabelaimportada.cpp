@@ -1,5 +1,6 @@
 #include "tabelaimportada.h"
 #include "consultas.h"
+#include "travaimportacao.h"
 
 #include "platform/errors.h"
 
@@ -30,6 +31,26 @@ void executa(QSqlQuery& q) {
 // A null text would be stored as NULL and never match the lookup again.
 QString texto(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+namespace {
+
+// Binds the ten columns of a row to the parameters ":" + prefixo + the
+// column's name in capitals.
+void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& prefixo) {
+    const auto nome = [&prefixo](const char* coluna) { return QLatin1Char(':') + prefixo + QLatin1String(coluna); };
+    q.bindValue(nome("ORIGEM"), doc.Origem);
+    q.bindValue(nome("MODELO"), doc.Modelo);
+    q.bindValue(nome("NUMERO"), texto(doc.Numero));
+    q.bindValue(nome("DATA_EMISSAO"), doc.Data_Emissao);
+    q.bindValue(nome("VALOR"), doc.Valor);
+    q.bindValue(nome("SITUACAO"), doc.Situacao);
+    q.bindValue(nome("XML"), texto(doc.XML));
+    q.bindValue(nome("CNPJ_CPF"), texto(doc.CNPJ_CPF));
+    q.bindValue(nome("RAZAO_SOCIAL"), texto(doc.Razao_Social));
+    q.bindValue(nome("LOJA"), doc.Loja);
 }
 
 } // namespace
@@ -76,87 +97,56 @@ bool TTabelaImportada::JaImportado(const TDocumentoImportado& doc, bool comModel
 
 namespace {
 
-// A stored number as the in-memory look-up compares it: its digits, the
-// trailing blanks the database ignores dropped; empty when it holds anything
-// else (such a number is always looked up in the database).
-QString numeroComparado(const QString& numero) {
-    qsizetype fim = numero.size();
-    while (fim > 0 && numero.at(fim - 1) == QLatin1Char(' '))
-        --fim;
-    if (fim == 0)
-        return {};
-    for (qsizetype i = 0; i < fim; ++i)
-        if (numero.at(i) < QLatin1Char('0') || numero.at(i) > QLatin1Char('9'))
-            return {};
-    return numero.left(fim);
-}
+// The condition of the rows of the same number, party, origin and store (and
+// model), with its values bound.
+struct TCondicao {
+    QString sql;
+    QVariantMap valores;
+};
 
-} // namespace
-
-void TTabelaImportada::CarregaNumeros(int loja) const {
-    auto indice = std::make_shared<TIndiceNumeros>();
-    indice->Loja = loja;
-    QSqlQuery q = AbreConsulta(m_db,
-                               QStringLiteral("SELECT Numero, Modelo FROM sped_nfe_nfce_nfse_importada WHERE "
-                                              "Loja = :LOJA"),
-                               {{QStringLiteral(":LOJA"), loja}});
-    while (q.next()) {
-        const QString numero = numeroComparado(q.value(0).toString());
-        if (numero.isEmpty())
-            indice->OutrosNumeros = true;
-        else
-            indice->PorNumero[numero].push_back({numeroComparado(q.value(1).toString()), QString()});
-    }
-    m_indice = std::move(indice);
-}
-
-bool TTabelaImportada::talvezImportado(const TDocumentoImportado& doc, bool comModelo) const {
-    if (!m_indice || m_indice->Loja != doc.Loja || m_indice->OutrosNumeros)
-        return true;
-    const QString numero = numeroComparado(doc.Numero);
-    if (numero.isEmpty())
-        return true;
-    const auto it = m_indice->PorNumero.constFind(numero);
-    if (it == m_indice->PorNumero.cend())
-        return false;
-    const QString modelo = QString::number(doc.Modelo);
-    for (const TIndiceNumeros::TLinha& l : *it) {
-        if (comModelo && !l.Modelo.isEmpty() && l.Modelo != modelo)
-            continue;
-        if (l.Chave.isEmpty() || l.Chave == doc.Chave)
-            return true;
-    }
-    return false;
-}
-
-TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool comModelo) const {
-    TLinhaImportada achada;
-    if (!talvezImportado(doc, comModelo))
-        return achada;
-    QString sql = kColunasLinha + QStringLiteral("Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND "
-                                                 "Loja = :LOJA");
-    QVariantMap valores{{QStringLiteral(":NUMERO"), texto(doc.Numero)},
-                        {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
-                        {QStringLiteral(":ORIGEM"), doc.Origem},
-                        {QStringLiteral(":LOJA"), doc.Loja}};
+TCondicao condicaoDoDocumento(const TDocumentoImportado& doc, bool comModelo) {
+    TCondicao c{QStringLiteral("Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND Loja = :LOJA"),
+                {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
+                 {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
+                 {QStringLiteral(":ORIGEM"), doc.Origem},
+                 {QStringLiteral(":LOJA"), doc.Loja}}};
     if (comModelo) {
-        sql += QStringLiteral(" AND Modelo = :MODELO");
-        valores.insert(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
+        c.sql += QStringLiteral(" AND Modelo = :MODELO");
+        c.valores.insert(QStringLiteral(":MODELO"), QString::number(doc.Modelo));
     }
     // The key read from a stored XML is a stretch of it: a row whose XML
     // does not hold the key's text cannot be the same document. A key that
     // may stand as an entity has all its rows compared.
     if (chaveLiteral(doc.Chave)) {
-        sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
-        valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(doc.Chave));
+        c.sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
+        c.valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(doc.Chave));
     }
-    QSqlQuery q = AbreConsulta(m_db, sql, valores);
+    return c;
+}
+
+} // namespace
+
+TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool comModelo) const {
+    TLinhaImportada achada;
+    const TCondicao c = condicaoDoDocumento(doc, comModelo);
+    QSqlQuery q = AbreConsulta(m_db, kColunasLinha + c.sql, c.valores);
     while (q.next()) {
         if (ChaveDoXml(TextoDaColuna(q.value(5))) == doc.Chave) {
             achada = linhaDe(q);
             break;
         }
     }
+    return achada;
+}
+
+TLinhaImportada TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const {
+    const TCondicao c = condicaoDoDocumento(doc, comModelo);
+    if (insereSeAusente(doc, c.sql, c.valores))
+        return {};
+    // Rows that only hold the key's text somewhere are read back and compared.
+    TLinhaImportada achada = Procura(doc, comModelo);
+    if (achada.ID == 0)
+        Insere(doc);
     return achada;
 }
 
@@ -212,6 +202,15 @@ std::optional<QString> TTabelaImportada::SituacaoDaNFSe(const TDocumentoImportad
     return q.value(0).toString().trimmed();
 }
 
+std::optional<QString> TTabelaImportada::InsereNFSeSeNova(const TDocumentoImportado& doc) const {
+    if (insereSeAusente(doc, kOndeNFSe.mid(7), chaveNFSe(doc)))
+        return std::nullopt;
+    const std::optional<QString> situacao = SituacaoDaNFSe(doc);
+    if (!situacao)
+        Insere(doc);
+    return situacao;
+}
+
 void TTabelaImportada::CancelaNFSe(const TDocumentoImportado& doc) const {
     QVariantMap valores = chaveNFSe(doc);
     valores.insert(QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA"));
@@ -248,25 +247,41 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
                                ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
         m_insercao = std::move(nova);
     }
-    if (m_indice && m_indice->Loja == doc.Loja) {
-        const QString numero = numeroComparado(doc.Numero);
-        if (numero.isEmpty())
-            m_indice->OutrosNumeros = true;
-        else
-            m_indice->PorNumero[numero].push_back({QString::number(doc.Modelo), doc.Chave});
+    ligaColunas(*m_insercao, doc, QString());
+    executa(*m_insercao);
+}
+
+bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QString& condicao,
+                                       const QVariantMap& valores) const {
+    std::shared_ptr<QSqlQuery>& q = m_insercoesCondicionais[condicao];
+    if (!q) {
+        // Firebird types a parameter of a select list only through a cast.
+        const bool fb = ConexaoFirebird(m_db);
+        const auto coluna = [fb](const char* nome, const char* tipo) {
+            const QString p = QStringLiteral(":I_") + QLatin1String(nome);
+            return fb ? QStringLiteral("CAST(%1 AS %2)").arg(p, QLatin1String(tipo)) : p;
+        };
+        auto nova = std::make_shared<QSqlQuery>(m_db);
+        prepara(*nova,
+                QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
+                               "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) SELECT ") +
+                    QStringList{coluna("ORIGEM", "VARCHAR(255)"), coluna("MODELO", "VARCHAR(255)"),
+                                coluna("NUMERO", "VARCHAR(255)"), coluna("DATA_EMISSAO", "TIMESTAMP"),
+                                coluna("VALOR", "DOUBLE PRECISION"), coluna("SITUACAO", "VARCHAR(255)"),
+                                coluna("XML", "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"),
+                                coluna("CNPJ_CPF", "VARCHAR(30)"), coluna("RAZAO_SOCIAL", "VARCHAR(255)"),
+                                coluna("LOJA", "INTEGER")}
+                        .join(QStringLiteral(", ")) +
+                    (fb ? QStringLiteral(" FROM RDB$DATABASE") : QStringLiteral(" FROM DUAL")) +
+                    QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sped_nfe_nfce_nfse_importada WHERE ") + condicao +
+                    QLatin1Char(')'));
+        q = std::move(nova);
     }
-    QSqlQuery& q = *m_insercao;
-    q.bindValue(QStringLiteral(":ORIGEM"), doc.Origem);
-    q.bindValue(QStringLiteral(":MODELO"), doc.Modelo);
-    q.bindValue(QStringLiteral(":NUMERO"), texto(doc.Numero));
-    q.bindValue(QStringLiteral(":DATA_EMISSAO"), doc.Data_Emissao);
-    q.bindValue(QStringLiteral(":VALOR"), doc.Valor);
-    q.bindValue(QStringLiteral(":SITUACAO"), doc.Situacao);
-    q.bindValue(QStringLiteral(":XML"), texto(doc.XML));
-    q.bindValue(QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF));
-    q.bindValue(QStringLiteral(":RAZAO_SOCIAL"), texto(doc.Razao_Social));
-    q.bindValue(QStringLiteral(":LOJA"), doc.Loja);
-    executa(q);
+    ligaColunas(*q, doc, QStringLiteral("I_"));
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q->bindValue(it.key(), it.value());
+    executa(*q);
+    return q->numRowsAffected() == 1;
 }
 
 int TTabelaImportada::Conta() const {

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -50,17 +51,22 @@ class TTabelaImportada {
 public:
     explicit TTabelaImportada(QSqlDatabase conexao);
 
+    const QSqlDatabase& Conexao() const { return m_db; }
+
     // True when a row of the same number, party, origin and store (and, when
     // `comModelo`, model) holds the same access key in its stored XML. Rows
     // that only share the number and party are other documents (another
     // series or cash register). The database itself passes over the rows
     // whose XML does not hold the key's text: only the others are read back.
-    // After CarregaNumeros, a document whose number no row of its store
-    // holds, or only rows this table inserted since with another key, is
-    // told apart without asking the database.
     bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
     // The same look-up giving the row found (ID 0 when none).
     TLinhaImportada Procura(const TDocumentoImportado& doc, bool comModelo) const;
+    // Inserts the document unless Procura finds its row, and gives that row
+    // (ID 0 when it inserted). A document of which no row of its number and
+    // party holds the key's text is inserted by one statement that asks
+    // nothing first. Exact only while no other import of the store runs
+    // (TTravaImportacao).
+    TLinhaImportada InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const;
     // The store's NF-e and NFC-e rows whose stored XML holds the access key
     // `chave` (number and model taken from the key), in insertion order.
     QList<TLinhaImportada> ProcuraChave(const QString& chave, int loja) const;
@@ -75,11 +81,11 @@ public:
     // The rows of the same number, model, origin and store, whatever the
     // party: their Numero, Data_Emissao, Situacao, CNPJ_CPF and Loja.
     QList<TDocumentoImportado> NFSeDoNumero(const TDocumentoImportado& doc) const;
+    // Inserts the NFS-e unless SituacaoDaNFSe finds its row, and gives that
+    // row's Situacao (none when it inserted), asking nothing first for a new
+    // one. Exact only while no other import of the store runs.
+    std::optional<QString> InsereNFSeSeNova(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
-    // Reads once the numbers and models of the store's rows (no XML), so
-    // that the look-ups of an import ask the database only about documents
-    // whose number is stored already.
-    void CarregaNumeros(int loja) const;
     // The number of rows (all stores, origins and models).
     int Conta() const;
     // Deletes every row (all stores, origins and models).
@@ -89,19 +95,10 @@ private:
     QSqlDatabase m_db;
     // The insert, prepared on its first use and run again for each row.
     mutable std::shared_ptr<QSqlQuery> m_insercao;
-    // The store's numbers read by CarregaNumeros, with the rows inserted
-    // since (their keys known).
-    struct TIndiceNumeros {
-        struct TLinha {
-            QString Modelo; // empty: not a plain number, matches every model
-            QString Chave;  // empty: a row read from the database
-        };
-        int Loja = 0;
-        bool OutrosNumeros = false; // a number that is not plain digits: every look-up asks
-        QHash<QString, QList<TLinha>> PorNumero;
-    };
-    bool talvezImportado(const TDocumentoImportado& doc, bool comModelo) const;
-    mutable std::shared_ptr<TIndiceNumeros> m_indice;
+    // The inserts that first look for the row, one per condition, prepared
+    // on their first use.
+    bool insereSeAusente(const TDocumentoImportado& doc, const QString& condicao, const QVariantMap& valores) const;
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_insercoesCondicionais;
 };
 
 // The access key of a stored XML text: the Id of its infNFe element without

@@ -1,6 +1,7 @@
 #include "importacaonfse.h"
 
 #include "generation/comum/consultas.h"
+#include "generation/comum/travaimportacao.h"
 #include "nfse/arquivo_nfse.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
@@ -199,6 +200,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     };
 
     try {
+        // One import of a store at a time, from every station.
+        const geracao::TTravaImportacao trava(m_tabela.Conexao(), loja.COD_LOJA);
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
         nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
         for (const QString& nome : arquivos) {
@@ -270,9 +273,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
 
                 // A cancellation or replacement of a document stored before (in an
                 // earlier file or earlier in this one) cancels the stored row.
-                const std::optional<QString> gravada = m_tabela.SituacaoDaNFSe(doc);
+                const std::optional<QString> gravada = m_tabela.InsereNFSeSeNova(doc);
                 if (!gravada) {
-                    m_tabela.Insere(doc);
                     ++m_gravados;
                 } else if (doc.Situacao == QLatin1String("CANCELADA") && *gravada != doc.Situacao) {
                     cancela(doc, substituida);

@@ -54,7 +54,10 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // took stops the walk with its line and the log check. A database error
 // stops it with "Processo com erro: " and the file's name.
 // Rows stored before any stop stay. The import owns its NFS-e component and
-// sets it up before each walk.
+// sets it up before each walk. While it walks it holds the store's import
+// lock (geracao::TTravaImportacao), which the NF-e imports take too: when
+// another import of the store runs, here or on another station, it stores
+// nothing and stops as at a database error, saying why.
 class TImportacaoNFSe {
 public:
     TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});

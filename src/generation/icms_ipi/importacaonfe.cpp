@@ -1,6 +1,7 @@
 #include "importacaonfe.h"
 
 #include "generation/comum/consultas.h"
+#include "generation/comum/travaimportacao.h"
 #include "nfe/eventos.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
@@ -19,6 +20,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace icms_ipi {
@@ -318,15 +320,16 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
 
     TEscondeProgresso guarda(m_log);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
+    // One import of a store at a time, from every station.
+    std::optional<geracao::TTravaImportacao> trava;
     try {
-        m_tabela.CarregaNumeros(loja.COD_LOJA);
+        trava.emplace(m_tabela.Conexao(), loja.COD_LOJA);
     } catch (const platform::Exception& e) {
-        const QString texto = QStringLiteral("Erro ao ler os documentos já importados: ") + e.message();
         guarda.Solta();
         m_log.EscondeProgresso();
-        Registra(m_log, sep, texto);
+        Registra(m_log, sep, e.message());
         TemErro(m_log);
-        throw platform::Exception(texto);
+        throw;
     }
 
     // Ends the walk at a refused document or a database error: the gauge
@@ -380,9 +383,8 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     // found stored as another situation cancels the stored row.
     auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
         noBanco(nome, [&] {
-            const TLinhaImportada achada = m_tabela.Procura(doc, comModelo);
+            const TLinhaImportada achada = m_tabela.InsereSeNovo(doc, comModelo);
             if (achada.ID == 0) {
-                m_tabela.Insere(doc);
                 ++m_gravados;
             } else if (doc.Situacao == kCancelada && achada.Situacao != kCancelada) {
                 cancela(achada);

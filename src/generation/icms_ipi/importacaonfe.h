@@ -81,6 +81,10 @@ public:
     TResultadoImportacao Executa(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pastaInicial);
 
     // The walk alone, for a folder already chosen (after the start line).
+    // It holds the store's import lock (geracao::TTravaImportacao) while it
+    // runs: when another import of the store runs, here or on another
+    // station, it stores nothing, hides the gauge, logs why, runs the log
+    // check and raises platform::Exception with the same text.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
     // Rows stored and documents skipped as already stored by the last run.

@@ -1,0 +1,105 @@
+// Two stations import one folder of NF-e into one store at the same time, on
+// MariaDB and on Firebird: each document is stored once, the later import is
+// refused at once saying why, and the store's lock goes with the import that
+// held it, also when its connection dies.
+
+#include "importacaoconcorrente.h"
+
+#include "generation/comum/travaimportacao.h"
+#include "generation/icms_ipi/importacaonfe.h"
+#include "platform/errors.h"
+
+#include <QElapsedTimer>
+#include <optional>
+
+using namespace concorrencia;
+
+namespace {
+
+constexpr int kNotas = 200;
+
+class ImportacaoNFeConcorrente : public testing::TestWithParam<TCaso> {};
+
+TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
+    if (GetParam().motor == TMotor::MariaDB)
+        QUORIX_REQUIRE_MYSQL();
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/fixtures"));
+    auto arquivo = [&](int i) {
+        nfeteste::Documento d;
+        d.nNF = i;
+        d.emitente = nfeteste::kLoja;
+        d.dest = nfeteste::kCliente;
+        return modelos.monta(d);
+    };
+    auto importa = [](QSqlDatabase db, const QString& pasta, nfeteste::LogMemoria& log, TResultado& r) {
+        icms_ipi::TImportacaoNFe importacao(db, log);
+        try {
+            importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta);
+        } catch (const platform::Exception& e) {
+            r.erro = e.message();
+        }
+        r.gravados = importacao.Gravados();
+        r.repetidos = importacao.Repetidos();
+    };
+    ConfereImportacoesConcorrentes(GetParam().motor, GetParam().atrasoMs, kNotas, arquivo, importa,
+                                   geracao::TTravaImportacao::MensagemOcupada(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoNFeConcorrente, testing::ValuesIn(kCasos), NomeDoCaso);
+
+class TravaImportacao : public testing::TestWithParam<TMotor> {};
+
+// Taking the lock where it is held raises the refusal; true when it was taken.
+bool Trava(QSqlDatabase db, int loja, std::optional<geracao::TTravaImportacao>& trava) {
+    try {
+        trava.emplace(db, loja);
+        return true;
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.message(), geracao::TTravaImportacao::MensagemOcupada(loja));
+        return false;
+    }
+}
+
+TEST_P(TravaImportacao, UmaImportacaoPorLojaEAConexaoQueCaiSolta) {
+    if (GetParam() == TMotor::MariaDB)
+        QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(GetParam());
+    const TBanco banco = b.banco();
+    banco.ComConexao([&](QSqlDatabase primeira) {
+        std::optional<geracao::TTravaImportacao> daPrimeira;
+        ASSERT_TRUE(Trava(primeira, 1, daPrimeira));
+        std::optional<geracao::TTravaImportacao> outra;
+        EXPECT_FALSE(Trava(primeira, 1, outra)); // a second import on the same connection
+        banco.ComConexao([&](QSqlDatabase segunda) {
+            std::optional<geracao::TTravaImportacao> daSegunda;
+            EXPECT_FALSE(Trava(segunda, 1, daSegunda));
+            EXPECT_TRUE(Trava(segunda, 2, daSegunda)); // another store
+            daSegunda.reset();
+            // The first station dies without letting go: the server frees its lock.
+            primeira.close();
+            bool livre = false;
+            QElapsedTimer t;
+            t.start();
+            while (!livre && t.elapsed() < 5000) {
+                try {
+                    daSegunda.emplace(segunda, 1);
+                    livre = true;
+                } catch (const platform::Exception&) {
+                    QThread::msleep(50);
+                }
+            }
+            EXPECT_TRUE(livre);
+            daSegunda.reset();
+            // Let go, the store is free again on the same connection.
+            EXPECT_TRUE(Trava(segunda, 1, daSegunda));
+        });
+        daPrimeira.reset(); // on a closed connection: nothing to let go
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, TravaImportacao, testing::Values(TMotor::MariaDB, TMotor::Firebird),
+                         [](const testing::TestParamInfo<TMotor>& i) {
+                             return i.param == TMotor::MariaDB ? std::string("MariaDB") : std::string("Firebird");
+                         });
+
+} // namespace
