@@ -879,7 +879,8 @@ TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada
     }
     // A text is decoded here once and never again; the other types see the
     // value with its entities decoded.
-    if (DecodificarValores && Tipo == tcStr && (conteudo.contains(QLatin1Char('&')) || conteudo.contains(u'<')))
+    if (DecodificarValores && Tipo == tcStr &&
+        (conteudo.contains(QLatin1Char('&')) || conteudo.contains(QLatin1Char('<'))))
         return TValorCampo::Texto(DecodificarValor(conteudo, true));
     if (DecodificarValores && conteudo.contains(QLatin1Char('&')))
         return converter(Tipo, T, DecodificarValor(conteudo, false));
@@ -931,7 +932,7 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     if (termino <= comeco)
         return {};
     const QStringView valor = resto.mid(comeco, termino - comeco);
-    if (DecodificarValores && (valor.contains(QLatin1Char('&')) || valor.contains(u'<')))
+    if (DecodificarValores && (valor.contains(QLatin1Char('&')) || valor.contains(QLatin1Char('<'))))
         return DecodificarValor(valor, true);
     return ReverterFiltroTextoXML(valor.toString());
 }

@@ -4,6 +4,8 @@
 #include "platform/textoxml.h"
 #include "platform/win1252.h"
 
+#include <QStringEncoder>
+
 namespace nfe {
 
 namespace {
@@ -103,7 +105,26 @@ QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML) {
         return platform::toWin1252(AXML);
     // The text's own declaration gives way to the UTF-8 one: one declaration.
     // The declaration is ASCII, so its bytes are its characters.
-    return CUTF8DeclaracaoXML.toLatin1() + semDeclaracaoXML(AXML).toUtf8();
+    const QString texto = semDeclaracaoXML(AXML);
+    // The bytes written once, in a buffer of their size; a text with
+    // surrogates (rare) is converted as a whole, a lone one becoming "?".
+    const char16_t* d = QStringView(texto).utf16();
+    qsizetype tamanho = 0;
+    bool substitutos = false;
+    for (qsizetype k = 0; k < texto.size(); ++k) {
+        tamanho += 1 + (d[k] >= 0x80) + (d[k] >= 0x800);
+        substitutos |= (d[k] & 0xF800) == 0xD800;
+    }
+    if (substitutos)
+        return CUTF8DeclaracaoXML.toLatin1() + texto.toUtf8();
+    const qsizetype declaracao = CUTF8DeclaracaoXML.size();
+    QByteArray bytes(declaracao + tamanho, Qt::Uninitialized);
+    for (qsizetype k = 0; k < declaracao; ++k)
+        bytes[k] = static_cast<char>(CUTF8DeclaracaoXML.at(k).unicode());
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* fim = utf8.appendToBuffer(bytes.data() + declaracao, texto);
+    bytes.truncate(fim - bytes.constData());
+    return bytes;
 }
 
 QString ObtemDeclaracaoXML(const QString& AXML) {
@@ -173,7 +194,7 @@ QString DecodificarValor(QStringView valor, bool aTexto) {
     QString semCDATA;
     QStringView v = valor;
     bool escapesHex = aTexto;
-    if (aTexto && v.contains(QLatin1String("<![CDATA["))) {
+    if (aTexto && v.contains(QLatin1Char('<')) && v.contains(u"<![CDATA[")) {
         semCDATA = v.toString();
         substituirPrimeiro(semCDATA, u"<![CDATA[");
         substituirPrimeiro(semCDATA, u"]]>");
