@@ -1,7 +1,8 @@
 // Loading NF-e texts through the document list: many small NFC-e documents,
-// and one document of 50, 500 or 5,000 items (time should grow with the
-// size), each beside a libxml2 stream over the same texts, measured in the
-// same iterations (counter razao_piso) and as benchmarks of their own.
+// one document of 50, 500 or 5,000 items (time should grow with the size),
+// and one of 5,000 items whose texts are full of entities and accents, each
+// beside a libxml2 stream over the same texts, measured in the same
+// iterations (counter razao_piso) and as benchmarks of their own.
 
 #include "contra_piso.h"
 #include "fluxo_libxml2.h"
@@ -30,10 +31,26 @@ QByteArray item(int n) {
         .toUtf8();
 }
 
-QByteArray nfce(int numero, int itens) {
+// The same item with entities, decimal references and accented letters in
+// its description and in its notes, the kind of text a store's system writes.
+QByteArray itemComEntidades(int n) {
+    QByteArray t = item(n);
+    const QByteArray descricao = "PRODUTO &amp; CIA " + QByteArray::number(n) + " Açúcar</xProd>";
+    t.replace(descricao, QStringLiteral("FEIJÃO &quot;CARIOCA&quot; &amp; ARROZ &lt;1KG&gt; N&#186; %1 Açúcar "
+                                        "&#201; CAF&#xC9; &#x41;</xProd>")
+                             .arg(n)
+                             .toUtf8());
+    t.replace("</imposto></det>", "</imposto><infAdProd>LOTE " + QByteArray::number(n) +
+                                      " &#8211; validade &lt;12/2027&gt; &#225;gua &apos;sem g&#225;s&apos;</infAdProd></det>");
+    return t;
+}
+
+// An NFC-e of `itens` items behind its UTF-8 declaration, each item made by
+// `fazItem`.
+template <typename FazItem> QByteArray nfce(int numero, int itens, FazItem fazItem) {
     QByteArray dets;
     for (int i = 1; i <= itens; ++i)
-        dets += item(i);
+        dets += fazItem(i);
     const QByteArray chave =
         QStringLiteral("352611456789120001556500100%1110293847").arg(numero, 7, 10, QLatin1Char('0')).toLatin1();
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
@@ -57,6 +74,15 @@ QByteArray nfce(int numero, int itens) {
            chave + "]]></qrCode></infNFeSupl></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
            "</chNFe><dhRecbto>2026-11-10T18:42:09-03:00</dhRecbto><nProt>135260000100101</nProt>"
            "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+}
+
+QByteArray nfce(int numero, int itens) {
+    return nfce(numero, itens, [](int i) { return item(i); });
+}
+
+// 5,000 such items behind the UTF-8 declaration.
+QByteArray nfceComEntidades() {
+    return nfce(1, 5000, itemComEntidades);
 }
 
 const std::vector<QByteArray>& dezMilTextos() {
@@ -114,11 +140,9 @@ void BM_FluxoLibxml2DezMilNFCe(benchmark::State& state) {
 }
 BENCHMARK(BM_FluxoLibxml2DezMilNFCe)->Unit(benchmark::kMillisecond);
 
-// One document of N items: time per item should stay flat from 50 to 5,000;
-// razao_piso is its time over a libxml2 stream of the same text.
-void BM_DocumentoDeNItens(benchmark::State& state) {
-    const int itens = static_cast<int>(state.range(0));
-    const QByteArray texto = nfce(1, itens);
+// One document of `itens` items loaded in each iteration, razao_piso its
+// time over a libxml2 stream of the same text.
+void leDocumento(benchmark::State& state, const QByteArray& texto, int itens) {
     bench::TContraPiso razao;
     for (auto _ : state) {
         razao.Mede([&] {
@@ -137,12 +161,9 @@ void BM_DocumentoDeNItens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * itens);
     state.SetBytesProcessed(state.iterations() * texto.size());
 }
-BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same documents through a libxml2 stream.
-void BM_FluxoLibxml2DocumentoDeNItens(benchmark::State& state) {
-    const int itens = static_cast<int>(state.range(0));
-    const QByteArray texto = nfce(1, itens);
+// The same document through a libxml2 stream alone.
+void fluxoDoDocumento(benchmark::State& state, const QByteArray& texto, int itens) {
     for (auto _ : state) {
         if (bench::LeFluxoLibxml2(texto.constData(), static_cast<int>(texto.size())) == 0)
             state.SkipWithError("libxml2 não leu o texto");
@@ -150,7 +171,31 @@ void BM_FluxoLibxml2DocumentoDeNItens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * itens);
     state.SetBytesProcessed(state.iterations() * texto.size());
 }
+
+// One document of N items: time per item should stay flat from 50 to 5,000.
+void BM_DocumentoDeNItens(benchmark::State& state) {
+    const int itens = static_cast<int>(state.range(0));
+    leDocumento(state, nfce(1, itens), itens);
+}
+BENCHMARK(BM_DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FluxoLibxml2DocumentoDeNItens(benchmark::State& state) {
+    const int itens = static_cast<int>(state.range(0));
+    fluxoDoDocumento(state, nfce(1, itens), itens);
+}
 BENCHMARK(BM_FluxoLibxml2DocumentoDeNItens)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// One document of 5,000 items full of entities and accented text: the
+// reader's goal is at most three times its floor.
+void BM_DocumentoComEntidades(benchmark::State& state) {
+    leDocumento(state, nfceComEntidades(), 5000);
+}
+BENCHMARK(BM_DocumentoComEntidades)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FluxoLibxml2DocumentoComEntidades(benchmark::State& state) {
+    fluxoDoDocumento(state, nfceComEntidades(), 5000);
+}
+BENCHMARK(BM_FluxoLibxml2DocumentoComEntidades)->Unit(benchmark::kMillisecond);
 
 // Many documents in one text: the cutting stays linear.
 void BM_UmTextoComNDocumentos(benchmark::State& state) {

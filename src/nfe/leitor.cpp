@@ -116,12 +116,6 @@ inline qsizetype pos1(QStringView texto, QStringView agulha) {
     return indexOfExato(texto, agulha) + 1;
 }
 
-// A value cut out of a text that keeps its character references: decoded as
-// a whole document's text is, and narrowed to the reader's code page.
-QString valorDecodificado(QStringView valor) {
-    return platform::narrowToWin1252(platform::DecodificarEntidades(valor.toString()));
-}
-
 [[noreturn]] void erroIndiceNivel(int indice) {
     throw EArgumentOutOfRange(QStringLiteral("Índice de nível fora dos limites (%1)").arg(indice));
 }
@@ -883,10 +877,13 @@ TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada
             conteudo = grupo.mid(a, b - a);
         }
     }
-    if (DecodificarValores && conteudo.contains(QLatin1Char('&'))) {
-        const QString decodificado = valorDecodificado(conteudo);
-        return converter(Tipo, T, aparado(decodificado));
-    }
+    // A text is decoded here once and never again; the other types see the
+    // value with its entities decoded.
+    if (DecodificarValores && Tipo == tcStr &&
+        (conteudo.contains(QLatin1Char('&')) || conteudo.contains(QLatin1Char('<'))))
+        return TValorCampo::Texto(DecodificarValor(conteudo, true));
+    if (DecodificarValores && conteudo.contains(QLatin1Char('&')))
+        return converter(Tipo, T, DecodificarValor(conteudo, false));
     return converter(Tipo, T, conteudo);
 }
 
@@ -935,8 +932,8 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     if (termino <= comeco)
         return {};
     const QStringView valor = resto.mid(comeco, termino - comeco);
-    if (DecodificarValores && valor.contains(QLatin1Char('&')))
-        return ReverterFiltroTextoXML(valorDecodificado(valor));
+    if (DecodificarValores && (valor.contains(QLatin1Char('&')) || valor.contains(QLatin1Char('<'))))
+        return DecodificarValor(valor, true);
     return ReverterFiltroTextoXML(valor.toString());
 }
 

@@ -146,8 +146,9 @@ public:
     QString Arquivo;
     QString Grupo;
     // Arquivo holds its character references as written: each field and
-    // attribute value is decoded once cut out (entities, then narrowed to
-    // Windows-1252), so an escaped tag in a text is never taken for one.
+    // attribute value is decoded once cut out (DecodificarValor), so an
+    // escaped tag in a text is never taken for one, and a reference escaped
+    // twice reads as the reference.
     bool DecodificarValores = false;
 
 private:

@@ -43,8 +43,11 @@ qsizetype proximaInstrucao(const QString& texto, qsizetype de) {
 // documents after it (several documents, each behind its own declaration),
 // nor the byte-order marks in front of them: the text is decoded as a whole,
 // and each document gets the UTF-8 declaration alone when it is stored.
-QString semDeclaracoes(const QString& decodificado) {
-    QString texto = RemoverDeclaracaoXML(decodificado, false);
+QString semDeclaracoes(QString texto) {
+    // the first declaration removed in place: the text is not copied for it
+    const QString primeira = ObtemDeclaracaoXML(texto);
+    if (!primeira.isEmpty())
+        texto.remove(texto.indexOf(primeira), primeira.size());
     QString saida;
     saida.reserve(texto.size());
     qsizetype de = 0;
@@ -159,6 +162,23 @@ QString comoWin1252(const QString& texto) {
     return texto;
 }
 
+// The text without the NF-e namespace declarations, copied once when it
+// has any.
+QString semNamespace(const QString& texto) {
+    qsizetype p = texto.indexOf(kNamespace);
+    if (p < 0)
+        return texto;
+    QString r;
+    r.reserve(texto.size());
+    qsizetype de = 0;
+    for (; p >= 0; p = texto.indexOf(kNamespace, de)) {
+        r += QStringView(texto).mid(de, p - de);
+        de = p + kNamespace.size();
+    }
+    r += QStringView(texto).mid(de);
+    return r;
+}
+
 // "<signature" in the bytes, ASCII letters in any case.
 bool contemAssinatura(const QByteArray& xml) {
     static constexpr char kResto[] = "ignature";
@@ -218,9 +238,7 @@ bool NotaFiscal::LerXML(const QString& AXML) {
     } else {
         texto = comoWin1252(AXML);
     }
-    if (texto.contains(kNamespace))
-        texto.remove(kNamespace);
-    Leitor.Leitor.Arquivo = texto;
+    Leitor.Leitor.Arquivo = semNamespace(texto);
     Leitor.Leitor.DecodificarValores = true;
     const bool lido = Leitor.LerXml();
     // The scanner's copies of the text are of no use once read; a list of

@@ -4,6 +4,8 @@
 #include "platform/textoxml.h"
 #include "platform/win1252.h"
 
+#include <QStringEncoder>
+
 namespace nfe {
 
 namespace {
@@ -60,6 +62,15 @@ QString valorEscapeHex(const QString& digitos) {
     return platform::fromWin1252(bytes);
 }
 
+// The digit part of a "&#x" escape written as `sequencia`: without its
+// "&#x" and ";".
+QString digitosDoEscape(QStringView sequencia) {
+    QString digitos = sequencia.toString();
+    digitos.remove(QLatin1String("&#x"));
+    digitos.remove(QLatin1Char(';'));
+    return digitos;
+}
+
 // The text's own XML declaration ("<?xml" and a blank or "?>", wherever it
 // stands), removed.
 QString semDeclaracaoXML(const QString& AXML) {
@@ -94,7 +105,26 @@ QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML) {
         return platform::toWin1252(AXML);
     // The text's own declaration gives way to the UTF-8 one: one declaration.
     // The declaration is ASCII, so its bytes are its characters.
-    return CUTF8DeclaracaoXML.toLatin1() + semDeclaracaoXML(AXML).toUtf8();
+    const QString texto = semDeclaracaoXML(AXML);
+    // The bytes written once, in a buffer of their size; a text with
+    // surrogates (rare) is converted as a whole, a lone one becoming "?".
+    const char16_t* d = QStringView(texto).utf16();
+    qsizetype tamanho = 0;
+    bool substitutos = false;
+    for (qsizetype k = 0; k < texto.size(); ++k) {
+        tamanho += 1 + (d[k] >= 0x80) + (d[k] >= 0x800);
+        substitutos |= (d[k] & 0xF800) == 0xD800;
+    }
+    if (substitutos)
+        return CUTF8DeclaracaoXML.toLatin1() + texto.toUtf8();
+    const qsizetype declaracao = CUTF8DeclaracaoXML.size();
+    QByteArray bytes(declaracao + tamanho, Qt::Uninitialized);
+    for (qsizetype k = 0; k < declaracao; ++k)
+        bytes[k] = static_cast<char>(CUTF8DeclaracaoXML.at(k).unicode());
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* fim = utf8.appendToBuffer(bytes.data() + declaracao, texto);
+    bytes.truncate(fim - bytes.constData());
+    return bytes;
 }
 
 QString ObtemDeclaracaoXML(const QString& AXML) {
@@ -155,12 +185,49 @@ QString ReverterFiltroTextoXML(const QString& ATexto) {
     for (qsizetype a = texto.indexOf(QLatin1String("&#x")); a >= 0; a = texto.indexOf(QLatin1String("&#x"))) {
         const qsizetype fim = texto.indexOf(QLatin1Char(';'), a);
         const QString sequencia = fim < 0 ? texto.mid(a) : texto.mid(a, fim - a + 1);
-        QString digitos = sequencia;
-        digitos.remove(QLatin1String("&#x"));
-        digitos.remove(QLatin1Char(';'));
-        texto.replace(sequencia, valorEscapeHex(digitos));
+        texto.replace(sequencia, valorEscapeHex(digitosDoEscape(sequencia)));
     }
     return platform::Trim(texto);
+}
+
+QString DecodificarValor(QStringView valor, bool aTexto) {
+    QString semCDATA;
+    QStringView v = valor;
+    bool escapesHex = aTexto;
+    if (aTexto && v.contains(QLatin1Char('<')) && v.contains(u"<![CDATA[")) {
+        semCDATA = v.toString();
+        substituirPrimeiro(semCDATA, u"<![CDATA[");
+        substituirPrimeiro(semCDATA, u"]]>");
+        v = semCDATA;
+        escapesHex = false;
+    }
+    QString saida;
+    saida.reserve(v.size());
+    qsizetype de = 0;
+    for (qsizetype p = v.indexOf(QLatin1Char('&')); p >= 0; p = v.indexOf(QLatin1Char('&'), p)) {
+        qsizetype fim = 0;
+        char32_t caractere = 0;
+        if (escapesHex && p + 2 < v.size() && v[p + 1] == u'#' && v[p + 2] == u'x') {
+            const qsizetype pontoEVirgula = v.indexOf(QLatin1Char(';'), p);
+            fim = pontoEVirgula < 0 ? v.size() : pontoEVirgula + 1;
+            saida += v.mid(de, p - de);
+            saida += valorEscapeHex(digitosDoEscape(v.mid(p, fim - p)));
+        } else if ((fim = platform::ReferenciaEm(v, p, caractere)) > 0) {
+            saida += v.mid(de, p - de);
+            if (QChar::requiresSurrogates(caractere)) {
+                saida += QChar(QChar::highSurrogate(caractere));
+                saida += QChar(QChar::lowSurrogate(caractere));
+            } else {
+                saida += QChar(static_cast<char16_t>(caractere));
+            }
+        } else {
+            ++p;
+            continue;
+        }
+        p = de = fim;
+    }
+    saida += v.mid(de);
+    return platform::Trim(platform::narrowToWin1252(saida));
 }
 
 int RetornarPosEx(const QString& SubStr, const QString& S, unsigned Offset) {

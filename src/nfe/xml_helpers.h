@@ -50,6 +50,15 @@ using platform::ParseText;
 // "&#x" escapes decoded; trimmed.
 QString ReverterFiltroTextoXML(const QString& ATexto);
 
+// One value cut out of a text that keeps its character references, decoded
+// once: in one pass from left to right each entity of ParseText and each
+// decimal reference becomes its character, and so does each "&#x" escape of
+// ReverterFiltroTextoXML when aTexto; what a reference becomes is never read
+// again ("&amp;lt;" gives "&lt;"). With aTexto a value that holds
+// "<![CDATA[" first loses its first "<![CDATA[" and "]]>", its escapes then
+// left as written. Narrowed to Windows-1252 and trimmed.
+QString DecodificarValor(QStringView valor, bool aTexto);
+
 // 1-based position of SubStr in S at or after Offset; 0 when absent.
 int RetornarPosEx(const QString& SubStr, const QString& S, unsigned Offset = 1);
 

@@ -35,12 +35,26 @@ void SubstituirTodos(QString& texto, QStringView de, QStringView para) {
 
 namespace {
 
-// "&#" decimal digits ";" read as the character of that code. References to
+// End (one past the ";") of the decimal reference "&#" digits ";" that starts
+// at p, its code in `codigo`; 0 when none starts there. References to
 // control characters (below the blank), to no character or to surrogates
-// stay as written: a line break decoded inside a field would split a line of
-// the files made from it.
+// are none: a line break decoded inside a field would split a line of the
+// files made from it.
+qsizetype fimDaReferenciaDecimal(QStringView texto, qsizetype p, char32_t& codigo) {
+    const qsizetype digitos = p + 2;
+    if (digitos > texto.size() || texto[p] != QLatin1Char('&') || texto[p + 1] != QLatin1Char('#'))
+        return 0;
+    qsizetype q = digitos;
+    codigo = 0;
+    while (q < texto.size() && q - digitos < 8 && texto[q] >= QLatin1Char('0') && texto[q] <= QLatin1Char('9'))
+        codigo = codigo * 10 + static_cast<char32_t>(texto[q++].unicode() - '0');
+    const bool caractere = q > digitos && q < texto.size() && texto[q] == QLatin1Char(';') && codigo >= 32 &&
+                           codigo <= 0x10FFFF && !(codigo >= 0xD800 && codigo <= 0xDFFF);
+    return caractere ? q + 1 : 0;
+}
+
+// "&#" decimal digits ";" read as the character of that code, in one pass.
 void decodificarReferenciasDecimais(QString& texto) {
-    const QLatin1String marca("&#");
     // "&#" found through its "&" (a search for one character is the fast one)
     const auto proxima = [&texto](qsizetype de) {
         for (qsizetype p = texto.indexOf(QLatin1Char('&'), de); p >= 0; p = texto.indexOf(QLatin1Char('&'), p + 1))
@@ -55,21 +69,15 @@ void decodificarReferenciasDecimais(QString& texto) {
     saida.reserve(texto.size());
     qsizetype de = 0;
     for (; p >= 0; p = proxima(p)) {
-        const qsizetype digitos = p + marca.size();
-        qsizetype q = digitos;
         char32_t codigo = 0;
-        while (q < texto.size() && q - digitos < 8 && texto.at(q) >= QLatin1Char('0') &&
-               texto.at(q) <= QLatin1Char('9'))
-            codigo = codigo * 10 + static_cast<char32_t>(texto.at(q++).unicode() - '0');
-        const bool caractere = q > digitos && q < texto.size() && texto.at(q) == QLatin1Char(';') && codigo >= 32 &&
-                               codigo <= 0x10FFFF && !(codigo >= 0xD800 && codigo <= 0xDFFF);
-        if (!caractere) {
-            p = digitos;
+        const qsizetype fim = fimDaReferenciaDecimal(texto, p, codigo);
+        if (fim == 0) {
+            p += 2;
             continue;
         }
         saida += QStringView(texto).mid(de, p - de);
         saida += QString::fromUcs4(&codigo, 1);
-        p = de = q + 1;
+        p = de = fim;
     }
     if (de == 0)
         return;
@@ -112,6 +120,29 @@ QString DecodificarEntidades(QString texto) {
     // Then the decimal references, in one pass: "&#38;lt;" ends as "&lt;".
     decodificarReferenciasDecimais(texto);
     return texto;
+}
+
+qsizetype ReferenciaEm(QStringView texto, qsizetype p, char32_t& caractere) {
+    if (p + 1 >= texto.size() || texto[p] != QLatin1Char('&'))
+        return 0;
+    if (texto[p + 1] == QLatin1Char('#'))
+        if (const qsizetype fim = fimDaReferenciaDecimal(texto, p, caractere))
+            return fim;
+    // compared by hand: a value holds few references, but a document many values
+    const char16_t* d = texto.utf16() + p;
+    const qsizetype resta = texto.size() - p;
+    for (const Entidade& e : kEntidades) {
+        if (e.codigo[1] != d[1])
+            continue;
+        qsizetype k = 2;
+        while (e.codigo[k] != 0 && k < resta && e.codigo[k] == d[k])
+            ++k;
+        if (e.codigo[k] == 0) {
+            caractere = e.texto[0]; // one character each
+            return p + k;
+        }
+    }
+    return 0;
 }
 
 } // namespace platform

@@ -22,4 +22,9 @@ QString ParseText(const QByteArray& Texto, bool Decode = true, bool IsUTF8 = tru
 // The decoding of ParseText on a text already widened.
 QString DecodificarEntidades(QString texto);
 
+// The entity of that decoding or the decimal reference that starts with the
+// "&" at p of `texto`: its end (one past the ";"), what it stands for in
+// `caractere`; 0 when none starts there.
+qsizetype ReferenciaEm(QStringView texto, qsizetype p, char32_t& caractere);
+
 } // namespace platform

@@ -321,3 +321,44 @@ TEST(Leitor, GrupoETextoTrocadosPorFora) {
     EXPECT_EQ(l.rExtrai(1, "a"), "<a><x>7</x></a>");
     EXPECT_EQ(l.rCampo(tcInt, "x").AsInteger(), 7);
 }
+
+TEST(Leitor, ValorCortadoEDecodificadoUmaVez) {
+    // A text that keeps its references: each value is decoded once, and what
+    // a reference becomes is read as text, never as another reference.
+    struct Caso {
+        const char* escrito;
+        const char* lido;
+    } casos[] = {
+        {"A &amp; B", "A & B"},
+        {"&amp;lt;/det&amp;gt;", "&lt;/det&gt;"},
+        {"&lt;/det&gt;", "</det>"},
+        {"&amp;amp;", "&amp;"},
+        {"&#38;lt;", "&lt;"},
+        {"&amp;#233;", "&#233;"},
+        {"&amp;#x41;", "&#x41;"},
+        {"&#x26;lt;", "&lt;"},
+        {"&lt;![CDATA[x]]&gt;", "<![CDATA[x]]>"},
+        {"&aacute;gua &#233; &#x41;&#x42; &quot;s&apos;", "\u00e1gua \u00e9 AB \"s'"},
+        {"<![CDATA[a&amp;lt;b]]>", "a&lt;b"},
+        {"<![CDATA[&#x41;]]>", "&#x41;"},
+        {"&#10;x &#X41; &nada;", "&#10;x &#X41; &nada;"},
+        {"  &#32;y&#32;  ", "y"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        const QString escrito = QString::fromUtf8(c.escrito);
+        TLeitor l;
+        l.DecodificarValores = true;
+        l.Arquivo = "<g><t>" + escrito + "</t><a v=\"" + escrito + "\"/></g>";
+        ASSERT_TRUE(l.Extrai(1, u"g"));
+        EXPECT_EQ(l.rCampo(tcStr, QLatin1String("t")).AsString(), QString::fromUtf8(c.lido));
+        EXPECT_EQ(l.rAtributo("v="), QString::fromUtf8(c.lido));
+    }
+    // the other types read the value with its entities decoded once
+    TLeitor l;
+    l.DecodificarValores = true;
+    l.Arquivo = "<g><n>&#49;2</n><e>&amp;lt;b&amp;gt;</e></g>";
+    ASSERT_TRUE(l.Extrai(1, u"g"));
+    EXPECT_EQ(l.rCampo(tcInt, QLatin1String("n")).AsInteger(), 12);
+    EXPECT_EQ(l.rCampo(tcEsp, QLatin1String("e")).AsString(), "&lt;b&gt;");
+}

@@ -209,6 +209,6 @@ TEST(NotasFiscais, NamespaceEEntidades) {
     ASSERT_TRUE(c.NotasFiscais.LoadFromString(com));
     const TNFe& n = c.NotasFiscais.GetItem(0)->NFe;
     EXPECT_EQ(n.procNFe.cStat, 100);
-    // entities of the whole text are decoded once, then the field's own
-    EXPECT_EQ(n.Emit.xNome, u"A & B á"_qs);
+    // each value is decoded once: an escaped entity reads as its text
+    EXPECT_EQ(n.Emit.xNome, u"A &amp; B á"_qs);
 }

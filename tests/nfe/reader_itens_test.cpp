@@ -436,14 +436,19 @@ TEST(ReaderItens, IPISemSubgrupoEImpostoDevol) {
     }
 }
 
+namespace {
+// A piece of a fixture's text, what it becomes and what the reader reads.
+struct Troca {
+    const char* antes;
+    const char* depois;
+    const char* lido;
+};
+} // namespace
+
 TEST(ReaderItens, TagEscapadaNoTextoNaoCortaODocumento) {
     // nfe55_normal.xml with only its descriptions changed: escaped tags
     // inside them, and what each one must read as
-    struct Troca {
-        const char* antes;
-        const char* depois;
-        const char* lido;
-    } trocas[] = {
+    const Troca trocas[] = {
         {"<xProd>ARROZ TIPO 1 5KG</xProd>", "<xProd>ARROZ &lt;/det&gt; TIPO 1 5KG</xProd>", "ARROZ </det> TIPO 1 5KG"},
         {"<xProd>REFRIGERANTE COLA 2L</xProd>", "<xProd>REFRIGERANTE &lt;total&gt; COLA 2L</xProd>",
          "REFRIGERANTE <total> COLA 2L"},
@@ -519,4 +524,30 @@ TEST(ReaderItens, TagEscapadaNoTextoNaoCortaODocumento) {
           &TICMSTot::vTotTrib})
         EXPECT_EQ(t2.*campo, t1.*campo);
     EXPECT_EQ(t1.vNF, C("642.50")); // the clean document's own total, as written
+}
+
+TEST(ReaderItens, TagEscapadaDuasVezesLidaComoTexto) {
+    // A tag escaped twice in a description is the text of the tag escaped
+    // once: the value is decoded once, never again.
+    const Troca trocas[] = {
+        {"<xProd>ARROZ TIPO 1 5KG</xProd>", "<xProd>ARROZ &amp;lt;/det&amp;gt; TIPO 1 5KG</xProd>",
+         "ARROZ &lt;/det&gt; TIPO 1 5KG"},
+        {"<xProd>REFRIGERANTE COLA 2L</xProd>", "<xProd>REFRIGERANTE &amp;amp; &#38;lt;total&#38;gt; COLA 2L</xProd>",
+         "REFRIGERANTE &amp; &lt;total&gt; COLA 2L"},
+        {"<xProd>CERVEJA LATA 350ML</xProd>", "<xProd>CERVEJA &amp;#x41; A&#x26;lt;B LATA 350ML</xProd>",
+         "CERVEJA &#x41; A&lt;B LATA 350ML"},
+    };
+    QByteArray texto = bytesDe(QStringLiteral("nfe55_normal.xml"));
+    for (const Troca& t : trocas) {
+        ASSERT_EQ(texto.count(t.antes), 1) << t.antes;
+        texto.replace(t.antes, t.depois);
+    }
+    TNFeComponente c;
+    ASSERT_TRUE(c.NotasFiscais.LoadFromString(texto));
+    const TNFe& n = c.NotasFiscais.GetItem(0)->NFe;
+    ASSERT_EQ(n.Det.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(n.Det.Items(i)->Prod.xProd, trocas[i].lido);
+    EXPECT_EQ(n.InfAdic.infCpl, QStringLiteral("Pedido 778 & entrega <manh\u00e3> Cliente \"QUORIX\""));
+    EXPECT_EQ(n.Total.ICMSTot.vNF, C("642.50"));
 }

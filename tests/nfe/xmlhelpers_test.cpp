@@ -36,6 +36,15 @@ TEST(XmlHelpers, ConverteXMLtoUTF8) {
     EXPECT_EQ(ConverteXMLtoUTF8("<?xml-stylesheet href=\"a\"?><a/>"), kDecl + "<?xml-stylesheet href=\"a\"?><a/>");
 }
 
+TEST(XmlHelpers, ConverteXMLtoUTF8BytesDeCadaTamanho) {
+    // one, two, three and four bytes a character, and a lone surrogate
+    const QString texto =
+        QStringLiteral("<a>a\u00e7\u20ac") + QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + QStringLiteral("</a>");
+    QByteArray esperado = kDecl.toLatin1() + texto.toUtf8();
+    EXPECT_EQ(ConverteXMLtoUTF8Bytes(texto), esperado);
+    EXPECT_EQ(ConverteXMLtoUTF8Bytes(QString()), kDecl.toLatin1());
+}
+
 TEST(XmlHelpers, Declaracao) {
     EXPECT_EQ(ObtemDeclaracaoXML("x<?xml a?>y<?b?>"), "<?xml a?>");
     EXPECT_EQ(ObtemDeclaracaoXML("<?xml a"), "");
