@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace app;
@@ -41,6 +42,7 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     w.DE_Final->setDate(QDate(2024, 1, 31));
     w.MemoLog->clear();
     ScriptedUI::current().reset();
+    ASSERT_EQ(w.PageControl1->currentIndex(), 0);
     w.Button_Gerar->click();
     const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
     const QByteArray f = geracaoteste::LeArquivo(arquivo);
@@ -48,6 +50,8 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    // the log comes forward after the run, as after an import
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     const QStringList l = log();
     ASSERT_EQ(l.size(), 3);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
