@@ -174,8 +174,9 @@ TEST_F(JanelaGeracao, PeriodNotOneMonthIsRefusedWithItsDateBoxFocused) {
 }
 
 // An inventory motive and a day without inventory rows: the run asks before
-// declaring that the store had no stock. "No" stops it, names the inventory
-// import and keeps the month's earlier file; "yes" writes H005 with the day.
+// declaring that the store had no stock. "No" stops it as any stopped run
+// ends, names the inventory import and keeps the month's earlier file; "yes"
+// writes H005 with the day.
 TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -193,6 +194,7 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     const QString pergunta = QStringLiteral("Nenhum item de inventário em 30/01/2024. Gerar o bloco H sem estoque?");
 
     w.MemoLog->clear();
+    w.PageControl1->setCurrentIndex(0);
     ui.reset();
     ui.answers.push_back(platform::UserInterface::Answer::No);
     w.Button_Gerar->click();
@@ -205,7 +207,11 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
                                                   "\"Importar Produtos para Inventário\" e gere o arquivo novamente."));
     EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
     EXPECT_TRUE(ui.openedFolders.isEmpty());
-    EXPECT_EQ(log().size(), 1);
+    ASSERT_EQ(log().size(), 2);
+    EXPECT_TRUE(log()[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
+    EXPECT_TRUE(log()[1].endsWith(QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo")))
+        << log()[1].toStdString();
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
 
     w.MemoLog->clear();
     ui.reset();

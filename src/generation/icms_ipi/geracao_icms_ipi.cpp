@@ -169,6 +169,7 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
             using UI = platform::UserInterface;
             if (platform::UI().messageBox(PerguntaSemInventario(m_opcoes.DataInventario), TituloPergunta,
                                           UI::Icon::Question, UI::Buttons::YesNo) != UI::Answer::Yes) {
+                encerraComErro();
                 platform::ShowMessage(MensagemSemInventario(m_opcoes.DataInventario));
                 return TResultadoGeracao::SemInventario;
             }
