@@ -11,6 +11,8 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libxml2-dev libzip-dev libxlsxwriter-dev nlohmann-json3-dev
   mariadb-server
+  # runs the SPED file checker beside the repository (../shared/tools/spedcheck)
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

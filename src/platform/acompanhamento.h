@@ -17,6 +17,8 @@ public:
     virtual void AvancaProgresso() {}
     virtual void EscondeProgresso() {}
     virtual void ProcessaEventos() {}
+    // Brings the window's message tab to the front (the end of a generation).
+    virtual void MostraAbaMensagens() {}
 };
 
 } // namespace platform

@@ -291,7 +291,7 @@ TEST_F(Demonstracao, E110DebitaOIcmsDasNotasEmitidas) {
 
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
-    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-33000167000101-000001201.xml"),
+    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-22333444000181-000001201.xml"),
                                    kNfe + QStringLiteral("saida/NFe-000000501.xml")};
     w.cxButton1->click();
     w.cxButton2->click();

@@ -206,7 +206,7 @@ TEST_F(JanelaImportacao, PastasDeDemonstracao) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
     const QString demo = QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe/");
-    ScriptedUI::current().files = {demo + QStringLiteral("entrada/NFe-33000167000101-000001201.xml"),
+    ScriptedUI::current().files = {demo + QStringLiteral("entrada/NFe-22333444000181-000001201.xml"),
                                    demo + QStringLiteral("saida/NFe-000000501.xml")};
     w.cxButton1->click();
     EXPECT_EQ(linhas(), 3) << "the cancelled received document is passed over";

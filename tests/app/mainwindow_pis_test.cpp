@@ -6,6 +6,7 @@
 #include "apptest.h"
 
 #include "app/inicializacao.h"
+#include "app/qtui.h"
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
 #include "generation/icms_ipi/logimportacao.h"
@@ -13,13 +14,17 @@
 #include "support/arquivosped.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace app;
@@ -70,6 +75,18 @@ protected:
                 return true;
         return w.LimpartabelasdeXMLdeNFeNFCe1->isEnabled() || w.EnviarSPEDparaContabilidade1->isEnabled() ||
                w.CbEmpresa->isEnabled();
+    }
+    // The demo month through the buttons: its NFS-e and issued NF-e/NFC-e
+    // imported, November 2026 and the consolidated regime chosen.
+    void preparaMesDemo(TF_sped_fsical& w) {
+        ScriptedUI::current().files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml"),
+                                       kDemo + QStringLiteral("nfe/saida/NFe-000000501.xml")};
+        w.Btn_ImportaNfse->click();
+        w.Btn_ImportaSaidaPis->click();
+        ASSERT_EQ(nfse().size(), 5);
+        w.De_InicioPis->setDate(QDate(2026, 11, 1));
+        w.DE_FinalPis->setDate(QDate(2026, 11, 30));
+        w.txt_tipo_regime->setCurrentIndex(1);
     }
     static bool todosLigados(const TF_sped_fsical& w) {
         return w.cxButton1->isEnabled() && w.cxButton2->isEnabled() && w.Button_Gerar->isEnabled() &&
@@ -149,14 +166,7 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
         e.btn_fechar->click();
     });
     w.EnviarSPEDparaContabilidade1->trigger();
-    ScriptedUI::current().files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml"),
-                                   kDemo + QStringLiteral("nfe/saida/NFe-000000501.xml")};
-    w.Btn_ImportaNfse->click();
-    w.Btn_ImportaSaidaPis->click();
-    ASSERT_EQ(nfse().size(), 5);
-    w.De_InicioPis->setDate(QDate(2026, 11, 1));
-    w.DE_FinalPis->setDate(QDate(2026, 11, 30));
-    w.txt_tipo_regime->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(preparaMesDemo(w));
     w.MemoLog->clear();
     ScriptedUI::current().reset();
     bool ligadoDurante = true;
@@ -206,22 +216,94 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     EXPECT_EQ(campo("0500", 6), conta.isEmpty() ? QStringLiteral("<nenhum>") : conta);
     // the start line, then what the store's data calls for (a Simples
     // Nacional company delivers no such file, and a store without an account
-    // is told what the validator refuses), then the end line and the path
+    // is told what the validator refuses), then the end line, which counts
+    // those warnings, and the path; the log in front, and a box only when
+    // there were warnings
     const QStringList linhasLog = log();
     ASSERT_GE(linhasLog.size(), 3);
     EXPECT_EQ(linhasLog.first(), QStringLiteral("- Processo iniciado... SPED PIS/COFINS geração arquivo"));
-    EXPECT_EQ(linhasLog.mid(linhasLog.size() - 2),
-              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo",
-                           "- Arquivo gravado em: " + pastaSaida + "/PIS_COFINS_112026.txt"}));
     const bool simples = DM->TRIBUTACAO_COMPLETO == 0;
     EXPECT_EQ(linhasLog.filter(QStringLiteral("Simples Nacional: ela não entrega a EFD-Contribuições")).size(),
               simples ? 1 : 0);
     EXPECT_EQ(linhasLog.filter(QStringLiteral("o validador recusa os registros de receita sem conta")).size(),
               conta.isEmpty() ? 1 : 0);
-    EXPECT_EQ(linhasLog.size(), 3 + (simples ? 1 : 0) + (conta.isEmpty() ? 1 : 0))
-        << linhasLog.join(QLatin1Char(10)).toStdString();
-    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    const int avisos = (simples ? 1 : 0) + (conta.isEmpty() ? 1 : 0);
+    EXPECT_EQ(linhasLog.size(), 3 + avisos) << linhasLog.join(QLatin1Char(10)).toStdString();
+    const QString quantos = avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("2 avisos");
+    const QString arquivo = pastaSaida + QStringLiteral("/PIS_COFINS_112026.txt");
+    EXPECT_EQ(linhasLog.mid(linhasLog.size() - 2),
+              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo" +
+                               (avisos == 0 ? QString() : ": " + quantos + " (linhas \"Atenção!\" acima)"),
+                           "- Arquivo gravado em: " + arquivo}));
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              avisos == 0 ? QStringList{}
+                          : QStringList{"Arquivo gravado em: " + arquivo + "\n\nA geração registrou " + quantos +
+                                        " na aba Mensagens: confira-os antes de transmitir o arquivo."});
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
+}
+
+// The program's own dialogs for one command, offscreen: no file manager
+// answers there, and each message box is read and closed as it comes up,
+// with the tab that was in front at that moment.
+class DialogosDoPrograma {
+public:
+    explicit DialogosDoPrograma(const QTabWidget* abas) : m_roteiro(ScriptedUI::current()) {
+        platform::SetUI(&m_qt);
+        m_fecha.setInterval(10);
+        QObject::connect(&m_fecha, &QTimer::timeout, [this, abas] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa)
+                return;
+            caixas << caixa->text();
+            abaNasCaixas << abas->currentIndex();
+            caixa->done(QMessageBox::Ok);
+        });
+        m_fecha.start();
+    }
+    ~DialogosDoPrograma() { platform::SetUI(&m_roteiro); }
+
+    QStringList caixas;
+    QList<int> abaNasCaixas;
+
+private:
+    ScriptedUI& m_roteiro;
+    TQtUserInterface m_qt;
+    QTimer m_fecha;
+};
+
+// A new store has none of its block M settings: it is of the Simples
+// Nacional, without a revenue account nor the revenue codes of M205 and M605.
+// The run writes its file and logs a warning for each; its end line and its
+// end box say how many warnings the log holds (whichever block logged them),
+// and the message tab is in front when the box comes.
+TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ASSERT_NO_FATAL_FAILURE(preparaMesDemo(w));
+    w.PageControl1->setCurrentIndex(1);
+    w.MemoLog->clear();
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/PIS_COFINS/PIS_COFINS_112026.txt"));
+    DialogosDoPrograma dialogos(w.PageControl1);
+    w.Btn_GeraSpedPis->click();
+
+    ASSERT_FALSE(spedtest::Linhas(spedtest::LerArquivo(arquivo)).isEmpty()) << dialogos.caixas.join('\n').toStdString();
+    const QStringList l = log();
+    const QStringList avisos = l.filter(QRegularExpression(QStringLiteral("^- Atenção! ")));
+    for (const char* aviso : {"Empresa do Simples Nacional", "Código da Conta Contábil em branco",
+                              "registro M205 em branco", "registro M605 em branco"})
+        EXPECT_EQ(avisos.filter(QString::fromUtf8(aviso)).size(), 1) << aviso << "\n" << l.join('\n').toStdString();
+    ASSERT_GE(avisos.size(), 4);
+    const QString quantos = QString::number(avisos.size()) + QStringLiteral(" avisos");
+    EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo: " + quantos +
+                                                    " (linhas \"Atenção!\" acima)",
+                                                "- Arquivo gravado em: " + arquivo}));
+    EXPECT_EQ(dialogos.caixas, QStringList{"Arquivo gravado em: " + arquivo + "\n\nA geração registrou " + quantos +
+                                           " na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nA pasta "
+                                           "do arquivo não pôde ser aberta."});
+    EXPECT_EQ(dialogos.abaNasCaixas, QList<int>{2});
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    EXPECT_TRUE(todosLigados(w));
 }
 
 // A failed check: its message, the hidden window's control focused, no

@@ -10,6 +10,7 @@
 #include "support/testdb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -526,13 +527,18 @@ TEST(MesDemonstracao, DetailedFileDeclaresTheConsolidatedContribution) {
 // The demo month in both regimes for a Lucro Presumido store and in the
 // detailed one for a Lucro Real store: the official layouts' checker finds
 // no error in any of the three files. The Lucro Real store's consolidated
-// run is refused and writes no file.
+// run is refused and writes no file. The checker lives beside the
+// repository; a clone without it skips the test, but where its folder is, a
+// checker that cannot run fails it.
 TEST(MesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
-    const QString verificador = QStringLiteral(QUORIX_SOURCE_DIR "/../shared/tools/spedcheck/spedcheck.py");
+    const QString pastaVerificador = QStringLiteral(QUORIX_SOURCE_DIR "/../shared/tools/spedcheck");
+    if (!QFileInfo(pastaVerificador).isDir())
+        GTEST_SKIP() << "o verificador " << pastaVerificador.toStdString()
+                     << " não está presente: os arquivos não foram verificados";
+    const QString verificador = pastaVerificador + QStringLiteral("/spedcheck.py");
+    ASSERT_TRUE(QFile::exists(verificador)) << "o verificador não tem " << verificador.toStdString();
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!QFile::exists(verificador) || python.isEmpty())
-        GTEST_SKIP() << "o verificador " << verificador.toStdString()
-                     << " ou o python3 não está disponível: os arquivos não foram verificados";
+    ASSERT_FALSE(python.isEmpty()) << "o python3 não está instalado: scripts/install-packages.sh o instala";
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
@@ -565,6 +571,7 @@ TEST(MesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
             << ScriptedUI::current().texts().join('\n').toStdString();
         QProcess p;
         p.start(python, {verificador, arquivo});
+        ASSERT_TRUE(p.waitForStarted()) << "o verificador não pôde ser iniciado: " << p.errorString().toStdString();
         ASSERT_TRUE(p.waitForFinished(60000)) << "o verificador não terminou";
         const QString achados = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -427,7 +427,8 @@ TEST_F(MesConsolidado, BlockZeroAndBlockIAndTheAccountTheRecordsName) {
 }
 
 // The store without its block M codes: the file is written with them empty
-// and the log names each one and the window where it is set.
+// and the log names each one and the window where it is set; its end line
+// says how many warnings the run logged.
 TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
     pis_cofins::TLojaGeracaoPisCofins loja = Loja();
     loja.CODIGO_RECEITA_REGISTRO_M205.clear();
@@ -447,7 +448,8 @@ TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
         << textos.join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(textos.filter("Código Natureza da Receita no M810 em branco").size(), 1);
     EXPECT_EQ(textos.filter("\"Configurar Empresa\"").size(), 4);
-    EXPECT_EQ(textos.mid(textos.size() - 2), (QStringList{kFim, Gravado(kMesPresumido)}));
+    EXPECT_EQ(textos.mid(textos.size() - 2),
+              (QStringList{kFim + QStringLiteral(": 4 avisos (linhas \"Atenção!\" acima)"), Gravado(kMesPresumido)}));
 }
 
 // A receipt of a code without incidence whose nature no rule gives (exempt

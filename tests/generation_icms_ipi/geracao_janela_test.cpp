@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace app;
@@ -41,6 +42,7 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     w.DE_Final->setDate(QDate(2024, 1, 31));
     w.MemoLog->clear();
     ScriptedUI::current().reset();
+    ASSERT_EQ(w.PageControl1->currentIndex(), 0);
     w.Button_Gerar->click();
     const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
     const QByteArray f = geracaoteste::LeArquivo(arquivo);
@@ -48,6 +50,8 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    // the log comes forward after the run, as after an import
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     const QStringList l = log();
     ASSERT_EQ(l.size(), 3);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
@@ -170,8 +174,9 @@ TEST_F(JanelaGeracao, PeriodNotOneMonthIsRefusedWithItsDateBoxFocused) {
 }
 
 // An inventory motive and a day without inventory rows: the run asks before
-// declaring that the store had no stock. "No" stops it, names the inventory
-// import and keeps the month's earlier file; "yes" writes H005 with the day.
+// declaring that the store had no stock. "No" stops it as any stopped run
+// ends, names the inventory import and keeps the month's earlier file; "yes"
+// writes H005 with the day.
 TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -189,6 +194,7 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     const QString pergunta = QStringLiteral("Nenhum item de inventário em 30/01/2024. Gerar o bloco H sem estoque?");
 
     w.MemoLog->clear();
+    w.PageControl1->setCurrentIndex(0);
     ui.reset();
     ui.answers.push_back(platform::UserInterface::Answer::No);
     w.Button_Gerar->click();
@@ -201,7 +207,11 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
                                                   "\"Importar Produtos para Inventário\" e gere o arquivo novamente."));
     EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
     EXPECT_TRUE(ui.openedFolders.isEmpty());
-    EXPECT_EQ(log().size(), 1);
+    ASSERT_EQ(log().size(), 2);
+    EXPECT_TRUE(log()[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
+    EXPECT_TRUE(log()[1].endsWith(QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo")))
+        << log()[1].toStdString();
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
 
     w.MemoLog->clear();
     ui.reset();

@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 
 #include <QDir>
+#include <utility>
 
 namespace geracao {
 
@@ -13,12 +14,61 @@ QString arquivoGravado(const QString& arquivo) {
     return QStringLiteral("Arquivo gravado em: ") + QDir::toNativeSeparators(arquivo);
 }
 
+// The end line of a finished run that logged `avisos` warnings.
+QString linhaFinal(const QString& processo, int avisos) {
+    const QString fim = QStringLiteral("Processo concluído... ") + processo;
+    if (avisos <= 0)
+        return fim;
+    return fim + QStringLiteral(": ") + QuantosAvisos(avisos) + QStringLiteral(" (linhas \"Atenção!\" acima)");
+}
+
+// The end box of a finished run.
+QString mensagemFinal(const QString& arquivo, int avisos, bool pastaAberta) {
+    QString texto = arquivoGravado(arquivo);
+    if (avisos > 0)
+        texto += QStringLiteral("\n\nA geração registrou ") + QuantosAvisos(avisos) +
+                 QStringLiteral(" na aba Mensagens: confira-os antes de transmitir o arquivo.");
+    if (!pastaAberta)
+        texto += QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta.");
+    return texto;
+}
+
 } // namespace
 
-void EntregaArquivo(platform::TAcompanhamento& acompanhamento, const QString& pasta, const QString& arquivo) {
-    acompanhamento.AdicionaLinha(LinhaLog(QStringLiteral("- "), arquivoGravado(arquivo)));
-    if (!platform::UI().openFolder(pasta))
-        platform::ShowMessage(arquivoGravado(arquivo) + QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta."));
+bool EhAviso(const QString& texto) {
+    return texto.startsWith(QStringLiteral("Atenção!"));
+}
+
+QString QuantosAvisos(int avisos) {
+    return avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos);
+}
+
+TLogGeracao::TLogGeracao(platform::TAcompanhamento& acompanhamento, QString processo)
+    : m_acomp(acompanhamento), m_processo(std::move(processo)) {}
+
+void TLogGeracao::Inicia(const QString& separador) {
+    m_avisos = 0;
+    Registra(separador, QStringLiteral("Processo iniciado... ") + m_processo);
+}
+
+void TLogGeracao::Registra(const QString& separador, const QString& texto) {
+    if (EhAviso(texto))
+        ++m_avisos;
+    m_acomp.AdicionaLinha(LinhaLog(separador, texto));
+}
+
+void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
+    Registra(QStringLiteral("- "), linhaFinal(m_processo, m_avisos));
+    Registra(QStringLiteral("- "), arquivoGravado(arquivo));
+    m_acomp.MostraAbaMensagens();
+    const bool aberta = platform::UI().openFolder(pasta);
+    if (m_avisos > 0 || !aberta)
+        platform::ShowMessage(mensagemFinal(arquivo, m_avisos, aberta));
+}
+
+void TLogGeracao::Encerra() {
+    Registra(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + m_processo);
+    m_acomp.MostraAbaMensagens();
 }
 
 } // namespace geracao

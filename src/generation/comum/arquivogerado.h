@@ -1,7 +1,8 @@
 #pragma once
 
-// The end of a generation that wrote its file: the log line with the file's
-// path, then the file's folder in the desktop's file manager.
+// The log of one generation run, from its start line to its end: the lines
+// in between with their warnings counted, and the end of a run that wrote its
+// file (the file's path, the message tab, the folder) or of one that stopped.
 
 #include "platform/acompanhamento.h"
 
@@ -9,9 +10,41 @@
 
 namespace geracao {
 
-// Logs "Arquivo gravado em: " and the file's path (separator "- "), then
-// opens `pasta`, the file's folder; when no file manager answers, a box says
-// where the file was written.
-void EntregaArquivo(platform::TAcompanhamento& acompanhamento, const QString& pasta, const QString& arquivo);
+// Whether a line's text is a warning: the run goes on and writes its file,
+// but something in it needs the user ("Atenção! ...").
+bool EhAviso(const QString& texto);
+
+// "1 aviso", "3 avisos".
+QString QuantosAvisos(int avisos);
+
+// The log lines of one run of a generation named `processo` ("SPED PIS/COFINS
+// geração arquivo"). Every line of the run goes through Registra, so that
+// its end knows how many warnings the run logged, wherever they came from.
+class TLogGeracao {
+public:
+    TLogGeracao(platform::TAcompanhamento& acompanhamento, QString processo);
+
+    // "Processo iniciado... <processo>" after `separador`; the count starts
+    // again.
+    void Inicia(const QString& separador);
+    // A time-stamped line (LinhaLog); a warning is counted.
+    void Registra(const QString& separador, const QString& texto);
+
+    // The end of a run that wrote `arquivo` into `pasta`: "Processo
+    // concluído... <processo>" (with ": N avisos ..." when the run logged
+    // any), "Arquivo gravado em: " and the path, the message tab to the
+    // front, then `pasta` in the desktop's file manager. A box follows when
+    // the run logged warnings (how many) or no file manager answered (where
+    // the file is).
+    void Conclui(const QString& pasta, const QString& arquivo);
+    // The end of a run that stopped: "Processo encerrado com erros...
+    // <processo>" and the message tab to the front.
+    void Encerra();
+
+private:
+    platform::TAcompanhamento& m_acomp;
+    QString m_processo;
+    int m_avisos = 0;
+};
 
 } // namespace geracao

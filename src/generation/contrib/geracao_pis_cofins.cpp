@@ -79,14 +79,14 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
                 Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100)},
                QStringLiteral("CHAVE")),
       Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
-      m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_ajustesNFSe(std::move(ajustes)),
-      m_sped(std::make_unique<contrib::TSPEDPisCofins>()), m_nfe(std::make_unique<nfe::TNFeComponente>()),
-      m_nfse(std::make_unique<nfse::TNFSeX>()) {}
+      m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_registro(*m_acomp, kProcesso),
+      m_ajustesNFSe(std::move(ajustes)), m_sped(std::make_unique<contrib::TSPEDPisCofins>()),
+      m_nfe(std::make_unique<nfe::TNFeComponente>()), m_nfse(std::make_unique<nfse::TNFSeX>()) {}
 
 TGeracaoPisCofins::~TGeracaoPisCofins() = default;
 
 void TGeracaoPisCofins::log(const QString& separador, const QString& texto) {
-    m_acomp->AdicionaLinha(geracao::LinhaLog(separador, texto));
+    m_registro.Registra(separador, texto);
 }
 
 TValidacaoGeracao TGeracaoPisCofins::Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes) {
@@ -154,7 +154,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
 
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
                                                       const TLojaGeracaoPisCofins& loja) {
-    log(QStringLiteral("- "), QStringLiteral("Processo iniciado... ") + kProcesso);
+    m_registro.Inicia(QStringLiteral("- "));
     m_validacao = Valida_Campos(opcoes);
     if (!m_validacao.Ok()) {
         platform::ShowMessage(m_validacao.Mensagem);
@@ -208,7 +208,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     auto encerraComErro = [&] {
         CancelaGeracao();
         m_acomp->EscondeProgresso();
-        log(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + kProcesso);
+        m_registro.Encerra();
     };
     try {
         // A layout that the writer doesn't know is refused before any block.
@@ -237,8 +237,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         encerraComErro();
         throw;
     }
-    log(QStringLiteral("- "), QStringLiteral("Processo concluído... ") + kProcesso);
-    geracao::EntregaArquivo(*m_acomp, PastaSaida(), CaminhoArquivo());
+    m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     return TResultadoGeracaoPisCofins::Concluido;
 }
 

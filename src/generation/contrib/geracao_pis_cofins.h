@@ -10,6 +10,7 @@
 #include "apuracao_detalhada.h"
 #include "receitas.h"
 
+#include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
 #include "nfe/nfe_tipos.h"
 #include "nfse/configuranfse.h"
@@ -439,6 +440,7 @@ private:
     QSqlDatabase m_db;
     TAcompanhamentoGeracao m_semAcompanhamento;
     TAcompanhamentoGeracao* m_acomp;
+    geracao::TLogGeracao m_registro; // every line of the run, its warnings counted
     nfse::TAjustesNFSe m_ajustesNFSe;
     std::unique_ptr<contrib::TSPEDPisCofins> m_sped;
     std::unique_ptr<nfe::TNFeComponente> m_nfe;

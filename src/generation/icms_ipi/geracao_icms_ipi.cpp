@@ -38,8 +38,9 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
                 Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100), Texto("UNID_CONV_200", 200)},
                QStringLiteral("CHAVE")),
       Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
-      m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_sped(std::make_unique<efd::TSPEDFiscal>()),
-      m_nfe(std::make_unique<nfe::TNFeComponente>()) {
+      m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento),
+      m_registro(*m_acomp, QStringLiteral("SPED ICMS/IPI geração arquivo")),
+      m_sped(std::make_unique<efd::TSPEDFiscal>()), m_nfe(std::make_unique<nfe::TNFeComponente>()) {
     const auto col = [](const TWorkTable& t, const char* nome) { return t.IndiceColuna(QString::fromLatin1(nome)); };
     const TWorkTable& i = CdsItensSped;
     m_colItens = {col(i, "CST_ICMS"),   col(i, "CFOP"),          col(i, "ALIQ_ICMS"), col(i, "VL_OPR"),
@@ -58,7 +59,7 @@ TGeracaoICMSIPI::~TGeracaoICMSIPI() = default;
 
 void TGeracaoICMSIPI::log(const QString& separador, const QString& texto) {
     // the same date and time form as the imports' lines of the same log
-    m_acomp->AdicionaLinha(LinhaLog(separador, texto));
+    m_registro.Registra(separador, texto);
 }
 
 TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
@@ -149,8 +150,7 @@ void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
 }
 
 TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
-    const QString processo = QStringLiteral("SPED ICMS/IPI geração arquivo");
-    log(QStringLiteral("-"), QStringLiteral("Processo iniciado... ") + processo);
+    m_registro.Inicia(QStringLiteral("-"));
     m_validacao = Valida_Campos(opcoes, loja);
     if (!m_validacao.Ok()) {
         platform::ShowMessage(m_validacao.Mensagem);
@@ -162,13 +162,14 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     auto encerraComErro = [&] {
         CancelaGeracao();
         m_acomp->EscondeProgresso();
-        log(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + processo);
+        m_registro.Encerra();
     };
     try {
         if (!m_opcoes.Zerado && inventarioCompleto() && !temInventarioNoDia()) {
             using UI = platform::UserInterface;
             if (platform::UI().messageBox(PerguntaSemInventario(m_opcoes.DataInventario), TituloPergunta,
                                           UI::Icon::Question, UI::Buttons::YesNo) != UI::Answer::Yes) {
+                encerraComErro();
                 platform::ShowMessage(MensagemSemInventario(m_opcoes.DataInventario));
                 return TResultadoGeracao::SemInventario;
             }
@@ -190,8 +191,7 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         encerraComErro();
         throw;
     }
-    log(QStringLiteral("- "), QStringLiteral("Processo concluído... ") + processo);
-    geracao::EntregaArquivo(*m_acomp, PastaSaida(), CaminhoArquivo());
+    m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     return TResultadoGeracao::Concluido;
 }
 

@@ -6,6 +6,7 @@
 // window reads its controls into TOpcoesGeracaoICMSIPI and the data module's
 // store fields into TLojaGeracaoICMSIPI and calls Executa.
 
+#include "generation/comum/arquivogerado.h"
 #include "generation/comum/conversoes.h"
 #include "geracao_consultas.h"
 #include "platform/acompanhamento.h"
@@ -94,14 +95,14 @@ public:
     // focus on Validacao().Campo); a failing document of block C shows its
     // message; both return without a file. With an inventory motive and day
     // chosen (and a file with movement) but no inventory row of the store on
-    // that day, it first asks PerguntaSemInventario: "no" shows
-    // MensagemSemInventario and returns SemInventario without a file; "yes"
-    // goes on, and block H declares no stock on that day. Any other error
-    // empties the writer's tree and the working tables and is thrown on. A
-    // run that does not finish leaves the month's file of an earlier run as
-    // it was. The log gets the start line, then the end line of a finished
-    // run and the file's path (geracao::EntregaArquivo) or the line of a run
-    // ended with errors.
+    // that day, it first asks PerguntaSemInventario: "no" stops the run,
+    // shows MensagemSemInventario and returns SemInventario without a file;
+    // "yes" goes on, and block H declares no stock on that day. Any other
+    // error empties the writer's tree and the working tables and is thrown
+    // on. A run that does not finish leaves the month's file of an earlier
+    // run as it was. The log gets the start line, then, but for a failed
+    // check, the end of a finished run (geracao::TLogGeracao::Conclui: the
+    // warnings counted, the file's path) or the line of a stopped one.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
@@ -197,6 +198,7 @@ private:
     QSqlDatabase m_db;
     TAcompanhamentoGeracao m_semAcompanhamento;
     TAcompanhamentoGeracao* m_acomp;
+    geracao::TLogGeracao m_registro; // every line of the run, its warnings counted
     std::unique_ptr<efd::TSPEDFiscal> m_sped;
     std::unique_ptr<nfe::TNFeComponente> m_nfe;
     std::unique_ptr<TConversoes> m_conversoes;
