@@ -2,9 +2,9 @@
 // worksheet is found through the workbook's relationships, its shared texts
 // and cell formats are read whole (they are small), and the sheet itself is
 // streamed in chunks, one cell at a time, into the grid. What a part may
-// hold is bounded: its inflated size, its nesting, the sheet's rows and
-// columns; character data that no reading looks at never reaches the XML
-// reader.
+// hold is bounded: its inflated size, its nesting, every piece of markup, the
+// sheet's rows and columns; character data that no reading looks at never
+// reaches the XML reader, nor does a DTD.
 
 #include "importexcel.h"
 
@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTime>
 #include <QXmlStreamReader>
 
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace registers {
 
@@ -167,25 +169,66 @@ const QLatin1StringView kMarcaCorte("valor-cortado");
 // written (an escape of the format's own is 7 bytes for one character).
 constexpr qsizetype kBytesDoValor = qsizetype{16} * MaximoCaracteresCelula;
 
-// Drops, as a part is unzipped, the character data outside <t> and <v>
-// elements: no reading of the parts looks at it, and a run of it (whitespace
-// between rows, say) would otherwise pile up whole in the XML reader until
-// the next tag. Markup outside values passes as it is. Inside a value only
-// its characters pass: a comment or an instruction there is dropped, a CDATA
-// section passes as escaped characters, and past kBytesDoValor bytes the rest
-// of the value is dropped and the instruction kMarcaCorte stands in its place,
-// so no value is ever held whole. The markup is ASCII, so UTF-8 bytes are
-// walked one by one; a part in UTF-16 passes whole.
+// A part written in UTF-16 or UTF-32, by its byte-order mark or by the zero
+// bytes of its first '<'; nothing for UTF-8 and the other encodings that
+// write their markup in ASCII bytes.
+std::optional<QStringConverter::Encoding> codificacaoLarga(const QByteArray& inicio) {
+    const std::optional<QStringConverter::Encoding> c = QStringConverter::encodingForData(inicio, u'<');
+    return c == QStringConverter::Utf8 ? std::nullopt : c;
+}
+
+// A declared encoding of that kind ("UTF-16", "utf-32le", "UCS-2", ...).
+bool nomeDeCodificacaoLarga(const QString& nome) {
+    static const QRegularExpression larga(QStringLiteral("^(utf-?(16|32)|ucs-?[24]|iso-10646-ucs)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return larga.match(nome).hasMatch();
+}
+
+// Stands between the unzipped bytes of a part and the XML reader, so that the
+// reader never holds much at once:
+// - a part in UTF-16 or UTF-32 is converted to UTF-8 first and its XML
+//   declaration made to say so; a part in ASCII bytes that declares one of
+//   them is refused;
+// - every piece of markup (a tag with its attributes and the blanks between
+//   them, a comment, an instruction) is bounded by LimiteBytesMarcacao, and
+//   so is what stands before the first one; a DTD, which no part of a
+//   workbook carries, is refused, so no entity of one is ever expanded;
+// - character data outside <t> and <v> elements (whitespace between rows, a
+//   CDATA section, the text of a formula) is dropped: no reading looks at it;
+// - inside a value only its characters pass: a comment or an instruction
+//   there is dropped, a CDATA section passes as escaped characters, and past
+//   kBytesDoValor bytes the rest of the value is dropped and the instruction
+//   kMarcaCorte stands in its place, so no value is ever held whole.
+// The markup is ASCII, so UTF-8 bytes are walked one by one, in time linear
+// in the part's size.
 class TFiltroTexto {
 public:
-    QByteArray Filtra(const QByteArray& bloco) {
-        if (m_primeiro && !bloco.isEmpty()) {
+    TFiltroTexto(const QString& arquivo, const QString& parte) : m_arquivo(arquivo), m_parte(parte) {}
+
+    QByteArray Filtra(const QByteArray& bruto) {
+        if (m_primeiro && !bruto.isEmpty()) {
             m_primeiro = false;
-            const auto b0 = static_cast<unsigned char>(bloco.at(0));
-            m_desligado = b0 == 0xFF || b0 == 0xFE || b0 == 0 || (bloco.size() > 1 && bloco.at(1) == '\0');
+            if (const auto c = codificacaoLarga(bruto))
+                m_decodificador.emplace(*c);
+            else if (bruto.left(4).contains('\0'))
+                recusa(QStringLiteral("a parte %1 não está em UTF-8 nem em UTF-16").arg(m_parte));
         }
-        if (m_desligado)
-            return bloco;
+        if (!m_decodificador)
+            return filtra(bruto);
+        QString texto = std::exchange(m_altoRetido, QString());
+        texto += m_decodificador->decode(bruto);
+        // A surrogate pair cut between two blocks is converted whole.
+        if (!texto.isEmpty() && texto.back().isHighSurrogate()) {
+            m_altoRetido = texto.back();
+            texto.chop(1);
+        }
+        return filtra(texto.toUtf8());
+    }
+
+private:
+    enum Estado { Texto, Abertura, Exclamacao, CabecalhoCData, CData, Nome, Marca, Aspas, Comentario, Instrucao };
+
+    QByteArray filtra(const QByteArray& bloco) {
         QByteArray saida;
         saida.reserve(bloco.size());
         const char* p = bloco.constData();
@@ -199,6 +242,12 @@ public:
                     for (; p < ate && !m_cortado; ++p)
                         caractereDoValor(*p, false, saida);
                 } else if (!m_marcaVista) {
+                    // What stands before the first markup passes (a
+                    // byte-order mark, or what is no XML, for the reader to
+                    // refuse), bounded as markup is.
+                    m_bytesDaMarca += ate - p;
+                    if (m_bytesDaMarca > LimiteBytesMarcacao)
+                        recusaMarca();
                     saida.append(p, ate - p);
                 }
                 p = ate;
@@ -210,9 +259,6 @@ public:
         return saida;
     }
 
-private:
-    enum Estado { Texto, Abertura, Nome, Marca, Aspas, Exclamacao, Comentario, CData, Instrucao, Declaracao };
-
     static bool espaco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     // "t" and "v", with any prefix.
     bool nomeDeValor() const {
@@ -221,69 +267,177 @@ private:
         return local == "t" || local == "v";
     }
 
-    // One character of markup. What opens inside a value is held until its
-    // second character shows a tag, which passes, or a comment, instruction
-    // or CDATA section, which the value's own rules take.
+    // Keeps the last two characters read; true when `c` is the '>' that
+    // follows `a` and `b` (`b` alone when `a` is 0).
+    bool fechaCom(char c, char a, char b) {
+        const bool fim = c == '>' && m_cauda[1] == b && (a == '\0' || m_cauda[0] == a);
+        m_cauda[0] = m_cauda[1];
+        m_cauda[1] = c;
+        return fim;
+    }
+
+    // One character of markup. The '<' waits for the next character, which
+    // tells a tag (it passes) from a comment, an instruction or a CDATA
+    // section, which pass outside a value and follow the value's rules inside
+    // one; a tag also ends the text of the value it stands in.
     void marca(char c, QByteArray& saida) {
-        const Estado antes = m_estado;
-        if (antes == Texto)
+        if (m_estado != Texto && m_estado != CData && ++m_bytesDaMarca > LimiteBytesMarcacao)
+            recusaMarca();
+        switch (m_estado) {
+        case Texto: // '<'
+            m_estado = Abertura;
+            m_bytesDaMarca = 1;
             m_marcaNoValor = m_noValor;
-        if (!m_marcaNoValor) {
-            avanca(c);
-            saida += c;
-            return;
-        }
-        if (antes == CData && m_cabecalhoCData == 0) {
-            cdataDoValor(c, saida);
-            return;
-        }
-        avanca(c);
-        switch (antes) {
+            m_declaracaoPossivel = !m_marcaVista;
+            m_marcaVista = true;
+            m_cauda[0] = m_cauda[1] = '\0';
+            break;
         case Abertura:
-            if (m_estado == Nome || m_estado == Marca) {
+            if (c == '?') {
+                m_estado = Instrucao;
+                if (m_marcaNoValor)
+                    break;
+                if (m_declaracaoPossivel)
+                    m_declaracao = "<?";
+                else
+                    saida += "<?";
+            } else if (c == '!') {
+                m_estado = Exclamacao;
+            } else {
                 saida += '<';
                 saida += c;
                 m_marcaNoValor = false;
+                m_fechamento = c == '/';
+                m_ultimo = c;
+                if (m_fechamento) {
+                    m_estado = Marca;
+                    m_noValor = false;
+                } else {
+                    m_estado = Nome;
+                    m_nome = QByteArray(1, c);
+                }
             }
             break;
         case Exclamacao:
-            if (m_estado == CData) {
-                m_cabecalhoCData = 6;
-            } else if (m_estado == Declaracao) {
-                saida += "<!";
-                saida += c;
-                m_marcaNoValor = false;
-            }
-            break;
-        case CData: {
-            // "CDATA[": anything else passes as written, for the XML reader
-            // to refuse.
-            static constexpr char kCabecalho[] = "CDATA[";
-            const int i = 6 - m_cabecalhoCData;
-            if (c == kCabecalho[i]) {
-                --m_cabecalhoCData;
-            } else {
-                saida += "<![";
-                saida.append(kCabecalho, i);
-                saida += c;
+            if (c == '-') {
+                m_estado = Comentario;
+                if (!m_marcaNoValor)
+                    saida += "<!-";
+            } else if (c == '[') {
+                m_estado = CabecalhoCData;
                 m_cabecalhoCData = 0;
-                m_marcaNoValor = false;
+            } else {
+                recusa(QStringLiteral("a parte %1 traz uma declaração <!DOCTYPE, e as partes de uma pasta de "
+                                      "trabalho não trazem DTD")
+                           .arg(m_parte));
+            }
+            break;
+        case CabecalhoCData: {
+            static constexpr char kCabecalho[] = "CDATA[";
+            if (c == kCabecalho[m_cabecalhoCData]) {
+                if (++m_cabecalhoCData == 6) {
+                    m_estado = CData;
+                    m_colchetesRetidos = 0;
+                }
+                break;
+            }
+            // No CDATA section: what was read passes, for the XML reader to
+            // refuse.
+            saida += "<![";
+            saida.append(kCabecalho, m_cabecalhoCData);
+            saida += c;
+            m_estado = Marca;
+            m_fechamento = true;
+            m_marcaNoValor = false;
+            break;
+        }
+        case CData:
+            if (fechaCom(c, ']', ']')) {
+                m_estado = Texto;
+                m_colchetesRetidos = 0;
+            } else if (m_marcaNoValor) {
+                cdataDoValor(c, saida);
+            }
+            break;
+        case Nome:
+            saida += c;
+            if (!espaco(c) && c != '/' && c != '>') {
+                if (m_nome.size() < 64)
+                    m_nome += c;
+                break;
+            }
+            m_estado = Marca;
+            fimDaMarca(c);
+            break;
+        case Marca:
+            saida += c;
+            fimDaMarca(c);
+            break;
+        case Aspas:
+            saida += c;
+            if (c == m_aspas)
+                m_estado = Marca;
+            break;
+        case Comentario:
+            if (!m_marcaNoValor)
+                saida += c;
+            if (fechaCom(c, '-', '-'))
+                m_estado = Texto;
+            break;
+        case Instrucao:
+            if (m_declaracaoPossivel && !m_marcaNoValor)
+                m_declaracao += c;
+            else if (!m_marcaNoValor)
+                saida += c;
+            if (fechaCom(c, '\0', '?')) {
+                m_estado = Texto;
+                if (m_declaracaoPossivel && !m_marcaNoValor)
+                    declaracao(saida);
             }
             break;
         }
-        default: // the '<' held, or a comment or instruction dropped
-            break;
+    }
+
+    // A character of a tag past its name: quotes, and the '>' that ends it
+    // (a start tag opens a value unless it closes itself).
+    void fimDaMarca(char c) {
+        if (c == '"' || c == '\'') {
+            m_aspas = c;
+            m_estado = Aspas;
+        } else if (c == '>') {
+            m_noValor = !m_fechamento && m_ultimo != '/' && nomeDeValor();
+            m_estado = Texto;
+            if (m_noValor) {
+                m_bytesDoValor = 0;
+                m_cortado = false;
+                m_naReferencia = false;
+                m_colchetesRetidos = 0;
+            }
         }
+        if (!espaco(c))
+            m_ultimo = c;
+    }
+
+    // The part's XML declaration, held whole: a part converted to UTF-8
+    // declares UTF-8; a part in ASCII bytes cannot be in the UTF-16 or UTF-32
+    // it declares.
+    void declaracao(QByteArray& saida) {
+        static const QRegularExpression codificacao(
+            QStringLiteral("^<\\?xml\\s+version\\s*=\\s*([\"'])[^\"']*\\1\\s+encoding\\s*=\\s*([\"'])([^\"']*)\\2"));
+        QString texto = QString::fromLatin1(std::exchange(m_declaracao, QByteArray()));
+        if (const QRegularExpressionMatch m = codificacao.match(texto); m.hasMatch()) {
+            if (m_decodificador)
+                texto.replace(m.capturedStart(3), m.capturedLength(3), QStringLiteral("UTF-8"));
+            else if (nomeDeCodificacaoLarga(m.captured(3)))
+                recusa(QStringLiteral("a parte %1 declara a codificação %2, mas não está escrita nela")
+                           .arg(m_parte, TrechoDoValor(m.captured(3))));
+        }
+        saida += texto.toLatin1();
     }
 
     // A character of a CDATA section inside a value. Up to two ']' wait:
     // before '>' they close the section.
     void cdataDoValor(char c, QByteArray& saida) {
-        avanca(c);
-        if (m_estado == Texto) {
-            m_colchetesRetidos = 0;
-            return;
-        }
         if (c == ']' && m_colchetesRetidos < 2) {
             ++m_colchetesRetidos;
             return;
@@ -337,109 +491,52 @@ private:
         saida += c;
     }
 
-    void avanca(char c) {
+    // Names the kind of markup that passed LimiteBytesMarcacao.
+    [[noreturn]] void recusaMarca() const {
+        const QString limite = megabytes(LimiteBytesMarcacao);
         switch (m_estado) {
-        case Texto: // '<'
-            m_estado = Abertura;
-            m_marcaVista = true;
-            break;
-        case Abertura:
-            m_fechamento = c == '/';
-            m_ultimo = c;
-            if (c == '?') {
-                m_estado = Instrucao;
-            } else if (c == '!') {
-                m_estado = Exclamacao;
-            } else if (m_fechamento) {
-                m_estado = Marca;
-                m_noValor = false;
-            } else {
-                m_estado = Nome;
-                m_nome = QByteArray(1, c);
-            }
-            break;
-        case Nome:
-            if (!espaco(c) && c != '/' && c != '>') {
-                if (m_nome.size() < 64)
-                    m_nome += c;
-                break;
-            }
-            m_estado = Marca;
-            [[fallthrough]];
-        case Marca:
-            if (c == '"' || c == '\'') {
-                m_aspas = c;
-                m_estado = Aspas;
-            } else if (c == '>') {
-                // A start tag opens a value unless it closes itself.
-                m_noValor = !m_fechamento && m_ultimo != '/' && nomeDeValor();
-                m_estado = Texto;
-                if (m_noValor) {
-                    m_bytesDoValor = 0;
-                    m_cortado = false;
-                    m_naReferencia = false;
-                    m_colchetesRetidos = 0;
-                }
-            }
-            if (!espaco(c))
-                m_ultimo = c;
-            break;
-        case Aspas:
-            if (c == m_aspas)
-                m_estado = Marca;
-            break;
-        case Exclamacao:
-            m_estado = c == '-' ? Comentario : c == '[' ? CData : Declaracao;
-            m_cauda[0] = m_cauda[1] = '\0';
-            m_colchetes = 0;
-            break;
+        case Texto:
+            recusa(QStringLiteral("a parte %1 tem mais de %2 antes da primeira marcação").arg(m_parte, limite));
         case Comentario:
-        case CData:
-        case Instrucao: {
-            const bool fim = c == '>' && (m_estado == Comentario ? m_cauda[0] == '-' && m_cauda[1] == '-'
-                                          : m_estado == CData    ? m_cauda[0] == ']' && m_cauda[1] == ']'
-                                                                 : m_cauda[1] == '?');
-            m_cauda[0] = m_cauda[1];
-            m_cauda[1] = c;
-            if (fim)
-                m_estado = Texto;
-            break;
-        }
-        case Declaracao:
-            if (c == '[')
-                ++m_colchetes;
-            else if (c == ']')
-                --m_colchetes;
-            else if (c == '>' && m_colchetes <= 0)
-                m_estado = Texto;
-            break;
+            recusa(QStringLiteral("a parte %1 tem um comentário de mais de %2").arg(m_parte, limite));
+        case Instrucao:
+            recusa(QStringLiteral("a parte %1 tem uma instrução de processamento de mais de %2").arg(m_parte, limite));
+        default:
+            recusa(QStringLiteral("a parte %1 tem uma tag de mais de %2 com seus atributos").arg(m_parte, limite));
         }
     }
+    [[noreturn]] void recusa(const QString& motivo) const { throw EExcelError(danificado(m_arquivo, motivo)); }
 
-    Estado m_estado = Texto;
+    QString m_arquivo;
+    QString m_parte;
     bool m_primeiro = true;
-    bool m_desligado = false;
-    bool m_marcaVista = false;   // what stands before the first tag passes
-    bool m_noValor = false;      // inside a <t> or <v>
-    bool m_marcaNoValor = false; // the markup being read began inside a value
-    bool m_cortado = false;      // the value passed kBytesDoValor
-    bool m_naReferencia = false; // between a value's '&' and its ';'
+    std::optional<QStringDecoder> m_decodificador; // a part in UTF-16 or UTF-32
+    QString m_altoRetido;                          // its high surrogate at a block's end
+    Estado m_estado = Texto;
+    bool m_marcaVista = false;         // what stands before the first markup passes
+    bool m_declaracaoPossivel = false; // the markup read is the part's first
+    bool m_noValor = false;            // inside a <t> or <v>
+    bool m_marcaNoValor = false;       // the markup being read began inside a value
+    bool m_cortado = false;            // the value passed kBytesDoValor
+    bool m_naReferencia = false;       // between a value's '&' and its ';'
     bool m_fechamento = false;
     char m_ultimo = '\0'; // last non-blank character of the tag
     char m_aspas = '"';
     char m_cauda[2] = {'\0', '\0'};
-    int m_colchetes = 0;
-    int m_cabecalhoCData = 0;   // characters of "CDATA[" still to come
+    int m_cabecalhoCData = 0;   // characters of "CDATA[" read
     int m_colchetesRetidos = 0; // ']' of a value's CDATA section not yet passed
+    qsizetype m_bytesDaMarca = 0;
     qsizetype m_bytesDoValor = 0;
     qsizetype m_inicioReferencia = 0;
     QByteArray m_nome;
+    QByteArray m_declaracao; // the part's first instruction, held whole
 };
 
 // One XML part, parsed as it is unzipped in chunks.
 class TParteXml {
 public:
-    TParteXml(const TZip& zip, QString parte) : m_zip(zip), m_parte(std::move(parte)) {
+    TParteXml(const TZip& zip, QString parte)
+        : m_zip(zip), m_parte(std::move(parte)), m_filtro(zip.Arquivo(), m_parte) {
         if (const qint64 tamanho = zip.Tamanho(m_parte); tamanho > LimiteParteDescompactada)
             throw EExcelError(grandeDemais(zip.Arquivo(),
                                            QStringLiteral("a parte %1 tem %2 descompactada, e o limite é %3")

@@ -45,6 +45,12 @@ inline constexpr int MaximoLinhasPlanilha = 1048576;
 inline constexpr int MaximoColunasPlanilha = 16384; // column XFD
 // The format's own cell size: a cell whose text passes it is refused.
 inline constexpr int MaximoCaracteresCelula = 32767;
+// The most bytes one piece of markup of a part may take: a tag with its
+// attributes and the blanks between them, a comment, a processing
+// instruction. A workbook's markup is small (a long list of ranges in one
+// attribute stays far below); a part with a larger piece is refused as
+// damaged.
+inline constexpr qsizetype LimiteBytesMarcacao = 1024 * 1024;
 
 class TImportExcel {
 public:
@@ -68,7 +74,10 @@ public:
     // cell whose text passes MaximoCaracteresCelula (a shared text counting
     // for the cell that shows it) ends it with "célula grande demais" and its
     // row and column, and is never held whole. A message quotes a value by
-    // its TrechoDoValor.
+    // its TrechoDoValor. A part is refused as damaged, with a message naming
+    // it, when a piece of its markup passes LimiteBytesMarcacao, when it
+    // carries a DTD, or when it is in ASCII bytes but declares UTF-16 or
+    // UTF-32; a part in UTF-16 or UTF-32 is read as well as one in UTF-8.
     // Whitespace and other character data between elements is dropped as
     // the parts are unzipped, never kept. The progress, when
     // given, advances once per sheet row, pending window messages run before

@@ -7,7 +7,9 @@
 #include "registers/importexcel.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <malloc.h>
 
@@ -22,7 +24,7 @@ using Partes = std::vector<std::pair<QString, QByteArray>>;
 struct Esperada {
     int coluna;
     int linha;
-    const char* texto;
+    QString texto;
 };
 
 struct CasoLeitura {
@@ -41,40 +43,56 @@ void PrintTo(const CasoLeitura& c, std::ostream* os) {
     *os << c.nome;
 }
 
-// The parts of a minimal workbook written by hand, with this sheet XML.
-Partes PastaManual(const QByteArray& planilha, const QByteArray& textos = QByteArray()) {
-    Partes p{
+const QByteArray kInicioPlanilha = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                                   "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const QByteArray kFimPlanilha = "</sheetData></worksheet>";
+const QByteArray kInicioTextos = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+                                 "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+const QByteArray kFimTextos = "</sst>";
+
+// The parts of a minimal workbook written by hand, with these sheet and
+// shared-text parts (each written whole, from its pieces; no shared texts
+// when they are empty).
+std::vector<testsupport::ParteEmPedacos> PastaEmPedacos(std::vector<testsupport::PedacoTeste> planilha,
+                                                        std::vector<testsupport::PedacoTeste> textos = {}) {
+    std::vector<testsupport::ParteEmPedacos> p{
         {QStringLiteral("[Content_Types].xml"),
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
-         "ContentType=\"application/xml\"/></Types>"},
+         {{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+           "ContentType=\"application/xml\"/></Types>"}}},
         {QStringLiteral("_rels/.rels"),
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-         "Target=\"xl/workbook.xml\"/></Relationships>"},
+         {{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+           "Target=\"xl/workbook.xml\"/></Relationships>"}}},
         {QStringLiteral("xl/workbook.xml"),
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
-         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
-         "name=\"Plan1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
+           "name=\"Plan1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"}}},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/plan.xml\"/><Relationship Id=\"rId2\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-         "Target=\"sharedStrings.xml\"/></Relationships>"},
-        {QStringLiteral("xl/worksheets/plan.xml"),
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
-         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-             planilha + "</sheetData></worksheet>"},
+         {{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+           "Target=\"worksheets/plan.xml\"/><Relationship Id=\"rId2\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+           "Target=\"sharedStrings.xml\"/></Relationships>"}}},
+        {QStringLiteral("xl/worksheets/plan.xml"), std::move(planilha)},
     };
-    if (!textos.isEmpty())
-        p.emplace_back(QStringLiteral("xl/sharedStrings.xml"),
-                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
-                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
-                           textos + "</sst>");
+    if (!textos.empty())
+        p.emplace_back(QStringLiteral("xl/sharedStrings.xml"), std::move(textos));
+    return p;
+}
+
+// The same with this sheet XML inside <sheetData> and these string items,
+// as parts held whole that a case may change.
+Partes PastaManual(const QByteArray& planilha, const QByteArray& textos = QByteArray()) {
+    Partes p;
+    for (const auto& [nome, pedacos] : PastaEmPedacos(
+             {{kInicioPlanilha + planilha + kFimPlanilha}},
+             textos.isEmpty() ? std::vector<testsupport::PedacoTeste>{}
+                              : std::vector<testsupport::PedacoTeste>{{kInicioTextos + textos + kFimTextos}}))
+        p.emplace_back(nome, pedacos.front().bytes);
     return p;
 }
 
@@ -504,7 +522,7 @@ TEST_P(LeituraPlanilha, Grade) {
     EXPECT_EQ(grade.RowCount(), c.linhas);
     EXPECT_EQ(grade.ColCount(), c.colunas);
     for (const Esperada& e : c.celulas)
-        EXPECT_EQ(grade.Cells(e.coluna, e.linha), QString::fromUtf8(e.texto)) << e.coluna << "," << e.linha;
+        EXPECT_EQ(grade.Cells(e.coluna, e.linha), e.texto) << e.coluna << "," << e.linha;
     QStringList mensagens;
     for (const char* m : c.mensagens)
         mensagens << QString::fromUtf8(m);
@@ -542,21 +560,36 @@ TEST(LeituraPlanilhaProgresso, UmPassoPorLinhaEMaximoFinalDaGrade) {
     EXPECT_EQ(p.maximos.back(), 3);
 }
 
-// The heap in use, sampled at every row start and end while the reader runs.
-class MemoriaMedida : public platform::TAcompanhamento {
+// The real peak of the process's memory while a read runs: freed memory is
+// handed back to the system, the kernel's high-water mark of resident memory
+// (VmHWM) is reset, and read again when the read is over. A reader that held
+// a whole value or token for an instant shows in it.
+class PicoDeMemoria {
 public:
-    void ProcessaEventos() override { amostra(); }
-    void AvancaProgresso() override { amostra(); }
-    static size_t EmUso() {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
+    PicoDeMemoria() {
+        malloc_trim(0);
+        std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+        EXPECT_TRUE(f && std::fputs("5", f) >= 0) << "o pico de memória não pôde ser zerado";
+        if (f)
+            std::fclose(f);
+        m_inicio = marcaMaxima();
     }
-    size_t Crescimento() const { return maximo > inicio ? maximo - inicio : 0; }
+    size_t Crescimento() const {
+        const size_t agora = marcaMaxima();
+        return agora > m_inicio ? agora - m_inicio : 0;
+    }
 
 private:
-    void amostra() { maximo = std::max(maximo, EmUso()); }
-    size_t inicio = EmUso();
-    size_t maximo = 0;
+    static size_t marcaMaxima() {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& linha : f.readAll().split('\n'))
+            if (linha.startsWith("VmHWM:"))
+                return linha.mid(6).trimmed().split(' ').front().toULongLong() * 1024;
+        return 0;
+    }
+    size_t m_inicio = 0;
 };
 
 struct CasoMemoria {
@@ -583,11 +616,11 @@ TEST_P(MemoriaDaLeitura, CresceMenosDe16MB) {
     leitor.ExcelFile = caminho;
     leitor.Colunas = 6;
     TGradeTexto grade;
-    MemoriaMedida medida;
-    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade, &medida));
+    const PicoDeMemoria pico;
+    ASSERT_TRUE(leitor.ExcelParaStringGrid(grade));
     EXPECT_EQ(grade.RowCount(), c.linhas);
     EXPECT_EQ(grade.Cells(0, c.linhas - 1), QStringLiteral("%1").arg(c.linhas));
-    EXPECT_LT(medida.Crescimento(), size_t{16} << 20) << medida.Crescimento();
+    EXPECT_LT(pico.Crescimento(), size_t{16} << 20) << pico.Crescimento();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, MemoriaDaLeitura,
@@ -664,9 +697,9 @@ bool EscreveLinha(const QString& caminho, const QByteArray& celulas, const QByte
 class CelulaGrandeDemais : public ::testing::TestWithParam<CasoCelulaGrande> {};
 
 // A cell past the format's 32,767 characters is refused by its row and
-// column in a short message, and never built whole: the memory the reader
-// holds stays small also with a cell of 32 MB (or one of the columns not
-// read, which passes).
+// column in a short message, and never built whole: the peak of memory while
+// the reader runs stays small also with a cell of 32 MB (or one of the
+// columns not read, which passes).
 TEST_P(CelulaGrandeDemais, RecusadaSemSerMontada) {
     const CasoCelulaGrande& c = GetParam();
     testsupport::ScriptedUI::current().reset();
@@ -677,13 +710,13 @@ TEST_P(CelulaGrandeDemais, RecusadaSemSerMontada) {
     leitor.ExcelFile = caminho;
     leitor.Colunas = 6;
     TGradeTexto grade;
-    MemoriaMedida medida;
+    const PicoDeMemoria pico;
     if (c.linha == 0) {
-        ASSERT_TRUE(leitor.ExcelParaStringGrid(grade, &medida));
+        ASSERT_TRUE(leitor.ExcelParaStringGrid(grade));
         EXPECT_EQ(grade.Cells(0, 2), QStringLiteral("3"));
     } else {
         try {
-            leitor.ExcelParaStringGrid(grade, &medida);
+            leitor.ExcelParaStringGrid(grade);
             ADD_FAILURE() << "a célula devia ser recusada";
         } catch (const EExcelError& e) {
             EXPECT_TRUE(e.message().startsWith(
@@ -695,7 +728,7 @@ TEST_P(CelulaGrandeDemais, RecusadaSemSerMontada) {
             EXPECT_LT(e.message().size(), 200);
         }
     }
-    EXPECT_LT(medida.Crescimento(), size_t{16} << 20) << medida.Crescimento();
+    EXPECT_LT(pico.Crescimento(), size_t{16} << 20) << pico.Crescimento();
     EXPECT_TRUE(testsupport::ScriptedUI::current().texts().isEmpty());
 }
 
@@ -747,6 +780,202 @@ INSTANTIATE_TEST_SUITE_P(
             "NumeroDe32MBNumaColunaNaoLida",
             [](const QString& c) { return EscreveLinha(c, "<c r=\"G2\"><v>" + Digitos(32 << 20) + "</v></c>"); }}),
     [](const ::testing::TestParamInfo<CasoCelulaGrande>& i) { return std::string(i.param.nome); });
+
+using testsupport::PedacoTeste;
+constexpr qint64 kLimiteMarca = registers::LimiteBytesMarcacao;
+
+// A text in UTF-16, little-endian or big-endian, without a byte-order mark.
+QByteArray Utf16(const QString& texto, bool bigEndian = false) {
+    QStringEncoder codificador(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+    return codificador.encode(texto);
+}
+
+// The sheet with `antes` and `depois` around a run of `vezes` bytes `c`,
+// inside <sheetData>; the run is never held whole.
+bool EscreveComCorrida(const QString& caminho, const QByteArray& antes, char c, qint64 vezes,
+                       const QByteArray& depois) {
+    constexpr qint64 kBloco = 4096;
+    return testsupport::EscreveZipEmPedacos(caminho, PastaEmPedacos({{kInicioPlanilha + antes},
+                                                                     {QByteArray(kBloco, c), vezes / kBloco},
+                                                                     {QByteArray(vezes % kBloco, c)},
+                                                                     {depois + kFimPlanilha}}));
+}
+
+const QString kInicioUtf16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet "
+                                            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                            "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                            "<c r=\"B1\" t=\"inlineStr\"><is><t>");
+
+// A sheet in UTF-16, little-endian with its mark and its encoding declared,
+// whose B1 holds `texto` written `vezes` times; its A1 shows a shared text
+// of a part in big-endian UTF-16 without a mark.
+bool EscreveUtf16(const QString& caminho, const QString& texto, qint64 vezes) {
+    const QByteArray textos = Utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><sst "
+                                                   "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                                                   "main\"><si><t>Açúcar</t></si></sst>"),
+                                    true);
+    return testsupport::EscreveZipEmPedacos(
+        caminho, PastaEmPedacos({{"\xFF\xFE" + Utf16(kInicioUtf16)},
+                                 {Utf16(texto), vezes},
+                                 {Utf16(QStringLiteral("</t></is></c></row></sheetData></worksheet>"))}},
+                                {{textos}}));
+}
+
+const QByteArray kLinha1 = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+const QByteArray kLinha2 = "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>";
+
+struct CasoPastaLimitada {
+    const char* nome;
+    std::function<bool(const QString&)> escreve;
+    const char* recusa = nullptr; // part of the refusal's message; nullptr when the read goes through
+    std::vector<Esperada> celulas = {};
+};
+
+void PrintTo(const CasoPastaLimitada& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class PastaLimitada : public ::testing::TestWithParam<CasoPastaLimitada> {};
+
+// Every part of a workbook is bounded, not only its values: a piece of
+// markup past LimiteBytesMarcacao (a tag with its attributes or its blanks,
+// a comment, an instruction) and a DTD are refused as damaged, naming the
+// part; a part in UTF-16 is read as one in UTF-8, and one in UTF-16 with a
+// value too large is refused as that value; the real peak of memory stays
+// small in every case.
+TEST_P(PastaLimitada, RecusadaOuLidaEmMemoriaLimitada) {
+    const CasoPastaLimitada& c = GetParam();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("planilha.xlsx"));
+    ASSERT_TRUE(c.escreve(caminho));
+    TImportExcel leitor;
+    leitor.ExcelFile = caminho;
+    TGradeTexto grade;
+    const PicoDeMemoria pico;
+    if (c.recusa) {
+        try {
+            leitor.ExcelParaStringGrid(grade);
+            ADD_FAILURE() << "a pasta de trabalho devia ser recusada";
+        } catch (const EExcelError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.recusa))) << e.message().left(300).toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"planilha.xlsx\""))) << e.message().toStdString();
+        }
+    } else {
+        ASSERT_TRUE(leitor.ExcelParaStringGrid(grade));
+        for (const Esperada& e : c.celulas)
+            EXPECT_EQ(grade.Cells(e.coluna, e.linha), e.texto) << e.coluna << "," << e.linha;
+    }
+    EXPECT_LT(pico.Crescimento(), size_t{16} << 20) << pico.Crescimento();
+}
+
+std::vector<CasoPastaLimitada> CasosPastaLimitada() {
+    // A tag `<c r="A1" x="...">` of `bytes` bytes in all.
+    const auto tagDeTamanho = [](qint64 bytes) {
+        return [bytes](const QString& caminho) {
+            const QByteArray antes = "<row r=\"1\"><c r=\"A1\" x=\"";
+            const QByteArray depois = "\"><v>7</v></c></row>";
+            return EscreveComCorrida(caminho, antes, 'a', bytes - 13 - 2, depois);
+        };
+    };
+    // The surrogate pair at bytes 65,534 to 65,537 of the part: it straddles
+    // the reader's first 64 KB block.
+    const QString textoUtf16 =
+        QString(32766 - kInicioUtf16.size(), QLatin1Char('a')) + QStringLiteral("\U0001D11E ção");
+    return {
+        {"TagNoLimiteLida", tagDeTamanho(kLimiteMarca), nullptr, {{0, 0, QStringLiteral("7")}}},
+        {"AtributoAlemDoLimiteRecusado", tagDeTamanho(kLimiteMarca + 1),
+         "(a parte xl/worksheets/plan.xml tem uma tag de mais de 1 MB com seus atributos)"},
+        {"BrancosNaTagRecusados",
+         [](const QString& caminho) {
+             return EscreveComCorrida(caminho, "<row r=\"1\"><c r=\"A1\"", ' ', kLimiteMarca, "><v>1</v></c></row>");
+         },
+         "(a parte xl/worksheets/plan.xml tem uma tag de mais de 1 MB com seus atributos)"},
+        {"BrancosNaTagDeFimRecusados",
+         [](const QString& caminho) {
+             return EscreveComCorrida(caminho, "<row r=\"1\"><c r=\"A1\"><v>1</v></c", '\n', kLimiteMarca, "></row>");
+         },
+         "(a parte xl/worksheets/plan.xml tem uma tag de mais de 1 MB com seus atributos)"},
+        {"ComentarioEntreLinhasRecusado",
+         [](const QString& caminho) {
+             return EscreveComCorrida(caminho, kLinha1 + "<!--", 'x', kLimiteMarca, "-->" + kLinha2);
+         },
+         "(a parte xl/worksheets/plan.xml tem um comentário de mais de 1 MB)"},
+        {"ComentarioNumTextoRecusado",
+         [](const QString& caminho) {
+             return EscreveComCorrida(caminho, "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a<!--", 'x',
+                                      kLimiteMarca, "--></t></is></c></row>");
+         },
+         "(a parte xl/worksheets/plan.xml tem um comentário de mais de 1 MB)"},
+        {"InstrucaoEntreLinhasRecusada",
+         [](const QString& caminho) {
+             return EscreveComCorrida(caminho, kLinha1 + "<?pi ", 'x', kLimiteMarca, "?>" + kLinha2);
+         },
+         "(a parte xl/worksheets/plan.xml tem uma instrução de processamento de mais de 1 MB)"},
+        {"ComentariosEInstrucoesNoLimiteLidos",
+         [](const QString& caminho) {
+             const PedacoTeste comentario{"<!--" + QByteArray(kLimiteMarca - 7, 'x') + "-->", 2};
+             const PedacoTeste instrucao{"<?pi " + QByteArray(kLimiteMarca - 7, 'x') + "?>", 2};
+             return testsupport::EscreveZipEmPedacos(
+                 caminho,
+                 PastaEmPedacos({{kInicioPlanilha + kLinha1}, comentario, instrucao, {kLinha2 + kFimPlanilha}}));
+         },
+         nullptr,
+         {{0, 0, QStringLiteral("1")}, {0, 1, QStringLiteral("2")}}},
+        {"EspacosAntesDaPrimeiraMarcaRecusados",
+         [](const QString& caminho) {
+             return testsupport::EscreveZipEmPedacos(
+                 caminho, PastaEmPedacos({{QByteArray(1, ' '), kLimiteMarca + 1}, {kInicioPlanilha + kFimPlanilha}}));
+         },
+         "(a parte xl/worksheets/plan.xml tem mais de 1 MB antes da primeira marcação)"},
+        {"CDataForaDeUmValorDescartada",
+         [](const QString& caminho) {
+             return EscreveComCorrida(caminho, "<row r=\"1\"><c r=\"A1\"><f><![CDATA[", 'x', qint64{32} << 20,
+                                      "]]></f><v>5</v></c></row>");
+         },
+         nullptr,
+         {{0, 0, QStringLiteral("5")}}},
+        {"DtdComEntidadesRecusada",
+         [](const QString& caminho) {
+             // 64 KB whose entity would make one value of 80,000,000 characters.
+             return testsupport::EscreveZipEmPedacos(
+                 caminho,
+                 PastaEmPedacos({{"<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray(4000, 'a') +
+                                  "\">]><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                  "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>"},
+                                 {"&e;", 20000},
+                                 {"</t></is></c></row>" + kFimPlanilha}}));
+         },
+         "(a parte xl/worksheets/plan.xml traz uma declaração <!DOCTYPE, e as partes de uma pasta de trabalho não "
+         "trazem DTD)"},
+        {"DtdNosTextosCompartilhadosRecusada",
+         [](const QString& caminho) {
+             return testsupport::EscreveZipEmPedacos(
+                 caminho, PastaEmPedacos({{kInicioPlanilha + "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" +
+                                           kFimPlanilha}},
+                                         {{"<?xml version=\"1.0\"?><!DOCTYPE sst><sst><si><t>a</t></si></sst>"}}));
+         },
+         "(a parte xl/sharedStrings.xml traz uma declaração <!DOCTYPE"},
+        {"Utf16LidaComoUtf8",
+         [textoUtf16](const QString& caminho) { return EscreveUtf16(caminho, textoUtf16, 1); },
+         nullptr,
+         {{0, 0, QStringLiteral("Açúcar")}, {1, 0, textoUtf16}}},
+        {"Utf16ComValorGrandeDemaisRecusada",
+         [](const QString& caminho) { return EscreveUtf16(caminho, QStringLiteral("a"), qint64{16} << 20); },
+         "célula grande demais (a célula da linha 1, coluna 2, passa de 32.767 caracteres"},
+        {"AsciiQueDeclaraUtf16Recusada",
+         [](const QString& caminho) {
+             Partes p = PastaManual(kLinha1);
+             Parte(p, QStringLiteral("xl/worksheets/plan.xml")).replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+             return testsupport::EscreveZip(caminho, p);
+         },
+         "(a parte xl/worksheets/plan.xml declara a codificação UTF-16, mas não está escrita nela)"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PastaLimitada, ::testing::ValuesIn(CasosPastaLimitada()),
+                         [](const ::testing::TestParamInfo<CasoPastaLimitada>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 TEST(LeituraPlanilhaProgresso, ArquivoQueNaoExisteRecusado) {
     TImportExcel leitor;

@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -85,23 +85,116 @@ inline bool EscreveInventario(const QString& caminho, const std::vector<LinhaInv
         memoriaConstante);
 }
 
-// A zip of the given parts (name, content), stored as they are.
-inline bool EscreveZip(const QString& caminho, const std::vector<std::pair<QString, QByteArray>>& partes) {
+// A part's content as pieces, each written `vezes` times in a row: a part of
+// hundreds of megabytes is streamed into the zip, never held (a run of blanks
+// compresses to kilobytes).
+struct PedacoTeste {
+    QByteArray bytes;
+    qint64 vezes = 1;
+};
+using ParteEmPedacos = std::pair<QString, std::vector<PedacoTeste>>;
+
+namespace detalhe {
+
+// The libzip source that writes one part from its pieces.
+struct FontePedacos {
+    std::vector<PedacoTeste> pedacos;
+    size_t pedaco = 0;
+    qint64 vez = 0;
+    qsizetype byte = 0;
+
+    zip_uint64_t tamanho() const {
+        zip_uint64_t n = 0;
+        for (const PedacoTeste& p : pedacos)
+            n += static_cast<zip_uint64_t>(p.bytes.size()) * static_cast<zip_uint64_t>(p.vezes);
+        return n;
+    }
+    zip_int64_t le(char* destino, zip_uint64_t tamanho) {
+        zip_uint64_t escritos = 0;
+        while (escritos < tamanho && pedaco < pedacos.size()) {
+            const PedacoTeste& p = pedacos[pedaco];
+            if (vez >= p.vezes || p.bytes.isEmpty()) {
+                ++pedaco;
+                vez = 0;
+                continue;
+            }
+            const zip_uint64_t n =
+                std::min<zip_uint64_t>(tamanho - escritos, static_cast<zip_uint64_t>(p.bytes.size() - byte));
+            memcpy(destino + escritos, p.bytes.constData() + byte, n);
+            escritos += n;
+            byte += static_cast<qsizetype>(n);
+            if (byte == p.bytes.size()) {
+                byte = 0;
+                ++vez;
+            }
+        }
+        return static_cast<zip_int64_t>(escritos);
+    }
+    static zip_int64_t chamada(void* dados, void* destino, zip_uint64_t tamanho, zip_source_cmd_t comando) {
+        auto* f = static_cast<FontePedacos*>(dados);
+        switch (comando) {
+        case ZIP_SOURCE_OPEN:
+            f->pedaco = 0;
+            f->vez = 0;
+            f->byte = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            return f->le(static_cast<char*>(destino), tamanho);
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(destino);
+            zip_stat_init(st);
+            st->size = f->tamanho();
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: {
+            auto* codigos = static_cast<int*>(destino);
+            codigos[0] = ZIP_ER_INTERNAL;
+            codigos[1] = 0;
+            return 2 * sizeof(int);
+        }
+        case ZIP_SOURCE_FREE:
+            delete f;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    }
+};
+
+} // namespace detalhe
+
+// A zip of the given parts, each written from its pieces.
+inline bool EscreveZipEmPedacos(const QString& caminho, const std::vector<ParteEmPedacos>& partes) {
     int erro = 0;
     zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
     if (!z)
         return false;
-    for (const auto& [nome, conteudo] : partes) {
-        // libzip reads the buffers when it closes the archive: keep copies alive.
-        auto* copia = static_cast<char*>(malloc(static_cast<size_t>(conteudo.size()) + 1));
-        memcpy(copia, conteudo.constData(), static_cast<size_t>(conteudo.size()));
-        zip_source_t* s = zip_source_buffer(z, copia, static_cast<zip_uint64_t>(conteudo.size()), 1);
+    for (const auto& [nome, pedacos] : partes) {
+        auto* fonte = new detalhe::FontePedacos{pedacos};
+        zip_source_t* s = zip_source_function(z, &detalhe::FontePedacos::chamada, fonte);
+        if (!s)
+            delete fonte;
         if (!s || zip_file_add(z, nome.toUtf8().constData(), s, ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(s);
             zip_discard(z);
             return false;
         }
     }
     return zip_close(z) == 0;
+}
+
+// A zip of the given parts (name, content).
+inline bool EscreveZip(const QString& caminho, const std::vector<std::pair<QString, QByteArray>>& partes) {
+    std::vector<ParteEmPedacos> emPedacos;
+    for (const auto& [nome, conteudo] : partes)
+        emPedacos.push_back({nome, {{conteudo}}});
+    return EscreveZipEmPedacos(caminho, emPedacos);
 }
 
 // The parts of a zip, in their order.
