@@ -98,6 +98,11 @@ QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, int coluna);
 // name order; folders, FIFOs, sockets and devices are left out.
 QStringList ArquivosXml(const QString& pasta);
 
+// The largest XML file an import reads (a SOAP answer of some 17,000 NFS-e,
+// far above any authorised NF-e): a larger one is named in the log and
+// passed over before it is read.
+inline constexpr qint64 LimiteArquivoXml = 64LL * 1024 * 1024;
+
 // The three-digit tail of an item code: cProd + "_C" + the first three digits of the description's letter code.
 QString DigitosDescricao(const QString& xProd);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/comum/consultas.h"
 #include "generation/comum/logimportacao.h"
 #include "generation/comum/tabelaimportada.h"
 #include "nfse/configuranfse.h"
@@ -18,9 +19,8 @@ enum class TResultadoImportacaoNFSe {
     Interrompida, // a database error, or the component's set-up, stopped the walk
 };
 
-// The largest file the import reads (a SOAP answer of some 17,000 NFS-e);
-// a larger one is named in the log and passed over before it is read.
-inline constexpr qint64 LimiteArquivoNFSe = 64LL * 1024 * 1024;
+// The largest file the import reads, as the NF-e imports.
+inline constexpr qint64 LimiteArquivoNFSe = geracao::LimiteArquivoXml;
 
 // The price of the service as the store's books take it: the net value, plus
 // the ISS when the taker withheld it (the withheld tax is still part of the

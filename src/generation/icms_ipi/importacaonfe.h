@@ -45,7 +45,7 @@ QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
 bool XmlBemFormado(const QString& texto);
 
 // Files over this size are not read: an authorised NF-e is far below it.
-inline constexpr qint64 LimiteArquivoNFe = 64LL * 1024 * 1024;
+inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
