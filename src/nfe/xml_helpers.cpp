@@ -71,6 +71,48 @@ QString digitosDoEscape(QStringView sequencia) {
     return digitos;
 }
 
+// End (one past the ";") of the "&#x" escape that starts at p: "&#x", one
+// or more hexadecimal digits and ";" right after them; 0 when none starts
+// there, so an escape that does not end stands as written.
+qsizetype fimDoEscapeHex(QStringView texto, qsizetype p) {
+    if (p + 3 >= texto.size() || texto[p + 1] != QLatin1Char('#') || texto[p + 2] != QLatin1Char('x'))
+        return 0;
+    qsizetype q = p + 3;
+    while (q < texto.size() && valorHex(texto[q]) >= 0)
+        ++q;
+    return q > p + 3 && q < texto.size() && texto[q] == QLatin1Char(';') ? q + 1 : 0;
+}
+
+// Appends `trecho` to `saida` with each reference of DecodificarValor
+// decoded once, the "&#x" escapes too when escapesHex.
+void decodificarTrecho(QStringView trecho, bool escapesHex, QString& saida) {
+    qsizetype de = 0;
+    for (qsizetype p = trecho.indexOf(QLatin1Char('&')); p >= 0; p = trecho.indexOf(QLatin1Char('&'), p)) {
+        qsizetype fim = 0;
+        char32_t caractere = 0;
+        if (escapesHex && (fim = fimDoEscapeHex(trecho, p)) > 0) {
+            saida += trecho.mid(de, p - de);
+            saida += valorEscapeHex(trecho.mid(p + 3, fim - 1 - (p + 3)).toString());
+        } else if ((fim = platform::ReferenciaEm(trecho, p, caractere)) > 0) {
+            saida += trecho.mid(de, p - de);
+            if (QChar::requiresSurrogates(caractere)) {
+                saida += QChar(QChar::highSurrogate(caractere));
+                saida += QChar(QChar::lowSurrogate(caractere));
+            } else {
+                saida += QChar(static_cast<char16_t>(caractere));
+            }
+        } else {
+            ++p;
+            continue;
+        }
+        p = de = fim;
+    }
+    saida += trecho.mid(de);
+}
+
+constexpr QStringView kInicioCDATA = u"<![CDATA[";
+constexpr QStringView kFimCDATA = u"]]>";
+
 // The text's own XML declaration ("<?xml" and a blank or "?>", wherever it
 // stands), removed.
 QString semDeclaracaoXML(const QString& AXML) {
@@ -191,42 +233,28 @@ QString ReverterFiltroTextoXML(const QString& ATexto) {
 }
 
 QString DecodificarValor(QStringView valor, bool aTexto) {
-    QString semCDATA;
-    QStringView v = valor;
-    bool escapesHex = aTexto;
-    if (aTexto && v.contains(QLatin1Char('<')) && v.contains(u"<![CDATA[")) {
-        semCDATA = v.toString();
-        substituirPrimeiro(semCDATA, u"<![CDATA[");
-        substituirPrimeiro(semCDATA, u"]]>");
-        v = semCDATA;
-        escapesHex = false;
-    }
     QString saida;
-    saida.reserve(v.size());
-    qsizetype de = 0;
-    for (qsizetype p = v.indexOf(QLatin1Char('&')); p >= 0; p = v.indexOf(QLatin1Char('&'), p)) {
-        qsizetype fim = 0;
-        char32_t caractere = 0;
-        if (escapesHex && p + 2 < v.size() && v[p + 1] == u'#' && v[p + 2] == u'x') {
-            const qsizetype pontoEVirgula = v.indexOf(QLatin1Char(';'), p);
-            fim = pontoEVirgula < 0 ? v.size() : pontoEVirgula + 1;
-            saida += v.mid(de, p - de);
-            saida += valorEscapeHex(digitosDoEscape(v.mid(p, fim - p)));
-        } else if ((fim = platform::ReferenciaEm(v, p, caractere)) > 0) {
-            saida += v.mid(de, p - de);
-            if (QChar::requiresSurrogates(caractere)) {
-                saida += QChar(QChar::highSurrogate(caractere));
-                saida += QChar(QChar::lowSurrogate(caractere));
-            } else {
-                saida += QChar(static_cast<char16_t>(caractere));
-            }
-        } else {
-            ++p;
-            continue;
-        }
-        p = de = fim;
+    saida.reserve(valor.size());
+    if (!aTexto || !valor.contains(QLatin1Char('<'))) {
+        decodificarTrecho(valor, aTexto, saida);
+        return platform::Trim(platform::narrowToWin1252(saida));
     }
-    saida += v.mid(de);
+    // Between the sections, decoded; inside each, the text as written.
+    qsizetype de = 0;
+    for (qsizetype secao = valor.indexOf(kInicioCDATA); secao >= 0; secao = valor.indexOf(kInicioCDATA, de)) {
+        decodificarTrecho(valor.mid(de, secao - de), true, saida);
+        const qsizetype conteudo = secao + kInicioCDATA.size();
+        const qsizetype fim = valor.indexOf(kFimCDATA, conteudo);
+        if (fim < 0) {
+            // a section that never closes holds the rest of the value
+            saida += valor.mid(conteudo);
+            de = valor.size();
+            break;
+        }
+        saida += valor.mid(conteudo, fim - conteudo);
+        de = fim + kFimCDATA.size();
+    }
+    decodificarTrecho(valor.mid(de), true, saida);
     return platform::Trim(platform::narrowToWin1252(saida));
 }
 

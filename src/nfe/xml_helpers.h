@@ -53,10 +53,13 @@ QString ReverterFiltroTextoXML(const QString& ATexto);
 // One value cut out of a text that keeps its character references, decoded
 // once: in one pass from left to right each entity of ParseText and each
 // decimal reference becomes its character, and so does each "&#x" escape of
-// ReverterFiltroTextoXML when aTexto; what a reference becomes is never read
-// again ("&amp;lt;" gives "&lt;"). With aTexto a value that holds
-// "<![CDATA[" first loses its first "<![CDATA[" and "]]>", its escapes then
-// left as written. Narrowed to Windows-1252 and trimmed.
+// ReverterFiltroTextoXML ("&#x", hexadecimal digits, ";") when aTexto; what a
+// reference becomes is never read again ("&amp;lt;" gives "&lt;"), and one
+// that does not end ("&amp", "&#65", "&#x41" without their ";") stays as
+// written. With aTexto each "<![CDATA[" ... "]]>" section loses its markers
+// and keeps its text as written, references and all ("<![CDATA[A &amp; B]]>"
+// gives "A &amp; B"); a section that never closes holds the rest of the
+// value. Narrowed to Windows-1252 and trimmed.
 QString DecodificarValor(QStringView valor, bool aTexto);
 
 // 1-based position of SubStr in S at or after Offset; 0 when absent.

@@ -9,6 +9,7 @@
 
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -524,28 +525,60 @@ TEST(MesDemonstracao, DetailedFileDeclaresTheConsolidatedContribution) {
     EXPECT_EQ(ConfereReferenciasEOrdem(detalhado), QStringList{});
 }
 
-// The demo month in both regimes for a Lucro Presumido store and in the
-// detailed one for a Lucro Real store: the official layouts' checker finds
-// no error in any of the three files. The Lucro Real store's consolidated
-// run is refused and writes no file. The checker lives beside the
-// repository; a clone without it skips the test, but where its folder is, a
-// checker that cannot run fails it.
-TEST(MesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
-    const QString pastaVerificador = QStringLiteral(QUORIX_SOURCE_DIR "/../shared/tools/spedcheck");
-    if (!QFileInfo(pastaVerificador).isDir())
-        GTEST_SKIP() << "o verificador " << pastaVerificador.toStdString()
-                     << " não está presente: os arquivos não foram verificados";
-    const QString verificador = pastaVerificador + QStringLiteral("/spedcheck.py");
-    ASSERT_TRUE(QFile::exists(verificador)) << "o verificador não tem " << verificador.toStdString();
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    ASSERT_FALSE(python.isEmpty()) << "o python3 não está instalado: scripts/install-packages.sh o instala";
-    ScriptedUI::current().reset();
+// The demo month stored for the official layouts' checker: its NFS-e and
+// NF-e/NFC-e imported, with the units and conversions the files need. The
+// checker lives beside the repository; a clone without it skips the test,
+// but where its folder is, a checker that cannot run fails it.
+class VerificadorMesDemonstracao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString pastaVerificador = QStringLiteral(QUORIX_SOURCE_DIR "/../shared/tools/spedcheck");
+        if (!QFileInfo(pastaVerificador).isDir())
+            GTEST_SKIP() << "o verificador " << pastaVerificador.toStdString()
+                         << " não está presente: os arquivos não foram verificados";
+        verificador = pastaVerificador + QStringLiteral("/spedcheck.py");
+        ASSERT_TRUE(QFile::exists(verificador)) << "o verificador não tem " << verificador.toStdString();
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        ASSERT_FALSE(python.isEmpty()) << "o python3 não está instalado: scripts/install-packages.sh o instala";
+        ScriptedUI::current().reset();
+        Unidades(db.db());
+        ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
+        ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
+        Conversoes(db.db());
+    }
+
+    // The checker's report on a file; `codigo` gets its exit code (-1 when
+    // it did not run to its end).
+    QString Verifica(const QString& arquivo, int& codigo) {
+        codigo = -1;
+        QProcess p;
+        p.start(python, {verificador, arquivo});
+        if (!p.waitForStarted()) {
+            ADD_FAILURE() << "o verificador não pôde ser iniciado: " << p.errorString().toStdString();
+            return {};
+        }
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << "o verificador não terminou";
+            return {};
+        }
+        const QString achados = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << achados.toStdString();
+        if (p.exitStatus() == QProcess::NormalExit)
+            codigo = p.exitCode();
+        return achados;
+    }
+
+    QString python;
+    QString verificador;
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
-    Unidades(db.db());
-    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
-    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
-    Conversoes(db.db());
+};
+
+// The demo month in both regimes for a Lucro Presumido store and in the
+// detailed one for a Lucro Real store: the checker finds no error in any of
+// the three files, their access keys included. The Lucro Real store's
+// consolidated run is refused and writes no file.
+TEST_F(VerificadorMesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
     auto opcoes = Opcoes(QDate(2026, 11, 1));
     const QString arquivo =
         TGeracaoPisCofins::PastaSaida() + QLatin1Char('/') + TGeracaoPisCofins::NomeArquivo(opcoes.Inicio);
@@ -569,15 +602,59 @@ TEST(MesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
         TGeracaoPisCofins g(db.db());
         ASSERT_EQ(g.Executa(opcoes, c.loja), TResultadoGeracaoPisCofins::Concluido)
             << ScriptedUI::current().texts().join('\n').toStdString();
-        QProcess p;
-        p.start(python, {verificador, arquivo});
-        ASSERT_TRUE(p.waitForStarted()) << "o verificador não pôde ser iniciado: " << p.errorString().toStdString();
-        ASSERT_TRUE(p.waitForFinished(60000)) << "o verificador não terminou";
-        const QString achados = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << achados.toStdString();
+        int codigo = -1;
+        const QString achados = Verifica(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << achados.toStdString();
         EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
     }
+}
+
+// The demo month's EFD ICMS/IPI file, generated as the window's defaults
+// have it (layout 017, profile A, no block 1601): the program writes layouts
+// up to 017 and the checker takes none before 019 for 2026, so the layout
+// version is the one error it may find; the access keys of the store's own
+// NF-e and NFC-e and of the received ones pass.
+TEST_F(VerificadorMesDemonstracao, IcmsIpiFileHasNoErrorButItsLayoutVersion) {
+    auto opcoes = geracaoteste::Opcoes();
+    opcoes.Inicio = QDate(2026, 11, 1);
+    opcoes.Final = QDate(2026, 11, 30);
+    opcoes.Bloco1601 = false;
+    icms_ipi::TGeracaoICMSIPI g(db.db());
+    ASSERT_EQ(g.Executa(opcoes, geracaoteste::Loja()), icms_ipi::TResultadoGeracao::Concluido)
+        << ScriptedUI::current().texts().join('\n').toStdString();
+    // every authorised document of the month is there with its key, for the checker to see
+    QStringList chaves;
+    for (const QString& l : Linhas(LeArquivo(g.CaminhoArquivo()), QStringLiteral("|C100|")))
+        chaves << l.split(QLatin1Char('|')).value(9);
+    for (const char* lado : {"entrada", "saida"}) {
+        const QDir dir(QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe/") + QLatin1String(lado));
+        for (const QString& nome : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+            const QString xml = QString::fromUtf8(LeArquivo(dir.filePath(nome)));
+            const QString cStat = QRegularExpression(QStringLiteral("<cStat>(\\d+)</cStat>")).match(xml).captured(1);
+            const QString chave = QRegularExpression(QStringLiteral("<chNFe>(\\d{44})</chNFe>")).match(xml).captured(1);
+            if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
+                EXPECT_TRUE(chaves.contains(chave)) << nome.toStdString() << " " << chave.toStdString();
+            }
+        }
+    }
+
+    int codigo = -1;
+    const QString achados = Verifica(g.CaminhoArquivo(), codigo);
+    // "line N: REG field K (NAME): error: message [RULE]"
+    static const QRegularExpression erro(QStringLiteral(": error: .*\\[([A-Z0-9_]+)\\]$"));
+    int erros = 0;
+    QStringList outros;
+    for (const QString& linha : achados.split(QLatin1Char('\n'))) {
+        const auto m = erro.match(linha.trimmed());
+        if (!m.hasMatch())
+            continue;
+        ++erros;
+        if (m.captured(1) != QLatin1String("VERSION"))
+            outros << linha.trimmed();
+    }
+    EXPECT_EQ(outros, QStringList{}) << achados.toStdString();
+    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: %1 errors").arg(erros))) << achados.toStdString();
+    EXPECT_EQ(codigo, erros == 0 ? 0 : 1) << achados.toStdString();
 }
 
 } // namespace

@@ -339,8 +339,19 @@ TEST(Leitor, ValorCortadoEDecodificadoUmaVez) {
         {"&#x26;lt;", "&lt;"},
         {"&lt;![CDATA[x]]&gt;", "<![CDATA[x]]>"},
         {"&aacute;gua &#233; &#x41;&#x42; &quot;s&apos;", "\u00e1gua \u00e9 AB \"s'"},
-        {"<![CDATA[a&amp;lt;b]]>", "a&lt;b"},
-        {"<![CDATA[&#x41;]]>", "&#x41;"},
+        // a CDATA section is its text as written; outside it, decoded once
+        {"<![CDATA[a&amp;lt;b]]>", "a&amp;lt;b"},
+        {"<![CDATA[A &amp; B]]>", "A &amp; B"},
+        {"<![CDATA[&#x41;&#233;&lt;]]>", "&#x41;&#233;&lt;"},
+        {"A &amp; <![CDATA[B &amp; C]]> &lt;D&gt; &#x45;", "A & B &amp; C <D> E"},
+        {"<![CDATA[&amp;]]>&amp;lt;<![CDATA[&lt;]]>&#x41;", "&amp;&lt;&lt;A"},
+        {"&amp;<![CDATA[a &amp; b", "&a &amp; b"},
+        // a reference that does not end is text as written, also when a ";" comes later
+        {"&#x41 &#65 &amp", "&#x41 &#65 &amp"},
+        {"&#x41 e &#x42;", "&#x41 e B"},
+        {"&#65 e &#66;", "&#65 e B"},
+        {"&amp e &amp;", "&amp e &"},
+        {"&#x4G; &#x; &#x41;", "&#x4G; &#x; A"},
         {"&#10;x &#X41; &nada;", "&#10;x &#X41; &nada;"},
         {"  &#32;y&#32;  ", "y"},
     };
