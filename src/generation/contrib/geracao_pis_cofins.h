@@ -203,12 +203,14 @@ public:
     TGeracaoPisCofins(const TGeracaoPisCofins&) = delete;
     TGeracaoPisCofins& operator=(const TGeracaoPisCofins&) = delete;
 
-    // The whole command. A failed check shows its message and returns without
+    // The whole command. A failed check or a refused choice (a regime the
+    // store's taxation does not take) shows its message and returns without
     // a file; a document that cannot enter the file shows its message and
     // returns without a file; any other error is thrown on. Whenever a run
     // does not finish, the writer's tree and the working tables are emptied,
-    // the month's file of an earlier run stays as it was and the log gets the
-    // line of a run ended with errors instead of the end line.
+    // the month's file of an earlier run stays as it was, the message tab
+    // comes forward and the log gets the line of a run ended with errors
+    // instead of the end line, followed by the box's text for a refusal.
     TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
