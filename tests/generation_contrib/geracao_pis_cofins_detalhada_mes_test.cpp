@@ -485,6 +485,33 @@ TEST_F(DevolucaoLucroReal, SaleReturnIsCreditedAlikeWhoeverIssuedIt) {
     }
 }
 
+// A customer's return (914, of the sale 910) whose items do not bear the
+// sale's product codes: CLI-H8 is found by its description (MACARRAO
+// ESPAGUETE, sold under 01) and returned under 49: code 50 on 60.00, PIS
+// 0.99, COFINS 4.56; CLI-Z1 matches no item, and the sale has taxed (G7, H8)
+// and untaxed (K9) items: 98 without credit and a warning. With 801, 911 and
+// 912 the month's credit is 480.00 + 60.00 = 540.00: PIS 7.92 + 0.99 = 8.91,
+// COFINS 36.48 + 4.56 = 41.04.
+TEST_F(DevolucaoLucroReal, CustomersReturnItemIsFoundByDescriptionElseTheSaleMustTell) {
+    Conversoes(db.db());
+    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_icms")));
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_outro_codigo")));
+    const QByteArray f = Gera();
+    EXPECT_EQ(Campos(Linhas(f, "|C170|1|CLI-H8_C").value(0)).mid(23, 12).join('|'),
+              QStringLiteral("50|60,00|1,6500|||0,99|50|60,00|7,6000|||4,56"));
+    EXPECT_EQ(Campos(Linhas(f, "|C170|2|CLI-Z1_C").value(0)).mid(23, 12).join('|'),
+              QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+    ConfereCreditoDeDevolucao(f, "540,00", "8,91", "41,04");
+    const QStringList avisos = TextosLog(log).filter(QStringLiteral("Devolução de venda sem crédito"));
+    ASSERT_EQ(avisos.size(), 2) << TextosLog(log).join('\n').toStdString(); // 912's and CLI-Z1's
+    const QStringList semPar = avisos.filter(QStringLiteral("número 914"));
+    ASSERT_EQ(semPar.size(), 1);
+    for (const char* parte : {"item 2 (CLI-Z1 - PRODUTO SEM PAR)", "17240211222333000181550010000009101000009100",
+                              "tem itens tributados e não tributados", "Confira a venda"})
+        EXPECT_TRUE(semPar[0].contains(QString::fromUtf8(parte))) << parte << "\n" << semPar[0].toStdString();
+}
+
 // A Lucro Real month (the detailed month of the generation tests: received
 // NF-e converted to code 50, issued NF-e and NFC-e of code 01, NFS-e): the
 // credit of the code-50 lines at 1.65 % and 7.60 % is deducted from the

@@ -366,8 +366,9 @@ TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const 
 // leave a taxed sale without its credit, its CST 01 would credit a sale
 // that bore none). The sale is the store's authorised issued NF-e of one of
 // the return's referenced keys (refNFe), of any month; the item sold is the
-// sale's item of the returned item's product code, else of its description,
-// else any item of the sale; the sale decides when all those items agree.
+// sale's items of the returned item's product code, else those of its
+// description, else all of the sale's items; the sale decides when those
+// items agree (all taxed or all not).
 // Otherwise nothing says the sale was taxed: the item takes no credit (98)
 // and the log says why and what the user can do.
 TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::TNFe& NFe, const TItemLido& item) {
