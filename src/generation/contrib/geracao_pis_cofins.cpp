@@ -186,8 +186,9 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         platform::ShowMessage(m_validacao.Mensagem);
         return TResultadoGeracaoPisCofins::CamposInvalidos;
     };
-    if (TValidacaoGeracao v = Valida_Campos(opcoes); !v.Ok())
-        return recusa(std::move(v));
+    m_validacao = Valida_Campos(opcoes);
+    if (!m_validacao.Ok())
+        return recusa(m_validacao);
     // F550 and 1900 consolidate the receipts of a cumulative store: a
     // non-cumulative one is refused before anything is written.
     if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
