@@ -11,6 +11,16 @@ namespace registers {
 
 using platform::Trim;
 
+const QStringList& TiposTributacao() {
+    static const QStringList tipos{QStringLiteral("Simples Nacional"), QStringLiteral("Lucro Real"),
+                                   QStringLiteral("Lucro Presumido"), QStringLiteral("Outros")};
+    return tipos;
+}
+
+QString NomeTributacao(int tributacao) {
+    return TiposTributacao().value(tributacao);
+}
+
 const std::vector<TColunaEmpresa>& ColunasEmpresa() {
     using G = TGravacaoEmpresa;
     static const std::vector<TColunaEmpresa> colunas = {

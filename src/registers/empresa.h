@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct TColunaEmpresa {
     const char* coluna;
     TGravacaoEmpresa gravacao;
 };
+
+// The company's kinds of taxation in the order of their TRIBUTACAO index
+// (the items of "Tipo de Tributação"), and the name of one index (empty for
+// an index that names none).
+const QStringList& TiposTributacao();
+QString NomeTributacao(int tributacao);
 
 // The columns "Salvar" writes, each as it writes it; the others
 // (CODLOJA, LOJAQUORIX, EMAIL, CNAE, ALIQUOTAINTERNA,

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -307,7 +308,7 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
 }
 
 // A failed check: its message, the hidden window's control focused, no
-// folder and no end line.
+// folder, and the log of a stopped run ending with the message.
 TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -318,9 +319,68 @@ TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
     w.Btn_GeraSpedPis->click();
     EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha a versão do Layout!")});
     EXPECT_EQ(F_sped_pis_cofins->focusWidget(), F_sped_pis_cofins->CB_Versao_Leiaute);
-    EXPECT_EQ(log(), QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo"});
+    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo",
+                                  "- Processo encerrado com erros... SPED PIS/COFINS geração arquivo",
+                                  "- Escolha a versão do Layout!"}));
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_TRUE(todosLigados(w));
+}
+
+// Each refused choice of the tab, after the month's file was written: its
+// box comes with the message tab already in front, the log ends as a stopped
+// run's with the box's text, and the month's file stays byte for byte.
+TEST_F(JanelaPis, EscolhaRecusadaEncerraOLogEMantemOArquivoDoMes) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ASSERT_NO_FATAL_FAILURE(preparaMesDemo(w));
+    DM->TRIBUTACAO_COMPLETO = 2;
+    ScriptedUI::current().reset();
+    w.Btn_GeraSpedPis->click();
+    QFile arquivo(pasta.filePath(QStringLiteral("SPED/PIS_COFINS/PIS_COFINS_112026.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << ScriptedUI::current().texts().join('\n').toStdString();
+    const QByteArray anterior = arquivo.readAll();
+    arquivo.close();
+    ASSERT_FALSE(anterior.isEmpty());
+
+    const struct {
+        const char* nome;
+        int regime; // the tab's item index
+        int tributacao;
+        int leiaute;
+        const char* inicio; // how the box begins
+    } casos[] = {
+        {"regime de caixa", 0, 2, 4, "\"Regime de Caixa\" recusado: este programa não gera"},
+        {"escrituração não informado", 3, 2, 4, "\"Escrituração Não Informado\" recusado"},
+        {"consolidada do lucro real", 1, 1, 4, "A \"Escrituração Consolidada\" é para empresas do regime cumulativo"},
+        {"sem leiaute", 1, 2, -1, "Escolha a versão do Layout!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        w.txt_tipo_regime->setCurrentIndex(c.regime);
+        w.cb_Layout_Pis->setCurrentIndex(c.leiaute);
+        DM->TRIBUTACAO_COMPLETO = c.tributacao;
+        w.PageControl1->setCurrentIndex(1);
+        w.MemoLog->clear();
+        QStringList caixas;
+        QList<int> abas;
+        {
+            DialogosDoPrograma dialogos(w.PageControl1);
+            w.Btn_GeraSpedPis->click();
+            caixas = dialogos.caixas;
+            abas = dialogos.abaNasCaixas;
+        }
+        ASSERT_EQ(caixas.size(), 1) << caixas.join('\n').toStdString();
+        EXPECT_TRUE(caixas[0].startsWith(QString::fromUtf8(c.inicio))) << caixas[0].toStdString();
+        EXPECT_EQ(abas, QList<int>{2});
+        EXPECT_EQ(log(),
+                  (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo",
+                               "- Processo encerrado com erros... SPED PIS/COFINS geração arquivo", "- " + caixas[0]}));
+        EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arquivo.readAll(), anterior);
+        arquivo.close();
+        EXPECT_TRUE(todosLigados(w));
+    }
 }
 
 } // namespace

@@ -350,7 +350,8 @@ protected:
     QByteArray Gera() {
         auto o = Opcoes(kMesPresumido);
         o.RegimeIndice = pis_cofins::RegimeDetalhado;
-        TGeracaoPisCofins g(db.db());
+        log.linhas.clear();
+        TGeracaoPisCofins g(db.db(), &log);
         EXPECT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
             << ScriptedUI::current().texts().join('\n').toStdString();
         return LeArquivo(g.CaminhoArquivo());
@@ -376,6 +377,7 @@ protected:
 
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
+    geracaoteste::LogGeracao log;
 };
 
 TEST_F(DevolucaoLucroReal, SaleReturnGivesItsCredit) {
@@ -393,10 +395,10 @@ TEST_F(DevolucaoLucroReal, SaleReturnGivesItsCredit) {
 }
 
 // The same month with a customer's own NF-e returning goods it bought (901,
-// CFOP 5202, converted to 1202, code 01 converted to 50: 80.00 less 5.00 of
-// discount): its credit is of a sale returned, nature 12, as the store's own
-// return entry's: one M105/M505 of 12 on 140.00 + 75.00, PIS 215.00 x
-// 1.65 % = 3.55, COFINS 215.00 x 7.60 % = 16.34.
+// CFOP 5202, converted to 1202: 80.00 less 5.00 of discount) from the
+// store's February sale 900 (code 01): its credit is of a sale returned,
+// nature 12, as the store's own return entry's: one M105/M505 of 12 on
+// 140.00 + 75.00, PIS 215.00 x 1.65 % = 3.55, COFINS 215.00 x 7.60 % = 16.34.
 TEST_F(DevolucaoLucroReal, CustomersReturnNFeIsOfNature12) {
     Conversoes(db.db());
     Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
@@ -409,6 +411,106 @@ TEST_F(DevolucaoLucroReal, CustomersReturnNFeIsOfNature12) {
     EXPECT_EQ(cliente.value(9), QStringLiteral("1202"));
     EXPECT_EQ(cliente.mid(23, 12).join('|'), QStringLiteral("50|75,00|1,6500|||1,24|50|75,00|7,6000|||5,70"));
     ConfereCreditoDeDevolucao(f, "215,00", "3,55", "16,34");
+}
+
+// The same goods returned to the store by its own entry NF-e (913, CFOP 1202)
+// or by the customer's own NF-e (911, CFOP 5202 converted to 1202) answering
+// the store's February sale 910: G7 sold under code 01 and returned with
+// 43.20 of ICMS, H8 sold under 01 and returned by the customer under 49
+// (which the conversion table makes 98), K9 sold under 04 and returned by the
+// customer under 01. Both returns are credited alike, by the sale: G7 code 50
+// on 240.00 (the ICMS stays in the base): PIS 3.96, COFINS 18.24; H8 code 50
+// on 100.00: 1.65 and 7.60; K9 98 without credit. With 801's 140.00 the
+// month's credit is 480.00: PIS 2.31 + 3.96 + 1.65 = 7.92, COFINS 10.64 +
+// 18.24 + 7.60 = 36.48. The customer's 912 answers a sale the store has not
+// imported: 98 without credit, and one counted warning says what to import.
+TEST_F(DevolucaoLucroReal, SaleReturnIsCreditedAlikeWhoeverIssuedIt) {
+    Conversoes(db.db());
+    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    Executa(db.db(),
+            "INSERT INTO sped_cst_conversao (CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, CST_PIS_ENTRADA, "
+            "CST_COFINS_SAIDA, CST_COFINS_ENTRADA) VALUES (?, ?, ?, ?, ?, ?)",
+            {"99", "49", "49", "98", "49", "98"});
+    const struct {
+        const char* nome;
+        const char* pasta;
+        QStringList numeros; // its rows, taken out after the case
+        bool cliente;
+    } casos[] = {
+        {"entrada da própria loja", "devolucao_propria_icms", {"913"}, false},
+        {"NF-e do cliente", "devolucao_cliente_icms", {"910", "911", "912"}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ImportaCaso(db.db(), Fixtures(QString::fromLatin1(c.pasta)));
+        const QByteArray f = Gera();
+        // the credit fields (CST_PIS ... VL_COFINS) of the one C170 of an item and value
+        const auto credito = [&](const char* item, const char* valor) {
+            const QStringList l =
+                Linhas(f, QStringLiteral("|C170|") + QLatin1String(item)).filter(QStringLiteral("|%1|").arg(valor));
+            if (l.size() != 1)
+                return QStringLiteral("%1 linhas").arg(l.size());
+            const QStringList campos = Campos(l[0]);
+            return campos.value(9) + QLatin1Char(' ') + campos.mid(23, 12).join('|');
+        };
+        EXPECT_EQ(credito("1|G7_C", "240,00"), QStringLiteral("1202 50|240,00|1,6500|||3,96|50|240,00|7,6000|||18,24"));
+        EXPECT_EQ(credito("2|H8_C", "100,00"), QStringLiteral("1202 50|100,00|1,6500|||1,65|50|100,00|7,6000|||7,60"));
+        EXPECT_EQ(credito("3|K9_C", "50,00"), QStringLiteral("1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+        ConfereCreditoDeDevolucao(f, "480,00", "7,92", "36,48");
+        const QStringList avisos = TextosLog(log).filter(QStringLiteral("Devolução de venda sem crédito"));
+        if (c.cliente) {
+            EXPECT_EQ(credito("1|G7_C", "30,00"), QStringLiteral("1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+            ASSERT_EQ(avisos.size(), 1) << TextosLog(log).join('\n').toStdString();
+            for (const char* parte : {"- Atenção! ", "número 912", "item 1 (G7 - AZEITE EXTRA VIRGEM)",
+                                      "17240211222333000181550010000009991000009990", "CST 98, sem crédito",
+                                      "\"Importar XML NF-e/NFC-e Saída\""})
+                EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(parte))) << parte << "\n" << avisos[0].toStdString();
+            // the run counts it in its end line
+            const QStringList linhasLog = TextosLog(log);
+            EXPECT_TRUE(
+                linhasLog.value(linhasLog.size() - 2).endsWith(QStringLiteral(": 1 aviso (linhas \"Atenção!\" acima)")))
+                << linhasLog.join('\n').toStdString();
+            // the purchases by item repeat the documents' lines: H8 only from 911
+            const QStringList linhas = Linhas(f);
+            const auto h8 = std::find_if(linhas.cbegin(), linhas.cend(), [](const QString& l) {
+                return l.startsWith(QStringLiteral("|C190|")) && l.contains(QStringLiteral("|H8_C"));
+            });
+            ASSERT_NE(h8, linhas.cend());
+            EXPECT_EQ(Campos(*(h8 + 1)).mid(0, 10).join('|'),
+                      QStringLiteral("45678901000175|50|1202|100,00|0,00|100,00|1,6500|||1,65"));
+        } else {
+            EXPECT_EQ(avisos, QStringList{});
+        }
+        for (const QString& numero : c.numeros)
+            Executa(db.db(), "DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = ?", {numero});
+    }
+}
+
+// A customer's return (914, of the sale 910) whose items do not bear the
+// sale's product codes: CLI-H8 is found by its description (MACARRAO
+// ESPAGUETE, sold under 01) and returned under 49: code 50 on 60.00, PIS
+// 0.99, COFINS 4.56; CLI-Z1 matches no item, and the sale has taxed (G7, H8)
+// and untaxed (K9) items: 98 without credit and a warning. With 801, 911 and
+// 912 the month's credit is 480.00 + 60.00 = 540.00: PIS 7.92 + 0.99 = 8.91,
+// COFINS 36.48 + 4.56 = 41.04.
+TEST_F(DevolucaoLucroReal, CustomersReturnItemIsFoundByDescriptionElseTheSaleMustTell) {
+    Conversoes(db.db());
+    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_icms")));
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_outro_codigo")));
+    const QByteArray f = Gera();
+    EXPECT_EQ(Campos(Linhas(f, "|C170|1|CLI-H8_C").value(0)).mid(23, 12).join('|'),
+              QStringLiteral("50|60,00|1,6500|||0,99|50|60,00|7,6000|||4,56"));
+    EXPECT_EQ(Campos(Linhas(f, "|C170|2|CLI-Z1_C").value(0)).mid(23, 12).join('|'),
+              QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+    ConfereCreditoDeDevolucao(f, "540,00", "8,91", "41,04");
+    const QStringList avisos = TextosLog(log).filter(QStringLiteral("Devolução de venda sem crédito"));
+    ASSERT_EQ(avisos.size(), 2) << TextosLog(log).join('\n').toStdString(); // 912's and CLI-Z1's
+    const QStringList semPar = avisos.filter(QStringLiteral("número 914"));
+    ASSERT_EQ(semPar.size(), 1);
+    for (const char* parte : {"item 2 (CLI-Z1 - PRODUTO SEM PAR)", "17240211222333000181550010000009101000009100",
+                              "tem itens tributados e não tributados", "Confira a venda"})
+        EXPECT_TRUE(semPar[0].contains(QString::fromUtf8(parte))) << parte << "\n" << semPar[0].toStdString();
 }
 
 // A Lucro Real month (the detailed month of the generation tests: received

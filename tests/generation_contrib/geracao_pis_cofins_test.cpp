@@ -213,7 +213,7 @@ TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
 }
 
 // Each empty choice, in the order of the checks: its message, its control,
-// no file and only the start line in the log.
+// no file, and the log of a stopped run ending with the message.
 TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
     struct Caso {
         const char* nome;
@@ -248,7 +248,7 @@ TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
         EXPECT_EQ(g.Executa(o, Loja()), TResultadoGeracaoPisCofins::CamposInvalidos) << c.nome;
         EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
         EXPECT_EQ(g.Validacao().Campo, c.campo) << c.nome;
-        EXPECT_EQ(TextosLog(), QStringList{kInicio}) << c.nome;
+        EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + QString::fromUtf8(c.mensagem)})) << c.nome;
         EXPECT_FALSE(QDir(pasta.caminho()).exists(QStringLiteral("SPED/PIS_COFINS"))) << c.nome;
     }
 }
@@ -449,8 +449,9 @@ TEST_F(GeracaoPisCofins, CodesF550DoesNotTakeStopTheRun) {
 }
 
 // The consolidated regime is for a cumulative store: a Lucro Real store's run
-// is refused with a message naming the detailed one, and the month's
-// earlier file stays as it was.
+// is refused with a message naming the detailed one, the log ends as a
+// stopped run's with that message, and the month's earlier file stays as it
+// was.
 TEST_F(GeracaoPisCofins, LucroRealConsolidatedRunIsRefused) {
     ImportaCaso(db.db(), Fixtures("consolidado"));
     const QByteArray bom = Gera();
@@ -465,16 +466,18 @@ TEST_F(GeracaoPisCofins, LucroRealConsolidatedRunIsRefused) {
     const QString mensagem = ScriptedUI::current().texts()[0];
     EXPECT_TRUE(mensagem.contains(QStringLiteral("regime cumulativo"))) << mensagem.toStdString();
     EXPECT_TRUE(mensagem.contains(QStringLiteral("\"Escrituração Detalhada\""))) << mensagem.toStdString();
-    EXPECT_EQ(TextosLog(), QStringList{kInicio});
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + mensagem}));
     EXPECT_EQ(LeArquivo(Arquivo()), bom);
 }
 
-// A cumulative store books its receipts by accrual, consolidated or
-// detailed: "Regime de Caixa" (whose receipts F500 would want by the cash
-// received) and "Escrituração Não Informado" (an empty IND_REG_CUM) are
-// refused for Lucro Presumido and every other cumulative taxation, with a
-// message naming the two regimes the file is written in; nothing is logged
-// but the start line and the month's earlier file stays as it was.
+// A cumulative store's file books its receipts by accrual, consolidated or
+// detailed: "Regime de Caixa" (whose receipts F500/F510 would want by the
+// cash received, which this program does not write) and "Escrituração Não
+// Informado" (an empty IND_REG_CUM) are refused for every cumulative
+// taxation. The box says that no cash-basis file is written, names the
+// store's taxation as "Configurar Empresa" does and keeps the two accrual
+// regimes for a company that books by accrual; the log ends as a stopped
+// run's with the box's text, and the month's earlier file stays as it was.
 TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
     ImportaCaso(db.db(), Fixtures("consolidado"));
     const QByteArray bom = Gera();
@@ -484,9 +487,19 @@ TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
         int tributacao;
         int regime;
         const char* escolha;
-    } casos[] = {{"presumido, caixa", 2, pis_cofins::RegimeCaixa, "\"Regime de Caixa\""},
-                 {"presumido, não informado", 2, 3, "\"Escrituração Não Informado\""},
-                 {"simples, caixa", 0, pis_cofins::RegimeCaixa, "\"Regime de Caixa\""}};
+        const char* empresa;
+    } casos[] = {
+        {"presumido, caixa", 2, pis_cofins::RegimeCaixa, "\"Regime de Caixa\" recusado",
+         "(tributação \"Lucro Presumido\" em \"Configurar Empresa\")"},
+        {"presumido, não informado", 2, 3, "\"Escrituração Não Informado\" recusado",
+         "(tributação \"Lucro Presumido\" em \"Configurar Empresa\")"},
+        {"simples, caixa", 0, pis_cofins::RegimeCaixa, "\"Regime de Caixa\" recusado",
+         "(tributação \"Simples Nacional\" em \"Configurar Empresa\")"},
+        {"outros, caixa", 3, pis_cofins::RegimeCaixa, "\"Regime de Caixa\" recusado",
+         "(tributação \"Outros\" em \"Configurar Empresa\")"},
+        {"sem tributação, não informado", -1, 3, "\"Escrituração Não Informado\" recusado",
+         "(sem tipo de tributação em \"Configurar Empresa\")"},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         ScriptedUI::current().reset();
@@ -499,12 +512,15 @@ TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
         EXPECT_EQ(g.Executa(o, loja), TResultadoGeracaoPisCofins::CamposInvalidos);
         ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
         const QString mensagem = ScriptedUI::current().texts()[0];
-        for (const QString& parte :
-             {QString::fromUtf8(c.escolha), QStringLiteral("regime cumulativo"),
-              QStringLiteral("\"Escrituração Consolidada\""), QStringLiteral("\"Escrituração Detalhada\""),
-              QStringLiteral("o arquivo anterior do mês foi mantido")})
-            EXPECT_TRUE(mensagem.contains(parte)) << mensagem.toStdString();
-        EXPECT_EQ(TextosLog(), QStringList{kInicio});
+        EXPECT_TRUE(mensagem.startsWith(QString::fromUtf8(c.escolha))) << mensagem.toStdString();
+        for (const QString& parte : {QStringLiteral("este programa"), QStringLiteral("F500 e F510"),
+                                     QStringLiteral("regime de caixa"), QString::fromUtf8(c.empresa),
+                                     QStringLiteral("\"Escrituração Consolidada\" e \"Escrituração Detalhada\" "
+                                                    "são para a empresa que apura pelo regime de competência"),
+                                     QStringLiteral("O arquivo anterior do mês foi mantido.")})
+            EXPECT_TRUE(mensagem.contains(parte)) << parte.toStdString() << "\n" << mensagem.toStdString();
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("os dois regimes que o arquivo escritura")));
+        EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + mensagem}));
         EXPECT_EQ(LeArquivo(Arquivo()), bom);
     }
 }

@@ -66,8 +66,10 @@ void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
         platform::ShowMessage(mensagemFinal(arquivo, m_avisos, aberta));
 }
 
-void TLogGeracao::Encerra() {
+void TLogGeracao::Encerra(const QString& motivo) {
     Registra(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + m_processo);
+    if (!motivo.isEmpty())
+        Registra(QStringLiteral("- "), motivo);
     m_acomp.MostraAbaMensagens();
 }
 

@@ -38,8 +38,9 @@ public:
     // the file is).
     void Conclui(const QString& pasta, const QString& arquivo);
     // The end of a run that stopped: "Processo encerrado com erros...
-    // <processo>" and the message tab to the front.
-    void Encerra();
+    // <processo>", then `motivo` when there is one (the box of a refused
+    // choice says the same), and the message tab to the front.
+    void Encerra(const QString& motivo = {});
 
 private:
     platform::TAcompanhamento& m_acomp;

@@ -14,12 +14,15 @@
 #include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
 #include "generation/comum/participante.h"
+#include "generation/comum/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pis_cofins {
@@ -75,8 +78,9 @@ bool CfopDevolucao(const QString& cfop) {
     return codigos.contains(cfop.trimmed());
 }
 
-// An item of a sale return whose sale was taxed: its code in the return's
-// own XML is one of an operation with the right to a credit.
+// An item of a sale return whose sale was taxed: its code (in the store's
+// own return entry, or in the store's sale that a customer's return answers)
+// is one of an operation with the right to a credit.
 bool VendaTributada(const QString& codigo) {
     const int c = codigo.toInt();
     return codigo == QLatin1String("01") || codigo == QLatin1String("02") || (c >= 50 && c <= 56);
@@ -321,6 +325,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     ZeraTotais();
 
     CdsItensSped.EmptyDataSet();
+    m_vendas.clear();
+    m_devolucoesDeClientes.clear();
     // Block C writes its documents as the month is read.
     LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
         if (!NFe) {
@@ -345,6 +351,136 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
 bool TGeracaoPisCofins::RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const {
     return !RegimeConsolidadoEscolhido() && !AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo &&
            origem != QLatin1String("Saida") && emitente != m_loja.CNPJ_COMPLETO;
+}
+
+TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const Currency& vProd,
+                                 const Currency& vDesc) {
+    return {pisTributado ? QStringLiteral("50") : QStringLiteral("98"),
+            cofinsTributado ? QStringLiteral("50") : QStringLiteral("98"), vProd - vDesc};
+}
+
+// A customer's return answers a sale of the store, and its credit follows
+// that sale, as the store's own return entry follows the codes the store
+// wrote for it: the customer's codes tell how the customer booked its own
+// exit, not whether the store's sale was taxed (a customer's CST 49 would
+// leave a taxed sale without its credit, its CST 01 would credit a sale
+// that bore none). The sale is the store's authorised issued NF-e of one of
+// the return's referenced keys (refNFe), of any month; the item sold is the
+// sale's items of the returned item's product code, else those of its
+// description, else all of the sale's items; the sale decides when those
+// items agree (all taxed or all not).
+// Otherwise nothing says the sale was taxed: the item takes no credit (98)
+// and the log says why and what the user can do.
+TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::TNFe& NFe, const TItemLido& item) {
+    TVendaDevolvida r;
+    QStringList chaves;
+    for (int i = 0; i < NFe.Ide.NFref.Count(); ++i) {
+        const QString chave = NFe.Ide.NFref.GetItem(i)->refNFe.trimmed();
+        if (!chave.isEmpty() && !chaves.contains(chave))
+            chaves << chave;
+    }
+    if (chaves.isEmpty()) {
+        r.Motivo = QStringLiteral("a NF-e não informa a chave (refNFe) da NF-e de venda que ela devolve");
+        return r;
+    }
+    std::vector<TItemVendido> vendidos;
+    for (const QString& chave : std::as_const(chaves))
+        if (const auto& itens = ItensDaVenda(chave))
+            vendidos.insert(vendidos.end(), itens->begin(), itens->end());
+    const QString referidas = chaves.join(QStringLiteral(", "));
+    if (vendidos.empty()) {
+        r.NaoImportada = true;
+        r.Motivo = QStringLiteral("a NF-e de venda que ela devolve (chave %1) não está entre as NF-e de saída "
+                                  "autorizadas importadas da loja")
+                       .arg(referidas);
+        return r;
+    }
+    const auto filtra = [&](const auto& igual) {
+        std::vector<TItemVendido> achados;
+        for (const TItemVendido& v : vendidos)
+            if (igual(v))
+                achados.push_back(v);
+        return achados;
+    };
+    std::vector<TItemVendido> candidatos =
+        filtra([&](const TItemVendido& v) { return v.cProd == item.cProd.trimmed(); });
+    if (candidatos.empty())
+        candidatos = filtra(
+            [&](const TItemVendido& v) { return v.xProd.compare(item.xProd.trimmed(), Qt::CaseInsensitive) == 0; });
+    if (candidatos.empty())
+        candidatos = vendidos;
+    const auto tributado = [](const TItemVendido& v) {
+        return std::pair{VendaTributada(v.CstPis), VendaTributada(v.CstCofins)};
+    };
+    const auto decisao = tributado(candidatos.front());
+    for (const TItemVendido& v : candidatos)
+        if (tributado(v) != decisao) {
+            r.Motivo = QStringLiteral("a NF-e de venda que ela devolve (chave %1) tem itens tributados e não "
+                                      "tributados, e o código e a descrição do item não dizem qual deles volta")
+                           .arg(referidas);
+            return r;
+        }
+    r.Achada = true;
+    r.PisTributado = decisao.first;
+    r.CofinsTributado = decisao.second;
+    return r;
+}
+
+const std::optional<std::vector<TGeracaoPisCofins::TItemVendido>>&
+TGeracaoPisCofins::ItensDaVenda(const QString& chave) {
+    if (const auto it = m_vendas.constFind(chave); it != m_vendas.cend())
+        return *it;
+    std::optional<std::vector<TItemVendido>> itens;
+    for (const geracao::TLinhaImportada& linha : geracao::TTabelaImportada(m_db).ProcuraChave(chave, m_loja.COD_LOJA)) {
+        if (linha.Situacao != kAutorizada)
+            continue;
+        // its own list: the month's document being written stays loaded
+        nfe::TNFeComponente componente;
+        try {
+            componente.NotasFiscais.LoadFromString(linha.XML.toUtf8(), false);
+        } catch (const std::exception& e) {
+            throw EDocumentoGeracao(
+                QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
+                               "XML do documento novamente.")
+                    .arg(geracao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML), geracao::CausaDoErro(e)));
+        }
+        for (int i = 0; !itens && i < componente.NotasFiscais.Count(); ++i) {
+            const nfe::TNFe& venda = componente.NotasFiscais.GetItem(i)->NFe;
+            if (geracao::ChaveNFe(venda) != chave || venda.Emit.CNPJCPF != m_loja.CNPJ_COMPLETO ||
+                venda.Ide.tpNF != nfe::TpcnTipoNFe::tnSaida)
+                continue;
+            itens.emplace();
+            for (int j = 0; j < venda.Det.Count(); ++j) {
+                const nfe::TDetCollectionItem& det = *venda.Det.GetItem(j);
+                itens->push_back({det.Prod.cProd.trimmed(), det.Prod.xProd.trimmed(),
+                                  nfe::CSTPISToStr(det.Imposto.PIS.CST), nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST)});
+            }
+        }
+        if (itens)
+            break;
+    }
+    return *m_vendas.insert(chave, std::move(itens));
+}
+
+TLinhaDevolucao TGeracaoPisCofins::DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave,
+                                                      const TItemLido& item) {
+    const TVendaDevolvida venda = VendaDevolvida(NFe, item);
+    if (!venda.Achada)
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! Devolução de venda sem crédito: documento %1 (emitente %2), item %3 (%4 - %5): "
+                           "%6. O crédito da devolução depende de a venda ter sido tributada: o item foi escriturado "
+                           "com CST 98, sem crédito. %7")
+                .arg(geracao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(item.nItem),
+                     item.cProd, TextoCampo(item.xProd), venda.Motivo,
+                     venda.NaoImportada
+                         ? QStringLiteral("Importe o XML da venda em \"Importar XML NF-e/NFC-e Saída\" e gere o "
+                                          "arquivo novamente.")
+                         : QStringLiteral("Confira a venda: se ela foi tributada, o crédito da devolução precisa "
+                                          "ser incluído no arquivo antes da transmissão.")));
+    const TLinhaDevolucao linha = LinhaDeDevolucao(venda.Achada && venda.PisTributado,
+                                                   venda.Achada && venda.CofinsTributado, item.vProd, item.vDesc);
+    m_devolucoesDeClientes.insert(chave + QLatin1Char('|') + QString::number(item.nItem), linha);
+    return linha;
 }
 
 void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem,
@@ -462,21 +598,31 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
             // Under the non-cumulative regime a received item of codes 50 to
             // 56 carries the credit base, and a returned item whose sale was
             // taxed is code 50 on its value less discount (the other items of
-            // the return are 98). The cumulative regime takes no credit: the
-            // store's own entries are written for information, code 98.
+            // the return are 98, LinhaDeDevolucao). The cumulative regime
+            // takes no credit: the store's own entries are written for
+            // information, code 98.
+            // A customer's own NF-e returning goods the store sold is decided
+            // as the store's own return entry is: by the sale, not by the
+            // conversion of the customer's codes.
             const bool comCredito = aliquotas.NaoCumulativo && !emitida;
             QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
             QString cstCofins =
                 CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
             Currency baseDeCredito = BaseDeCredito(det);
             contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
+            std::optional<TLinhaDevolucao> devolucao;
             if (emitida && (!aliquotas.NaoCumulativo || devolucaoDeVenda)) {
                 const bool credito = aliquotas.NaoCumulativo && CfopDevolucao(prod.CFOP);
-                cstPis = credito && VendaTributada(nfe::CSTPISToStr(imp.PIS.CST)) ? QStringLiteral("50")
-                                                                                  : QStringLiteral("98");
-                cstCofins = credito && VendaTributada(nfe::CSTCOFINSToStr(imp.COFINS.CST)) ? QStringLiteral("50")
-                                                                                           : QStringLiteral("98");
-                baseDeCredito = prod.vProd - prod.vDesc;
+                devolucao = LinhaDeDevolucao(credito && VendaTributada(nfe::CSTPISToStr(imp.PIS.CST)),
+                                             credito && VendaTributada(nfe::CSTCOFINSToStr(imp.COFINS.CST)), prod.vProd,
+                                             prod.vDesc);
+            } else if (comCredito && CfopDevolucao(cfop)) {
+                devolucao = DevolucaoDoCliente(NFe, C100->CHV_NFE, lida.Itens[static_cast<std::size_t>(i)]);
+            }
+            if (devolucao) {
+                cstPis = devolucao->CstPis;
+                cstCofins = devolucao->CstCofins;
+                baseDeCredito = devolucao->Base;
                 natureza = contrib::TNatBcCred::bccDevolucaoSujeita;
             }
             const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
@@ -685,14 +831,23 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 AdicionaColuna(CdsItensSped, linha, cTotal, valor);
                 // purchases only exist for the non-cumulative store
-                const QString cstPis =
-                    especial ? QStringLiteral("99")
-                             : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(prod.CstPis)), true);
-                const QString cstCofins =
+                QString cstPis = especial
+                                     ? QStringLiteral("99")
+                                     : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(prod.CstPis)), true);
+                QString cstCofins =
                     especial ? QStringLiteral("99")
                              : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(prod.CstCofins)), true);
-                const TTributoLinha tPis = TributoRecebido(cstPis, prod.BaseCredito, aliquotas.Pis);
-                const TTributoLinha tCofins = TributoRecebido(cstCofins, prod.BaseCredito, aliquotas.Cofins);
+                Currency base = prod.BaseCredito;
+                // a customer's sale return: the line its C170 got
+                if (const auto dev =
+                        m_devolucoesDeClientes.constFind(NFe.Chave + QLatin1Char('|') + QString::number(prod.nItem));
+                    dev != m_devolucoesDeClientes.cend()) {
+                    cstPis = dev->CstPis;
+                    cstCofins = dev->CstCofins;
+                    base = dev->Base;
+                }
+                const TTributoLinha tPis = TributoRecebido(cstPis, base, aliquotas.Pis);
+                const TTributoLinha tCofins = TributoRecebido(cstCofins, base, aliquotas.Cofins);
                 SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), valor,
                            prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
                 SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), valor,

@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/strings.h"
 #include "platform/ui.h"
+#include "registers/empresa.h"
 
 namespace pis_cofins {
 
@@ -152,46 +153,57 @@ void TGeracaoPisCofins::CancelaGeracao() {
     m_contaNomeada = false;
 }
 
+QString TGeracaoPisCofins::MensagemRegimeRecusado(int regime, int tributacao) {
+    const QString nome = registers::NomeTributacao(tributacao);
+    const QString empresa =
+        nome.isEmpty() ? QStringLiteral("Se a empresa (sem tipo de tributação em \"Configurar Empresa\")")
+                       : QStringLiteral("Se a empresa (tributação \"%1\" em \"Configurar Empresa\")").arg(nome);
+    const QString competencia =
+        QStringLiteral("\"Escrituração Consolidada\" e \"Escrituração Detalhada\" são para a empresa que apura "
+                       "pelo regime de competência: escolha uma delas somente nesse caso e gere o arquivo novamente. "
+                       "O arquivo anterior do mês foi mantido.");
+    if (regime == RegimeCaixa)
+        return QStringLiteral("\"Regime de Caixa\" recusado: este programa não gera a escrituração pelo regime de "
+                              "caixa (registros F500 e F510, das receitas recebidas), e os documentos importados não "
+                              "informam o valor recebido. %1 apura as contribuições pelo regime de caixa, opção que "
+                              "vale para o ano inteiro, o arquivo do mês precisa ser feito fora deste programa. %2")
+            .arg(empresa, competencia);
+    return QStringLiteral("\"Escrituração Não Informado\" recusado: a empresa do regime cumulativo informa no "
+                          "registro 0110 o seu critério de escrituração, que o validador exige. %1 apura as "
+                          "contribuições pelo regime de caixa, o arquivo do mês precisa ser feito fora deste "
+                          "programa, que não gera a escrituração pelo regime de caixa (registros F500 e F510). %2")
+        .arg(empresa, competencia);
+}
+
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
                                                       const TLojaGeracaoPisCofins& loja) {
     m_registro.Inicia(QStringLiteral("- "));
-    m_validacao = Valida_Campos(opcoes);
-    if (!m_validacao.Ok()) {
+    // A refused choice writes nothing: the log ends as a stopped run's, with
+    // the reason the box gives, and the month's file stays as it was.
+    const auto recusa = [&](TValidacaoGeracao validacao) {
+        m_validacao = std::move(validacao);
+        m_registro.Encerra(m_validacao.Mensagem);
         platform::ShowMessage(m_validacao.Mensagem);
         return TResultadoGeracaoPisCofins::CamposInvalidos;
-    }
+    };
+    m_validacao = Valida_Campos(opcoes);
+    if (!m_validacao.Ok())
+        return recusa(m_validacao);
     // F550 and 1900 consolidate the receipts of a cumulative store: a
     // non-cumulative one is refused before anything is written.
-    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo) {
-        m_validacao = {QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro "
+    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
+        return recusa({QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro "
                                       "Presumido); uma empresa do Lucro Real escritura suas receitas na "
                                       "\"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente; o arquivo "
                                       "anterior do mês foi mantido."),
-                       TCampoGeracao::Nenhum};
-        platform::ShowMessage(m_validacao.Mensagem);
-        return TResultadoGeracaoPisCofins::CamposInvalidos;
-    }
+                       TCampoGeracao::Nenhum});
     // A cumulative store declares in 0110 how it books its receipts, and
-    // the file books them by accrual only: cash basis would want the cash
-    // received in F500, which the stored documents do not give.
+    // the file books them by accrual only: the cash basis would want the cash
+    // received in F500/F510, which neither this program writes nor the stored
+    // documents give.
     if (!AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo && opcoes.RegimeIndice != RegimeConsolidado &&
-        opcoes.RegimeIndice != RegimeDetalhado) {
-        const bool caixa = opcoes.RegimeIndice == RegimeCaixa;
-        m_validacao = {
-            QStringLiteral(
-                "\"%1\" não gera um arquivo aceito para uma empresa do regime cumulativo (Lucro "
-                "Presumido): %2. Escolha \"Escrituração Consolidada\" ou \"Escrituração Detalhada\", os "
-                "dois regimes que o arquivo escritura, e gere o arquivo novamente; o arquivo anterior do mês "
-                "foi mantido.")
-                .arg(caixa ? QStringLiteral("Regime de Caixa") : QStringLiteral("Escrituração Não Informado"),
-                     caixa ? QStringLiteral("o regime de caixa declara as receitas recebidas no registro F500, e os "
-                                            "documentos importados não informam o valor recebido")
-                           : QStringLiteral("a empresa do regime cumulativo informa no registro 0110 o seu regime "
-                                            "de apuração, que o validador exige")),
-            TCampoGeracao::Nenhum};
-        platform::ShowMessage(m_validacao.Mensagem);
-        return TResultadoGeracaoPisCofins::CamposInvalidos;
-    }
+        opcoes.RegimeIndice != RegimeDetalhado)
+        return recusa({MensagemRegimeRecusado(opcoes.RegimeIndice, loja.TRIBUTACAO_COMPLETO), TCampoGeracao::Nenhum});
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();

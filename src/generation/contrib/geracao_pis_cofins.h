@@ -22,6 +22,7 @@
 #include "sped/contrib/spedpiscofins.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -195,6 +196,19 @@ struct TDocumentoLido {
 // and other costs, less its discount and the ICMS shown.
 platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det);
 
+// The codes and the base of an item of a sale returned to the store.
+struct TLinhaDevolucao {
+    QString CstPis;
+    QString CstCofins;
+    platform::Currency Base;
+};
+// The line of an item of a sale returned to the store, whoever issued the
+// return's NF-e: for PIS and COFINS each, code 50 when the sale was taxed,
+// else 98; the base is the item's value less its discount, with the ICMS in
+// it, as the sale's receipt was. Its credit is of nature 12.
+TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const platform::Currency& vProd,
+                                 const platform::Currency& vDesc);
+
 class TGeracaoPisCofins {
 public:
     TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento = nullptr,
@@ -203,15 +217,22 @@ public:
     TGeracaoPisCofins(const TGeracaoPisCofins&) = delete;
     TGeracaoPisCofins& operator=(const TGeracaoPisCofins&) = delete;
 
-    // The whole command. A failed check shows its message and returns without
+    // The whole command. A failed check or a refused choice (a regime the
+    // store's taxation does not take) shows its message and returns without
     // a file; a document that cannot enter the file shows its message and
     // returns without a file; any other error is thrown on. Whenever a run
     // does not finish, the writer's tree and the working tables are emptied,
-    // the month's file of an earlier run stays as it was and the log gets the
-    // line of a run ended with errors instead of the end line.
+    // the month's file of an earlier run stays as it was, the message tab
+    // comes forward and the log gets the line of a run ended with errors
+    // instead of the end line, followed by the box's text for a refusal.
     TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
+    // The box of a cumulative store's run refused for the regime index
+    // `regime` (the cash basis or "not informed"): what the program cannot
+    // write, the store's taxation by its name, and for whom the two accrual
+    // regimes are.
+    static QString MensagemRegimeRecusado(int regime, int tributacao);
     const TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.
@@ -330,6 +351,33 @@ private:
     // detailed file leaves out: a cumulative store takes no credit, so it
     // bears neither a receipt nor a credit. Block 0 writes nothing for it.
     bool RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const;
+    // The line of an item of a customer's own NF-e returning goods the store
+    // sold (a received item whose converted CFOP is a sale return), decided
+    // by the sale as the store's own return entry is: see LinhaDeDevolucao.
+    // A sale not found logs a warning and gives no credit. Kept by the
+    // document's key and item for C190.
+    TLinhaDevolucao DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave, const TItemLido& item);
+    // Whether the sale that the item of a customer's return answers was
+    // taxed (PIS and COFINS each), from the store's authorised issued NF-e
+    // of the return's referenced keys; `Motivo` says why it is not known.
+    struct TVendaDevolvida {
+        bool Achada = false;
+        bool PisTributado = false;
+        bool CofinsTributado = false;
+        QString Motivo;
+        bool NaoImportada = false; // a referenced sale is not stored
+    };
+    TVendaDevolvida VendaDevolvida(const nfe::TNFe& NFe, const TItemLido& item);
+    // What a sale's item tells of a return: its product and its codes.
+    struct TItemVendido {
+        QString cProd;
+        QString xProd;
+        QString CstPis;
+        QString CstCofins;
+    };
+    // The items of the store's authorised issued NF-e of that key, read once
+    // per run; none when the store has no such document.
+    const std::optional<std::vector<TItemVendido>>& ItensDaVenda(const QString& chave);
 
     // ---- every regime ----
     void Gera_Bloco_0();
@@ -453,6 +501,10 @@ private:
     bool m_contaNomeada = false; // a record of this run named the store's account
     // The month's stored rows of the run (LeDocumentos), emptied when it ends.
     std::vector<TDocumentoLido> m_documentos;
+    // Block C's sales answered by customers' returns, by key, and the lines
+    // it gave those returns' items, by "key|nItem".
+    QHash<QString, std::optional<std::vector<TItemVendido>>> m_vendas;
+    QHash<QString, TLinhaDevolucao> m_devolucoesDeClientes;
 };
 
 } // namespace pis_cofins

@@ -134,10 +134,7 @@ QTabWidget* TF_empresa::criaAbas() {
     preenche(empresa, formEmpresa, kDadosEmpresa);
     colunasEmpresa->addLayout(formEmpresa, 1);
     auto* opcoes = new QVBoxLayout;
-    rg_tributacao = new TGrupoOpcoes(QStringLiteral("Tipo de Tributação"),
-                                     {QStringLiteral("Simples Nacional"), QStringLiteral("Lucro Real"),
-                                      QStringLiteral("Lucro Presumido"), QStringLiteral("Outros")},
-                                     4, empresa);
+    rg_tributacao = new TGrupoOpcoes(QStringLiteral("Tipo de Tributação"), TiposTributacao(), 4, empresa);
     rg_perfil = new TGrupoOpcoes(QStringLiteral("Tipo de Perfil Padrão no SPED"),
                                  {QStringLiteral("Perfil A"), QStringLiteral("Perfil B"), QStringLiteral("Perfil C")},
                                  3, empresa);
