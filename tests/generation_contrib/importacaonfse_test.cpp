@@ -2,11 +2,13 @@
 // hand-written ABRASF 2.02 files (lone documents, web-service answers, SOAP
 // envelopes and bad files) in a temporary folder.
 
+#include "../generation_icms_ipi/entradasnaolidas.h"
 #include "../generation_icms_ipi/nfeteste.h"
 #include "../nfse/nfseteste.h"
 #include "geracao_pis_cofins_teste.h"
 
 #include "generation/contrib/importacaonfse.h"
+#include "support/memorylimit.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -14,6 +16,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace pis_cofins;
 using nfeteste::grava;
@@ -789,28 +794,100 @@ TEST(ImportacaoNFSeGrande, SoapComCargaDeDozeMegabytes) {
     EXPECT_EQ(QString::number(q.value(3).toDouble(), 'f', 2), QStringLiteral("480000.00"));
 }
 
-// A file past the import's cap is named and passed over before it is read;
-// the folder's other file is stored.
-TEST(ImportacaoNFSeGrande, ArquivoAlemDoLimiteIgnorado) {
+// Each entry that is no regular file, and a file one byte over the cap, is
+// named with why and passed over; the NFS-e after it is stored. The memory
+// the run takes stays far below what reading a device until the end would.
+TEST(ImportacaoNFSeEntradasNaoLidas, NomeadasEAProximaGravada) {
+    testsupport::FirebirdTestDb banco;
+    const qint64 picoAntes = testsupport::PeakResidentBytes();
+    for (const nfeteste::EntradaNaoLida& e : nfeteste::EntradasNaoLidas()) {
+        SCOPED_TRACE(e.nome);
+        ScriptedUI::current().reset();
+        banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        QTemporaryDir tmp;
+        const QDir pasta(tmp.path());
+        ASSERT_TRUE(e.cria(pasta));
+        grava(pasta.filePath(QStringLiteral("b.xml")), xml({QStringLiteral("5")}));
+        LogMemoria log;
+        icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
+        TImportacaoNFSe importacao(banco.db(), log);
+        EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::ComErros);
+        const QString fim = QStringLiteral(
+            "Processo concluido...XMLs NFS-e importado com erro: 1 documento gravado, 0 já gravados, 1 arquivo não "
+            "importado");
+        EXPECT_EQ(log.textos(), (QStringList{kInicio, S(leitura(e.arquivo) + e.porque(pasta)), kErros, S(fim)}));
+        EXPECT_EQ(ScriptedUI::current().texts(),
+                  QStringList{fim + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")});
+        EXPECT_EQ(gravadas(banco.db()), QStringList{linha(QStringLiteral("5"), QStringLiteral("AUTORIZADA"),
+                                                          QStringLiteral("1000.00"), kCnpjTomador)});
+        EXPECT_FALSE(log.gaugeVisivel);
+    }
+    EXPECT_LT(testsupport::PeakResidentBytes() - picoAntes, 200LL * 1024 * 1024);
+}
+
+// The import of a folder whose second file needs more memory than the
+// process may take, in a child that exits 0 when all is as expected and
+// names on stderr what is not.
+void ImportaSemMemoria() {
+    QStringList porque;
+    const auto confere = [&](bool ok, const QString& oQue) {
+        if (!ok)
+            porque << oQue;
+    };
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb banco;
-    QTemporaryDir pasta;
-    QFile grande(pasta.filePath(QStringLiteral("a.xml")));
-    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(grande.resize(LimiteArquivoNFSe + 1)); // sparse: nothing written
-    grande.close();
-    grava(pasta.filePath(QStringLiteral("b.xml")), xml({QStringLiteral("5")}));
+    QTemporaryDir tmp;
+    const QDir pasta(tmp.path());
+    grava(pasta.filePath(QStringLiteral("a.xml")), xml({QStringLiteral("1")}));
+    // within the cap, but more than the memory left
+    confere(nfeteste::CriaEsparso(pasta.filePath(QStringLiteral("b.xml")), 60LL * 1024 * 1024),
+            QStringLiteral("b.xml não foi criado"));
+    grava(pasta.filePath(QStringLiteral("c.xml")), xml({QStringLiteral("3")}));
+
     LogMemoria log;
     icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
     TImportacaoNFSe importacao(banco.db(), log);
-    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::ComErros);
-    Confere(log.textos(),
-            {kInicio,
-             S(leitura(QStringLiteral("a.xml")) +
-               QStringLiteral("o arquivo é grande demais (%1 bytes; o limite é de 64 MB)").arg(LimiteArquivoNFSe + 1)),
-             kErros, S(kComErro)});
-    EXPECT_EQ(gravadas(banco.db()), QStringList{linha(QStringLiteral("5"), QStringLiteral("AUTORIZADA"),
-                                                      QStringLiteral("1000.00"), kCnpjTomador)});
+    TResultadoImportacaoNFSe resultado{};
+    {
+        const testsupport::AddressSpaceLimit limite(40LL * 1024 * 1024);
+        confere(limite.set(), QStringLiteral("o limite de memória não foi posto"));
+        resultado = importacao.ImportaPasta({1, kLoja}, pasta.path());
+    }
+    confere(resultado == TResultadoImportacaoNFSe::Interrompida, QStringLiteral("resultado não é Interrompida"));
+    const QString motivo = QStringLiteral(
+        "memória insuficiente ao importar o arquivo b.xml: a importação parou aqui e os documentos gravados antes "
+        "foram mantidos. Feche outros programas e importe a pasta de novo (os já gravados não se repetem).");
+    const QString fim = QStringLiteral(
+        "Processo concluido...XMLs NFS-e importado com erro: 1 documento gravado, 0 já gravados, 0 arquivos não "
+        "importados");
+    const QStringList linhas{kInicio, S(QStringLiteral("Processo com erro: ") + motivo), kErros, S(fim)};
+    confere(log.textos() == linhas, QStringLiteral("log: ") + log.textos().join(QLatin1Char('\n')));
+    confere(ScriptedUI::current().texts() == QStringList{fim + QLatin1Char('\n') + motivo},
+            QStringLiteral("caixas: ") + ScriptedUI::current().texts().join(QLatin1Char('\n')));
+    confere(!log.gaugeVisivel, QStringLiteral("gauge visível"));
+    confere(gravadas(banco.db()) == QStringList{linha(QStringLiteral("1"), QStringLiteral("AUTORIZADA"),
+                                                      QStringLiteral("1000.00"), kCnpjTomador)},
+            QStringLiteral("gravadas: ") + gravadas(banco.db()).join(QLatin1Char('\n')));
+
+    // With memory again the folder is imported again: the store is free,
+    // what was stored is not repeated.
+    QFile::remove(pasta.filePath(QStringLiteral("b.xml")));
+    LogMemoria outro;
+    TImportacaoNFSe denovo(banco.db(), outro);
+    confere(denovo.ImportaPasta({1, kLoja}, pasta.path()) == TResultadoImportacaoNFSe::Sucesso &&
+                denovo.Gravados() == 1 && denovo.Repetidos() == 1,
+            QStringLiteral("segunda importação: ") + outro.textos().join(QLatin1Char('\n')));
+
+    std::fputs(porque.join(QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(porque.isEmpty() ? 0 : 1);
+}
+
+// Run in a child started afresh (not forked beside the database engine's
+// threads), whose address space is bounded while it imports.
+TEST(ImportacaoNFSeSemMemoria, ParaComAContagemEMantemOGravado) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ImportaSemMemoria(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

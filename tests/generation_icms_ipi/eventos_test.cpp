@@ -320,7 +320,7 @@ TEST_F(EventosNaImportacao, ArquivoAcimaDoLimiteNaoELido) {
         EXPECT_EQ(log.textos(),
                   (QStringList{l.inicio,
                                E(QStringLiteral("Erro na leitura do arquivo a-grande.xml: o arquivo tem 100,0 MB, "
-                                                "acima do limite de 64 MB de um XML de NF-e: não foi lido")),
+                                                "acima do limite de 64 MB de um XML: não foi lido")),
                                kErros,
                                E(l.fimErros + QStringLiteral("1 documento gravado, 0 já gravados, 1 arquivo não "
                                                              "importado"))}));

@@ -412,8 +412,9 @@ protected:
     const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
 };
 
-// Entries that are not regular files are left out without being opened: a
-// FIFO would block the read, a folder cannot be read.
+// Entries that are not regular files are named in the log without being
+// read (a FIFO would block the read, a folder cannot be read), and the
+// walk goes on.
 TEST_F(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
     grava(pasta.filePath(QStringLiteral("1.xml")), modelos.monta(doc(1)));
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("2-pasta.xml")));
@@ -422,16 +423,27 @@ TEST_F(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
     ASSERT_TRUE(QFile::link(pasta.filePath(QStringLiteral("nada")), pasta.filePath(QStringLiteral("4-link.xml"))));
 #endif
     grava(pasta.filePath(QStringLiteral("5.xml")), modelos.monta(doc(5)));
-    EXPECT_EQ(ArquivosXml(pasta.path()), (QStringList{QStringLiteral("1.xml"), QStringLiteral("5.xml")}));
     LogMemoria log;
+    Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
     TImportacaoNFe importacao(banco.db(), log);
     EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
-              TResultadoImportacao::Sucesso);
+              TResultadoImportacao::ComErros);
     EXPECT_EQ(importacao.Gravados(), 2);
-    EXPECT_EQ(log.gaugeMaximo, 2);
-    EXPECT_EQ(
-        log.textos(),
-        QStringList{E(comContagem(kFimEntrada, "2 documentos gravados, 0 já gravados, 0 arquivos não importados"))});
+    QStringList linhas{kInicioEntrada, E(leitura(QStringLiteral("2-pasta.xml"),
+                                                 QStringLiteral("é uma pasta, não um arquivo comum: não foi lido")))};
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(log.gaugeMaximo, 5);
+    linhas << E(leitura(QStringLiteral("3-fifo.xml"),
+                        QStringLiteral("é um pipe (FIFO), não um arquivo comum: não foi lido")))
+           << E(leitura(QStringLiteral("4-link.xml"), QStringLiteral("é um link para %1, que não existe: não foi lido")
+                                                          .arg(pasta.filePath(QStringLiteral("nada")))))
+           << kErros
+           << E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 3 arquivos não importados"));
+#else
+    linhas << kErros
+           << E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"));
+#endif
+    EXPECT_EQ(log.textos(), linhas);
 }
 
 // A database error (here a supplier name longer than its column) names the

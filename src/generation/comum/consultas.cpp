@@ -164,14 +164,4 @@ QString DigitosDescricao(const QString& xProd) {
     return platform::ConverteLetrasParaNumeros(platform::RemoverTracoEmPe(xProd)).left(3);
 }
 
-QStringList ArquivosXml(const QString& pasta) {
-    QDir dir(pasta);
-    dir.setNameFilters({QStringLiteral("*.xml")});
-    // Without QDir::System: FIFOs, sockets, devices and broken links are left
-    // out, so no read can block on them.
-    dir.setFilter(QDir::Files | QDir::Hidden);
-    dir.setSorting(QDir::Name);
-    return dir.entryList();
-}
-
 } // namespace geracao

@@ -5,6 +5,7 @@
 // document in messages, the folder listing, the integer of a register field,
 // the item code's digits and the columns of the working tables.
 
+#include "arquivoxml.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
 
@@ -93,15 +94,6 @@ QString DescricaoUnidade(const QHash<QString, QString>& descricoes, const QStrin
 // register per item code, the first row winning.
 QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, const QString& coluna);
 QList<int> PrimeirasLinhas(const platform::TWorkTable& tabela, int coluna);
-
-// The "*.xml" regular files of a folder (extension in any letter case), in
-// name order; folders, FIFOs, sockets and devices are left out.
-QStringList ArquivosXml(const QString& pasta);
-
-// The largest XML file an import reads (a SOAP answer of some 17,000 NFS-e,
-// far above any authorised NF-e): a larger one is named in the log and
-// passed over before it is read.
-inline constexpr qint64 LimiteArquivoXml = 64LL * 1024 * 1024;
 
 // The three-digit tail of an item code: cProd + "_C" + the first three digits of the description's letter code.
 QString DigitosDescricao(const QString& xProd);

@@ -10,7 +10,6 @@
 #include "platform/ui.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -59,20 +58,13 @@ QString situacao(nfse::TStatusNFSe s) {
 }
 
 // The documents of one file; a file that yields none raises
-// platform::Exception with the reason.
+// platform::Exception with the reason. Running out of memory raises
+// std::bad_alloc, which ends the import.
 QList<nfse::TDocumentoNFSe> documentosDoArquivo(const QString& caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw platform::EFileError(QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString());
-    if (arquivo.size() > LimiteArquivoNFSe)
-        throw platform::Exception(QStringLiteral("o arquivo é grande demais (%1 bytes; o limite é de %2 MB)")
-                                      .arg(arquivo.size())
-                                      .arg(LimiteArquivoNFSe / (1024 * 1024)));
-    try {
-        return nfse::DocumentosDoArquivo(arquivo.readAll());
-    } catch (const std::bad_alloc&) {
-        throw platform::Exception(QStringLiteral("o arquivo é grande demais para ser lido (memória insuficiente)"));
-    }
+    const geracao::TArquivoLido lido = geracao::LeArquivoXml(caminho, LimiteArquivoNFSe);
+    if (!lido.Lido())
+        throw platform::Exception(lido.Motivo);
+    return nfse::DocumentosDoArquivo(lido.Dados);
 }
 
 // "a NFS-e" of a file with one; "a 2ª NFS-e do arquivo" of a file with more.
@@ -290,8 +282,18 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         }
     } catch (const platform::Exception& e) {
         return falha(e.message());
-    } catch (const std::bad_alloc& e) {
-        return falha(QStringLiteral("memória insuficiente (%1)").arg(QString::fromLocal8Bit(e.what())));
+    } catch (const std::bad_alloc&) {
+        // Unwound: what the walk held is freed and its lock released; every
+        // row it stored stays.
+        m_log.EscondeProgresso();
+        const QString motivo = geracao::MotivoMemoriaInsuficiente(atual);
+        geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + motivo);
+        geracao::TemErro(m_log);
+        geracao::EncerraImportacao(m_log, kSeparador,
+                                   QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
+                                   {m_gravados, m_repetidos, m_ignorados, m_canceladas},
+                                   outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
+        return TResultadoImportacaoNFSe::Interrompida;
     } catch (const std::exception& e) {
         return falha(QString::fromLocal8Bit(e.what()));
     }

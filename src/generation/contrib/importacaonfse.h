@@ -16,7 +16,7 @@ enum class TResultadoImportacaoNFSe {
     Sucesso,      // the whole folder was walked
     ComErros,     // walked, but the log check found errors (files or documents passed over)
     Recusada,     // an NFS-e the store took stopped the walk
-    Interrompida, // a database error, or the component's set-up, stopped the walk
+    Interrompida, // a database error, the component's set-up or a lack of memory stopped the walk
 };
 
 // The largest file the import reads, as the NF-e imports.
@@ -52,7 +52,10 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // store; the walk goes on and ends with the log check and, in the end box,
 // how many files and foreign NFS-e were passed over. A document the store
 // took stops the walk with its line and the log check. A database error
-// stops it with "Processo com erro: " and the file's name.
+// stops it with "Processo com erro: " and the file's name; so does running
+// out of memory (geracao::MotivoMemoriaInsuficiente), followed there by the
+// log check and the end line "com erro" with the counts and its box. A file
+// is read by geracao::LeArquivoXml: what it does not read is named with why.
 // Rows stored before any stop stay. The import owns its NFS-e component and
 // sets it up before each walk. While it walks it holds the store's import
 // lock (geracao::TTravaImportacao), which the NF-e imports take too: when

@@ -12,7 +12,6 @@
 #include "platform/win1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -88,31 +87,14 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
         .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
 }
 
-// Why a file is not read at all: its size over the cap, in MB; empty when it
-// is within it.
-QString acimaDoLimite(const QString& caminho) {
-    const qint64 tamanho = QFileInfo(caminho).size();
-    if (tamanho <= LimiteArquivoNFe)
-        return {};
-    const auto mb = [](qint64 bytes) {
-        return QString::number(static_cast<double>(bytes) / (1024 * 1024), 'f', 1)
-            .replace(QLatin1Char('.'), QLatin1Char(','));
-    };
-    return QStringLiteral("o arquivo tem %1 MB, acima do limite de %2 MB de um XML de NF-e: não foi lido")
-        .arg(mb(tamanho))
-        .arg(LimiteArquivoNFe / (1024 * 1024));
-}
-
 // Reads one file into `notas`; returns why it yields no NF-e, or an empty
-// text when `notas` holds its documents.
+// text when `notas` holds its documents. Running out of memory is no
+// reason of the file's: std::bad_alloc ends the import.
 QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
-    if (const QString grande = acimaDoLimite(caminho); !grande.isEmpty())
-        return grande;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return QStringLiteral("não foi possível abrir o arquivo: ") + arquivo.errorString();
-    const QByteArray dados = arquivo.readAll();
-    arquivo.close();
+    const geracao::TArquivoLido lido = geracao::LeArquivoXml(caminho, LimiteArquivoNFe);
+    if (!lido.Lido())
+        return lido.Motivo;
+    const QByteArray& dados = lido.Dados;
     if (!XmlBemFormado(textoDoArquivo(dados)))
         return QStringLiteral("XML malformado");
     try {
@@ -122,11 +104,17 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
         return finalidadeSemCodigo(*notas.GetItem(0));
     } catch (const platform::Exception& e) {
         return e.message();
-    } catch (const std::bad_alloc& e) {
-        return QStringLiteral("memória insuficiente para ler o arquivo (%1)").arg(QString::fromLocal8Bit(e.what()));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         return QStringLiteral("falha inesperada na leitura (%1)").arg(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// The end text of a walk with errors.
+QString fimComErros(TTipoImportacao tipo) {
+    return tipo == TTipoImportacao::Entrada ? QStringLiteral("Processo concluido...XMLs entrada importado com erros")
+                                            : QStringLiteral("Processo concluido...XMLs de Saída importado com erros");
 }
 
 } // namespace
@@ -311,6 +299,24 @@ TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaIm
 
 TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja,
                                                   const QString& pasta) {
+    m_arquivoAtual.clear();
+    try {
+        return PercorrePasta(tipo, loja, pasta);
+    } catch (const std::bad_alloc&) {
+        // Unwound: what the walk held is freed, its gauge hidden and its lock
+        // released; every row it stored stays.
+        const QString sep = Separador(tipo);
+        const QString motivo = geracao::MotivoMemoriaInsuficiente(m_arquivoAtual);
+        Registra(m_log, sep, QStringLiteral("Processo com erro: ") + motivo);
+        TemErro(m_log);
+        EncerraImportacao(m_log, sep, fimComErros(tipo), {m_gravados, m_repetidos, m_ignorados, m_cancelados},
+                          QStringLiteral("\n") + motivo);
+        return TResultadoImportacao::Interrompida;
+    }
+}
+
+TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const TLojaImportacao& loja,
+                                                   const QString& pasta) {
     m_gravados = m_repetidos = m_ignorados = m_cancelados = 0;
     const QString sep = Separador(tipo);
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
@@ -439,6 +445,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     nfe::TNFeComponente componente;
     nfe::TNotasFiscais& notas = componente.NotasFiscais;
     for (const QString& nome : arquivos) {
+        m_arquivoAtual = nome;
         m_log.ProcessaEventos();
         notas.Clear();
         if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {

@@ -22,10 +22,11 @@ enum class TTipoImportacao {
 };
 
 enum class TResultadoImportacao {
-    Cancelada, // the file dialog was cancelled
-    Sucesso,   // the whole folder was walked, end line and message shown
-    ComErros,  // walked, but the log check found errors (files passed over among them)
-    Recusada,  // a document of the wrong direction or without authorisation
+    Cancelada,    // the file dialog was cancelled
+    Sucesso,      // the whole folder was walked, end line and message shown
+    ComErros,     // walked, but the log check found errors (files passed over among them)
+    Recusada,     // a document of the wrong direction or without authorisation
+    Interrompida, // out of memory: the walk stopped, with its end line and message
 };
 
 // Status of a document from its protocol's cStat: 100 and 150 "AUTORIZADA",
@@ -49,8 +50,11 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
-// log. A file that yields no NF-e (over LimiteArquivoNFe, named with its
-// size before it is read; not well-formed XML, "XML malformado"; XML
+// log. Running out of memory anywhere in the walk stops it (Interrompida):
+// "Processo com erro: " and geracao::MotivoMemoriaInsuficiente naming the
+// file, the log check, the end line "com erros" with the counts and the
+// box. A file that yields no NF-e (one geracao::LeArquivoXml does not read:
+// no regular file, or over LimiteArquivoNFe; not well-formed XML, "XML malformado"; XML
 // without NF-e, "o arquivo não contém NF-e"; an error of the NF-e reader;
 // or an NF-e of a purpose the model has no member for, a credit or debit
 // note, named with its number, key and purpose) is logged by name and
@@ -97,8 +101,11 @@ public:
     static QString Separador(TTipoImportacao tipo);
 
 private:
+    TResultadoImportacao PercorrePasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
+
     TTabelaImportada m_tabela;
     TLogImportacao& m_log;
+    QString m_arquivoAtual; // the file being imported, named when memory runs out
     int m_gravados = 0;
     int m_repetidos = 0;
     int m_ignorados = 0;

@@ -1,0 +1,54 @@
+#pragma once
+
+// The test process's memory: its address space bounded for a while
+// (RLIMIT_AS), so that an allocation fails for real, and its peak resident
+// size, to see that a read stays bounded. Linux.
+
+#include <QByteArray>
+#include <QFile>
+#include <QtGlobal>
+
+#include <sys/resource.h>
+
+namespace testsupport {
+
+// The address space the process uses now, in bytes (VmSize); -1 when unknown.
+inline qint64 AddressSpaceBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The largest resident size the process has had, in bytes.
+inline qint64 PeakResidentBytes() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<qint64>(uso.ru_maxrss) * 1024;
+}
+
+// While it lives, the process may take only `spare` bytes of address space
+// beyond what it uses when it is made; the limit before comes back after.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 spare) {
+        getrlimit(RLIMIT_AS, &m_before);
+        rlimit lower = m_before;
+        lower.rlim_cur = static_cast<rlim_t>(AddressSpaceBytes() + spare);
+        m_set = AddressSpaceBytes() > 0 && setrlimit(RLIMIT_AS, &lower) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+
+} // namespace testsupport
