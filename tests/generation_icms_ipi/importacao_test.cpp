@@ -537,8 +537,9 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
 }
 
 // An NF-e stored as authorised, met again cancelled (its protocol, or its
-// event in the same file): the stored row is cancelled and named, the
-// import ends without errors and the message tab comes to the front.
+// event in the same file): the stored row is cancelled and named, the file
+// counts as stored already, the import ends without errors and the message
+// tab comes to the front.
 TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
     struct C {
         TTipoImportacao tipo;
