@@ -90,11 +90,14 @@ public:
     // check and raises platform::Exception with the same text.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
-    // Rows stored and documents skipped as already stored by the last run.
+    // What the last run counted (geracao::FimComContagem): files whose
+    // document it stored, files whose document (or cancellation) was stored
+    // already, files passed over (unreadable, of a purpose not carried, or of
+    // events none of which applied).
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; }   // files passed over (unreadable, or of a purpose not carried)
-    int Cancelados() const { return m_cancelados; } // stored rows set to "CANCELADA"
+    int Ignorados() const { return m_ignorados; }
+    int Cancelados() const { return m_cancelados; }           // stored rows set to "CANCELADA"
     int ArquivosEventos() const { return m_arquivosEventos; } // files of events alone that cancelled a row
     int EventosNaoAplicados() const { return m_naoAplicados; }
 
