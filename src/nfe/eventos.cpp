@@ -47,7 +47,7 @@ struct TEventoEmLeitura {
             else if (caminho == u"evento/infEvento/tpEvento")
                 evento.tpEvento = valor;
             else if (caminho == u"evento/infEvento/CNPJ" || caminho == u"evento/infEvento/CPF")
-                evento.Autor = platform::OnlyNumber(valor);
+                evento.Autor = platform::OnlyNumber(valor); // empty, when the element is, but present
             else if (caminho == u"retEvento/infEvento/cStat")
                 evento.cStat = valor.toInt();
             else if (caminho == u"retEvento/infEvento/chNFe")
@@ -104,7 +104,8 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
     TEntidadeEmBranco entidades;
     xml.setEntityResolver(&entidades);
 
-    int emNFe = 0; // open elements from an NFe element down
+    int emNFe = 0;    // open elements from an NFe element down
+    QStringList fora; // the open elements outside an event and an NFe, the added root first
     bool lendo = false;
     TEventoEmLeitura atual;
     QStringList caminho; // the open elements below the event's root
@@ -122,7 +123,10 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
                 lendo = true;
                 atual = TEventoEmLeitura();
                 atual.proc = nome == u"procEventoNFe";
+                atual.evento.NaRaiz = fora.size() == 1 || (fora.size() == 2 && fora.last() == u"retEnvEvento");
                 caminho.clear();
+            } else {
+                fora << nome.toString();
             }
             break;
         }
@@ -139,6 +143,8 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
                 lendo = false;
                 if (const TEventoNFe e = atual.fim(); !e.chNFe.isEmpty())
                     eventos << e;
+            } else if (!fora.isEmpty()) {
+                fora.removeLast();
             }
             valor.clear();
             break;
@@ -160,9 +166,14 @@ QString MotivoSemCancelamento(const TEventoNFe& e) {
         return QStringLiteral("o cancelamento não traz o registro da SEFAZ (sem cStat)");
     if (e.cStat != 135 && e.cStat != 155)
         return QStringLiteral("a SEFAZ não registrou o cancelamento (cStat %1)").arg(e.cStat);
-    if (!e.Autor.isEmpty() && e.Autor.rightJustified(14, QLatin1Char('0')) != EmitenteDaChave(e.chNFe))
+    if (!e.Autor)
+        return {};
+    if (e.Autor->isEmpty())
+        return QStringLiteral("o autor do cancelamento (CNPJ/CPF) está vazio: não é o emitente da NF-e (%1)")
+            .arg(EmitenteDaChave(e.chNFe));
+    if (e.Autor->rightJustified(14, QLatin1Char('0')) != EmitenteDaChave(e.chNFe))
         return QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
-            .arg(e.Autor, EmitenteDaChave(e.chNFe));
+            .arg(*e.Autor, EmitenteDaChave(e.chNFe));
     return {};
 }
 

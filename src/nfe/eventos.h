@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace nfe {
 
 // One event as the text gives it.
@@ -14,7 +16,13 @@ struct TEventoNFe {
     QString chNFe;    // the access key of the NF-e it concerns
     QString tpEvento; // "110111" cancellation, "110112" an NFC-e's by substitution, "110110" correction letter ...
     int cStat = 0;    // the tax authority's answer; 0 when the text carries none
-    QString Autor;    // CNPJ or CPF of evento/infEvento; empty when the text names none (a lone answer)
+    // The digits of the CNPJ or CPF of evento/infEvento; none when the text
+    // names no author (a lone answer), empty when its element is empty.
+    std::optional<QString> Autor;
+    // The event is an element at the root of the text, or an answer of a
+    // retEnvEvento that is: what a file of events alone holds. False for one
+    // inside another element (an nfeProc, say).
+    bool NaRaiz = false;
 };
 
 // The events of a text that may hold several documents one after the other:
@@ -34,7 +42,8 @@ QString EmitenteDaChave(const QString& chave);
 // Why the event does not cancel the NF-e of its key, in Portuguese; empty
 // when it does: tpEvento 110111 or 110112, cStat 135 or 155, and an author
 // that is the key's emitter (an event that names no author, the authority's
-// answer alone, is taken as the emitter's: the authority registers no other).
+// answer alone, is taken as the emitter's: the authority registers no other;
+// an author element that is empty is no author of the key).
 QString MotivoSemCancelamento(const TEventoNFe& evento);
 inline bool CancelaNFe(const TEventoNFe& evento) {
     return MotivoSemCancelamento(evento).isEmpty();

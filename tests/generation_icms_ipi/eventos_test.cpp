@@ -2,6 +2,7 @@
 // only when they are the emitter's registered cancellation, every other one
 // named with why; and the files over the size cap, named and passed over.
 
+#include "geracaoteste.h"
 #include "nfeteste.h"
 
 #include "generation/icms_ipi/importacaonfe.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace icms_ipi;
@@ -24,8 +26,14 @@ namespace {
 
 // ---- reading the events of a text ----
 
+// key|type|cStat|author|place: the author in brackets when the text names
+// one (empty brackets for an empty element), the place "raiz" for an event
+// at the root of the text or in a retEnvEvento there.
 QString lido(const nfe::TEventoNFe& e) {
-    return QStringList{e.chNFe, e.tpEvento, QString::number(e.cStat), e.Autor}.join(QLatin1Char('|'));
+    return QStringList{e.chNFe, e.tpEvento, QString::number(e.cStat),
+                       e.Autor ? QLatin1Char('[') + *e.Autor + QLatin1Char(']') : QString(),
+                       e.NaRaiz ? QStringLiteral("raiz") : QStringLiteral("dentro")}
+        .join(QLatin1Char('|'));
 }
 
 const QString kChaveA = QStringLiteral("17240133000167000101550010000000511000000510");
@@ -48,7 +56,7 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
     const QString escapado =
         QString(procEvento()).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
     const QString chaveB = QStringLiteral("17240160746948000112550010000000521000000520");
-    const QString doProprio = kChaveA + QStringLiteral("|110111|135|") + kFornecedorA;
+    const QString doProprio = kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|raiz");
     struct C {
         const char* nome;
         QString texto;
@@ -59,11 +67,16 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
         {"depois_da_nfe", nfe.arg(QStringLiteral("Arroz")) + procEvento(), {doProprio}},
         {"resposta_dentro_do_proc",
          QStringLiteral("<nfeProc><NFe/>") + retEvento(chaveB, "155") + "</nfeProc>",
-         {chaveB + QStringLiteral("|110111|155|")}},
+         {chaveB + QStringLiteral("|110111|155||dentro")}},
         {"lote_de_respostas",
          QStringLiteral("<retEnvEvento><cStat>128</cStat>") + retEvento(kChaveA, "135") + retEvento(chaveB, "573") +
              "</retEnvEvento>",
-         {kChaveA + QStringLiteral("|110111|135|"), chaveB + QStringLiteral("|110111|573|")}},
+         {kChaveA + QStringLiteral("|110111|135||raiz"), chaveB + QStringLiteral("|110111|573||raiz")}},
+        {"lista_em_outro_elemento",
+         QStringLiteral("<eventos>") + procEvento() + QStringLiteral("<retEnvEvento>") + retEvento(chaveB, "135") +
+             QStringLiteral("</retEnvEvento></eventos>"),
+         {kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|dentro"),
+          chaveB + QStringLiteral("|110111|135||dentro")}},
         {"com_prefixo",
          QString(procEvento())
              .replace(u'<', QStringLiteral("<n:"))
@@ -72,7 +85,14 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
         {"autor_cpf",
          QString(procEvento())
              .replace(QStringLiteral("<CNPJ>33000167000101</CNPJ>"), QStringLiteral("<CPF>12345678909</CPF>")),
-         {kChaveA + QStringLiteral("|110111|135|12345678909")}},
+         {kChaveA + QStringLiteral("|110111|135|[12345678909]|raiz")}},
+        {"autor_vazio",
+         QString(procEvento()).replace(QStringLiteral("<CNPJ>33000167000101</CNPJ>"), QStringLiteral("<CNPJ></CNPJ>")),
+         {kChaveA + QStringLiteral("|110111|135|[]|raiz")}},
+        {"autor_so_com_letras",
+         QString(procEvento())
+             .replace(QStringLiteral("<CNPJ>33000167000101</CNPJ>"), QStringLiteral("<CNPJ> - </CNPJ>")),
+         {kChaveA + QStringLiteral("|110111|135|[]|raiz")}},
         {"entidade_e_controle_antes",
          nfe.arg(QStringLiteral("Caf&eacute; \x01 &amp; p&atilde;o")) + "<!-- nota -->" + procEvento(),
          {doProprio}},
@@ -103,7 +123,7 @@ TEST(EventosDoTexto, SoOCancelamentoRegistradoDoEmitenteCancela) {
     const C casos[] = {
         {{kChaveA, QStringLiteral("110111"), 135, kFornecedorA}, {}},
         {{kChaveA, QStringLiteral("110112"), 155, kFornecedorA}, {}},
-        {{kChaveA, QStringLiteral("110111"), 135, QString()}, {}}, // the authority's answer alone
+        {{kChaveA, QStringLiteral("110111"), 135, std::nullopt}, {}}, // the authority's answer alone
         {{chaveCpf, QStringLiteral("110111"), 135, cpf}, {}},
         {{kChaveA, QStringLiteral("110110"), 135, kFornecedorA},
          QStringLiteral("o evento 110110 (carta de correção) não é um cancelamento")},
@@ -117,6 +137,8 @@ TEST(EventosDoTexto, SoOCancelamentoRegistradoDoEmitenteCancela) {
          QStringLiteral("o autor do cancelamento (60746948000112) não é o emitente da NF-e (33000167000101)")},
         {{kChaveA, QStringLiteral("110111"), 135, cpf},
          QStringLiteral("o autor do cancelamento (12345678909) não é o emitente da NF-e (33000167000101)")},
+        {{kChaveA, QStringLiteral("110111"), 135, QString()},
+         QStringLiteral("o autor do cancelamento (CNPJ/CPF) está vazio: não é o emitente da NF-e (33000167000101)")},
     };
     for (const C& c : casos)
         EXPECT_EQ(nfe::MotivoSemCancelamento(c.evento), c.motivo) << lido(c.evento).toStdString();
@@ -220,14 +242,37 @@ QByteArray semDeclaracao(const QByteArray& x) {
     return x.mid(x.indexOf("?>") + 2);
 }
 
+// The document with `texto` before the end of its nfeProc, after its NFe and
+// protocol.
+QByteArray noProc(QByteArray xml, const QString& texto) {
+    return xml.replace("</nfeProc>", texto.toUtf8() + "</nfeProc>");
+}
+
 std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
     const Documento a = l.documento(51), b = l.documento(52), c = l.documento(53), fora = l.recusado(54);
+    // another NF-e of the same side by another emitter, where the side has one
+    Documento outro = l.documento(55);
+    if (l.tipo == TTipoImportacao::Entrada)
+        outro.emitente = kFornecedorB;
     const QByteArray evento = semDeclaracao(eventoCancelamento(a));
     QByteArray escapado = evento;
     escapado.replace("<", "&lt;").replace(">", "&gt;");
     const auto fim = [&](const QString& inicio, const char* contagem) {
         return E(inicio + QString::fromUtf8(contagem));
     };
+    const auto ignorado = [](const char* arquivo, const char* motivo) {
+        return E(
+            QStringLiteral("Erro na leitura do arquivo %1: %2").arg(QLatin1String(arquivo), QString::fromUtf8(motivo)));
+    };
+    const QString umEvento = QStringLiteral("o arquivo só traz um evento, que não foi aplicado");
+    const QString deOutraNFe =
+        QStringLiteral("a chave não é de nenhuma NF-e do arquivo (um evento ao lado de uma NF-e só vale para ela)");
+    const QString autorVazio =
+        QStringLiteral("o autor do cancelamento (CNPJ/CPF) está vazio: não é o emitente da NF-e (%1)").arg(a.emitente);
+    const QString cancelouA =
+        E(QStringLiteral("NF-e cancelada: modelo 55, série 1, número 51, chave %1, emitida em 15/01/2024, passou a "
+                         "CANCELADA (se o mês já foi entregue, gere e entregue os arquivos dele de novo)")
+              .arg(chave(a)));
     const QString aut = QStringLiteral("|AUTORIZADA"), canc = QStringLiteral("|CANCELADA");
     return {
         {"cancelamento_em_cdata_na_descricao",
@@ -242,42 +287,93 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          TResultadoImportacao::Sucesso,
          {l.inicio, fim(l.fim, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {"51" + aut, "52" + aut}},
+        // another key's answer inside the nfeProc, after the NFe, and the
+        // file's own cancellation after it: only the own one applies
+        {"resposta_de_outra_chave_no_proc_e_cancelamento_proprio",
+         {{"a.xml", m.monta(a)}, {"o.xml", m.monta(outro)}},
+         {{"a.xml", noProc(m.monta(a), retEvento(chave(outro), "135")) + "\n" + evento}},
+         TResultadoImportacao::Sucesso,
+         {l.inicio, naoAplicado("a.xml", outro, deOutraNFe), cancelouA,
+          fim(l.fim, "0 documentos gravados, 1 já gravado, 1 cancelamento aplicado, 1 evento não aplicado, 0 "
+                     "arquivos não importados")},
+         {"51" + canc, "55" + aut}},
+        // another key's cancellation by that key's own emitter, beside a new NF-e
+        {"cancelamento_de_outra_chave_pelo_emitente_dela",
+         {{"o.xml", m.monta(outro)}},
+         {{"b.xml", m.monta(b) + "\n" + semDeclaracao(eventoCancelamento(outro))}},
+         TResultadoImportacao::Sucesso,
+         {l.inicio, naoAplicado("b.xml", outro, deOutraNFe),
+          fim(l.fim, "1 documento gravado, 0 já gravados, 1 evento não aplicado, 0 arquivos não importados")},
+         {"55" + aut, "52" + aut}},
         {"autor_que_nao_e_o_emitente",
          {{"a.xml", m.monta(a)}},
          {{"c.xml", eventoCancelamento(chave(a), l.outroAutor)}},
-         TResultadoImportacao::Sucesso,
+         TResultadoImportacao::ComErros,
          {l.inicio,
           naoAplicado("c.xml", a,
                       QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
                           .arg(l.outroAutor, a.emitente)),
-          fim(l.fim, "0 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
+          fim(l.fimErros, "0 documentos gravados, 0 já gravados, 1 evento não aplicado, 1 arquivo não importado")},
+         {"51" + aut}},
+        // an author element that is present and empty, alone and beside the NF-e
+        {"autor_vazio",
+         {{"a.xml", m.monta(a)}},
+         {{"c.xml", eventoCancelamento(chave(a), QString())},
+          {"d.xml", m.monta(a) + "\n" + semDeclaracao(eventoCancelamento(chave(a), QString()))}},
+         TResultadoImportacao::ComErros,
+         {l.inicio, naoAplicado("c.xml", a, autorVazio),
+          E(QStringLiteral("Erro na leitura do arquivo c.xml: ") + umEvento), naoAplicado("d.xml", a, autorVazio),
+          kErros,
+          fim(l.fimErros, "0 documentos gravados, 1 já gravado, 2 eventos não aplicados, 1 arquivo não importado")},
          {"51" + aut}},
         {"carta_de_correcao_e_cancelamento_recusado_ao_lado_da_nfe",
          {{"a.xml", m.monta(a)}},
          {{"c.xml", eventoCancelamento(a, "110110")},
           {"d.xml", m.monta(b) + "\n" + semDeclaracao(eventoCancelamento(b, "110111", "573"))}},
-         TResultadoImportacao::Sucesso,
+         TResultadoImportacao::ComErros,
          {l.inicio,
           naoAplicado("c.xml", a, QStringLiteral("o evento 110110 (carta de correção) não é um cancelamento")),
-          naoAplicado("d.xml", b, QStringLiteral("a SEFAZ não registrou o cancelamento (cStat 573)")),
-          fim(l.fim, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
+          naoAplicado("d.xml", b, QStringLiteral("a SEFAZ não registrou o cancelamento (cStat 573)")), kErros,
+          fim(l.fimErros, "1 documento gravado, 0 já gravados, 2 eventos não aplicados, 1 arquivo não importado")},
          {"51" + aut, "52" + aut}},
+        // two files of events that apply nothing are two files not imported
+        {"dois_arquivos_de_eventos_sem_efeito",
+         {},
+         {{"c.xml", eventoCancelamento(a, "110110")}, {"d.xml", eventoCancelamento(c)}},
+         TResultadoImportacao::ComErros,
+         {l.inicio,
+          naoAplicado("c.xml", a, QStringLiteral("o evento 110110 (carta de correção) não é um cancelamento")),
+          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
+          naoAplicado("d.xml", c, QStringLiteral("a NF-e não está importada nesta loja")),
+          ignorado("d.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
+          fim(l.fimErros, "0 documentos gravados, 0 já gravados, 2 eventos não aplicados, 2 arquivos não importados")},
+         {}},
+        // events inside another element of a file without NF-e
+        {"eventos_dentro_de_outro_elemento",
+         {{"a.xml", m.monta(a)}},
+         {{"c.xml", "<nfeProc><NFe/>" + evento + "</nfeProc>"}},
+         TResultadoImportacao::ComErros,
+         {l.inicio,
+          naoAplicado("c.xml", a,
+                      QStringLiteral("o evento está dentro de outro elemento de um arquivo sem NF-e, não num arquivo "
+                                     "de eventos")),
+          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
+          fim(l.fimErros, "0 documentos gravados, 0 já gravados, 1 evento não aplicado, 1 arquivo não importado")},
+         {"51" + aut}},
         {"nfe_ja_cancelada",
          {{"a.xml", m.monta(a)}, {"c.xml", eventoCancelamento(a)}},
          {{"c.xml", eventoCancelamento(a)}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("c.xml", a, QStringLiteral("a NF-e já está cancelada")),
-          fim(l.fim, "0 documentos gravados, 1 já gravado, 0 arquivos não importados")},
+          fim(l.fim, "0 documentos gravados, 1 já gravado, 1 evento não aplicado, 0 arquivos não importados")},
          {"51" + canc}},
         {"documento_recusado_depois_do_evento",
          {{"a.xml", m.monta(a)}},
          {{"1-cancela.xml", eventoCancelamento(a)}, {"2.xml", m.monta(fora)}, {"3.xml", m.monta(c)}},
          TResultadoImportacao::Recusada,
-         {l.inicio,
-          E(QStringLiteral("NF-e cancelada: modelo 55, série 1, número 51, chave %1, emitida em 15/01/2024, passou a "
-                           "CANCELADA (se o mês já foi entregue, gere e entregue os arquivos dele de novo)")
-                .arg(chave(a))),
-          E(l.recusa + chave(fora)), kErros},
+         {l.inicio, cancelouA, E(l.recusa + chave(fora)), kErros},
          {"51" + canc}},
     };
 }
@@ -298,6 +394,69 @@ TEST_F(EventosNaImportacao, GravaERegistraCadaEvento) {
             EXPECT_EQ(log.abaMensagens, c.linhas.size() > 2);
             EXPECT_FALSE(log.gaugeVisivel);
         }
+    }
+}
+
+// Lots of answers (retEnvEvento) of a few hundred events each, for keys never
+// stored: each file counts once, and the events apart from the files. One
+// lot that also cancels a stored NF-e is a file of events applied; the
+// other, none of whose events applied, is a file not imported. The file
+// figures add up to the folder's files.
+TEST_F(EventosNaImportacao, LoteDeEventosContaCadaArquivoUmaVez) {
+    constexpr int kPorLote = 300;
+    for (const Lado& l : kLados) {
+        SCOPED_TRACE(l.nome);
+        QSqlQuery(banco.db()).exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        const Documento novo = l.documento(71), guardado = l.documento(72), cancelado = l.documento(73);
+        const auto lote = [&](int primeiro, const QString& extra) {
+            QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><retEnvEvento versao=\"1.00\" "
+                                       "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1</idLote><cStat>128"
+                                       "</cStat>");
+            for (int n = primeiro; n < primeiro + kPorLote; ++n)
+                x += retEvento(chave(l.documento(n)), "135");
+            return (x + extra + QStringLiteral("</retEnvEvento>")).toUtf8();
+        };
+        LogMemoria log;
+        importa(l.tipo, {{"g.xml", modelos.monta(guardado)}, {"h.xml", modelos.monta(cancelado)}}, log);
+        const Arquivos pasta{{"1.xml", modelos.monta(novo)},
+                             {"2.xml", modelos.monta(guardado)},
+                             {"3-lote.xml", lote(1000, QString())},
+                             {"4-lote.xml", lote(2000, retEvento(chave(cancelado), "135"))}};
+        ScriptedUI::current().messages.clear();
+        TImportacaoNFe importacao(banco.db(), log);
+        QTemporaryDir dir;
+        for (const auto& [nome, dados] : pasta)
+            grava(dir.filePath(QLatin1String(nome)), dados);
+        log.LimpaLog();
+        Registra(log, kSep, TImportacaoNFe::LinhaInicial(l.tipo));
+        EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, dir.path()), TResultadoImportacao::ComErros);
+
+        const QString fim =
+            l.fimErros + QStringLiteral("1 documento gravado, 1 já gravado, 1 arquivo de eventos aplicado, 1 "
+                                        "cancelamento aplicado, %1 eventos não aplicados, 1 arquivo não importado")
+                             .arg(2 * kPorLote);
+        const QStringList textos = log.textos();
+        EXPECT_EQ(textos.last(), E(fim));
+        EXPECT_EQ(importacao.Gravados() + importacao.Repetidos() + importacao.ArquivosEventos() +
+                      importacao.Ignorados(),
+                  static_cast<int>(pasta.size()));
+        EXPECT_EQ(importacao.EventosNaoAplicados(), 2 * kPorLote);
+        // every event not applied is named with its file and key, the lot
+        // that applied nothing once more as a file not imported
+        EXPECT_EQ(textos.filter(QStringLiteral("não aplicado - Chave: ")).size(), 2 * kPorLote);
+        EXPECT_EQ(textos
+                      .filter(QStringLiteral("Evento do arquivo 3-lote.xml não aplicado - Chave: %1: a NF-e não está "
+                                             "importada nesta loja")
+                                  .arg(chave(l.documento(1000 + kPorLote - 1))))
+                      .size(),
+                  1);
+        EXPECT_EQ(textos.filter(QStringLiteral("Erro na leitura do arquivo ")),
+                  QStringList{E(QStringLiteral("Erro na leitura do arquivo 3-lote.xml: o arquivo só traz eventos, e "
+                                               "nenhum dos %1 foi aplicado")
+                                    .arg(kPorLote))});
+        EXPECT_EQ(ScriptedUI::current().texts(),
+                  QStringList{fim + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")});
+        EXPECT_EQ(gravadas(), (QStringList{"72|AUTORIZADA", "73|CANCELADA", "71|AUTORIZADA"}));
     }
 }
 
@@ -326,6 +485,86 @@ TEST_F(EventosNaImportacao, ArquivoAcimaDoLimiteNaoELido) {
                                                              "importado"))}));
         EXPECT_EQ(importacao.Ignorados(), 1);
         EXPECT_EQ(gravadas(), QStringList{QStringLiteral("61|AUTORIZADA")});
+    }
+}
+
+// The stored fixture month, and a file of one of its NF-e carrying, beside
+// it, the cancellation of another stored NF-e of the month (its answer inside
+// the nfeProc, or its procEventoNFe by that NF-e's emitter after it): the
+// other NF-e stays authorised and the EFD ICMS/IPI file does not change, its
+// ICMS totals (E110) among them.
+class EventoDeOutraNFeNaGeracao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        geracaoteste::PreparaMes(db.db());
+    }
+
+    QByteArray gera() {
+        geracaoteste::LogGeracao log;
+        icms_ipi::TGeracaoICMSIPI g(db.db(), &log);
+        const auto opcoes = geracaoteste::Opcoes();
+        EXPECT_EQ(g.Executa(opcoes, geracaoteste::Loja()), icms_ipi::TResultadoGeracao::Concluido);
+        return geracaoteste::LeArquivo(g.PastaSaida() + "/" +
+                                       icms_ipi::TGeracaoICMSIPI::NomeArquivo(opcoes.Inicio, "001"));
+    }
+
+    QString situacao(const QString& numero) {
+        QSqlQuery q(db.db());
+        EXPECT_TRUE(q.prepare(QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada WHERE Numero = :N")));
+        q.bindValue(QStringLiteral(":N"), numero);
+        EXPECT_TRUE(q.exec() && q.next());
+        return q.value(0).toString();
+    }
+
+    testsupport::FirebirdTestDb db;
+    geracaoteste::PastaPrograma pasta;
+};
+
+TEST_F(EventoDeOutraNFeNaGeracao, ArquivoNaoMudaComEventoDeOutraChave) {
+    struct C {
+        const char* nome;
+        TTipoImportacao tipo;
+        const char* arquivo; // the file of the month that carries the event
+        const char* numero;  // the NF-e the event names
+        QString chave, emitente;
+        bool noProc; // the answer inside the nfeProc; else the procEventoNFe after it
+    };
+    const C casos[] = {
+        {"entrada_resposta_no_proc", TTipoImportacao::Entrada, "entrada/e101.xml", "202",
+         QStringLiteral("17240160746948000112550010000002021000002020"), kFornecedorB, true},
+        {"entrada_proc_do_emitente", TTipoImportacao::Entrada, "entrada/e101.xml", "202",
+         QStringLiteral("17240160746948000112550010000002021000002020"), kFornecedorB, false},
+        {"saida_resposta_no_proc", TTipoImportacao::Saida, "saida/s1002.xml", "1001",
+         QStringLiteral("17240111222333000181550010000010011000010010"), kLoja, true},
+        {"saida_proc_do_emitente", TTipoImportacao::Saida, "saida/s1002.xml", "1001",
+         QStringLiteral("17240111222333000181550010000010011000010010"), kLoja, false},
+    };
+    const QByteArray antes = gera();
+    ASSERT_EQ(geracaoteste::Linhas(antes, "|E110|").size(), 1);
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray xml = geracaoteste::LeArquivo(geracaoteste::PastaFixtures() + "/" + QLatin1String(c.arquivo));
+        ASSERT_TRUE(xml.contains("</nfeProc>"));
+        if (c.noProc)
+            xml.replace("</nfeProc>", retEvento(c.chave, "135").toUtf8() + "</nfeProc>");
+        else
+            xml += "\n" + semDeclaracao(eventoCancelamento(c.chave, c.emitente));
+        QTemporaryDir dir;
+        grava(dir.filePath(QStringLiteral("a.xml")), xml);
+        LogMemoria log;
+        TImportacaoNFe importacao(db.db(), log);
+        EXPECT_EQ(importacao.ImportaPasta(c.tipo, {1, kLoja}, dir.path()), TResultadoImportacao::Sucesso);
+        EXPECT_EQ(importacao.Cancelados(), 0);
+        EXPECT_EQ(log.textos()
+                      .filter(QStringLiteral("Evento do arquivo a.xml não aplicado - Chave: ") + c.chave +
+                              QStringLiteral(": a chave não é de nenhuma NF-e do arquivo"))
+                      .size(),
+                  1);
+        EXPECT_EQ(situacao(QLatin1String(c.numero)), QStringLiteral("AUTORIZADA"));
+        const QByteArray depois = gera();
+        EXPECT_EQ(geracaoteste::Linhas(depois, "|E110|"), geracaoteste::Linhas(antes, "|E110|"));
+        EXPECT_EQ(geracaoteste::Linhas(depois), geracaoteste::Linhas(antes));
     }
 }
 

@@ -295,9 +295,13 @@ std::vector<Caso> casos() {
          TResultadoImportacao::ComErros,
          {kInicioEntrada, E(leitura("2-boleto.xml", kMalformado)), E(leitura("4-cortado.xml", kMalformado)),
           E(leitura("5-vazio.xml", kMalformado)), E(leitura("7-texto.xml", kMalformado)),
-          E(leitura("0-evento.xml", QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave(doc(9)))),
-          kErros, E(comContagem(kFimEntradaErros, "0 documentos gravados, 3 já gravados, 5 arquivos não importados"))},
-         {comContagem(kFimEntradaErros, "0 documentos gravados, 3 já gravados, 5 arquivos não importados") +
+          E(QStringLiteral("Evento do arquivo 0-evento.xml não aplicado - Chave: ") + chave(doc(9)) +
+            QStringLiteral(": a NF-e não está importada nesta loja")),
+          E(leitura("0-evento.xml", QStringLiteral("o arquivo só traz um evento, que não foi aplicado"))), kErros,
+          E(comContagem(kFimEntradaErros,
+                        "0 documentos gravados, 3 já gravados, 1 evento não aplicado, 5 arquivos não importados"))},
+         {comContagem(kFimEntradaErros,
+                      "0 documentos gravados, 3 já gravados, 1 evento não aplicado, 5 arquivos não importados") +
           QStringLiteral("\n5 arquivos não foram importados: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA),
           linha(ent, 55, 4, aut, kFornecedorA)}},
@@ -508,9 +512,11 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
         grava(dir.filePath(QStringLiteral("2.xml")), modelos.monta(c.depois));
         grava(dir.filePath(QStringLiteral("3-cancela.xml")), eventoCancelamento(c.depois, "110112", "155"));
         grava(dir.filePath(QStringLiteral("4-cancela.xml")), eventoCancelamento(c.nunca));
-        const QString naoImportada =
-            E(leitura(QStringLiteral("4-cancela.xml"),
-                      QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave(c.nunca)));
+        const QString naoImportada = E(QStringLiteral("Evento do arquivo 4-cancela.xml não aplicado - Chave: ") +
+                                       chave(c.nunca) + QStringLiteral(": a NF-e não está importada nesta loja")) +
+                                     QLatin1Char('\n') +
+                                     E(leitura(QStringLiteral("4-cancela.xml"),
+                                               QStringLiteral("o arquivo só traz um evento, que não foi aplicado")));
         const auto jaCancelada = [](const char* arquivo, const Documento& d) {
             return E(QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: a NF-e já está cancelada")
                          .arg(QLatin1String(arquivo), chave(d)));
@@ -519,12 +525,15 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
         const QStringList linhas{linha(c.origem, c.antes.mod, 31, QStringLiteral("CANCELADA"), parte(c.antes)),
                                  linha(c.origem, c.depois.mod, 32, QStringLiteral("CANCELADA"), parte(c.depois))};
         const QStringList logs[] = {
-            {c.inicio, E(cancelada(c.antes)), E(cancelada(c.depois)), naoImportada, kErros,
-             E(comContagem(
-                 c.fimErros,
-                 "2 documentos gravados, 0 já gravados, 2 cancelamentos aplicados, 1 arquivo não importado"))},
-            {c.inicio, jaCancelada("0-cancela.xml", c.antes), jaCancelada("3-cancela.xml", c.depois), naoImportada,
-             kErros, E(comContagem(c.fimErros, "0 documentos gravados, 4 já gravados, 1 arquivo não importado"))},
+            (QStringList{c.inicio, E(cancelada(c.antes)), E(cancelada(c.depois))} + naoImportada.split(u'\n') +
+             QStringList{kErros,
+                         E(comContagem(c.fimErros, "2 documentos gravados, 0 já gravados, 2 arquivos de eventos "
+                                                   "aplicados, 2 cancelamentos aplicados, 1 evento não "
+                                                   "aplicado, 1 arquivo não importado"))}),
+            (QStringList{c.inicio, jaCancelada("0-cancela.xml", c.antes), jaCancelada("3-cancela.xml", c.depois)} +
+             naoImportada.split(u'\n') +
+             QStringList{kErros, E(comContagem(c.fimErros, "0 documentos gravados, 4 já gravados, 3 eventos não "
+                                                           "aplicados, 1 arquivo não importado"))}),
         };
         LogMemoria log;
         TImportacaoNFe importacao(banco.db(), log);
@@ -540,8 +549,9 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
 }
 
 // An NF-e stored as authorised, met again cancelled (its protocol, or its
-// event in the same file): the stored row is cancelled and named, the
-// import ends without errors and the message tab comes to the front.
+// event in the same file): the stored row is cancelled and named, the file
+// counts as stored already, the import ends without errors and the message
+// tab comes to the front.
 TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
     struct C {
         TTipoImportacao tipo;
@@ -569,7 +579,7 @@ TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
         EXPECT_EQ(importacao.Executa(c.tipo, {1, kLoja}, QString()), TResultadoImportacao::Sucesso);
         EXPECT_EQ(log.textos(),
                   (QStringList{c.inicio, E(cancelada(c.d)),
-                               E(comContagem(c.fim, "0 documentos gravados, 0 já gravados, 1 cancelamento aplicado, 0 "
+                               E(comContagem(c.fim, "0 documentos gravados, 1 já gravado, 1 cancelamento aplicado, 0 "
                                                     "arquivos não importados"))}));
         EXPECT_TRUE(log.abaMensagens);
         EXPECT_EQ(linhasGravadas(banco),

@@ -59,8 +59,13 @@ QString quantos(int n, const char* um, const char* varios) {
 QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
     QString texto = fim + QStringLiteral(": ") + quantos(c.Gravados, "documento gravado", "documentos gravados") +
                     QStringLiteral(", ") + quantos(c.Repetidos, "já gravado", "já gravados") + QStringLiteral(", ");
+    if (c.ArquivosEventos > 0)
+        texto += quantos(c.ArquivosEventos, "arquivo de eventos aplicado", "arquivos de eventos aplicados") +
+                 QStringLiteral(", ");
     if (c.Cancelados > 0)
         texto += quantos(c.Cancelados, "cancelamento aplicado", "cancelamentos aplicados") + QStringLiteral(", ");
+    if (c.EventosNaoAplicados > 0)
+        texto += quantos(c.EventosNaoAplicados, "evento não aplicado", "eventos não aplicados") + QStringLiteral(", ");
     return texto + quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
 }
 

@@ -44,17 +44,33 @@ bool TemErro(TLogImportacao& log, int avisos);
 void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, const QString& nome, const QString& motivo);
 
 // What an import did: documents stored, documents found stored already,
-// files from which nothing was imported, stored rows it cancelled.
+// files from which nothing was imported, stored rows it cancelled; and, of
+// the NF-e imports alone, files of events alone that cancelled a stored row
+// and events that changed nothing (each named in the log with why).
 struct TContagemImportacao {
     int Gravados = 0;
     int Repetidos = 0;
     int Ignorados = 0;
     int Cancelados = 0;
+    int ArquivosEventos = 0;
+    int EventosNaoAplicados = 0;
 };
 
 // An import's end text with its counts: "<fim>: 2 documentos gravados, 1 já
-// gravado, 0 arquivos não importados"; with cancellations applied, "..., 1
-// já gravado, 1 cancelamento aplicado, 0 arquivos não importados".
+// gravado, 0 arquivos não importados". The figures that only some runs have
+// are shown only when there are any, in this order between "já gravado" and
+// the files not imported: "1 arquivo de eventos aplicado", "1 cancelamento
+// aplicado", "1 evento não aplicado".
+// In the NF-e folder imports the file figures (documentos gravados + já
+// gravados + arquivos de eventos aplicados + arquivos não importados) add up
+// to the folder's files, each file counted once: "já gravado" takes a file
+// whose NF-e was stored already (also when it comes cancelled and cancels
+// its stored row) and a file of events whose cancellation is in place
+// already; a file of events that applied nothing is a file not imported.
+// The cancellations and the events not applied are no files. The one file in
+// no figure is a received NF-e that comes cancelled and was never stored: the
+// entry import leaves it out by rule and names it in the log. (The NFS-e
+// import counts documents, a file holding several.)
 QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 
 // The close of every import: the end line with its counts in the log, and

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -21,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace icms_ipi {
 
@@ -287,7 +287,7 @@ QString TImportacaoNFe::Separador(TTipoImportacao tipo) {
 
 TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaImportacao& loja,
                                              const QString& pastaInicial) {
-    m_gravados = m_repetidos = m_ignorados = m_cancelados = 0;
+    m_gravados = m_repetidos = m_ignorados = m_cancelados = m_arquivosEventos = m_naoAplicados = 0;
     m_log.LimpaLog();
     Registra(m_log, Separador(tipo), LinhaInicial(tipo));
     const QString escolhido =
@@ -309,7 +309,8 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         const QString motivo = geracao::MotivoMemoriaInsuficiente(m_arquivoAtual);
         Registra(m_log, sep, QStringLiteral("Processo com erro: ") + motivo);
         TemErro(m_log);
-        EncerraImportacao(m_log, sep, fimComErros(tipo), {m_gravados, m_repetidos, m_ignorados, m_cancelados},
+        EncerraImportacao(m_log, sep, fimComErros(tipo),
+                          {m_gravados, m_repetidos, m_ignorados, m_cancelados, m_arquivosEventos, m_naoAplicados},
                           QStringLiteral("\n") + motivo);
         return TResultadoImportacao::Interrompida;
     }
@@ -317,7 +318,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
 
 TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const TLojaImportacao& loja,
                                                    const QString& pasta) {
-    m_gravados = m_repetidos = m_ignorados = m_cancelados = 0;
+    m_gravados = m_repetidos = m_ignorados = m_cancelados = m_arquivosEventos = m_naoAplicados = 0;
     const QString sep = Separador(tipo);
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
     const bool entrada = tipo == TTipoImportacao::Entrada;
@@ -384,57 +385,110 @@ TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const T
         Registra(m_log, sep,
                  QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: %3").arg(nome, chave, motivo));
         ++avisos;
+        ++m_naoAplicados;
     };
     // Stores a new document, counting it or its duplicate; a cancelled one
-    // found stored as another situation cancels the stored row.
+    // found stored as another situation cancels the stored row, and counts
+    // as stored already.
     auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
         noBanco(nome, [&] {
             const TLinhaImportada achada = m_tabela.InsereSeNovo(doc, comModelo);
             if (achada.ID == 0) {
                 ++m_gravados;
-            } else if (doc.Situacao == kCancelada && achada.Situacao != kCancelada) {
-                cancela(achada);
             } else {
+                if (doc.Situacao == kCancelada && achada.Situacao != kCancelada)
+                    cancela(achada);
                 ++m_repetidos;
             }
         });
     };
-    // Cancellation events met in the walk, by access key: the file that
-    // carries each. They are applied once every file is stored, or before a
-    // refused document ends the walk. An event that cancels nothing is
-    // named at once; a document's own cancellation beside it was read
-    // into the document.
-    QHash<QString, QString> eventos;
-    QStringList ordemEventos;
-    auto guardaEventos = [&](const nfe::TNotasFiscais& lidas, const QString& nome, const QString& propria) {
+
+    // The files of events alone, and what their events did. Each counts
+    // once, when its last event is settled: a file whose events cancelled a
+    // stored row, a file of events applied; else one that found a
+    // cancellation in place already, stored already; else a file not
+    // imported.
+    struct TArquivoEventos {
+        QString nome;
+        int eventos = 0;   // events the file carries
+        int pendentes = 0; // cancellations waiting for the end of the walk
+        int aplicados = 0; // cancellations that cancelled a stored row
+        int emVigor = 0;   // cancellations whose rows were cancelled already
+    };
+    std::vector<TArquivoEventos> arquivosEventos;
+    auto fechaArquivoEventos = [&](const TArquivoEventos& a) {
+        if (a.aplicados > 0) {
+            ++m_arquivosEventos;
+        } else if (a.emVigor > 0) {
+            ++m_repetidos;
+        } else {
+            RegistraArquivoIgnorado(
+                m_log, sep, a.nome,
+                a.eventos == 1
+                    ? QStringLiteral("o arquivo só traz um evento, que não foi aplicado")
+                    : QStringLiteral("o arquivo só traz eventos, e nenhum dos %1 foi aplicado").arg(a.eventos));
+            ++m_ignorados;
+        }
+    };
+    // Cancellations met in the walk, in the order met, with the file that
+    // carries each (its index in arquivosEventos, or -1 for a file of NF-e).
+    // They are applied once every file is stored, or before a refused
+    // document ends the walk.
+    struct TCancelamento {
+        QString chave, nome;
+        int arquivo = -1;
+    };
+    QList<TCancelamento> pendentes;
+    // The events of a file. In a file of NF-e (`chaves`: its documents'
+    // keys, the stored one first) an event acts only on one of them: the
+    // stored document's own cancellation was read into it, one of another
+    // document of the file waits for the end; an event of any other key is
+    // passed over. In a file of events alone (`arquivo`), each event at the
+    // root acts on the stored document of its key. An event that cancels
+    // nothing is named at once with why.
+    auto guardaEventos = [&](const nfe::TNotasFiscais& lidas, const QString& nome, const QStringList& chaves,
+                             int arquivo) {
         for (const nfe::TEventoNFe& e : lidas.Eventos()) {
-            if (const QString motivo = nfe::MotivoSemCancelamento(e); !motivo.isEmpty()) {
+            QString motivo;
+            if (arquivo < 0 && !chaves.contains(e.chNFe))
+                motivo = QStringLiteral("a chave não é de nenhuma NF-e do arquivo (um evento ao lado de uma NF-e só "
+                                        "vale para ela)");
+            else if (arquivo >= 0 && !e.NaRaiz)
+                motivo = QStringLiteral("o evento está dentro de outro elemento de um arquivo sem NF-e, não num "
+                                        "arquivo de eventos");
+            else
+                motivo = nfe::MotivoSemCancelamento(e);
+            if (!motivo.isEmpty()) {
                 naoAplicado(nome, e.chNFe, motivo);
-            } else if (e.chNFe != propria && !eventos.contains(e.chNFe)) {
-                eventos.insert(e.chNFe, nome);
-                ordemEventos << e.chNFe;
+            } else if (arquivo >= 0 || e.chNFe != chaves.first()) {
+                pendentes << TCancelamento{e.chNFe, nome, arquivo};
+                if (arquivo >= 0)
+                    ++arquivosEventos[static_cast<std::size_t>(arquivo)].pendentes;
             }
         }
     };
-    // Each event cancels the stored rows of its key, whichever file came
-    // first; one whose rows are all cancelled already counts as stored.
+    // Each cancellation cancels the stored rows of its key, whichever file
+    // came first; one whose rows are all cancelled already changes nothing.
     auto aplicaEventos = [&] {
-        for (const QString& chave : std::as_const(ordemEventos)) {
-            const QString& nome = eventos.value(chave);
-            noBanco(nome, [&] {
-                const int canceladas = cancelaChave(chave);
-                if (canceladas < 0) {
-                    RegistraArquivoIgnorado(m_log, sep, nome,
-                                            QStringLiteral("cancelamento de NF-e não importada - Chave: ") + chave);
-                    ++m_ignorados;
-                } else if (canceladas == 0) {
-                    naoAplicado(nome, chave, QStringLiteral("a NF-e já está cancelada"));
-                    ++m_repetidos;
-                }
+        for (const TCancelamento& c : std::as_const(pendentes)) {
+            noBanco(c.nome, [&] {
+                const int canceladas = cancelaChave(c.chave);
+                if (canceladas < 0)
+                    naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e não está importada nesta loja"));
+                else if (canceladas == 0)
+                    naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e já está cancelada"));
+                if (c.arquivo < 0)
+                    return;
+                TArquivoEventos& a = arquivosEventos[static_cast<std::size_t>(c.arquivo)];
+                if (canceladas > 0)
+                    ++a.aplicados;
+                else if (canceladas == 0)
+                    ++a.emVigor;
+                if (--a.pendentes == 0)
+                    fechaArquivoEventos(a);
             });
         }
-        ordemEventos.clear();
-        eventos.clear();
+        pendentes.clear();
     };
     auto recusa = [&](const QString& texto) {
         aplicaEventos();
@@ -451,7 +505,11 @@ TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const T
         if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {
             if (notas.Count() == 0 && !notas.Eventos().isEmpty()) {
                 // A file of events alone: its cancellations applied at the end.
-                guardaEventos(notas, nome, QString());
+                const int indice = static_cast<int>(arquivosEventos.size());
+                arquivosEventos.push_back({nome, static_cast<int>(notas.Eventos().size())});
+                guardaEventos(notas, nome, {}, indice);
+                if (arquivosEventos.back().pendentes == 0)
+                    fechaArquivoEventos(arquivosEventos.back());
             } else {
                 // A file without a readable NF-e is named in the log and passed over.
                 RegistraArquivoIgnorado(m_log, sep, nome, erro);
@@ -471,7 +529,10 @@ TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const T
         doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
         doc.XML = QString::fromUtf8(nota.XMLOriginal);
         doc.Loja = loja.COD_LOJA;
-        guardaEventos(notas, nome, doc.Chave);
+        QStringList chaves;
+        for (int i = 0; i < notas.Count(); ++i)
+            chaves << notas.GetItem(i)->NFe.infNFe.ID.mid(3, 44);
+        guardaEventos(notas, nome, chaves, -1);
         const QString& emitente = nf.Emit.CNPJCPF;
         const QString& dest = nf.Dest.CNPJCPF;
         const bool emitLoja = !cnpjLoja.isEmpty() && emitente == cnpjLoja;
@@ -496,6 +557,8 @@ TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const T
                     if (cancelaChave(doc.Chave) < 0) {
                         Registra(m_log, sep, LinhaRecebidaCancelada(nf, doc.Chave));
                         ++avisos;
+                    } else {
+                        ++m_repetidos;
                     }
                 });
             }
@@ -545,7 +608,8 @@ TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const T
                     : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
         break;
     }
-    EncerraImportacao(m_log, sep, fim, {m_gravados, m_repetidos, m_ignorados, m_cancelados});
+    EncerraImportacao(m_log, sep, fim,
+                      {m_gravados, m_repetidos, m_ignorados, m_cancelados, m_arquivosEventos, m_naoAplicados});
     return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
 }
 

@@ -59,20 +59,23 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // or an NF-e of a purpose the model has no member for, a credit or debit
 // note, named with its number, key and purpose) is logged by name and
 // passed over; the walk goes on and ends with the log check, "com erros"
-// and the number of files passed over in the message box. A cancellation
-// event that the file's markup carries (nfe::EventosDoTexto and
-// nfe::CancelaNFe: procEventoNFe or retEvento, tpEvento 110111 or 110112,
-// cStat 135 or 155, by the key's emitter), in a file of its own or beside
-// its NF-e, sets the stored rows of its key to "CANCELADA" once the walk has
-// stored every file, or before a refused document ends it, with a line
-// naming each; an event whose NF-e is not stored is a file not imported
-// ("cancelamento de NF-e não importada"), one whose NF-e is cancelled
-// already counts as stored, and an event that cancels nothing (another
-// type, a cStat that registers nothing, an author that is not the emitter)
-// is named with why, a line that only informs. A cancelled received NF-e is
-// not stored, and is named in the log. The end line gives the counts
-// (EncerraImportacao), the cancellations applied among them. Rows stored
-// before the import ends, in any way, stay.
+// and the number of files passed over in the message box.
+// Events (nfe::EventosDoTexto) act on the NF-e of their file: beside or
+// around its NF-e, an event acts only on one of them (the stored document's
+// own cancellation is read into it); one of any other key is named with why
+// and passed over. A file of events alone (procEventoNFe, retEvento or
+// retEnvEvento at its root) acts on the stored NF-e of its keys. A
+// cancellation (nfe::CancelaNFe: tpEvento 110111 or 110112, cStat 135 or
+// 155, by the key's emitter) sets the stored rows of its key to "CANCELADA"
+// once the walk has stored every file, or before a refused document ends it,
+// with a line naming each. Every event that changes nothing (another type, a
+// cStat that registers nothing, an author that is not the emitter or is
+// empty, an NF-e not stored or cancelled already, another file's key) is
+// named with file, key and why, a line that only informs, and counted apart
+// from the files. A cancelled received NF-e is not stored, and is named in
+// the log. The end line gives the counts (EncerraImportacao): each file once,
+// the cancellations applied and the events not applied beside them. Rows
+// stored before the import ends, in any way, stay.
 class TImportacaoNFe {
 public:
     TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log);
@@ -91,11 +94,16 @@ public:
     // check and raises platform::Exception with the same text.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
-    // Rows stored and documents skipped as already stored by the last run.
+    // What the last run counted (geracao::FimComContagem): files whose
+    // document it stored, files whose document (or cancellation) was stored
+    // already, files passed over (unreadable, of a purpose not carried, or of
+    // events none of which applied).
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; }   // files passed over (unreadable, or of a purpose not carried)
-    int Cancelados() const { return m_cancelados; } // stored rows set to "CANCELADA"
+    int Ignorados() const { return m_ignorados; }
+    int Cancelados() const { return m_cancelados; }           // stored rows set to "CANCELADA"
+    int ArquivosEventos() const { return m_arquivosEventos; } // files of events alone that cancelled a row
+    int EventosNaoAplicados() const { return m_naoAplicados; }
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
@@ -110,6 +118,8 @@ private:
     int m_repetidos = 0;
     int m_ignorados = 0;
     int m_cancelados = 0;
+    int m_arquivosEventos = 0;
+    int m_naoAplicados = 0;
 };
 
 // The clear command: asks (caption `titulo`) whether to delete the imported
