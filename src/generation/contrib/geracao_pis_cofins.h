@@ -105,6 +105,7 @@ enum class TResultadoGeracaoPisCofins {
     Concluido,       // the file was written
     CamposInvalidos, // a check failed: its message shown, Validacao() names the control
     ErroDocumento,   // a stored document cannot enter the file: its message shown
+    Ocupada,         // an import of the store, another generation of it or the clear command runs
 };
 
 // A stored document that cannot enter the file as it is (a code that no
@@ -208,7 +209,11 @@ public:
     // returns without a file; any other error is thrown on. Whenever a run
     // does not finish, the writer's tree and the working tables are emptied,
     // the month's file of an earlier run stays as it was and the log gets the
-    // line of a run ended with errors instead of the end line.
+    // line of a run ended with errors instead of the end line. The run holds
+    // the store's lock (geracao::TTravaImportacao) from after the checks to
+    // its end: while an import or another generation of the store, or the
+    // clear command, runs on any station, it reads nothing, logs and shows
+    // why, ends the log as a stopped run and returns Ocupada.
     TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
