@@ -39,7 +39,7 @@ TEST_P(ImportacaoNFSeConcorrente, CadaNFSeGravadaUmaVez) {
     };
     const QString motivo = geracao::TTravaImportacao::MensagemOcupada(1);
     const QStringList mensagens =
-        ConfereImportacoesConcorrentes(GetParam().motor, GetParam().atrasoMs, kNotas, arquivo, importa, motivo);
+        ConfereImportacoesConcorrentes(GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa, motivo);
     EXPECT_TRUE(mensagens.contains(QStringLiteral("Erro: ") + motivo))
         << mensagens.join(QLatin1Char('\n')).toStdString();
 }

@@ -92,9 +92,10 @@ inline void ImportaPastas(QSqlDatabase db, const QString& pasta) {
         << log.linhas.join('\n').toStdString();
 }
 
-// Imports the fixture folders and fills the registers the generation reads.
-inline void PreparaMes(QSqlDatabase db) {
-    ImportaPastas(db, PastaFixtures());
+// Imports the fixture folders (PastaFixtures, or the same folder seen from
+// another test folder) and fills the registers the generation reads.
+inline void PreparaMes(QSqlDatabase db, const QString& pasta = PastaFixtures()) {
+    ImportaPastas(db, pasta);
     const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
     for (const auto& c : cfops)
         Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada, CST_ICMS) VALUES (?, ?, ?)",

@@ -41,7 +41,7 @@ TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
         r.gravados = importacao.Gravados();
         r.repetidos = importacao.Repetidos();
     };
-    ConfereImportacoesConcorrentes(GetParam().motor, GetParam().atrasoMs, kNotas, arquivo, importa,
+    ConfereImportacoesConcorrentes(GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa,
                                    geracao::TTravaImportacao::MensagemOcupada(1));
 }
 
@@ -70,6 +70,16 @@ TEST_P(TravaImportacao, UmaImportacaoPorLojaEAConexaoQueCaiSolta) {
         ASSERT_TRUE(Trava(primeira, 1, daPrimeira));
         std::optional<geracao::TTravaImportacao> outra;
         EXPECT_FALSE(Trava(primeira, 1, outra)); // a second import on the same connection
+        // The clear command on the same connection: the import is seen too.
+        const bool firebird = GetParam() == TMotor::Firebird;
+        try {
+            outra.emplace(primeira);
+            ADD_FAILURE() << "the clear command took the lock during an import";
+        } catch (const geracao::ETravaOcupada& e) {
+            EXPECT_EQ(e.message(),
+                      geracao::TTravaImportacao::Mensagem(geracao::TComandoTravado::Limpeza,
+                                                          {geracao::TComandoTravado::Importacao, firebird ? 1 : 0}));
+        }
         banco.ComConexao([&](QSqlDatabase segunda) {
             std::optional<geracao::TTravaImportacao> daSegunda;
             EXPECT_FALSE(Trava(segunda, 1, daSegunda));
@@ -90,6 +100,10 @@ TEST_P(TravaImportacao, UmaImportacaoPorLojaEAConexaoQueCaiSolta) {
             }
             EXPECT_TRUE(livre);
             daSegunda.reset();
+            // Nor does it leave the clear command refused.
+            std::optional<geracao::TTravaImportacao> limpeza;
+            EXPECT_NO_THROW(limpeza.emplace(segunda));
+            limpeza.reset();
             // Let go, the store is free again on the same connection.
             EXPECT_TRUE(Trava(segunda, 1, daSegunda));
         });

@@ -3,7 +3,8 @@
 // Two imports of one store run at the same time, as two stations would: each
 // in a thread of its own on a connection of its own to the same database
 // (the MariaDB test server, or one embedded Firebird file), the second
-// started together with the first or a little later.
+// started together with the first or once the first holds the store (it
+// reads its first file) and waits for the second's end there.
 
 #include "nfeteste.h"
 
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <ostream>
 #include <thread>
+#include <utility>
 
 namespace concorrencia {
 
@@ -142,20 +144,55 @@ private:
 // One import of a folder on the connection it is given, reporting to its own log.
 using TImporta = std::function<void(QSqlDatabase, const QString& pasta, nfeteste::LogMemoria&, TResultado&)>;
 
-// Runs two imports at once; the second waits `atrasoMs` after the first starts.
-inline std::array<TResultado, 2> DuasImportacoes(const TBanco& banco, const QString& pasta, int atrasoMs,
+// A log that runs `aoLerOPrimeiro` when the import reads its first file
+// (the imports hold the store's lock while they read their files).
+class LogComSinal : public nfeteste::LogMemoria {
+public:
+    std::function<void()> aoLerOPrimeiro;
+    void ProcessaEventos() override {
+        LogMemoria::ProcessaEventos();
+        if (aoLerOPrimeiro)
+            std::exchange(aoLerOPrimeiro, {})();
+    }
+};
+
+// A latch counted down once, however often it is let go.
+class TSinal {
+public:
+    void Solta() {
+        std::call_once(m_uma, [this] { m_latch.count_down(); });
+    }
+    void Espera() { m_latch.wait(); }
+
+private:
+    std::once_flag m_uma;
+    std::latch m_latch{1};
+};
+
+// Runs two imports at once. With `segundaDepois` the second starts when the
+// first holds the store, and the first waits there until the second ends.
+inline std::array<TResultado, 2> DuasImportacoes(const TBanco& banco, const QString& pasta, bool segundaDepois,
                                                  const TImporta& importa) {
     std::array<TResultado, 2> r;
     std::latch juntos(2);
+    TSinal primeiraTrava;
+    TSinal segundaTerminou;
     auto estacao = [&](int i) {
         banco.ComConexao([&](QSqlDatabase db) {
-            nfeteste::LogMemoria log;
+            LogComSinal log;
+            if (segundaDepois && i == 0)
+                log.aoLerOPrimeiro = [&] {
+                    primeiraTrava.Solta();
+                    segundaTerminou.Espera();
+                };
             juntos.arrive_and_wait();
-            if (i == 1 && atrasoMs > 0)
-                QThread::msleep(atrasoMs);
+            if (segundaDepois && i == 1)
+                primeiraTrava.Espera();
             importa(db, pasta, log, r[i]);
             r[i].mensagens = log.textos();
         });
+        // Neither station waits for one that could not start.
+        (i == 0 ? primeiraTrava : segundaTerminou).Solta();
     };
     std::thread primeira(estacao, 0);
     std::thread segunda(estacao, 1);
@@ -185,7 +222,7 @@ inline void ConfereUmaRecusada(const std::array<TResultado, 2>& r, const TBancoD
 // imports of it into store 1 at once, checks that each document was stored
 // once, and that an import after them, on the main connection, finds every
 // one stored (the lock went with its import). Gives the program's messages.
-inline QStringList ConfereImportacoesConcorrentes(TMotor motor, int atrasoMs, int n,
+inline QStringList ConfereImportacoesConcorrentes(TMotor motor, bool segundaDepois, int n,
                                                   const std::function<QByteArray(int)>& arquivo,
                                                   const TImporta& importa, const QString& motivo) {
     const TBancoDoCaso b(motor);
@@ -193,7 +230,11 @@ inline QStringList ConfereImportacoesConcorrentes(TMotor motor, int atrasoMs, in
     for (int i = 1; i <= n; ++i)
         nfeteste::grava(pasta.filePath(QStringLiteral("doc%1.xml").arg(i, 4, 10, QLatin1Char('0'))), arquivo(i));
     const TMensagensConcorrentes mensagens(testsupport::ScriptedUI::current());
-    ConfereUmaRecusada(DuasImportacoes(b.banco(), pasta.path(), atrasoMs, importa), b, n, motivo);
+    const std::array<TResultado, 2> r = DuasImportacoes(b.banco(), pasta.path(), segundaDepois, importa);
+    ConfereUmaRecusada(r, b, n, motivo);
+    if (segundaDepois) {
+        EXPECT_FALSE(r[1].erro.isEmpty()) << "the second import was not refused";
+    }
 
     TResultado depois;
     nfeteste::LogMemoria log;
@@ -207,7 +248,7 @@ inline QStringList ConfereImportacoesConcorrentes(TMotor motor, int atrasoMs, in
 struct TCaso {
     const char* nome;
     TMotor motor;
-    int atrasoMs;
+    bool segundaDepois; // the second starts once the first holds the store
 };
 
 inline void PrintTo(const TCaso& c, std::ostream* os) {
@@ -218,10 +259,11 @@ inline std::string NomeDoCaso(const testing::TestParamInfo<TCaso>& info) {
     return info.param.nome;
 }
 
-// The cases every import is run in: both engines, at once and 150 ms apart.
-inline const std::array<TCaso, 4> kCasos{{{"MariaDB_juntas", TMotor::MariaDB, 0},
-                                          {"MariaDB_150ms_depois", TMotor::MariaDB, 150},
-                                          {"Firebird_juntas", TMotor::Firebird, 0},
-                                          {"Firebird_150ms_depois", TMotor::Firebird, 150}}};
+// The cases every import is run in: both engines, the two started at once
+// and the second started while the first holds the store.
+inline const std::array<TCaso, 4> kCasos{{{"MariaDB_juntas", TMotor::MariaDB, false},
+                                          {"MariaDB_com_a_loja_travada", TMotor::MariaDB, true},
+                                          {"Firebird_juntas", TMotor::Firebird, false},
+                                          {"Firebird_com_a_loja_travada", TMotor::Firebird, true}}};
 
 } // namespace concorrencia

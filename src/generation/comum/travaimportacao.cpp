@@ -1,25 +1,89 @@
-// The import lock of a store on the two engines: MySQL's named locks, and on
-// Firebird a session context variable that the other attachments see through
-// the monitoring tables. Neither writes a row nor needs a table of its own.
+// The lock of the imported documents on the two engines: MySQL's named locks,
+// and on Firebird session context variables that the other attachments see
+// through the monitoring tables. Neither writes a row nor needs a table.
 
 #include "travaimportacao.h"
+#include "arquivogerado.h"
 #include "consultas.h"
 
-#include "platform/errors.h"
+#include "platform/ui.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <array>
+#include <utility>
 
 namespace geracao {
 
 namespace {
 
-// Two stations that name the store at the same moment both see the other and
-// step back; each tries again after a pause of its own.
-constexpr int kTentativasFirebird = 4;
+// Two commands that take their marks at the same moment both see the other
+// and step back; each tries again after a pause of its own.
+constexpr int kTentativas = 4;
+
+// The commands that hold a store.
+constexpr std::array<TComandoTravado, 3> kDeLoja{TComandoTravado::Importacao, TComandoTravado::GeracaoIcmsIpi,
+                                                 TComandoTravado::GeracaoPisCofins};
+
+// Firebird: the store's variable (the prefix and the store) and the clear
+// command's.
+const QString kPrefixoLoja = QStringLiteral("QUORIX_LOJA_");
+const QString kVariavelLimpeza = QStringLiteral("QUORIX_LIMPEZA");
+
+QString codigo(TComandoTravado comando) {
+    switch (comando) {
+    case TComandoTravado::Importacao:
+        return QStringLiteral("importacao");
+    case TComandoTravado::GeracaoIcmsIpi:
+        return QStringLiteral("geracao_icms_ipi");
+    case TComandoTravado::GeracaoPisCofins:
+        return QStringLiteral("geracao_pis_cofins");
+    case TComandoTravado::Limpeza:
+        break;
+    }
+    return QStringLiteral("limpeza");
+}
+
+std::optional<TComandoTravado> comandoDoCodigo(const QString& texto) {
+    const QString c = texto.trimmed();
+    for (TComandoTravado k : kDeLoja)
+        if (codigo(k) == c)
+            return k;
+    return std::nullopt;
+}
 
 QVariant valorUnico(const QSqlDatabase& db, const QString& sql, const QVariantMap& params) {
     return AbreConsulta(db, sql, params, true).value(0);
+}
+
+void pausa() {
+    QThread::msleep(QRandomGenerator::global()->bounded(20, 80));
+}
+
+QString descricao(const TOcupante& o) {
+    QString quem;
+    if (!o.Comando) {
+        quem = QStringLiteral("uma importação de XML ou uma geração");
+    } else {
+        switch (*o.Comando) {
+        case TComandoTravado::Importacao:
+            quem = QStringLiteral("uma importação de XML");
+            break;
+        case TComandoTravado::GeracaoIcmsIpi:
+            quem = QStringLiteral("uma geração do arquivo SPED ICMS/IPI");
+            break;
+        case TComandoTravado::GeracaoPisCofins:
+            quem = QStringLiteral("uma geração do arquivo SPED PIS/COFINS");
+            break;
+        case TComandoTravado::Limpeza:
+            return QStringLiteral("a limpeza do XML importado (\"Limpar XML Importado\")");
+        }
+    }
+    if (o.Loja > 0)
+        quem += QStringLiteral(" da loja %1").arg(o.Loja);
+    return quem;
 }
 
 } // namespace
@@ -28,79 +92,293 @@ bool ConexaoFirebird(const QSqlDatabase& conexao) {
     return conexao.driverName() == QLatin1String("QIBASE");
 }
 
+ETravaOcupada::ETravaOcupada(TComandoTravado pedido, const TOcupante& ocupante)
+    : platform::Exception(TTravaImportacao::Mensagem(pedido, ocupante)), m_ocupante(ocupante) {}
+
+QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocupante) {
+    QString quem = descricao(ocupante);
+    quem[0] = quem[0].toUpper();
+    const QString emAndamento = quem + QStringLiteral(" está em andamento (nesta ou em outra estação)");
+    switch (pedido) {
+    case TComandoTravado::Importacao:
+        return emAndamento + QStringLiteral(": aguarde o fim dela e importe de novo. Nenhum documento foi gravado.");
+    case TComandoTravado::GeracaoIcmsIpi:
+    case TComandoTravado::GeracaoPisCofins:
+        return emAndamento + QStringLiteral(": aguarde o fim dela e gere o arquivo de novo. Nenhum arquivo foi "
+                                            "gravado: o arquivo anterior do mês foi mantido.");
+    case TComandoTravado::Limpeza:
+        break;
+    }
+    if (ocupante.Comando == TComandoTravado::Limpeza)
+        return emAndamento + QStringLiteral(": aguarde o fim dela. Nenhum documento foi excluído por este pedido.");
+    return emAndamento + QStringLiteral(", e a limpeza exclui os documentos importados de todas as lojas: aguarde o "
+                                        "fim dela e limpe de novo. Nenhum documento foi excluído.");
+}
+
 QString TTravaImportacao::MensagemOcupada(int loja) {
-    return QStringLiteral("Já há uma importação de XML da loja %1 em andamento (nesta ou em outra estação): aguarde "
-                          "o fim dela e importe de novo. Nenhum documento foi gravado.")
-        .arg(loja);
+    return Mensagem(TComandoTravado::Importacao, {TComandoTravado::Importacao, loja});
 }
 
-TTravaImportacao::TTravaImportacao(QSqlDatabase conexao, int loja)
-    : m_db(std::move(conexao)), m_firebird(ConexaoFirebird(m_db)) {
-    bool obtida = false;
-    if (m_firebird) {
-        m_nome = QStringLiteral("QUORIX_IMPORTACAO_LOJA_%1").arg(loja);
-        obtida = tentaFirebird();
-    } else {
-        // A lock name is server-wide and at most 64 characters: the
-        // database's name and the store go in as their digest.
-        m_nome = valorUnico(m_db,
-                            QStringLiteral("SELECT CONCAT('quorix_importacao_', MD5(CONCAT(COALESCE(DATABASE(), ''), "
-                                           "'/', :LOJA)))"),
-                            {{QStringLiteral(":LOJA"), loja}})
-                     .toString();
-        // GET_LOCK would take again a lock this connection holds.
-        const QVariant r = valorUnico(
-            m_db, QStringLiteral("SELECT IF(IS_USED_LOCK(:NOME) <=> CONNECTION_ID(), 0, GET_LOCK(:NOME, 0))"),
-            {{QStringLiteral(":NOME"), m_nome}});
-        if (r.isNull())
-            throw platform::Exception(QStringLiteral("o servidor não deu a trava de importação da loja %1").arg(loja));
-        obtida = r.toInt() == 1;
-    }
-    if (!obtida)
-        throw platform::Exception(MensagemOcupada(loja));
-}
-
-bool TTravaImportacao::tentaFirebird() {
-    const QVariantMap nome{{QStringLiteral(":NOME"), m_nome}};
-    for (int tentativa = 1;; ++tentativa) {
-        // 1 when this attachment named the store already: another import of it runs here.
-        if (valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, '1') FROM RDB$DATABASE"),
-                       nome)
-                .toInt() == 1)
-            return false;
-        int outras = 0;
-        try {
-            outras = valorUnico(m_db,
-                                QStringLiteral("SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES WHERE MON$VARIABLE_NAME = "
-                                               ":NOME AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                                nome)
-                         .toInt();
-        } catch (const platform::Exception&) {
-            solta();
-            throw;
+TTravaImportacao::TTravaImportacao(QSqlDatabase conexao, int loja, TComandoTravado comando)
+    : m_db(std::move(conexao)), m_comando(comando), m_loja(loja), m_firebird(ConexaoFirebird(m_db)) {
+    try {
+        if (m_firebird) {
+            travaLojaFirebird();
+        } else {
+            m_banco = valorUnico(m_db, QStringLiteral("SELECT COALESCE(DATABASE(), '')"), {}).toString();
+            travaLojaMySql();
         }
-        if (outras == 0)
-            return true;
-        solta();
-        if (tentativa == kTentativasFirebird)
-            return false;
-        QThread::msleep(QRandomGenerator::global()->bounded(20, 80));
+    } catch (...) {
+        try {
+            soltaTudo();
+        } catch (const platform::Exception&) {
+            // A connection that failed holds nothing any more.
+        }
+        throw;
     }
 }
 
-void TTravaImportacao::solta() {
-    if (m_firebird)
-        valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, NULL) FROM RDB$DATABASE"),
-                   {{QStringLiteral(":NOME"), m_nome}});
-    else
-        valorUnico(m_db, QStringLiteral("SELECT RELEASE_LOCK(:NOME)"), {{QStringLiteral(":NOME"), m_nome}});
+TTravaImportacao::TTravaImportacao(QSqlDatabase conexao)
+    : m_db(std::move(conexao)), m_comando(TComandoTravado::Limpeza), m_firebird(ConexaoFirebird(m_db)) {
+    try {
+        if (m_firebird) {
+            travaLimpezaFirebird();
+        } else {
+            m_banco = valorUnico(m_db, QStringLiteral("SELECT COALESCE(DATABASE(), '')"), {}).toString();
+            travaLimpezaMySql();
+        }
+    } catch (...) {
+        try {
+            soltaTudo();
+        } catch (const platform::Exception&) {
+            // A connection that failed holds nothing any more.
+        }
+        throw;
+    }
 }
 
 TTravaImportacao::~TTravaImportacao() {
     try {
-        solta();
+        soltaTudo();
     } catch (const platform::Exception&) {
-        // A connection that is gone took the lock with it.
+        // A connection that is gone took its locks with it.
+    }
+}
+
+// ---- MySQL --------------------------------------------------------------------
+
+// A lock's name is server-wide and at most 64 characters: the database's
+// name and what is locked go in as their digest.
+QString TTravaImportacao::nomeMySql(const QString& sufixo) const {
+    const QByteArray digest =
+        QCryptographicHash::hash((m_banco + QLatin1Char('/') + sufixo).toUtf8(), QCryptographicHash::Md5);
+    return QStringLiteral("quorix_") + QString::fromLatin1(digest.toHex());
+}
+
+bool TTravaImportacao::pegaMySql(const QString& nome) {
+    // GET_LOCK would take again a lock this connection holds.
+    const QVariant r =
+        valorUnico(m_db, QStringLiteral("SELECT IF(IS_USED_LOCK(:NOME) <=> CONNECTION_ID(), 0, GET_LOCK(:NOME, 0))"),
+                   {{QStringLiteral(":NOME"), nome}});
+    if (r.isNull())
+        throw platform::Exception(QStringLiteral("o servidor não deu a trava das importações e gerações"));
+    if (r.toInt() != 1)
+        return false;
+    m_mantidas << nome;
+    return true;
+}
+
+void TTravaImportacao::soltaMySql(const QString& nome) {
+    m_mantidas.removeAll(nome);
+    valorUnico(m_db, QStringLiteral("SELECT RELEASE_LOCK(:NOME)"), {{QStringLiteral(":NOME"), nome}});
+}
+
+// Whether each of the locks is free, in one statement.
+static QList<bool> livresMySql(const QSqlDatabase& db, const QStringList& nomes) {
+    QStringList colunas;
+    QVariantMap params;
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString p = QStringLiteral(":N%1").arg(i);
+        colunas << QStringLiteral("IS_FREE_LOCK(%1)").arg(p);
+        params.insert(p, nomes.at(i));
+    }
+    const QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), params, true);
+    QList<bool> livres;
+    for (int i = 0; i < nomes.size(); ++i)
+        livres << (q.value(i).toInt() == 1);
+    return livres;
+}
+
+QString TTravaImportacao::pegaVagaMySql() {
+    const int inicio = QRandomGenerator::global()->bounded(kVagas);
+    for (int i = 0; i < kVagas; ++i) {
+        const QString nome = nomeMySql(QStringLiteral("vaga/%1/%2").arg(codigo(m_comando)).arg((inicio + i) % kVagas));
+        if (pegaMySql(nome))
+            return nome;
+    }
+    return {};
+}
+
+void TTravaImportacao::travaLojaMySql() {
+    // The store and command first: a refused command of the same kind knows
+    // who holds the store.
+    const QString marca = nomeMySql(QStringLiteral("loja/%1/%2").arg(m_loja).arg(codigo(m_comando)));
+    if (!pegaMySql(marca))
+        throw ETravaOcupada(m_comando, {m_comando, m_loja});
+    if (!pegaMySql(nomeMySql(QStringLiteral("loja/%1").arg(m_loja)))) {
+        // The holder took its command's lock before the store's and lets it
+        // go after: when exactly one other command's lock is held, that is it.
+        QStringList outras;
+        QList<TComandoTravado> deQuem;
+        for (TComandoTravado k : kDeLoja) {
+            if (k != m_comando) {
+                outras << nomeMySql(QStringLiteral("loja/%1/%2").arg(m_loja).arg(codigo(k)));
+                deQuem << k;
+            }
+        }
+        const QList<bool> livres = livresMySql(m_db, outras);
+        TOcupante ocupante{std::nullopt, m_loja};
+        if (livres.count(false) == 1)
+            ocupante.Comando = deQuem.at(static_cast<int>(livres.indexOf(false)));
+        throw ETravaOcupada(m_comando, ocupante);
+    }
+    const QString limpeza = nomeMySql(QStringLiteral("limpeza"));
+    for (int tentativa = 1;; ++tentativa) {
+        const QString vaga = pegaVagaMySql();
+        if (vaga.isEmpty())
+            throw ETravaOcupada(m_comando, {});
+        if (livresMySql(m_db, {limpeza}).front())
+            return;
+        soltaMySql(vaga);
+        if (tentativa == kTentativas)
+            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
+        pausa();
+    }
+}
+
+void TTravaImportacao::travaLimpezaMySql() {
+    const QString limpeza = nomeMySql(QStringLiteral("limpeza"));
+    QStringList vagas;
+    QList<TComandoTravado> deQuem;
+    for (TComandoTravado k : kDeLoja) {
+        for (int i = 0; i < kVagas; ++i) {
+            vagas << nomeMySql(QStringLiteral("vaga/%1/%2").arg(codigo(k)).arg(i));
+            deQuem << k;
+        }
+    }
+    for (int tentativa = 1;; ++tentativa) {
+        if (!pegaMySql(limpeza))
+            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
+        const QList<bool> livres = livresMySql(m_db, vagas);
+        QList<TComandoTravado> emUso;
+        for (int i = 0; i < livres.size(); ++i)
+            if (!livres.at(i) && !emUso.contains(deQuem.at(i)))
+                emUso << deQuem.at(i);
+        if (emUso.isEmpty())
+            return;
+        soltaMySql(limpeza);
+        if (tentativa == kTentativas) {
+            TOcupante ocupante;
+            if (emUso.size() == 1)
+                ocupante.Comando = emUso.front();
+            throw ETravaOcupada(m_comando, ocupante);
+        }
+        pausa();
+    }
+}
+
+// ---- Firebird -----------------------------------------------------------------
+
+void TTravaImportacao::soltaFirebird(const QString& variavel) {
+    m_mantidas.removeAll(variavel);
+    valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, NULL) FROM RDB$DATABASE"),
+               {{QStringLiteral(":NOME"), variavel}});
+}
+
+void TTravaImportacao::travaLojaFirebird() {
+    const QString minha = kPrefixoLoja + QString::number(m_loja);
+    const QVariantMap nomes{{QStringLiteral(":LOJA"), minha}, {QStringLiteral(":LIMPEZA"), kVariavelLimpeza}};
+    for (int tentativa = 1;; ++tentativa) {
+        // This attachment's own commands first.
+        const QSqlQuery aqui =
+            AbreConsulta(m_db,
+                         QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :LOJA), "
+                                        "RDB$GET_CONTEXT('USER_SESSION', :LIMPEZA) FROM RDB$DATABASE"),
+                         nomes, true);
+        if (!aqui.value(0).isNull())
+            throw ETravaOcupada(m_comando, {comandoDoCodigo(aqui.value(0).toString()), m_loja});
+        if (!aqui.value(1).isNull())
+            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
+        valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE"),
+                   {{QStringLiteral(":NOME"), minha}, {QStringLiteral(":VALOR"), codigo(m_comando)}});
+        m_mantidas << minha;
+        const QSqlQuery outra = AbreConsulta(
+            m_db,
+            QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
+                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND (MON$VARIABLE_NAME = :LOJA OR "
+                           "MON$VARIABLE_NAME = :LIMPEZA)"),
+            nomes, true);
+        if (!outra.isValid())
+            return;
+        const TOcupante ocupante = outra.value(0).toString().trimmed() == kVariavelLimpeza
+                                       ? TOcupante{TComandoTravado::Limpeza, 0}
+                                       : TOcupante{comandoDoCodigo(outra.value(1).toString()), m_loja};
+        soltaFirebird(minha);
+        if (tentativa == kTentativas)
+            throw ETravaOcupada(m_comando, ocupante);
+        pausa();
+    }
+}
+
+void TTravaImportacao::travaLimpezaFirebird() {
+    const QVariantMap nome{{QStringLiteral(":NOME"), kVariavelLimpeza}};
+    for (int tentativa = 1;; ++tentativa) {
+        if (!valorUnico(m_db, QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :NOME) FROM RDB$DATABASE"), nome)
+                 .isNull())
+            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
+        valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, '1') FROM RDB$DATABASE"), nome);
+        m_mantidas << kVariavelLimpeza;
+        // Every store's import or generation, this attachment's too.
+        const QSqlQuery outra = AbreConsulta(
+            m_db,
+            QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
+                           "MON$VARIABLE_NAME STARTING WITH :PREFIXO OR (MON$VARIABLE_NAME = :NOME AND "
+                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION)"),
+            {{QStringLiteral(":PREFIXO"), kPrefixoLoja}, {QStringLiteral(":NOME"), kVariavelLimpeza}}, true);
+        if (!outra.isValid())
+            return;
+        const QString variavel = outra.value(0).toString().trimmed();
+        const TOcupante ocupante = variavel == kVariavelLimpeza ? TOcupante{TComandoTravado::Limpeza, 0}
+                                                                : TOcupante{comandoDoCodigo(outra.value(1).toString()),
+                                                                            variavel.mid(kPrefixoLoja.size()).toInt()};
+        soltaFirebird(kVariavelLimpeza);
+        if (tentativa == kTentativas)
+            throw ETravaOcupada(m_comando, ocupante);
+        pausa();
+    }
+}
+
+void TTravaImportacao::soltaTudo() {
+    // The store's lock before its command's: see travaLojaMySql.
+    while (!m_mantidas.isEmpty()) {
+        const QString nome = m_mantidas.last();
+        if (m_firebird)
+            soltaFirebird(nome);
+        else
+            soltaMySql(nome);
+    }
+}
+
+bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
+                  TLogGeracao& registro) {
+    try {
+        trava.emplace(std::move(conexao), loja, comando);
+        return true;
+    } catch (const ETravaOcupada& e) {
+        registro.Registra(QStringLiteral("- "), e.message());
+        registro.Encerra();
+        platform::ShowMessage(e.message());
+        return false;
     }
 }
 

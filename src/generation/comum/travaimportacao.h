@@ -1,42 +1,114 @@
 #pragma once
 
-// The import lock of a store: while one station imports XML files of a store,
-// another import of the same store, from any station, is refused at once.
+// The lock of the imported documents: while one station imports XML files of
+// a store or generates a file of it, no other import or generation of that
+// store, and no "Limpar XML Importado", runs from any station; while the
+// clear command runs, no import or generation of any store runs.
+
+#include "platform/errors.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace geracao {
+
+class TLogGeracao;
 
 // True when the connection is a Firebird one (QIBASE); false for MySQL.
 bool ConexaoFirebird(const QSqlDatabase& conexao);
 
+// The commands that take the lock. The three NF-e imports and the NFS-e
+// import are one command here: they write the same table.
+enum class TComandoTravado { Importacao, GeracaoIcmsIpi, GeracaoPisCofins, Limpeza };
+
+// Who holds the lock a command was refused: the command and its store, as
+// far as the refused command could tell.
+struct TOcupante {
+    std::optional<TComandoTravado> Comando; // none: an import or a generation
+    int Loja = 0;                           // 0: not known (and for the clear command)
+};
+
+// A command refused because another holds the lock. The message says which
+// command holds it (TTravaImportacao::Mensagem) and that nothing was done.
+class ETravaOcupada : public platform::Exception {
+public:
+    ETravaOcupada(TComandoTravado pedido, const TOcupante& ocupante);
+    const TOcupante& Ocupante() const { return m_ocupante; }
+
+private:
+    TOcupante m_ocupante;
+};
+
 // Held from its construction to its destruction by the connection it was
 // taken on, and released with that connection when it closes or dies, so a
-// station that crashes leaves no store locked. Nothing is written to any
-// table. MySQL: the server's named lock of the database and store (GET_LOCK
-// without waiting). Firebird: the attachment names the store in a session
-// context variable, then looks in MON$CONTEXT_VARIABLES for another
-// attachment that names it too (a user other than SYSDBA sees there only the
-// attachments of its own user, so the stations must share it). A store
-// already locked, by this connection or another, raises platform::Exception
-// with MensagemOcupada; a database failure raises it with the driver's text.
+// station that crashes leaves nothing locked. Nothing is written to any
+// table.
+//
+// An import or a generation holds its store: one of them per store at a
+// time (two generations of a store exclude each other too: when the program
+// runs from a shared folder they would write the same file). It also holds
+// one mark that the clear command looks for, and looks itself for a running
+// clear command after taking it; the clear command takes its own mark and
+// then looks for any import or generation. Two that start at the same moment
+// may both step back (each tries again after a short pause of its own), but
+// never both go on.
+//
+// MySQL: the server's named locks (GET_LOCK without waiting), named after
+// the database: the store's lock, a lock of the store and command (which
+// tells a refused command who holds the store), and one free lock of a small
+// fixed set per command (kVagas), whose every member the clear command finds
+// free or refuses. Firebird: session context variables, which every other
+// attachment of the same user sees in MON$CONTEXT_VARIABLES (the program
+// always attaches as SYSDBA, who sees all of them): the store's variable
+// holds the command, the clear command has one of its own.
+//
+// A refusal raises ETravaOcupada; a database failure raises
+// platform::Exception with the driver's text.
 class TTravaImportacao {
 public:
-    TTravaImportacao(QSqlDatabase conexao, int loja);
+    // An import (or the generation `comando`) of the store `loja`.
+    TTravaImportacao(QSqlDatabase conexao, int loja, TComandoTravado comando = TComandoTravado::Importacao);
+    // The clear command: every store.
+    explicit TTravaImportacao(QSqlDatabase conexao);
     ~TTravaImportacao();
     TTravaImportacao(const TTravaImportacao&) = delete;
     TTravaImportacao& operator=(const TTravaImportacao&) = delete;
 
-    // Why an import of the store was refused.
+    // The refusal of `pedido` while `ocupante` runs.
+    static QString Mensagem(TComandoTravado pedido, const TOcupante& ocupante);
+    // An import of the store refused while another import of it runs.
     static QString MensagemOcupada(int loja);
 
+    // Locks of each command's set on MySQL: as many imports and generations
+    // of different stores may run at once.
+    static constexpr int kVagas = 16;
+
 private:
-    bool tentaFirebird();
-    void solta();
+    void travaLojaMySql();
+    void travaLimpezaMySql();
+    void travaLojaFirebird();
+    void travaLimpezaFirebird();
+    QString nomeMySql(const QString& sufixo) const;
+    bool pegaMySql(const QString& nome);
+    QString pegaVagaMySql();
+    void soltaMySql(const QString& nome);
+    void soltaFirebird(const QString& variavel);
+    void soltaTudo();
+
     QSqlDatabase m_db;
-    QString m_nome; // the lock's name (MySQL) or the context variable's (Firebird)
+    TComandoTravado m_comando;
+    int m_loja = 0;
     bool m_firebird = false;
+    QString m_banco;        // MySQL: the database's name, part of every lock's name
+    QStringList m_mantidas; // what this lock holds, in the order taken
 };
+
+// Takes the lock of a generation of `loja` into `trava`. When it is refused,
+// the run's log gets the reason and the stopped run's end line, the reason
+// is shown in a message box, and the result is false.
+bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
+                  TLogGeracao& registro);
 
 } // namespace geracao

@@ -4,6 +4,7 @@
 #include "generation/comum/consultas.h"
 #include "generation/comum/logimportacao.h"
 #include "generation/comum/participante.h"
+#include "generation/comum/travaimportacao.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
@@ -207,6 +208,10 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();
+    // No import of the store and no clear command runs while the month is read.
+    std::optional<geracao::TTravaImportacao> trava;
+    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoPisCofins, m_registro))
+        return TResultadoGeracaoPisCofins::Ocupada;
     if (loja.TRIBUTACAO_COMPLETO == 0)
         log(QStringLiteral("- "), QStringLiteral("Atenção! Empresa do Simples Nacional: ela não entrega a "
                                                  "EFD-Contribuições. O arquivo foi gerado mesmo assim."));

@@ -106,6 +106,7 @@ enum class TResultadoGeracaoPisCofins {
     Concluido,       // the file was written
     CamposInvalidos, // a check failed: its message shown, Validacao() names the control
     ErroDocumento,   // a stored document cannot enter the file: its message shown
+    Ocupada,         // an import of the store, another generation of it or the clear command runs
 };
 
 // A stored document that cannot enter the file as it is (a code that no
@@ -224,7 +225,11 @@ public:
     // does not finish, the writer's tree and the working tables are emptied,
     // the month's file of an earlier run stays as it was, the message tab
     // comes forward and the log gets the line of a run ended with errors
-    // instead of the end line, followed by the box's text for a refusal.
+    // instead of the end line, followed by the box's text for a refusal. The
+    // run holds the store's lock (geracao::TTravaImportacao) from after the
+    // checks to its end: while an import or another generation of the store,
+    // or the clear command, runs on any station, it reads nothing, logs and
+    // shows why, ends the log as a stopped run and returns Ocupada.
     TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);

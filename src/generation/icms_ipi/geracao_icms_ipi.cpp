@@ -4,6 +4,7 @@
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/participante.h"
+#include "generation/comum/travaimportacao.h"
 
 #include "platform/funcoes.h"
 
@@ -12,6 +13,8 @@
 #include "platform/programfolder.h"
 #include "platform/strings.h"
 #include "platform/ui.h"
+
+#include <optional>
 
 namespace icms_ipi {
 
@@ -157,6 +160,10 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         return TResultadoGeracao::CamposInvalidos;
     }
     Prepara(opcoes, loja);
+    // No import of the store and no clear command runs while the month is read.
+    std::optional<geracao::TTravaImportacao> trava;
+    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoIcmsIpi, m_registro))
+        return TResultadoGeracao::Ocupada;
     // The file of an earlier run stays as it was: only a complete new file
     // replaces it, and the writer drops its own partial file.
     auto encerraComErro = [&] {

@@ -82,7 +82,13 @@ struct TLojaGeracaoICMSIPI {
 using TAcompanhamentoGeracao = platform::TAcompanhamento;
 
 // How a run ended.
-enum class TResultadoGeracao { Concluido, CamposInvalidos, ErroBlocoC, SemInventario };
+enum class TResultadoGeracao {
+    Concluido,
+    CamposInvalidos,
+    ErroBlocoC,
+    SemInventario,
+    Ocupada, // an import of the store, another generation of it or the clear command runs
+};
 
 class TGeracaoICMSIPI {
 public:
@@ -103,6 +109,10 @@ public:
     // run as it was. The log gets the start line, then, but for a failed
     // check, the end of a finished run (geracao::TLogGeracao::Conclui: the
     // warnings counted, the file's path) or the line of a stopped one.
+    // The run holds the store's lock (geracao::TTravaImportacao) from after
+    // the checks to its end: while an import or another generation of the
+    // store, or the clear command, runs on any station, it reads nothing,
+    // logs and shows why, ends the log as a stopped run and returns Ocupada.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);

@@ -620,6 +620,15 @@ QString PerguntaLimpeza(int linhas) {
 }
 
 bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo) {
+    // Held from the count to the deletion: no import or generation of any
+    // store runs meanwhile, and the question counts what is deleted.
+    std::optional<geracao::TTravaImportacao> trava;
+    try {
+        trava.emplace(conexao);
+    } catch (const geracao::ETravaOcupada& e) {
+        platform::ShowMessage(e.message());
+        return false;
+    }
     const TTabelaImportada tabela(std::move(conexao));
     const int linhas = tabela.Conta();
     if (linhas == 0) {

@@ -1,0 +1,397 @@
+// An import, "Limpar XML Importado" and the two generations started from a
+// second station while another of them runs, on MariaDB and on Firebird:
+// the second is started from inside the first's own callback (its log, its
+// progress or its question), on a connection of its own, so the first is
+// known to hold the lock. It is refused with a message naming the first,
+// and does nothing; the first runs to its end; afterwards the second runs.
+
+#include "../generation_icms_ipi/importacaoconcorrente.h"
+#include "../nfse/nfseteste.h"
+#include "geracao_pis_cofins_teste.h"
+
+#include "generation/comum/travaimportacao.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace concorrencia;
+using geracao::TComandoTravado;
+using geracao::TTravaImportacao;
+
+namespace {
+
+constexpr int kDocumentos = 5; // files of each import's folder
+
+// The fixtures of the EFD ICMS/IPI tests.
+const QString kPastaIcmsIpi = QStringLiteral(QUORIX_TEST_DIR "/../generation_icms_ipi/fixtures");
+
+enum class TComando { ImportaNFe, ImportaNFSe, Limpa, GeraIcmsIpi, GeraPisCofins };
+
+const char* NomeComando(TComando c) {
+    switch (c) {
+    case TComando::ImportaNFe:
+        return "ImportaNFe";
+    case TComando::ImportaNFSe:
+        return "ImportaNFSe";
+    case TComando::Limpa:
+        return "Limpa";
+    case TComando::GeraIcmsIpi:
+        return "GeraIcmsIpi";
+    case TComando::GeraPisCofins:
+        break;
+    }
+    return "GeraPisCofins";
+}
+
+TComandoTravado Travado(TComando c) {
+    switch (c) {
+    case TComando::ImportaNFe:
+    case TComando::ImportaNFSe:
+        return TComandoTravado::Importacao;
+    case TComando::Limpa:
+        return TComandoTravado::Limpeza;
+    case TComando::GeraIcmsIpi:
+        return TComandoTravado::GeracaoIcmsIpi;
+    case TComando::GeraPisCofins:
+        break;
+    }
+    return TComandoTravado::GeracaoPisCofins;
+}
+
+bool Gera(TComando c) {
+    return c == TComando::GeraIcmsIpi || c == TComando::GeraPisCofins;
+}
+
+bool Importa(TComando c) {
+    return c == TComando::ImportaNFe || c == TComando::ImportaNFSe;
+}
+
+// Runs a hook once, from the first call of a command's callback.
+struct TGancho {
+    std::function<void()> acao;
+    void Dispara() {
+        if (acao)
+            std::exchange(acao, {})();
+    }
+};
+
+class LogImportacaoComGancho : public nfeteste::LogMemoria {
+public:
+    explicit LogImportacaoComGancho(TGancho& g) : m_gancho(g) {}
+    void ProcessaEventos() override {
+        LogMemoria::ProcessaEventos();
+        m_gancho.Dispara();
+    }
+
+private:
+    TGancho& m_gancho;
+};
+
+class LogGeracaoComGancho : public geracaoteste::LogGeracao {
+public:
+    explicit LogGeracaoComGancho(TGancho& g) : m_gancho(g) {}
+    void ProcessaEventos() override { m_gancho.Dispara(); }
+
+private:
+    TGancho& m_gancho;
+};
+
+// The test's answers, with the clear command's question running the hook
+// before it is answered "Sim".
+class UIComGancho : public testsupport::ScriptedUI {
+public:
+    UIComGancho() { platform::SetUI(this); }
+    ~UIComGancho() override { platform::SetUI(&testsupport::ScriptedUI::current()); }
+    Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
+        if (icon == Icon::Question && gancho)
+            gancho->Dispara();
+        return ScriptedUI::messageBox(text, caption, icon, buttons);
+    }
+    TGancho* gancho = nullptr; // the clear command's, while it runs
+};
+
+// What a command did.
+struct TSaida {
+    bool concluido = false; // it ran to its end
+    QString recusa;         // the refusal it reported
+    int gravados = 0;       // an import's stored documents
+    QStringList log;        // the log's texts, without date and time
+};
+
+// The folders the imports read, the program folder the generations write
+// into, and the answers of the program's messages.
+struct TAmbiente {
+    QString pastaNFe;
+    QString pastaNFSe;
+    UIComGancho* ui = nullptr;
+};
+
+QString UltimaMensagem(const UIComGancho& ui) {
+    const QStringList t = ui.texts();
+    return t.isEmpty() ? QString() : t.last();
+}
+
+// Runs `comando` for the store `loja` on `db`; `gancho` fires from its
+// callback while it holds the lock.
+TSaida Roda(TComando comando, QSqlDatabase db, int loja, const TAmbiente& amb, TGancho& gancho) {
+    TSaida s;
+    switch (comando) {
+    case TComando::ImportaNFe: {
+        LogImportacaoComGancho log(gancho);
+        icms_ipi::TImportacaoNFe importacao(db, log);
+        try {
+            s.concluido = importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {loja, nfeteste::kLoja},
+                                                  amb.pastaNFe) == icms_ipi::TResultadoImportacao::Sucesso;
+        } catch (const platform::Exception& e) {
+            s.recusa = e.message();
+        }
+        s.gravados = importacao.Gravados();
+        s.log = log.textos();
+        break;
+    }
+    case TComando::ImportaNFSe: {
+        LogImportacaoComGancho log(gancho);
+        pis_cofins::TImportacaoNFSe importacao(db, log);
+        const auto r = importacao.ImportaPasta({loja, nfeteste::kLoja}, amb.pastaNFSe);
+        s.concluido = r == pis_cofins::TResultadoImportacaoNFSe::Sucesso;
+        s.log = log.textos();
+        const QString comErro = QStringLiteral("- Processo com erro: ");
+        for (const QString& linha : std::as_const(s.log))
+            if (linha.startsWith(comErro))
+                s.recusa = linha.mid(comErro.size());
+        s.gravados = importacao.Gravados();
+        break;
+    }
+    case TComando::Limpa:
+        amb.ui->answers.push_back(platform::UserInterface::Answer::Yes);
+        amb.ui->gancho = &gancho;
+        s.concluido = icms_ipi::LimpaXmlImportado(db, QStringLiteral("QUORIX SPED"));
+        amb.ui->gancho = nullptr;
+        if (!s.concluido)
+            s.recusa = UltimaMensagem(*amb.ui);
+        break;
+    case TComando::GeraIcmsIpi: {
+        LogGeracaoComGancho log(gancho);
+        icms_ipi::TGeracaoICMSIPI g(db, &log);
+        auto l = geracaoteste::Loja();
+        l.COD_LOJA = loja;
+        const auto r = g.Executa(geracaoteste::Opcoes(), l);
+        s.concluido = r == icms_ipi::TResultadoGeracao::Concluido;
+        if (r == icms_ipi::TResultadoGeracao::Ocupada)
+            s.recusa = UltimaMensagem(*amb.ui);
+        s.log = contribteste::TextosLog(log);
+        break;
+    }
+    case TComando::GeraPisCofins: {
+        LogGeracaoComGancho log(gancho);
+        pis_cofins::TGeracaoPisCofins g(db, &log);
+        auto l = contribteste::Loja();
+        l.COD_LOJA = loja;
+        const auto r = g.Executa(contribteste::Opcoes(), l);
+        s.concluido = r == pis_cofins::TResultadoGeracaoPisCofins::Concluido;
+        if (r == pis_cofins::TResultadoGeracaoPisCofins::Ocupada)
+            s.recusa = UltimaMensagem(*amb.ui);
+        s.log = contribteste::TextosLog(log);
+        break;
+    }
+    }
+    return s;
+}
+
+QString ArquivoGerado(TComando c) {
+    if (c == TComando::GeraIcmsIpi)
+        return icms_ipi::TGeracaoICMSIPI::PastaSaida() + QLatin1Char('/') +
+               icms_ipi::TGeracaoICMSIPI::NomeArquivo(geracaoteste::Opcoes().Inicio, geracaoteste::Loja().LOJAQUORIX);
+    return pis_cofins::TGeracaoPisCofins::PastaSaida() + QLatin1Char('/') +
+           pis_cofins::TGeracaoPisCofins::NomeArquivo(contribteste::Opcoes().Inicio);
+}
+
+QString FimDaGeracao(TComando c) {
+    return c == TComando::GeraIcmsIpi
+               ? QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo")
+               : contribteste::kComErros;
+}
+
+// A stored month for the commands of the case: the EFD ICMS/IPI generation's
+// fixture month with its tables, the EFD-Contribuições one's (with rows of
+// store 2), or both.
+void PreparaMes(QSqlDatabase db, bool icms, bool pis) {
+    if (icms) {
+        geracaoteste::PreparaMes(db, kPastaIcmsIpi + QStringLiteral("/geracao"));
+        if (pis)
+            geracaoteste::Executa(db, "INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES ('CX', 'CAIXA')");
+    } else {
+        contribteste::Unidades(db);
+    }
+    if (pis || !icms)
+        contribteste::ImportaCaso(db, contribteste::Fixtures(QStringLiteral("consolidado")));
+}
+
+struct TCasoComandos {
+    TMotor motor;
+    TComando primeiro;
+    TComando segundo;
+    int lojaSegundo = 1; // another store's import is not refused by a generation
+    std::string nome;
+};
+
+void PrintTo(const TCasoComandos& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+std::vector<TCasoComandos> Casos() {
+    struct TPar {
+        TComando primeiro, segundo;
+        int lojaSegundo;
+    };
+    const TPar pares[] = {
+        {TComando::ImportaNFe, TComando::Limpa, 1},          {TComando::ImportaNFSe, TComando::Limpa, 1},
+        {TComando::ImportaNFe, TComando::GeraIcmsIpi, 1},    {TComando::ImportaNFe, TComando::GeraPisCofins, 1},
+        {TComando::ImportaNFSe, TComando::GeraPisCofins, 1}, {TComando::Limpa, TComando::ImportaNFe, 1},
+        {TComando::Limpa, TComando::ImportaNFSe, 1},         {TComando::Limpa, TComando::GeraIcmsIpi, 1},
+        {TComando::Limpa, TComando::GeraPisCofins, 1},       {TComando::GeraIcmsIpi, TComando::ImportaNFe, 1},
+        {TComando::GeraPisCofins, TComando::ImportaNFe, 1},  {TComando::GeraPisCofins, TComando::ImportaNFSe, 1},
+        {TComando::GeraIcmsIpi, TComando::Limpa, 1},         {TComando::GeraPisCofins, TComando::Limpa, 1},
+        {TComando::GeraPisCofins, TComando::GeraIcmsIpi, 1}, {TComando::GeraIcmsIpi, TComando::ImportaNFe, 2},
+    };
+    std::vector<TCasoComandos> casos;
+    for (TMotor motor : {TMotor::MariaDB, TMotor::Firebird}) {
+        for (const TPar& p : pares) {
+            std::string nome = std::string(motor == TMotor::MariaDB ? "MariaDB_" : "Firebird_") +
+                               NomeComando(p.primeiro) + "_depois_" + NomeComando(p.segundo);
+            if (p.lojaSegundo != 1)
+                nome += "_loja" + std::to_string(p.lojaSegundo);
+            casos.push_back({motor, p.primeiro, p.segundo, p.lojaSegundo, nome});
+        }
+    }
+    return casos;
+}
+
+class ComandosConcorrentes : public testing::TestWithParam<TCasoComandos> {};
+
+TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
+    const TCasoComandos& c = GetParam();
+    if (c.motor == TMotor::MariaDB)
+        QUORIX_REQUIRE_MYSQL();
+    const bool icms = c.primeiro == TComando::GeraIcmsIpi || c.segundo == TComando::GeraIcmsIpi;
+    const bool pis = c.primeiro == TComando::GeraPisCofins || c.segundo == TComando::GeraPisCofins;
+    const bool recusado = c.lojaSegundo == 1;
+
+    testsupport::ScriptedUI::current().reset();
+    const TBancoDoCaso b(c.motor);
+    const geracaoteste::PastaPrograma programa;
+    PreparaMes(b.db(), icms, pis);
+
+    QTemporaryDir pastaNFe;
+    QTemporaryDir pastaNFSe;
+    const nfeteste::Modelos modelos(kPastaIcmsIpi);
+    for (int i = 1; i <= kDocumentos; ++i) {
+        nfeteste::Documento d;
+        d.nNF = 9000 + i;
+        d.emitente = nfeteste::kLoja;
+        d.dest = nfeteste::kCliente;
+        nfeteste::grava(pastaNFe.filePath(QStringLiteral("nfe%1.xml").arg(i)), modelos.monta(d));
+        nfseteste::Nfse n;
+        n.numero = QString::number(900 + i);
+        nfeteste::grava(pastaNFSe.filePath(QStringLiteral("nfse%1.xml").arg(i)), nfseteste::Arquivo(n));
+    }
+    TGancho semGancho;
+    UIComGancho ui;
+    const TAmbiente amb{pastaNFe.path(), pastaNFSe.path(), &ui};
+
+    // The month's file of an earlier run, which a refused generation keeps.
+    QByteArray anterior;
+    if (Gera(c.segundo)) {
+        ASSERT_TRUE(Roda(c.segundo, b.db(), 1, amb, semGancho).concluido) << ui.texts().join('\n').toStdString();
+        anterior = geracaoteste::LeArquivo(ArquivoGerado(c.segundo));
+        ASSERT_FALSE(anterior.isEmpty());
+    }
+    const int linhasAntes = b.Linhas(1) + b.Linhas(2);
+    const int repetidasAntes = b.Repetidas(1); // the fixture's own
+    ASSERT_GT(linhasAntes, 0);
+    ui.reset();
+
+    // The second station's command, from inside the first's callback.
+    TSaida segundo;
+    bool rodou = false;
+    TGancho gancho{[&] {
+        b.banco().ComConexao([&](QSqlDatabase outra) {
+            TGancho nenhum;
+            segundo = Roda(c.segundo, outra, c.lojaSegundo, amb, nenhum);
+            rodou = true;
+        });
+    }};
+    const TSaida primeiro = Roda(c.primeiro, b.db(), 1, amb, gancho);
+    ASSERT_TRUE(rodou);
+
+    // The first ran to its end.
+    EXPECT_TRUE(primeiro.concluido) << primeiro.recusa.toStdString() << "\n"
+                                    << primeiro.log.join('\n').toStdString() << "\n"
+                                    << ui.texts().join('\n').toStdString();
+    if (Importa(c.primeiro)) {
+        EXPECT_EQ(primeiro.gravados, kDocumentos);
+        ASSERT_FALSE(primeiro.log.isEmpty());
+        EXPECT_TRUE(primeiro.log.last().contains(QStringLiteral("%1 documentos gravados").arg(kDocumentos)))
+            << primeiro.log.last().toStdString();
+    }
+    if (Gera(c.primeiro)) {
+        EXPECT_FALSE(geracaoteste::LeArquivo(ArquivoGerado(c.primeiro)).isEmpty());
+    }
+
+    // The second was refused, naming the first, or (another store) ran.
+    if (recusado) {
+        // On MySQL the clear command knows which command holds a store, not which store.
+        const int lojaDoPrimeiro =
+            c.primeiro == TComando::Limpa || (c.segundo == TComando::Limpa && c.motor == TMotor::MariaDB) ? 0 : 1;
+        const QString motivo = TTravaImportacao::Mensagem(Travado(c.segundo), {Travado(c.primeiro), lojaDoPrimeiro});
+        EXPECT_FALSE(segundo.concluido);
+        EXPECT_EQ(segundo.recusa, motivo);
+        EXPECT_EQ(segundo.gravados, 0);
+        // What the user is shown.
+        const QString mostrada = c.segundo == TComando::ImportaNFSe ? QStringLiteral("Erro: ") + motivo : motivo;
+        if (c.segundo != TComando::ImportaNFe) { // the window shows the import's exception
+            EXPECT_TRUE(ui.texts().contains(mostrada)) << ui.texts().join('\n').toStdString();
+        }
+        if (Importa(c.segundo)) {
+            EXPECT_TRUE(segundo.log.join('\n').contains(motivo)) << segundo.log.join('\n').toStdString();
+        }
+        if (Gera(c.segundo)) {
+            ASSERT_GE(segundo.log.size(), 3);
+            EXPECT_EQ(segundo.log.at(segundo.log.size() - 2), QStringLiteral("- ") + motivo);
+            EXPECT_EQ(segundo.log.last(), FimDaGeracao(c.segundo));
+            EXPECT_EQ(geracaoteste::LeArquivo(ArquivoGerado(c.segundo)), anterior);
+        }
+    } else {
+        EXPECT_TRUE(segundo.recusa.isEmpty()) << segundo.recusa.toStdString();
+        EXPECT_TRUE(segundo.concluido);
+        EXPECT_EQ(segundo.gravados, kDocumentos);
+    }
+
+    // The rows: the first import's documents added, the clear command's
+    // deletion, nothing of the refused command.
+    const int esperadas = c.primeiro == TComando::Limpa ? 0
+                          : Importa(c.primeiro)         ? linhasAntes + kDocumentos
+                          : recusado                    ? linhasAntes
+                                                        : linhasAntes + kDocumentos;
+    EXPECT_EQ(b.Linhas(1) + b.Linhas(2), esperadas);
+    EXPECT_EQ(b.Repetidas(1), c.primeiro == TComando::Limpa ? 0 : repetidasAntes);
+
+    // Both locks went with their commands: the second runs now.
+    TGancho nenhum;
+    const TSaida depois = Roda(c.segundo, b.db(), c.lojaSegundo, amb, nenhum);
+    EXPECT_TRUE(depois.recusa.isEmpty()) << depois.recusa.toStdString();
+    if (recusado) {
+        EXPECT_TRUE(depois.concluido) << depois.log.join('\n').toStdString() << "\n"
+                                      << ui.texts().join('\n').toStdString();
+        if (Importa(c.segundo)) {
+            EXPECT_EQ(depois.gravados, kDocumentos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pares, ComandosConcorrentes, testing::ValuesIn(Casos()),
+                         [](const testing::TestParamInfo<TCasoComandos>& i) { return i.param.nome; });
+
+} // namespace
