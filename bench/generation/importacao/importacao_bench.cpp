@@ -107,20 +107,33 @@ BENCHMARK(BM_ImportaPastaNfce)->Iterations(1)->UseManualTime()->Unit(benchmark::
 
 // Stores `linhas` authorised NFC-e of store 1, numbered from 1,000,000 (none
 // of the imported numbers), 300 a day back from 15 January 2024, 10% to an
-// identified consumer, each with a small XML: one statement run in the
-// engine. False when it fails.
+// identified consumer, each with a small XML: one block run in the engine.
+// False when it fails or the table does not hold them then.
 bool EncheLoja(const QSqlDatabase& db, int linhas) {
-    QSqlQuery q(db);
-    // exec(text) hands the block to the engine as it stands: its variables
-    // are not taken for parameters.
-    return q.exec(
-        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
-                       "INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
-                       "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES ('Saida', '65', 1000000 + :i, "
-                       "DATEADD(-(:i / 300) DAY TO TIMESTAMP '2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', "
-                       "'<nfeProc><NFe><infNFe Id=\"NFe' || (1000000 + :i) || '\"/></NFe></nfeProc>', "
-                       "IIF(MOD(:i, 10) = 0, '12345678909', ''), '', 1); i = i + 1; END END")
-            .arg(linhas));
+    // The block takes the number of rows from a variable of the connection:
+    // exec(text) hands it to the engine as it stands, where its own
+    // variables would be taken for parameters by prepare().
+    QSqlQuery conta(db);
+    if (!conta.prepare(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'LINHAS', ?) FROM RDB$DATABASE")))
+        return false;
+    conta.addBindValue(QString::number(linhas));
+    if (!conta.exec() || !conta.next()) // the variable is set as the row is read
+        return false;
+    {
+        // The block's transaction ends with its query.
+        QSqlQuery bloco(db);
+        if (!bloco.exec(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n INTEGER; BEGIN n = "
+                "CAST(RDB$GET_CONTEXT('USER_SESSION', 'LINHAS') AS INTEGER); WHILE (i < n) DO BEGIN INSERT INTO "
+                "sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, CNPJ_CPF, "
+                "Razao_Social, Loja) VALUES ('Saida', '65', 1000000 + :i, DATEADD(-(:i / 300) DAY TO TIMESTAMP "
+                "'2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', '<nfeProc><NFe><infNFe Id=\"NFe' || (1000000 + :i) || "
+                "'\"/></NFe></nfeProc>', IIF(MOD(:i, 10) = 0, '12345678909', ''), '', 1); i = i + 1; END END")))
+            return false;
+    }
+    QSqlQuery guardadas(db);
+    return guardadas.exec(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")) && guardadas.next() &&
+           guardadas.value(0).toInt() == linhas;
 }
 
 constexpr int kNotasLojaCheia = 1000;
