@@ -11,9 +11,9 @@
 //
 // A second case imports 1,000 NFC-e into an empty store and the same files
 // into a store already holding 300,000 rows of other numbers
-// (QUORIX_BENCH_LINHAS changes it), in parts of 100 taken in turn, and
-// reports the milliseconds per document of each and their ratio
-// (razao_loja_cheia).
+// (QUORIX_BENCH_LINHAS changes it), in parts of 100 taken in turn, both
+// databases without forced writes, and reports the milliseconds per
+// document of each and their ratio (razao_loja_cheia).
 
 #include "benchsupport.h"
 
@@ -23,9 +23,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ibase.h>
 #include <vector>
 
 namespace {
@@ -136,6 +138,22 @@ bool EncheLoja(const QSqlDatabase& db, int linhas) {
            guardadas.value(0).toInt() == linhas;
 }
 
+// Turns the database's forced writes off: the engine leaves its page writes
+// to the system. Both stores then meet the disk alike, and its flushes, the
+// same for either store, no longer outweigh the work compared. False when it
+// fails.
+bool SemEscritaForcada(const QString& arquivo) {
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const char dpb[] = {
+        isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A', isc_dpb_force_write, 1, 0};
+    ISC_STATUS_ARRAY status;
+    isc_db_handle banco = 0;
+    if (isc_attach_database(status, 0, nome.constData(), &banco, sizeof dpb, dpb))
+        return false;
+    isc_detach_database(status, &banco);
+    return true;
+}
+
 constexpr int kNotasLojaCheia = 1000;
 constexpr int kPorParteLojaCheia = 100;
 
@@ -146,6 +164,8 @@ void BM_ImportaEmLojaCheia(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::FirebirdTestDb vazia;
         testsupport::FirebirdTestDb cheia;
+        if (!SemEscritaForcada(vazia.path()) || !SemEscritaForcada(cheia.path()))
+            state.SkipWithError("a escrita forçada não foi desligada");
         QElapsedTimer t;
         t.start();
         if (!EncheLoja(cheia.db(), linhas))
