@@ -3,7 +3,9 @@
 # each once, every one printing its time beside its floor measured in the same
 # run (the counters razao_piso and the like). By default the sizes are those a
 # CI machine runs in minutes (1,000 documents); QUORIX_BENCH_MES=1 runs the
-# month of 10,000 NFC-e the goals speak of.
+# month of 10,000 NFC-e the goals speak of. The NF-e import bench also imports
+# 1,000 NFC-e into a store already holding 300,000 rows beside an empty one
+# (razao_loja_cheia).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh

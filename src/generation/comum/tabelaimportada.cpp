@@ -86,6 +86,14 @@ TLinhaImportada linhaDe(const QSqlQuery& q) {
     return l;
 }
 
+// The store's term of every look-up by number. Written as an expression it
+// leaves the store's index (Loja, Data_Emissao) out of the plan: that index
+// holds every row of the store, and Firebird joined it with the number's,
+// so that each look-up walked the whole store; the number's index alone
+// finds the few rows of the number. A row without a store matches no store,
+// as with "Loja = :LOJA". Both engines read it alike.
+const QLatin1String kDaLoja("Loja + 0 = :LOJA");
+
 const QLatin1String kColunasLinha("SELECT ID, Situacao, Modelo, Numero, Data_Emissao, XML FROM "
                                   "sped_nfe_nfce_nfse_importada WHERE ");
 
@@ -105,7 +113,7 @@ struct TCondicao {
 };
 
 TCondicao condicaoDoDocumento(const TDocumentoImportado& doc, bool comModelo) {
-    TCondicao c{QStringLiteral("Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND Loja = :LOJA"),
+    TCondicao c{QStringLiteral("Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Origem = :ORIGEM AND ") + kDaLoja,
                 {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
                  {QStringLiteral(":CNPJ_CPF"), texto(doc.CNPJ_CPF)},
                  {QStringLiteral(":ORIGEM"), doc.Origem},
@@ -160,8 +168,8 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
     if (!ok)
         return linhas;
     QSqlQuery q = AbreConsulta(m_db,
-                               kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND Loja = "
-                                                              ":LOJA AND XML LIKE :CHAVE ESCAPE '!' ORDER BY ID"),
+                               kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") + kDaLoja +
+                                   QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!' ORDER BY ID"),
                                {{QStringLiteral(":NUMERO"), QString::number(numero)},
                                 {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
                                 {QStringLiteral(":LOJA"), loja},
@@ -181,8 +189,9 @@ void TTabelaImportada::Cancela(int id) const {
 namespace {
 
 // The row of an NFS-e: number, party, model, origin and store.
-const QString kOndeNFSe = QStringLiteral(" WHERE Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND "
-                                         "Origem = :ORIGEM AND Loja = :LOJA");
+const QString kOndeNFSe =
+    QStringLiteral(" WHERE Numero = :NUMERO AND CNPJ_CPF = :CNPJ_CPF AND Modelo = :MODELO AND Origem = :ORIGEM AND ") +
+    kDaLoja;
 
 QVariantMap chaveNFSe(const TDocumentoImportado& doc) {
     return {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
@@ -222,7 +231,8 @@ QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImport
     QSqlQuery q = AbreConsulta(
         m_db,
         QStringLiteral("SELECT Data_Emissao, Situacao, CNPJ_CPF FROM sped_nfe_nfce_nfse_importada WHERE Numero = "
-                       ":NUMERO AND Modelo = :MODELO AND Origem = :ORIGEM AND Loja = :LOJA ORDER BY CNPJ_CPF"),
+                       ":NUMERO AND Modelo = :MODELO AND Origem = :ORIGEM AND ") +
+            kDaLoja + QStringLiteral(" ORDER BY CNPJ_CPF"),
         {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
          {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
          {QStringLiteral(":ORIGEM"), doc.Origem},

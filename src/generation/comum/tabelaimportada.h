@@ -46,7 +46,8 @@ struct TLinhaImportada {
 
 // The imported-document table on one connection. Every statement binds its
 // values; a database failure raises platform::Exception with the driver's
-// text. Each insert is committed on its own.
+// text. Each insert is committed on its own. A look-up by number reads only
+// the rows of that number, however many rows the store holds.
 class TTabelaImportada {
 public:
     explicit TTabelaImportada(QSqlDatabase conexao);

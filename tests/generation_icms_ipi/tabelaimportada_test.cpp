@@ -1,0 +1,291 @@
+// The stored-document table's look-ups by number: the same rows found on
+// Firebird and on MariaDB (stores, origins, models, a row without a store),
+// and on Firebird a look-up reads as many pages in a store of thousands of
+// rows as in a store of a few.
+
+#include "nfeteste.h"
+
+#include "generation/icms_ipi/tabelaimportada.h"
+#include "support/testdb.h"
+#include "support/testsupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace icms_ipi;
+
+namespace {
+
+const QDateTime kEmissao(QDate(2024, 1, 15), QTime(10, 0));
+
+// A stored NF-e or NFC-e of the store `loja`: its key (issued by the demo
+// store) names the model, series and number, and stands in its XML.
+TDocumentoImportado nota(int loja, const QString& origem, int modelo, int numero, const QString& parte, int serie = 1) {
+    nfeteste::Documento d;
+    d.mod = modelo;
+    d.serie = serie;
+    d.nNF = numero;
+    d.emitente = nfeteste::kLoja;
+    TDocumentoImportado doc;
+    doc.Origem = origem;
+    doc.Modelo = modelo;
+    doc.Numero = QString::number(numero);
+    doc.Data_Emissao = kEmissao;
+    doc.Valor = 10;
+    doc.Situacao = QStringLiteral("AUTORIZADA");
+    doc.Chave = nfeteste::chave(d);
+    doc.XML =
+        QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"></infNFe></NFe></nfeProc>").arg(doc.Chave);
+    doc.CNPJ_CPF = parte;
+    doc.Razao_Social = QStringLiteral("Parte");
+    doc.Loja = loja;
+    return doc;
+}
+
+// A stored NFS-e (model 98, no key) of the store `loja`.
+TDocumentoImportado nfse(int loja, const QString& numero, const QString& parte) {
+    TDocumentoImportado doc;
+    doc.Origem = QStringLiteral("Saida");
+    doc.Modelo = 98;
+    doc.Numero = numero;
+    doc.Data_Emissao = kEmissao;
+    doc.Valor = 100;
+    doc.Situacao = QStringLiteral("AUTORIZADA");
+    doc.XML = QStringLiteral("<CompNfse/>");
+    doc.CNPJ_CPF = parte;
+    doc.Razao_Social = QStringLiteral("Tomador");
+    doc.Loja = loja;
+    return doc;
+}
+
+void executa(QSqlDatabase db, const QString& sql, const QVariantList& valores = {}) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores.at(i));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+// Stores the document with no store (Loja NULL), as a row written by hand.
+void guardaSemLoja(QSqlDatabase db, const TDocumentoImportado& d) {
+    executa(db,
+            QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
+                           "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)"),
+            {d.Origem, QString::number(d.Modelo), d.Numero, d.Data_Emissao, d.Valor, d.Situacao, d.XML, d.CNPJ_CPF,
+             d.Razao_Social});
+}
+
+QString situacaoDaLinha(QSqlDatabase db, const TDocumentoImportado& d) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada WHERE Numero = ? AND CNPJ_CPF = ? "
+                             "AND Loja = ?"));
+    q.bindValue(0, d.Numero);
+    q.bindValue(1, d.CNPJ_CPF);
+    q.bindValue(2, d.Loja);
+    return q.exec() && q.next() ? q.value(0).toString().trimmed() : QStringLiteral("(nenhuma)");
+}
+
+// Every look-up by number on one engine, against rows written by hand.
+void confereConsultas(QSqlDatabase db) {
+    const TTabelaImportada tabela(db);
+    const QString semParte;
+    const QString fornecedor = nfeteste::kFornecedorA;
+    // NFC-e 7 of series 1 in stores 1 and 2, an entry NF-e 7 in store 1, an
+    // NFC-e 9 without a store.
+    const TDocumentoImportado nfce1 = nota(1, QStringLiteral("Saida"), 65, 7, semParte);
+    const TDocumentoImportado nfce2 = nota(2, QStringLiteral("Saida"), 65, 7, semParte);
+    const TDocumentoImportado entrada1 = nota(1, QStringLiteral("Entrada"), 55, 7, fornecedor);
+    const TDocumentoImportado semLoja = nota(0, QStringLiteral("Saida"), 65, 9, semParte);
+    tabela.Insere(nfce1);
+    tabela.Insere(nfce2);
+    tabela.Insere(entrada1);
+    guardaSemLoja(db, semLoja);
+    // NFS-e 123456789012 of two takers in store 1, of one in store 2; NFS-e
+    // 555 without a store.
+    const TDocumentoImportado servico1 = nfse(1, QStringLiteral("123456789012"), nfeteste::kCliente);
+    const TDocumentoImportado servico1b = nfse(1, QStringLiteral("123456789012"), nfeteste::kFornecedorB);
+    const TDocumentoImportado servico2 = nfse(2, QStringLiteral("123456789012"), nfeteste::kCliente);
+    const TDocumentoImportado servicoSemLoja = nfse(0, QStringLiteral("555"), nfeteste::kCliente);
+    tabela.Insere(servico1);
+    tabela.Insere(servico1b);
+    tabela.Insere(servico2);
+    guardaSemLoja(db, servicoSemLoja);
+    const int guardadas = 8;
+    ASSERT_EQ(tabela.Conta(), guardadas);
+
+    const auto com = [](TDocumentoImportado d, const std::function<void(TDocumentoImportado&)>& muda) {
+        muda(d);
+        return d;
+    };
+    struct TCaso {
+        const char* nome;
+        TDocumentoImportado doc;
+        bool comModelo;
+        bool achado;
+    };
+    const TCaso casos[] = {
+        {"NFC-e da loja 1", nfce1, true, true},
+        {"NFC-e da loja 2", nfce2, true, true},
+        {"NFC-e em loja sem ela", nota(3, QStringLiteral("Saida"), 65, 7, semParte), true, false},
+        {"mesma chave, origem Entrada", com(nfce1, [](auto& d) { d.Origem = QStringLiteral("Entrada"); }), true, false},
+        {"mesma chave, modelo 55", com(nfce1, [](auto& d) { d.Modelo = 55; }), true, false},
+        {"mesma chave, modelo fora da busca", com(nfce1, [](auto& d) { d.Modelo = 55; }), false, true},
+        {"mesma chave, outra parte", com(nfce1, [](auto& d) { d.CNPJ_CPF = nfeteste::kCliente; }), true, false},
+        {"mesmo número, outra série", nota(1, QStringLiteral("Saida"), 65, 7, semParte, 2), true, false},
+        {"entrada da loja 1", entrada1, false, true},
+        {"entrada em loja sem ela", com(entrada1, [](auto& d) { d.Loja = 2; }), false, false},
+        {"linha sem loja, buscada na loja 0", semLoja, true, false},
+        {"linha sem loja, buscada na loja 1", com(semLoja, [](auto& d) { d.Loja = 1; }), true, false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(tabela.JaImportado(c.doc, c.comModelo), c.achado);
+    }
+
+    // The rows of a key, by store.
+    const QList<TLinhaImportada> daLoja1 = tabela.ProcuraChave(nfce1.Chave, 1);
+    ASSERT_EQ(daLoja1.size(), 1);
+    EXPECT_EQ(daLoja1.at(0).ID, tabela.Procura(nfce1, true).ID);
+    const QList<TLinhaImportada> daLoja2 = tabela.ProcuraChave(nfce1.Chave, 2);
+    ASSERT_EQ(daLoja2.size(), 1);
+    EXPECT_NE(daLoja2.at(0).ID, daLoja1.at(0).ID);
+    EXPECT_TRUE(tabela.ProcuraChave(nfce1.Chave, 3).isEmpty());
+    EXPECT_TRUE(tabela.ProcuraChave(semLoja.Chave, 0).isEmpty());
+
+    // A stored document is found and not stored again; in a store without
+    // it, it is stored once.
+    EXPECT_EQ(tabela.InsereSeNovo(nfce2, true).ID, daLoja2.at(0).ID);
+    const TDocumentoImportado nfce3 = com(nfce1, [](auto& d) { d.Loja = 3; });
+    EXPECT_EQ(tabela.InsereSeNovo(nfce3, true).ID, 0);
+    EXPECT_EQ(tabela.Conta(), guardadas + 1);
+    EXPECT_NE(tabela.InsereSeNovo(nfce3, true).ID, 0);
+    EXPECT_EQ(tabela.Conta(), guardadas + 1);
+    const TDocumentoImportado semLojaNaLoja0 = semLoja;
+    EXPECT_EQ(tabela.InsereSeNovo(semLojaNaLoja0, true).ID, 0);
+    EXPECT_EQ(tabela.Conta(), guardadas + 2);
+
+    // NFS-e: the store's rows only.
+    EXPECT_EQ(tabela.SituacaoDaNFSe(servico1), std::optional<QString>(QStringLiteral("AUTORIZADA")));
+    EXPECT_EQ(tabela.SituacaoDaNFSe(com(servico1, [](auto& d) { d.Loja = 3; })), std::nullopt);
+    EXPECT_EQ(tabela.SituacaoDaNFSe(servicoSemLoja), std::nullopt);
+    const QList<TDocumentoImportado> doNumero = tabela.NFSeDoNumero(servico1);
+    ASSERT_EQ(doNumero.size(), 2);
+    EXPECT_EQ(doNumero.at(0).CNPJ_CPF, nfeteste::kCliente); // in the order of the party
+    EXPECT_EQ(doNumero.at(1).CNPJ_CPF, nfeteste::kFornecedorB);
+    EXPECT_EQ(tabela.NFSeDoNumero(servico2).size(), 1);
+    EXPECT_TRUE(tabela.NFSeDoNumero(servicoSemLoja).isEmpty());
+    tabela.CancelaNFSe(servico1);
+    EXPECT_EQ(situacaoDaLinha(db, servico1), QStringLiteral("CANCELADA"));
+    EXPECT_EQ(situacaoDaLinha(db, servico1b), QStringLiteral("AUTORIZADA"));
+    EXPECT_EQ(situacaoDaLinha(db, servico2), QStringLiteral("AUTORIZADA"));
+    EXPECT_EQ(tabela.InsereNFSeSeNova(servico2), std::optional<QString>(QStringLiteral("AUTORIZADA")));
+    EXPECT_EQ(tabela.Conta(), guardadas + 2);
+    EXPECT_EQ(tabela.InsereNFSeSeNova(servicoSemLoja), std::nullopt);
+    EXPECT_EQ(tabela.Conta(), guardadas + 3);
+}
+
+TEST(TabelaImportada, ConsultasPorNumeroNoFirebird) {
+    testsupport::FirebirdTestDb banco;
+    confereConsultas(banco.db());
+}
+
+TEST(TabelaImportada, ConsultasPorNumeroNoMariaDB) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    confereConsultas(banco.db());
+}
+
+// The pages this connection has fetched so far (a fresh snapshot of the
+// monitoring tables: each query runs in a transaction of its own).
+qlonglong paginasLidas(QSqlDatabase db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT io.MON$PAGE_FETCHES FROM MON$ATTACHMENTS a JOIN MON$IO_STATS io ON "
+                               "io.MON$STAT_ID = a.MON$STAT_ID WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION")) ||
+        !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+// Store 1 holds kLinhas NFC-e of other numbers beside the documents looked
+// up, store 2 only those documents: each look-up of the same document
+// fetches as many pages in either store (a look-up that walked the store's
+// rows would fetch one more page for every few hundred of them).
+TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
+    constexpr int kLinhas = 10000;
+    testsupport::FirebirdTestDb banco;
+    QSqlDatabase db = banco.db();
+    {
+        // One statement in the engine: QSqlQuery::exec(text) passes the
+        // block's variables through as they stand.
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+                           "INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
+                           "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES ('Saida', '65', 100000 + :i, "
+                           "DATEADD(-(:i / 300) DAY TO TIMESTAMP '2024-01-15 10:00:00'), 10, 'AUTORIZADA', "
+                           "'<nfeProc/>', '', '', 1); i = i + 1; END END")
+                .arg(kLinhas)))
+            << q.lastError().text().toStdString();
+    }
+    const TTabelaImportada tabela(db);
+    for (int loja : {1, 2}) {
+        tabela.Insere(nota(loja, QStringLiteral("Saida"), 65, 7, QString()));
+        tabela.Insere(nota(loja, QStringLiteral("Entrada"), 55, 7, nfeteste::kFornecedorA));
+        tabela.Insere(nfse(loja, QStringLiteral("123456789012"), nfeteste::kCliente));
+    }
+    ASSERT_EQ(tabela.Conta(), kLinhas + 6);
+
+    struct TConsulta {
+        const char* nome;
+        std::function<bool(int loja)> executa; // true when it found the document
+    };
+    const TConsulta consultas[] = {
+        {"InsereSeNovo de NFC-e guardada",
+         [&](int loja) {
+             return tabela.InsereSeNovo(nota(loja, QStringLiteral("Saida"), 65, 7, QString()), true).ID != 0;
+         }},
+        {"InsereSeNovo de entrada guardada",
+         [&](int loja) {
+             return tabela.InsereSeNovo(nota(loja, QStringLiteral("Entrada"), 55, 7, nfeteste::kFornecedorA), false)
+                        .ID != 0;
+         }},
+        {"ProcuraChave",
+         [&](int loja) {
+             return tabela.ProcuraChave(nota(loja, QStringLiteral("Saida"), 65, 7, QString()).Chave, loja).size() == 1;
+         }},
+        {"InsereNFSeSeNova de NFS-e guardada",
+         [&](int loja) {
+             return tabela.InsereNFSeSeNova(nfse(loja, QStringLiteral("123456789012"), nfeteste::kCliente)).has_value();
+         }},
+        {"SituacaoDaNFSe",
+         [&](int loja) {
+             return tabela.SituacaoDaNFSe(nfse(loja, QStringLiteral("123456789012"), nfeteste::kCliente)).has_value();
+         }},
+        {"NFSeDoNumero",
+         [&](int loja) {
+             return tabela.NFSeDoNumero(nfse(loja, QStringLiteral("123456789012"), nfeteste::kCliente)).size() == 1;
+         }},
+    };
+    for (const TConsulta& c : consultas) {
+        SCOPED_TRACE(c.nome);
+        // The first run prepares the statement and loads what it needs.
+        ASSERT_TRUE(c.executa(2));
+        qlonglong paginas[3] = {};
+        for (int loja : {1, 2}) {
+            const qlonglong antes = paginasLidas(db);
+            ASSERT_TRUE(c.executa(loja));
+            const qlonglong depois = paginasLidas(db);
+            ASSERT_GE(antes, 0);
+            paginas[loja] = depois - antes;
+        }
+        EXPECT_GT(paginas[2], 0);
+        EXPECT_LE(paginas[1], paginas[2] + 2)
+            << "loja com " << kLinhas << " linhas: " << paginas[1] << " páginas; loja com 3 linhas: " << paginas[2];
+    }
+    ASSERT_EQ(tabela.Conta(), kLinhas + 6);
+}
+
+} // namespace
