@@ -829,11 +829,7 @@ TEST(ImportacaoNFSeEntradasNaoLidas, NomeadasEAProximaGravada) {
 // process may take, in a child that exits 0 when all is as expected and
 // names on stderr what is not.
 void ImportaSemMemoria() {
-    QStringList porque;
-    const auto confere = [&](bool ok, const QString& oQue) {
-        if (!ok)
-            porque << oQue;
-    };
+    testsupport::ChildChecks confere;
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb banco;
     QTemporaryDir tmp;
@@ -878,9 +874,7 @@ void ImportaSemMemoria() {
                 denovo.Gravados() == 1 && denovo.Repetidos() == 1,
             QStringLiteral("segunda importação: ") + outro.textos().join(QLatin1Char('\n')));
 
-    std::fputs(porque.join(QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stderr);
-    std::_Exit(porque.isEmpty() ? 0 : 1);
+    confere.Exit();
 }
 
 // Run in a child started afresh (not forked beside the database engine's

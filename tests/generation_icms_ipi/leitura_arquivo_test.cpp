@@ -195,14 +195,10 @@ TEST(ImportacaoNFeEntradasNaoLidas, NomeadasEAProximaGravada) {
 // ---- out of memory ----
 
 // The import of a folder whose second file needs more memory than the
-// process may take: `porque` collects what differs from what is expected.
+// process may take: `confere` collects what differs from what is expected.
 void ImportaSemMemoria(const Lado& l) {
     const TTipoImportacao tipo = l.tipo;
-    QStringList porque;
-    const auto confere = [&](bool ok, const QString& oQue) {
-        if (!ok)
-            porque << oQue;
-    };
+    testsupport::ChildChecks confere;
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb banco;
     const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
@@ -256,9 +252,7 @@ void ImportaSemMemoria(const Lado& l) {
     confere(segundo == TResultadoImportacao::Sucesso && denovo.Gravados() == 1 && denovo.Repetidos() == 1,
             QStringLiteral("segunda importação: ") + outro.textos().join(QLatin1Char('\n')));
 
-    std::fputs(porque.join(QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stderr);
-    std::_Exit(porque.isEmpty() ? 0 : 1);
+    confere.Exit();
 }
 
 // Run in a child started afresh (not forked beside the database engine's

@@ -6,7 +6,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/resource.h>
 
@@ -49,6 +54,25 @@ public:
 private:
     rlimit m_before{};
     bool m_set = false;
+};
+
+// What a child run finds different from what it expects: each check that
+// fails is kept, and Exit() names them on stderr and ends the child, with
+// code 0 when there are none.
+class ChildChecks {
+public:
+    void operator()(bool ok, const QString& what) {
+        if (!ok)
+            m_why << what;
+    }
+    [[noreturn]] void Exit() const {
+        std::fputs(m_why.join(QLatin1Char('\n')).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(m_why.isEmpty() ? 0 : 1);
+    }
+
+private:
+    QStringList m_why;
 };
 
 } // namespace testsupport

@@ -121,31 +121,22 @@ QString TTravaImportacao::MensagemOcupada(int loja) {
 
 TTravaImportacao::TTravaImportacao(QSqlDatabase conexao, int loja, TComandoTravado comando)
     : m_db(std::move(conexao)), m_comando(comando), m_loja(loja), m_firebird(ConexaoFirebird(m_db)) {
-    try {
-        if (m_firebird) {
-            travaLojaFirebird();
-        } else {
-            m_banco = valorUnico(m_db, QStringLiteral("SELECT COALESCE(DATABASE(), '')"), {}).toString();
-            travaLojaMySql();
-        }
-    } catch (...) {
-        try {
-            soltaTudo();
-        } catch (const platform::Exception&) {
-            // A connection that failed holds nothing any more.
-        }
-        throw;
-    }
+    trava();
 }
 
 TTravaImportacao::TTravaImportacao(QSqlDatabase conexao)
     : m_db(std::move(conexao)), m_comando(TComandoTravado::Limpeza), m_firebird(ConexaoFirebird(m_db)) {
+    trava();
+}
+
+void TTravaImportacao::trava() {
+    const bool limpeza = m_comando == TComandoTravado::Limpeza;
     try {
         if (m_firebird) {
-            travaLimpezaFirebird();
+            limpeza ? travaLimpezaFirebird() : travaLojaFirebird();
         } else {
             m_banco = valorUnico(m_db, QStringLiteral("SELECT COALESCE(DATABASE(), '')"), {}).toString();
-            travaLimpezaMySql();
+            limpeza ? travaLimpezaMySql() : travaLojaMySql();
         }
     } catch (...) {
         try {

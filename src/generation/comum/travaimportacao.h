@@ -86,6 +86,7 @@ public:
     static constexpr int kVagas = 16;
 
 private:
+    void trava(); // by m_comando; what was taken is let go when it fails
     void travaLojaMySql();
     void travaLimpezaMySql();
     void travaLojaFirebird();
