@@ -44,3 +44,26 @@ export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# Each test program once more as one process, every case after the other:
+# a fault that only shows when cases share a process (a global left pointing
+# at a dead object, say) fails here.
+echo "== each test program run whole"
+mapfile -t PROGRAMAS < <(find build/tests -type f -executable -name '*_tests' | sort)
+declare -A PIDS=()
+for t in "${PROGRAMAS[@]}"; do
+  (cd "$(dirname "$t")" && exec "./$(basename "$t")" --gtest_brief=1) >"$WORK/$(basename "$t").log" 2>&1 &
+  PIDS[$t]=$!
+done
+FALHAS=0
+for t in "${PROGRAMAS[@]}"; do
+  if wait "${PIDS[$t]}"; then
+    echo "$(basename "$t"): $(grep -E '^\[  PASSED  \]' "$WORK/$(basename "$t").log" | tail -1)"
+  else
+    rc=$?
+    echo "$(basename "$t") failed run whole (exit $rc):"
+    tail -n 60 "$WORK/$(basename "$t").log"
+    FALHAS=$((FALHAS + 1))
+  fi
+done
+[ "$FALHAS" = 0 ] || { echo "$FALHAS test programs failed run whole"; exit 1; }

@@ -102,14 +102,17 @@ private:
 // before it is answered "Sim".
 class UIComGancho : public testsupport::ScriptedUI {
 public:
-    UIComGancho() { platform::SetUI(this); }
-    ~UIComGancho() override { platform::SetUI(&testsupport::ScriptedUI::current()); }
+    UIComGancho() : m_anterior(&platform::UI()) { platform::SetUI(this); }
+    ~UIComGancho() override { platform::SetUI(m_anterior); }
     Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
         if (icon == Icon::Question && gancho)
             gancho->Dispara();
         return ScriptedUI::messageBox(text, caption, icon, buttons);
     }
     TGancho* gancho = nullptr; // the clear command's, while it runs
+
+private:
+    platform::UserInterface* m_anterior; // put back when the test ends
 };
 
 // What a command did.
