@@ -20,6 +20,11 @@ public:
     virtual void AvancaProgresso() = 0;
     virtual void EscondeProgresso() = 0;
     virtual void ProcessaEventos() = 0;
+
+    // The user asked the running import to stop after the document it is
+    // storing ("Sair" while it runs): the walk ends there, says what it
+    // stored and keeps it.
+    virtual bool ParadaPedida() const { return false; }
 };
 
 // A log line: the current date and time as the regional settings print them,
