@@ -46,13 +46,6 @@ QString Texto(double v) {
     return QString::number(Centavos(v), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QStringList Registros(const QByteArray& arquivo, const char* reg) {
-    QStringList r;
-    for (const QString& l : Linhas(arquivo, QStringLiteral("|") + QLatin1String(reg) + QStringLiteral("|")))
-        r << Campos(l).join(QLatin1Char('|'));
-    return r;
-}
-
 class MesDetalhado : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -634,14 +627,9 @@ TEST(MesDemonstracao, DetailedFileDeclaresTheConsolidatedContribution) {
 class VerificadorMesDemonstracao : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString pastaVerificador = QStringLiteral(QUORIX_SOURCE_DIR "/../shared/tools/spedcheck");
-        if (!QFileInfo(pastaVerificador).isDir())
-            GTEST_SKIP() << "o verificador " << pastaVerificador.toStdString()
+        if (!verificador.Presente())
+            GTEST_SKIP() << "o verificador " << verificador.Pasta().toStdString()
                          << " não está presente: os arquivos não foram verificados";
-        verificador = pastaVerificador + QStringLiteral("/spedcheck.py");
-        ASSERT_TRUE(QFile::exists(verificador)) << "o verificador não tem " << verificador.toStdString();
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        ASSERT_FALSE(python.isEmpty()) << "o python3 não está instalado: scripts/install-packages.sh o instala";
         ScriptedUI::current().reset();
         Unidades(db.db());
         ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
@@ -649,29 +637,9 @@ protected:
         Conversoes(db.db());
     }
 
-    // The checker's report on a file; `codigo` gets its exit code (-1 when
-    // it did not run to its end).
-    QString Verifica(const QString& arquivo, int& codigo) {
-        codigo = -1;
-        QProcess p;
-        p.start(python, {verificador, arquivo});
-        if (!p.waitForStarted()) {
-            ADD_FAILURE() << "o verificador não pôde ser iniciado: " << p.errorString().toStdString();
-            return {};
-        }
-        if (!p.waitForFinished(60000)) {
-            ADD_FAILURE() << "o verificador não terminou";
-            return {};
-        }
-        const QString achados = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << achados.toStdString();
-        if (p.exitStatus() == QProcess::NormalExit)
-            codigo = p.exitCode();
-        return achados;
-    }
+    QString Verifica(const QString& arquivo, int& codigo) { return verificador.Verifica(arquivo, codigo); }
 
-    QString python;
-    QString verificador;
+    TVerificador verificador;
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
 };
