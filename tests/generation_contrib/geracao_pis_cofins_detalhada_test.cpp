@@ -145,7 +145,7 @@ TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {
         {"|C181|01|1202|", 5, "0,00"}, // a return bears no receipt
         // purchases by product: two suppliers of product 123, discounts 2.00 + 1.00 of one supplier's 456
         {"|C190|55|01012024|31012024|123_C188|", 7, "300,00"},
-        {"|C191|33000167000101|50|1403|", 4, "67,00"},
+        {"|C191|33000167000101|50|1403|", 4, "70,00"}, // the items' 50.00 + 20.00, as in C170
         {"|C191|33000167000101|50|1403|", 5, "3,00"},
         {"|C191|33000167000101|50|1403|", 6, "67,00"}, // 50.00 + 20.00 less the discounts 2.00 + 1.00
         {"|C191|33000167000101|50|1403|", 10, "1,11"},

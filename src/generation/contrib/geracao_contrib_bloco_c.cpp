@@ -21,7 +21,9 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -356,22 +358,47 @@ bool TGeracaoPisCofins::RecebidaForaDoArquivo(const QString& origem, const QStri
 TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const Currency& vProd,
                                  const Currency& vDesc) {
     return {pisTributado ? QStringLiteral("50") : QStringLiteral("98"),
-            cofinsTributado ? QStringLiteral("50") : QStringLiteral("98"), vProd - vDesc};
+            cofinsTributado ? QStringLiteral("50") : QStringLiteral("98"), vProd - vDesc, vProd - vDesc};
 }
 
-// A customer's return answers a sale of the store, and its credit follows
-// that sale, as the store's own return entry follows the codes the store
-// wrote for it: the customer's codes tell how the customer booked its own
+Currency BaseDevolvida(const Currency& baseVendida, const Currency& quantidadeDevolvida,
+                       const Currency& quantidadeVendida, const Currency& valorDevolvido) {
+    Currency base = baseVendida;
+    if (quantidadeVendida > Currency())
+        base =
+            std::min(baseVendida,
+                     Currency::fromDouble(platform::RoundABNT(
+                         baseVendida.toDouble() * quantidadeDevolvida.toDouble() / quantidadeVendida.toDouble(), 2)));
+    return std::max(Currency(), std::min(base, valorDevolvido));
+}
+
+namespace {
+
+// A returned item's own value: with freight, insurance and other costs, less its discount.
+Currency ValorDevolvido(const nfe::TDetCollectionItem& det) {
+    const auto& p = det.Prod;
+    return p.vProd + p.vFrete + p.vSeg + p.vOutro - p.vDesc;
+}
+
+// A GTIN that names a product: not empty, not "SEM GTIN".
+bool GtinValido(const QString& gtin) {
+    const QString g = gtin.trimmed();
+    return !g.isEmpty() && g.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+// A return answers a sale of the store, and its credit follows that sale,
+// as it was taxed: the customer's codes tell how the customer booked its own
 // exit, not whether the store's sale was taxed (a customer's CST 49 would
 // leave a taxed sale without its credit, its CST 01 would credit a sale
-// that bore none). The sale is the store's authorised issued NF-e of one of
-// the return's referenced keys (refNFe), of any month; the item sold is the
-// sale's items of the returned item's product code, else those of its
-// description, else all of the sale's items; the sale decides when those
-// items agree (all taxed or all not).
-// Otherwise nothing says the sale was taxed: the item takes no credit (98)
-// and the log says why and what the user can do.
-TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::TNFe& NFe, const TItemLido& item) {
+// that bore none), and the base reverses the sale's debit, not the return's
+// value (a sale taxed on its value without the ICMS gets its credit on
+// that). The sale is the store's issued NF-e of one of the return's
+// referenced keys (refNFe), of any month. Otherwise nothing says the sale
+// was taxed.
+TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::TNFe& NFe,
+                                                                     const nfe::TDetCollectionItem& det) {
     TVendaDevolvida r;
     QStringList chaves;
     for (int i = 0; i < NFe.Ide.NFref.Count(); ++i) {
@@ -384,17 +411,38 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
         return r;
     }
     std::vector<TItemVendido> vendidos;
-    for (const QString& chave : std::as_const(chaves))
-        if (const auto& itens = ItensDaVenda(chave))
-            vendidos.insert(vendidos.end(), itens->begin(), itens->end());
+    QStringList anuladas;
+    for (const QString& chave : std::as_const(chaves)) {
+        const auto& venda = VendaArmazenada(chave);
+        if (!venda)
+            continue;
+        if (venda->Autorizada)
+            vendidos.insert(vendidos.end(), venda->Itens.begin(), venda->Itens.end());
+        else
+            anuladas << QStringLiteral("a NF-e de venda que ela devolve (chave %1) está %2")
+                            .arg(chave, venda->Situacao == kDenegada ? QStringLiteral("denegada")
+                                                                     : QStringLiteral("cancelada"));
+    }
     const QString referidas = chaves.join(QStringLiteral(", "));
     if (vendidos.empty()) {
+        if (!anuladas.isEmpty()) {
+            // a cancelled or denied sale bore no debit: there is none to reverse
+            r.Anulada = true;
+            r.Motivo = anuladas.join(QStringLiteral("; ")) +
+                       QStringLiteral(", e uma venda cancelada ou denegada não teve débito de PIS/COFINS a estornar");
+            return r;
+        }
         r.NaoImportada = true;
         r.Motivo = QStringLiteral("a NF-e de venda que ela devolve (chave %1) não está entre as NF-e de saída "
                                   "autorizadas importadas da loja")
                        .arg(referidas);
         return r;
     }
+    const auto& prod = det.Prod;
+    const QString cProd = prod.cProd.trimmed();
+    const QString xProd = prod.xProd.trimmed();
+    const QString gtin = prod.cEAN.trimmed();
+    const QString ncm = prod.NCM.trimmed();
     const auto filtra = [&](const auto& igual) {
         std::vector<TItemVendido> achados;
         for (const TItemVendido& v : vendidos)
@@ -402,21 +450,39 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
                 achados.push_back(v);
         return achados;
     };
-    std::vector<TItemVendido> candidatos =
-        filtra([&](const TItemVendido& v) { return v.cProd == item.cProd.trimmed(); });
-    if (candidatos.empty())
-        candidatos = filtra(
-            [&](const TItemVendido& v) { return v.xProd.compare(item.xProd.trimmed(), Qt::CaseInsensitive) == 0; });
-    if (candidatos.empty())
-        candidatos = vendidos;
+    const auto mesmoCodigo = [&](const TItemVendido& v) { return v.cProd == cProd; };
+    const auto mesmaDescricao = [&](const TItemVendido& v) { return v.xProd.compare(xProd, Qt::CaseInsensitive) == 0; };
     const auto tributado = [](const TItemVendido& v) {
         return std::pair{VendaTributada(v.CstPis), VendaTributada(v.CstCofins)};
     };
+    // the one sale item that a criterion names
+    std::vector<TItemVendido> unico = filtra(mesmoCodigo);
+    if (unico.size() != 1)
+        unico = filtra(mesmaDescricao);
+    if (unico.size() != 1)
+        unico = GtinValido(gtin) ? filtra([&](const TItemVendido& v) { return v.cEAN == gtin; })
+                                 : std::vector<TItemVendido>{};
+    if (unico.size() != 1)
+        unico =
+            ncm.isEmpty() ? std::vector<TItemVendido>{} : filtra([&](const TItemVendido& v) { return v.NCM == ncm; });
+    if (unico.size() == 1) {
+        r.Achada = true;
+        std::tie(r.PisTributado, r.CofinsTributado) = tributado(unico.front());
+        r.Item = unico.front();
+        return r;
+    }
+    // else the items of the product code, of the description or all of them, when they agree
+    std::vector<TItemVendido> candidatos = filtra(mesmoCodigo);
+    if (candidatos.empty())
+        candidatos = filtra(mesmaDescricao);
+    if (candidatos.empty())
+        candidatos = vendidos;
     const auto decisao = tributado(candidatos.front());
     for (const TItemVendido& v : candidatos)
         if (tributado(v) != decisao) {
             r.Motivo = QStringLiteral("a NF-e de venda que ela devolve (chave %1) tem itens tributados e não "
-                                      "tributados, e o código e a descrição do item não dizem qual deles volta")
+                                      "tributados, e nem o código, a descrição, o GTIN ou o NCM do item dizem qual "
+                                      "deles volta")
                            .arg(referidas);
             return r;
         }
@@ -426,14 +492,26 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
     return r;
 }
 
-const std::optional<std::vector<TGeracaoPisCofins::TItemVendido>>&
-TGeracaoPisCofins::ItensDaVenda(const QString& chave) {
+TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det) {
+    if (!venda.Item)
+        return LinhaDeDevolucao(venda.Achada && venda.PisTributado, venda.Achada && venda.CofinsTributado,
+                                det.Prod.vProd, det.Prod.vDesc);
+    const TItemVendido& v = *venda.Item;
+    const Currency valor = ValorDevolvido(det);
+    const auto base = [&](bool tributado, const Currency& vendida) {
+        return tributado ? BaseDevolvida(vendida, det.Prod.qCom, v.qCom, valor) : Currency();
+    };
+    return {venda.PisTributado ? QStringLiteral("50") : QStringLiteral("98"),
+            venda.CofinsTributado ? QStringLiteral("50") : QStringLiteral("98"), base(venda.PisTributado, v.BasePis),
+            base(venda.CofinsTributado, v.BaseCofins)};
+}
+
+const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::VendaArmazenada(const QString& chave) {
     if (const auto it = m_vendas.constFind(chave); it != m_vendas.cend())
         return *it;
-    std::optional<std::vector<TItemVendido>> itens;
+    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
+    std::optional<TVendaArmazenada> venda;
     for (const geracao::TLinhaImportada& linha : geracao::TTabelaImportada(m_db).ProcuraChave(chave, m_loja.COD_LOJA)) {
-        if (linha.Situacao != kAutorizada)
-            continue;
         // its own list: the month's document being written stays loaded
         nfe::TNFeComponente componente;
         try {
@@ -444,43 +522,87 @@ TGeracaoPisCofins::ItensDaVenda(const QString& chave) {
                                "XML do documento novamente.")
                     .arg(geracao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML), geracao::CausaDoErro(e)));
         }
-        for (int i = 0; !itens && i < componente.NotasFiscais.Count(); ++i) {
-            const nfe::TNFe& venda = componente.NotasFiscais.GetItem(i)->NFe;
-            if (geracao::ChaveNFe(venda) != chave || venda.Emit.CNPJCPF != m_loja.CNPJ_COMPLETO ||
-                venda.Ide.tpNF != nfe::TpcnTipoNFe::tnSaida)
+        for (int i = 0; i < componente.NotasFiscais.Count(); ++i) {
+            const nfe::TNFe& NFe = componente.NotasFiscais.GetItem(i)->NFe;
+            if (geracao::ChaveNFe(NFe) != chave || NFe.Emit.CNPJCPF != m_loja.CNPJ_COMPLETO ||
+                NFe.Ide.tpNF != nfe::TpcnTipoNFe::tnSaida)
                 continue;
-            itens.emplace();
-            for (int j = 0; j < venda.Det.Count(); ++j) {
-                const nfe::TDetCollectionItem& det = *venda.Det.GetItem(j);
-                itens->push_back({det.Prod.cProd.trimmed(), det.Prod.xProd.trimmed(),
-                                  nfe::CSTPISToStr(det.Imposto.PIS.CST), nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST)});
+            if (linha.Situacao != kAutorizada) {
+                // a cancelled or denied row counts only while no authorised one is found
+                if (!venda)
+                    venda = TVendaArmazenada{false, linha.Situacao, {}};
+                break;
             }
+            venda = TVendaArmazenada{true, {}, {}};
+            for (int j = 0; j < NFe.Det.Count(); ++j) {
+                const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
+                const auto& prod = det.Prod;
+                const auto& imp = det.Imposto;
+                // the bases its lines were written with
+                const double valor = (prod.vProd - prod.vDesc).toDouble();
+                const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
+                const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
+                const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
+                const TTributoLinha tPis =
+                    TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita);
+                const TTributoLinha tCofins =
+                    TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
+                venda->Itens.push_back({prod.cProd.trimmed(), prod.xProd.trimmed(), prod.cEAN.trimmed(),
+                                        prod.NCM.trimmed(), prod.qCom, pis, cofins, Valor(tPis.Base),
+                                        Valor(tCofins.Base)});
+            }
+            break;
         }
-        if (itens)
+        if (venda && venda->Autorizada)
             break;
     }
-    return *m_vendas.insert(chave, std::move(itens));
+    return *m_vendas.insert(chave, std::move(venda));
+}
+
+void TGeracaoPisCofins::AvisaDevolucaoSemCredito(const nfe::TNFe& NFe, const QString& chave,
+                                                 const nfe::TDetCollectionItem& det, const TVendaDevolvida& venda) {
+    QString oQueFazer;
+    if (venda.NaoImportada)
+        oQueFazer = QStringLiteral("Importe o XML da venda em \"Importar XML NF-e/NFC-e Saída\" e gere o arquivo "
+                                   "novamente.");
+    else if (venda.Anulada)
+        oQueFazer = QStringLiteral("Confira com o cliente qual venda a devolução responde: se for outra venda, "
+                                   "tributada, o crédito da devolução precisa ser incluído no arquivo antes da "
+                                   "transmissão.");
+    else
+        oQueFazer = QStringLiteral("Confira a venda: se ela foi tributada, o crédito da devolução precisa ser "
+                                   "incluído no arquivo antes da transmissão.");
+    log(QStringLiteral("- "),
+        QStringLiteral("Atenção! Devolução de venda sem crédito: documento %1 (emitente %2), item %3 (%4 - %5): "
+                       "%6. O crédito da devolução depende de a venda ter sido tributada: o item foi escriturado "
+                       "com CST 98, sem crédito. %7")
+            .arg(geracao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
+                 det.Prod.cProd, TextoCampo(det.Prod.xProd), venda.Motivo, oQueFazer));
 }
 
 TLinhaDevolucao TGeracaoPisCofins::DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave,
-                                                      const TItemLido& item) {
-    const TVendaDevolvida venda = VendaDevolvida(NFe, item);
+                                                      const nfe::TDetCollectionItem& det) {
+    const TVendaDevolvida venda = VendaDevolvida(NFe, det);
     if (!venda.Achada)
-        log(QStringLiteral("- "),
-            QStringLiteral("Atenção! Devolução de venda sem crédito: documento %1 (emitente %2), item %3 (%4 - %5): "
-                           "%6. O crédito da devolução depende de a venda ter sido tributada: o item foi escriturado "
-                           "com CST 98, sem crédito. %7")
-                .arg(geracao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(item.nItem),
-                     item.cProd, TextoCampo(item.xProd), venda.Motivo,
-                     venda.NaoImportada
-                         ? QStringLiteral("Importe o XML da venda em \"Importar XML NF-e/NFC-e Saída\" e gere o "
-                                          "arquivo novamente.")
-                         : QStringLiteral("Confira a venda: se ela foi tributada, o crédito da devolução precisa "
-                                          "ser incluído no arquivo antes da transmissão.")));
-    const TLinhaDevolucao linha = LinhaDeDevolucao(venda.Achada && venda.PisTributado,
-                                                   venda.Achada && venda.CofinsTributado, item.vProd, item.vDesc);
-    m_devolucoesDeClientes.insert(chave + QLatin1Char('|') + QString::number(item.nItem), linha);
+        AvisaDevolucaoSemCredito(NFe, chave, det, venda);
+    const TLinhaDevolucao linha = LinhaDaVenda(venda, det);
+    m_devolucoesDeClientes.insert(chave + QLatin1Char('|') + QString::number(det.Prod.nItem), linha);
     return linha;
+}
+
+TLinhaDevolucao TGeracaoPisCofins::DevolucaoPropria(const nfe::TNFe& NFe, const QString& chave,
+                                                    const nfe::TDetCollectionItem& det) {
+    const TVendaDevolvida venda = VendaDevolvida(NFe, det);
+    if (venda.Achada)
+        return LinhaDaVenda(venda, det);
+    if (venda.Anulada) {
+        AvisaDevolucaoSemCredito(NFe, chave, det, venda);
+        return LinhaDeDevolucao(false, false, det.Prod.vProd, det.Prod.vDesc);
+    }
+    // the codes the store wrote for its own entry
+    return LinhaDeDevolucao(VendaTributada(nfe::CSTPISToStr(det.Imposto.PIS.CST)),
+                            VendaTributada(nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST)), det.Prod.vProd,
+                            det.Prod.vDesc);
 }
 
 void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem,
@@ -597,10 +719,10 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
             C170->VL_IPI = imp.IPI.vIPI;
             // Under the non-cumulative regime a received item of codes 50 to
             // 56 carries the credit base, and a returned item whose sale was
-            // taxed is code 50 on its value less discount (the other items of
-            // the return are 98, LinhaDeDevolucao). The cumulative regime
-            // takes no credit: the store's own entries are written for
-            // information, code 98.
+            // taxed is code 50 on the returned share of the sale's base (the
+            // other items of the return are 98). The cumulative regime takes
+            // no credit: the store's own entries are written for information,
+            // code 98.
             // A customer's own NF-e returning goods the store sold is decided
             // as the store's own return entry is: by the sale, not by the
             // conversion of the customer's codes.
@@ -611,22 +733,24 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
             Currency baseDeCredito = BaseDeCredito(det);
             contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
             std::optional<TLinhaDevolucao> devolucao;
+            Currency baseDeCreditoCofins = baseDeCredito;
             if (emitida && (!aliquotas.NaoCumulativo || devolucaoDeVenda)) {
-                const bool credito = aliquotas.NaoCumulativo && CfopDevolucao(prod.CFOP);
-                devolucao = LinhaDeDevolucao(credito && VendaTributada(nfe::CSTPISToStr(imp.PIS.CST)),
-                                             credito && VendaTributada(nfe::CSTCOFINSToStr(imp.COFINS.CST)), prod.vProd,
-                                             prod.vDesc);
+                if (aliquotas.NaoCumulativo && CfopDevolucao(prod.CFOP))
+                    devolucao = DevolucaoPropria(NFe, C100->CHV_NFE, det);
+                else
+                    devolucao = LinhaDeDevolucao(false, false, prod.vProd, prod.vDesc);
             } else if (comCredito && CfopDevolucao(cfop)) {
-                devolucao = DevolucaoDoCliente(NFe, C100->CHV_NFE, lida.Itens[static_cast<std::size_t>(i)]);
+                devolucao = DevolucaoDoCliente(NFe, C100->CHV_NFE, det);
             }
             if (devolucao) {
                 cstPis = devolucao->CstPis;
                 cstCofins = devolucao->CstCofins;
-                baseDeCredito = devolucao->Base;
+                baseDeCredito = devolucao->BasePis;
+                baseDeCreditoCofins = devolucao->BaseCofins;
                 natureza = contrib::TNatBcCred::bccDevolucaoSujeita;
             }
             const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
-            const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCredito, aliquotas.Cofins);
+            const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCreditoCofins, aliquotas.Cofins);
             C170->CST_PIS = CstPisDoCodigo(cstPis);
             C170->VL_BC_PIS = Numero(Valor(pis.Base));
             C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
@@ -837,20 +961,24 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 QString cstCofins =
                     especial ? QStringLiteral("99")
                              : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(prod.CstCofins)), true);
-                Currency base = prod.BaseCredito;
+                Currency basePis = prod.BaseCredito;
+                Currency baseCofins = prod.BaseCredito;
                 // a customer's sale return: the line its C170 got
                 if (const auto dev =
                         m_devolucoesDeClientes.constFind(NFe.Chave + QLatin1Char('|') + QString::number(prod.nItem));
                     dev != m_devolucoesDeClientes.cend()) {
                     cstPis = dev->CstPis;
                     cstCofins = dev->CstCofins;
-                    base = dev->Base;
+                    basePis = dev->BasePis;
+                    baseCofins = dev->BaseCofins;
                 }
-                const TTributoLinha tPis = TributoRecebido(cstPis, base, aliquotas.Pis);
-                const TTributoLinha tCofins = TributoRecebido(cstCofins, base, aliquotas.Cofins);
-                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), valor,
+                const TTributoLinha tPis = TributoRecebido(cstPis, basePis, aliquotas.Pis);
+                const TTributoLinha tCofins = TributoRecebido(cstCofins, baseCofins, aliquotas.Cofins);
+                // the items' value as C170 has it (vProd), the discount apart
+                const double vProd = prod.vProd.toDouble();
+                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), vProd,
                            prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
-                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), valor,
+                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), vProd,
                            prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }

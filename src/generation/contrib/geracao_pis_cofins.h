@@ -197,18 +197,27 @@ struct TDocumentoLido {
 // and other costs, less its discount and the ICMS shown.
 platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det);
 
-// The codes and the base of an item of a sale returned to the store.
+// The codes and the bases of an item of a sale returned to the store.
 struct TLinhaDevolucao {
     QString CstPis;
     QString CstCofins;
-    platform::Currency Base;
+    platform::Currency BasePis;
+    platform::Currency BaseCofins;
 };
 // The line of an item of a sale returned to the store, whoever issued the
-// return's NF-e: for PIS and COFINS each, code 50 when the sale was taxed,
-// else 98; the base is the item's value less its discount, with the ICMS in
-// it, as the sale's receipt was. Its credit is of nature 12.
+// return's NF-e, when its sale item is not known: for PIS and COFINS each,
+// code 50 when the sale was taxed, else 98; the base is the returned item's
+// value less its discount, with the ICMS in it. Its credit is of nature 12.
 TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const platform::Currency& vProd,
                                  const platform::Currency& vDesc);
+// The credit base of a returned item whose sale item is known: the returned
+// share of the base that sale item was taxed on, base x returned quantity /
+// sold quantity rounded to the cent (RoundABNT, 2 decimals), never above
+// that base nor above the returned item's own value (`valorDevolvido`: its
+// value with freight, insurance and other costs, less its discount). A sold
+// quantity that is not above zero gives the whole base, under that value.
+platform::Currency BaseDevolvida(const platform::Currency& baseVendida, const platform::Currency& quantidadeDevolvida,
+                                 const platform::Currency& quantidadeVendida, const platform::Currency& valorDevolvido);
 
 class TGeracaoPisCofins {
 public:
@@ -358,31 +367,64 @@ private:
     bool RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const;
     // The line of an item of a customer's own NF-e returning goods the store
     // sold (a received item whose converted CFOP is a sale return), decided
-    // by the sale as the store's own return entry is: see LinhaDeDevolucao.
-    // A sale not found logs a warning and gives no credit. Kept by the
-    // document's key and item for C190.
-    TLinhaDevolucao DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave, const TItemLido& item);
-    // Whether the sale that the item of a customer's return answers was
-    // taxed (PIS and COFINS each), from the store's authorised issued NF-e
-    // of the return's referenced keys; `Motivo` says why it is not known.
+    // by the sale (VendaDevolvida, LinhaDaVenda). A sale not found logs a
+    // warning and gives no credit. Kept by the document's key and item for
+    // C190.
+    TLinhaDevolucao DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det);
+    // The line of an item of the store's own entry NF-e of a sale returned
+    // to it (non-cumulative store, return CFOP): by the sale of its
+    // referenced keys when that is stored and tells; else by the entry's own
+    // codes (LinhaDeDevolucao). A sale stored cancelled gives no credit and
+    // logs a warning.
+    TLinhaDevolucao DevolucaoPropria(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det);
+    // What a sale's item tells of a return: its product, its codes and the
+    // bases it was taxed on.
+    struct TItemVendido {
+        QString cProd;
+        QString xProd;
+        QString cEAN;
+        QString NCM;
+        platform::Currency qCom;
+        QString CstPis;
+        QString CstCofins;
+        platform::Currency BasePis;
+        platform::Currency BaseCofins;
+    };
+    // The sale that the item of a return answers, from the store's issued
+    // NF-e of the return's referenced keys (refNFe). The sale's item is the
+    // one item that the returned item's product code names, else its
+    // description, else its GTIN (not "SEM GTIN" nor empty), else its NCM; a
+    // criterion that names several items, or none, does not count. Without
+    // such an item, the sale decides when the items of the product code (else
+    // of the description, else all of them) agree (all taxed or all not).
+    // `Motivo` says why the sale does not decide.
     struct TVendaDevolvida {
         bool Achada = false;
         bool PisTributado = false;
         bool CofinsTributado = false;
+        std::optional<TItemVendido> Item; // the one sale item found
         QString Motivo;
         bool NaoImportada = false; // a referenced sale is not stored
+        bool Anulada = false;      // the referenced sale is stored cancelled or denied
     };
-    TVendaDevolvida VendaDevolvida(const nfe::TNFe& NFe, const TItemLido& item);
-    // What a sale's item tells of a return: its product and its codes.
-    struct TItemVendido {
-        QString cProd;
-        QString xProd;
-        QString CstPis;
-        QString CstCofins;
+    TVendaDevolvida VendaDevolvida(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det);
+    // The line a sale that decides gives a returned item: the sale item's
+    // codes and the returned share of its bases (BaseDevolvida), or, without
+    // one item, the sale's codes on the returned value (LinhaDeDevolucao).
+    static TLinhaDevolucao LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det);
+    // The warning of a returned item that takes no credit because its sale
+    // does not decide: the document, the item, why, and what to do.
+    void AvisaDevolucaoSemCredito(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
+                                  const TVendaDevolvida& venda);
+    // A stored issued NF-e of the store of one key, read once per run: its
+    // items when it is authorised; the situation of its row otherwise.
+    struct TVendaArmazenada {
+        bool Autorizada = false;
+        QString Situacao; // of a row that is not authorised
+        std::vector<TItemVendido> Itens;
     };
-    // The items of the store's authorised issued NF-e of that key, read once
-    // per run; none when the store has no such document.
-    const std::optional<std::vector<TItemVendido>>& ItensDaVenda(const QString& chave);
+    // The store's issued NF-e of that key; none when the store has no such document.
+    const std::optional<TVendaArmazenada>& VendaArmazenada(const QString& chave);
 
     // ---- every regime ----
     void Gera_Bloco_0();
@@ -508,7 +550,7 @@ private:
     std::vector<TDocumentoLido> m_documentos;
     // Block C's sales answered by customers' returns, by key, and the lines
     // it gave those returns' items, by "key|nItem".
-    QHash<QString, std::optional<std::vector<TItemVendido>>> m_vendas;
+    QHash<QString, std::optional<TVendaArmazenada>> m_vendas;
     QHash<QString, TLinhaDevolucao> m_devolucoesDeClientes;
 };
 

@@ -1,0 +1,216 @@
+// Sale returns of a Lucro Real month (March 2024, "Escrituração Detalhada"),
+// each case its own database with one sale of the store and the NF-e that
+// returns it (the customer's, or the store's own entry): the credit of a
+// returned item is the returned share of the base its sale item was taxed
+// on, found by the sale's product code, description, GTIN or NCM. Each case
+// checks the return's C170, its purchase by item (C191/C195), the credit in
+// M100/M105 and M500/M505, what the month owes in M200/M600, the warning
+// and the official layouts' checker. Every figure is worked out by hand from
+// the fixtures (tests/generation_contrib/fixtures/devolucao_*):
+// PIS 1.65 %, COFINS 7.60 %, amounts rounded to the cent, half to even.
+
+#include "geracao_pis_cofins_detalhada_teste.h"
+
+#include "support/testdb.h"
+
+using namespace contribteste;
+using geracaoteste::PastaPrograma;
+using pis_cofins::TGeracaoPisCofins;
+using pis_cofins::TResultadoGeracaoPisCofins;
+using testsupport::ScriptedUI;
+
+namespace {
+
+// The line of a returned item: its C170 (by NUM_ITEM and COD_ITEM) and,
+// for a customer's return (a purchase by item), the C191 and C195 under the
+// C190 of its product; empty where none is expected.
+struct TItemDevolvido {
+    const char* c170;    // "1|OL9_C"
+    const char* credito; // C170 fields CFOP, then CST_PIS ... VL_COFINS
+    const char* c191;    // C191 fields CNPJ_CPF_PART ... VL_PIS
+    const char* c195;    // C195 fields CNPJ_CPF_PART ... VL_COFINS
+};
+
+struct TCasoDevolucao {
+    const char* nome; // the test's name
+    const char* pasta;
+    std::vector<TItemDevolvido> itens;
+    // M100/M500 (empty: no credit), M105/M505, M200 and M600
+    const char* m100;
+    const char* m500;
+    const char* m105;
+    const char* m200;
+    const char* m600;
+    const char* aviso; // a part of the one warning of the run; empty: none
+};
+
+void PrintTo(const TCasoDevolucao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const TCasoDevolucao kCasos[] = {
+    // Sale 505: 1 unit of 100.00 with 18.00 of ICMS, PIS/COFINS taxed on
+    // 100.00 - 18.00 = 82.00: debit PIS 82.00 x 1.65 % = 1.353 -> 1.35,
+    // COFINS 82.00 x 7.60 % = 6.232 -> 6.23. The customer's 506 returns the
+    // unit (100.00): credit on 82.00 x 1 / 1 = 82.00, PIS 1.35, COFINS 6.23,
+    // and nothing is left to pay.
+    {"BaseDaVendaSemIcms",
+     "devolucao_base_sem_icms",
+     {{"1|OL9_C", "1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+       "45678901000175|50|1202|100,00|0,00|82,00|1,6500|||1,35",
+       "45678901000175|50|1202|100,00|0,00|82,00|7,6000|||6,23"}},
+     "101|0|82,00|1,6500|||1,35|0,00|0,00|0,00|1,35|0|1,35|0,00",
+     "101|0|82,00|7,6000|||6,23|0,00|0,00|0,00|6,23|0|6,23|0,00",
+     "12|50|82,00|||82,00|||",
+     "1,35|1,35|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "6,23|6,23|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     ""},
+    // Sale 510: 5 units of 19.99 = 99.95, ICMS 99.95 x 18 % = 17.991 ->
+    // 17.99, taxed on 99.95 - 17.99 = 81.96: PIS 1.35234 -> 1.35, COFINS
+    // 6.22896 -> 6.23. The store's own entry 511 takes 2 units back (39.98):
+    // credit on 81.96 x 2 / 5 = 32.784 -> 32.78, PIS 32.78 x 1.65 % =
+    // 0.54087 -> 0.54, COFINS 32.78 x 7.60 % = 2.49128 -> 2.49; to pay PIS
+    // 1.35 - 0.54 = 0.81, COFINS 6.23 - 2.49 = 3.74. An entry of the store is
+    // no purchase: no C191/C195.
+    {"ParcialNaEntradaDaPropriaLoja",
+     "devolucao_parcial_propria",
+     {{"1|FA5_C", "1202 50|32,78|1,6500|||0,54|50|32,78|7,6000|||2,49", "", ""}},
+     "101|0|32,78|1,6500|||0,54|0,00|0,00|0,00|0,54|0|0,54|0,00",
+     "101|0|32,78|7,6000|||2,49|0,00|0,00|0,00|2,49|0|2,49|0,00",
+     "12|50|32,78|||32,78|||",
+     "1,35|0,54|0,00|0,81|0,00|0,00|0,81|0,00|0,00|0,00|0,00|0,81",
+     "6,23|2,49|0,00|3,74|0,00|0,00|3,74|0,00|0,00|0,00|0,00|3,74",
+     ""},
+    // Sale 520: sugar AC1 (3 x 20.00, code 01, taxed on 60.00 with the ICMS
+    // in: PIS 0.99, COFINS 4.56) and rice AR2 (2 x 20.00, code 06). The
+    // customer's 521 writes its own codes, descriptions and, for the sugar,
+    // another NCM: the sugar is found by its GTIN 7891234567895, credit on
+    // 60.00 x 3 / 3 = 60.00, PIS 0.99, COFINS 4.56; the rice (SEM GTIN) by
+    // its NCM 10063021: sold under 06, 98 without credit and no warning.
+    {"CodigoDoClienteAchadoPeloGtin",
+     "devolucao_gtin",
+     {{"1|CLI-77_C", "1202 50|60,00|1,6500|||0,99|50|60,00|7,6000|||4,56",
+       "45678901000175|50|1202|60,00|0,00|60,00|1,6500|||0,99",
+       "45678901000175|50|1202|60,00|0,00|60,00|7,6000|||4,56"},
+      {"2|CLI-78_C", "1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00",
+       "45678901000175|98|1202|40,00|0,00|0,00|0,0000|||0,00", "45678901000175|98|1202|40,00|0,00|0,00|0,0000|||0,00"}},
+     "101|0|60,00|1,6500|||0,99|0,00|0,00|0,00|0,99|0|0,99|0,00",
+     "101|0|60,00|7,6000|||4,56|0,00|0,00|0,00|4,56|0|4,56|0,00",
+     "12|50|60,00|||60,00|||",
+     "0,99|0,99|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "4,56|4,56|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     ""},
+    // Sale 540: 4 units of 25.00 = 100.00 less 4.00 of discount, taxed on
+    // 96.00: PIS 1.584 -> 1.58, COFINS 7.296 -> 7.30. The customer's 541
+    // returns 1 unit, 25.00 less 1.00: credit on 96.00 x 1 / 4 = 24.00, PIS
+    // 0.396 -> 0.40, COFINS 1.824 -> 1.82; C191/C195 carry the item's 25.00
+    // and the 1.00 of discount apart, as C170 does. To pay: PIS 1.58 - 0.40
+    // = 1.18, COFINS 7.30 - 1.82 = 5.48.
+    {"ParcialComDesconto",
+     "devolucao_desconto",
+     {{"1|CF3_C", "1202 50|24,00|1,6500|||0,40|50|24,00|7,6000|||1,82",
+       "45678901000175|50|1202|25,00|1,00|24,00|1,6500|||0,40",
+       "45678901000175|50|1202|25,00|1,00|24,00|7,6000|||1,82"}},
+     "101|0|24,00|1,6500|||0,40|0,00|0,00|0,00|0,40|0|0,40|0,00",
+     "101|0|24,00|7,6000|||1,82|0,00|0,00|0,00|1,82|0|1,82|0,00",
+     "12|50|24,00|||24,00|||",
+     "1,58|0,40|0,00|1,18|0,00|0,00|1,18|0,00|0,00|0,00|0,00|1,18",
+     "7,30|1,82|0,00|5,48|0,00|0,00|5,48|0,00|0,00|0,00|0,00|5,48",
+     ""},
+    // Sale 530 is stored cancelled: it bore no debit, so the customer's 531
+    // returning it takes no credit (98), and the warning says the sale is
+    // cancelled. The month owes nothing.
+    {"VendaCancelada",
+     "devolucao_venda_cancelada",
+     {{"1|OL9_C", "1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00",
+       "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00",
+       "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00"}},
+     "",
+     "",
+     "",
+     "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "17240311222333000181550010000005301000005301) está cancelada"},
+};
+
+class DevolucaoPelaBaseDaVenda : public ::testing::TestWithParam<TCasoDevolucao> {};
+
+// The lines under the C190 of a product: its C191s then its C195s, each as "C191 fields".
+QStringList ComprasDoProduto(const QByteArray& f, const QString& item) {
+    QStringList r;
+    const QStringList linhas = Linhas(f);
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].startsWith(QLatin1String("|C190|")) || Campos(linhas[i]).value(3) != item)
+            continue;
+        for (int j = i + 1; j < linhas.size() && !linhas[j].startsWith(QLatin1String("|C190|")) &&
+                            !linhas[j].startsWith(QLatin1String("|C990|"));
+             ++j)
+            r << linhas[j].mid(1, 4) + QLatin1Char(' ') + Campos(linhas[j]).mid(0, 10).join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+TEST_P(DevolucaoPelaBaseDaVenda, CreditIsTheReturnedShareOfTheSalesBase) {
+    const TCasoDevolucao& c = GetParam();
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    geracaoteste::LogGeracao log;
+    Unidades(db.db());
+    Conversoes(db.db());
+    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db.db(), Fixtures(QString::fromLatin1(c.pasta)));
+    auto o = Opcoes(kMesPresumido);
+    o.RegimeIndice = pis_cofins::RegimeDetalhado;
+    TGeracaoPisCofins g(db.db(), &log);
+    ASSERT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
+        << ScriptedUI::current().texts().join('\n').toStdString();
+    const QByteArray f = LeArquivo(g.CaminhoArquivo());
+
+    for (const TItemDevolvido& item : c.itens) {
+        SCOPED_TRACE(item.c170);
+        // the return's line, not the sale's group of the same item code
+        const QStringList l =
+            Linhas(f, QStringLiteral("|C170|") + QLatin1String(item.c170)).filter(QStringLiteral("|1202|"));
+        ASSERT_EQ(l.size(), 1);
+        const QStringList campos = Campos(l[0]);
+        EXPECT_EQ(campos.value(9) + QLatin1Char(' ') + campos.mid(23, 12).join('|'), QLatin1String(item.credito));
+        const QString codigo = campos.value(1);
+        QStringList compras;
+        if (*item.c191)
+            compras << QStringLiteral("C191 ") + QLatin1String(item.c191)
+                    << QStringLiteral("C195 ") + QLatin1String(item.c195);
+        EXPECT_EQ(ComprasDoProduto(f, codigo), compras);
+    }
+    const auto um = [](const char* linha) { return *linha ? QStringList{QString::fromUtf8(linha)} : QStringList{}; };
+    EXPECT_EQ(Registros(f, "M100"), um(c.m100));
+    EXPECT_EQ(Registros(f, "M500"), um(c.m500));
+    EXPECT_EQ(Registros(f, "M105"), um(c.m105));
+    EXPECT_EQ(Registros(f, "M505"), um(c.m105));
+    EXPECT_EQ(Registros(f, "M200"), um(c.m200));
+    EXPECT_EQ(Registros(f, "M600"), um(c.m600));
+
+    const QStringList avisos = TextosLog(log).filter(QStringLiteral("Atenção! Devolução de venda"));
+    if (*c.aviso) {
+        ASSERT_EQ(avisos.size(), 1) << TextosLog(log).join('\n').toStdString();
+        EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.aviso))) << avisos[0].toStdString();
+        EXPECT_FALSE(avisos[0].contains(QStringLiteral("Importe o XML da venda"))) << avisos[0].toStdString();
+    } else {
+        EXPECT_EQ(avisos, QStringList{});
+    }
+    EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+
+    const TVerificador verificador;
+    if (verificador.Presente()) {
+        int codigo = -1;
+        const QString achados = verificador.Verifica(g.CaminhoArquivo(), codigo);
+        EXPECT_EQ(codigo, 0) << achados.toStdString();
+        EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoPelaBaseDaVenda, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<TCasoDevolucao>& i) { return std::string(i.param.nome); });
+
+} // namespace
