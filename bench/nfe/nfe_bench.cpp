@@ -6,6 +6,7 @@
 
 #include "contra_piso.h"
 #include "fluxo_libxml2.h"
+#include "nfe/chaveacesso.h"
 #include "nfe/notasfiscais.h"
 
 #include <QByteArray>
@@ -40,8 +41,9 @@ QByteArray itemComEntidades(int n) {
                                         "&#201; CAF&#xC9; &#x41;</xProd>")
                              .arg(n)
                              .toUtf8());
-    t.replace("</imposto></det>", "</imposto><infAdProd>LOTE " + QByteArray::number(n) +
-                                      " &#8211; validade &lt;12/2027&gt; &#225;gua &apos;sem g&#225;s&apos;</infAdProd></det>");
+    t.replace("</imposto></det>",
+              "</imposto><infAdProd>LOTE " + QByteArray::number(n) +
+                  " &#8211; validade &lt;12/2027&gt; &#225;gua &apos;sem g&#225;s&apos;</infAdProd></det>");
     return t;
 }
 
@@ -51,8 +53,10 @@ template <typename FazItem> QByteArray nfce(int numero, int itens, FazItem fazIt
     QByteArray dets;
     for (int i = 1; i <= itens; ++i)
         dets += fazItem(i);
-    const QByteArray chave =
-        QStringLiteral("352611456789120001556500100%1110293847").arg(numero, 7, 10, QLatin1Char('0')).toLatin1();
+    const QString semDigito =
+        QStringLiteral("352611456789120001556500100%1110293847").arg(numero, 7, 10, QLatin1Char('0'));
+    const QByteArray digito = QByteArray::number(nfe::DigitoChave(semDigito));
+    const QByteArray chave = semDigito.toLatin1() + digito;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
            "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
            "<infNFe versao=\"4.00\" Id=\"NFe" +
@@ -61,7 +65,9 @@ template <typename FazItem> QByteArray nfce(int numero, int itens, FazItem fazIt
            "<serie>1</serie><nNF>" +
            QByteArray::number(numero) +
            "</nNF><dhEmi>2026-11-10T18:42:05-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
-           "<cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>8</cDV><tpAmb>1</tpAmb>"
+           "<cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>" +
+           digito +
+           "</cDV><tpAmb>1</tpAmb>"
            "<finNFe>1</finNFe><indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
            "<verProc>PDV 1.0</verProc></ide><emit><CNPJ>45678912000155</CNPJ><xNome>QUORIX MERCADO LTDA</xNome>"
            "<enderEmit><xLgr>RUA DAS FLORES</xLgr><nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun>"

@@ -242,7 +242,7 @@ TEST_F(MesDetalhado, ReceivedDocumentsOfACumulativeStoreAreLeftOut) {
     ASSERT_TRUE(q.next());
     ASSERT_EQ(q.value(0).toInt(), 1);
     const QByteArray f = Gera(2);
-    EXPECT_FALSE(f.contains("17240333000167000101550010000006011000006010"));
+    EXPECT_FALSE(f.contains("17240333000167000101550010000006011000006018"));
     EXPECT_FALSE(f.contains("33000167000101"));
     EXPECT_EQ(Linhas(f, "|0200|ZZ"), QStringList{});
     EXPECT_EQ(Linhas(f, "|0190|LT|"), QStringList{});
@@ -455,7 +455,7 @@ TEST_F(DevolucaoLucroReal, SaleReturnIsCreditedAlikeWhoeverIssuedIt) {
             EXPECT_EQ(credito("1|G7_C", "30,00"), QStringLiteral("1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
             ASSERT_EQ(avisos.size(), 1) << TextosLog(log).join('\n').toStdString();
             for (const char* parte : {"- Atenção! ", "número 912", "item 1 (G7 - AZEITE EXTRA VIRGEM)",
-                                      "17240211222333000181550010000009991000009990", "CST 98, sem crédito",
+                                      "17240211222333000181550010000009991000009996", "CST 98, sem crédito",
                                       "\"Importar XML NF-e/NFC-e Saída\""})
                 EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(parte))) << parte << "\n" << avisos[0].toStdString();
             // the run counts it in its end line
@@ -501,7 +501,7 @@ TEST_F(DevolucaoLucroReal, CustomersReturnItemIsFoundByDescriptionElseTheSaleMus
     ASSERT_EQ(avisos.size(), 2) << TextosLog(log).join('\n').toStdString(); // 912's and CLI-Z1's
     const QStringList semPar = avisos.filter(QStringLiteral("número 914"));
     ASSERT_EQ(semPar.size(), 1);
-    for (const char* parte : {"item 2 (CLI-Z1 - PRODUTO SEM PAR)", "17240211222333000181550010000009101000009100",
+    for (const char* parte : {"item 2 (CLI-Z1 - PRODUTO SEM PAR)", "17240211222333000181550010000009101000009108",
                               "tem itens tributados e não tributados", "Confira a venda"})
         EXPECT_TRUE(semPar[0].contains(QString::fromUtf8(parte))) << parte << "\n" << semPar[0].toStdString();
 }

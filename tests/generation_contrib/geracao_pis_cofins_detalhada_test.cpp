@@ -239,7 +239,7 @@ TEST_F(GeracaoDetalhada, FailingDocumentStopsThenAGoodRunEqualsAFreshOne) {
         {"detalhada_grupo_sem_codigo", "9101", "Erro na NF-e/NFC-e - ORGEM:  Saida - Número:  9101"},
         {"detalhada_cfop_sem_conversao", "9201",
          "O CFOP 5910 do item 1 do documento modelo 55, série 1, número 9201, chave "
-         "17240133000167000101550010000092011000092010 (emitente 33000167000101) não tem conversão"},
+         "17240133000167000101550010000092011000092013 (emitente 33000167000101) não tem conversão"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.pasta);

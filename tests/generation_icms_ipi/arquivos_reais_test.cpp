@@ -83,7 +83,7 @@ TEST_F(ArquivosReaisNaGeracao, DocumentoSeguidoDoProprioCancelamentoEGravadoCanc
               QStringList{"|C100|1|0||55|02|1|4001|17240111222333000181550010000040011000040010|||||||||||||||||||||"});
     // the key comes from the document's Id when there is no protocol
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|1|0||55|02|1|4002|"),
-              QStringList{"|C100|1|0||55|02|1|4002|17240111222333000181550010000040021000040020|||||||||||||||||||||"});
+              QStringList{"|C100|1|0||55|02|1|4002|17240111222333000181550010000040021000040025|||||||||||||||||||||"});
 }
 
 // Cancellations that reach the store after their documents were stored, in
@@ -92,7 +92,7 @@ TEST_F(ArquivosReaisNaGeracao, DocumentoSeguidoDoProprioCancelamentoEGravadoCanc
 // its items.
 TEST_F(ArquivosReaisNaGeracao, CancelamentoChegadoDepoisDoDocumento) {
     const QString emitida = QStringLiteral("17240111222333000181550010000010011000010010");
-    const QString recebida = QStringLiteral("17240111444777000161550010000041011000041010");
+    const QString recebida = QStringLiteral("17240111444777000161550010000041011000041011");
     ASSERT_EQ(geracaoteste::Linhas(Gera(), "|0200|4001_C").size(), 1);
     QTemporaryDir eventos;
     nfeteste::grava(eventos.filePath(QStringLiteral("a.xml")), nfeteste::eventoCancelamento(emitida, nfeteste::kLoja));

@@ -36,7 +36,7 @@ QString lido(const nfe::TEventoNFe& e) {
         .join(QLatin1Char('|'));
 }
 
-const QString kChaveA = QStringLiteral("17240133000167000101550010000000511000000510");
+const QString kChaveA = QStringLiteral("17240133000167000101550010000000511000000518");
 
 // An event of kChaveA by its emitter, without the XML declaration.
 QString procEvento(const char* tpEvento = "110111", const char* cStat = "135") {
@@ -55,7 +55,7 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
                                        "</infNFe></NFe></nfeProc>");
     const QString escapado =
         QString(procEvento()).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
-    const QString chaveB = QStringLiteral("17240160746948000112550010000000521000000520");
+    const QString chaveB = QStringLiteral("17240160746948000112550010000000521000000526");
     const QString doProprio = kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|raiz");
     struct C {
         const char* nome;
@@ -532,9 +532,9 @@ TEST_F(EventoDeOutraNFeNaGeracao, ArquivoNaoMudaComEventoDeOutraChave) {
     };
     const C casos[] = {
         {"entrada_resposta_no_proc", TTipoImportacao::Entrada, "entrada/e101.xml", "202",
-         QStringLiteral("17240160746948000112550010000002021000002020"), kFornecedorB, true},
+         QStringLiteral("17240160746948000112550010000002021000002021"), kFornecedorB, true},
         {"entrada_proc_do_emitente", TTipoImportacao::Entrada, "entrada/e101.xml", "202",
-         QStringLiteral("17240160746948000112550010000002021000002020"), kFornecedorB, false},
+         QStringLiteral("17240160746948000112550010000002021000002021"), kFornecedorB, false},
         {"saida_resposta_no_proc", TTipoImportacao::Saida, "saida/s1002.xml", "1001",
          QStringLiteral("17240111222333000181550010000010011000010010"), kLoja, true},
         {"saida_proc_do_emitente", TTipoImportacao::Saida, "saida/s1002.xml", "1001",

@@ -261,7 +261,7 @@ TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {
     };
     const Caso casos[] = {
         {"falha_documento", "901", "Erro NF-e/NFC-e: 901.......ORIGEM:  Entrada"},
-        {"falha_item", "902", "Erro Chave de Acesso: 17240133000167000101550010000009021000009020"},
+        {"falha_item", "902", "Erro Chave de Acesso: 17240133000167000101550010000009021000009021"},
     };
     const QByteArray fresco = Gera(Opcoes());
     ASSERT_FALSE(fresco.isEmpty());

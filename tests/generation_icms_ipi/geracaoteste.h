@@ -187,4 +187,13 @@ public:
     QStringList linhas;
 };
 
+// The month's EFD ICMS/IPI file (Opcoes, Loja) from what the database holds,
+// written below the program folder of the test (PastaPrograma).
+inline QByteArray ArquivoDoMes(QSqlDatabase db) {
+    LogGeracao log;
+    icms_ipi::TGeracaoICMSIPI g(db, &log);
+    EXPECT_EQ(g.Executa(Opcoes(), Loja()), icms_ipi::TResultadoGeracao::Concluido);
+    return LeArquivo(g.CaminhoArquivo());
+}
+
 } // namespace geracaoteste

@@ -4,6 +4,7 @@
 // from the fixture templates in fixtures/.
 
 #include "generation/icms_ipi/logimportacao.h"
+#include "nfe/chaveacesso.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -40,12 +42,15 @@ inline QByteArray leFixture(const QString& pastaFixtures, const char* nome) {
     return f.readAll().trimmed();
 }
 
+// The document's access key, with its check digit (0 for an alphanumeric
+// CNPJ, whose digit the import does not check).
 inline QString chave(const Documento& d) {
-    return QStringLiteral("172401") + d.emitente.rightJustified(14, QLatin1Char('0')) +
-           QString::number(d.mod).rightJustified(2, QLatin1Char('0')) +
-           QString::number(d.serie).rightJustified(3, QLatin1Char('0')) +
-           QString::number(d.nNF).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1") +
-           QString::number(d.nNF % 100000000).rightJustified(8, QLatin1Char('0')) + QStringLiteral("0");
+    const QString semDigito = QStringLiteral("172401") + d.emitente.rightJustified(14, QLatin1Char('0')) +
+                              QString::number(d.mod).rightJustified(2, QLatin1Char('0')) +
+                              QString::number(d.serie).rightJustified(3, QLatin1Char('0')) +
+                              QString::number(d.nNF).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1") +
+                              QString::number(d.nNF % 100000000).rightJustified(8, QLatin1Char('0'));
+    return semDigito + QString::number(std::max(nfe::DigitoChave(semDigito), 0));
 }
 
 // A cancellation event of the NF-e of a key (110112: an NFC-e's

@@ -2,6 +2,7 @@
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/travaimportacao.h"
+#include "nfe/chaveacesso.h"
 #include "nfe/eventos.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
@@ -87,9 +88,11 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
         .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
 }
 
-// Reads one file into `notas`; returns why it yields no NF-e, or an empty
-// text when `notas` holds its documents. Running out of memory is no
-// reason of the file's: std::bad_alloc ends the import.
+// Reads one file into `notas`; returns why it yields no NF-e (one of its
+// NF-e under a key that does not name it among the reasons: then nothing of
+// the file is imported), or an empty text when `notas` holds its documents.
+// Running out of memory is no reason of the file's: std::bad_alloc ends the
+// import.
 QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     const geracao::TArquivoLido lido = geracao::LeArquivoXml(caminho, LimiteArquivoNFe);
     if (!lido.Lido())
@@ -101,6 +104,11 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
         notas.LoadFromFileData(dados, caminho);
         if (notas.Count() == 0)
             return QStringLiteral("o arquivo não contém NF-e");
+        // Every NF-e of the file must carry a key that names it, before
+        // anything of the file (its documents, its events) acts.
+        for (int i = 0; i < notas.Count(); ++i)
+            if (QString motivo = nfe::MotivoChaveAlheia(notas.GetItem(i)->NFe); !motivo.isEmpty())
+                return motivo;
         return finalidadeSemCodigo(*notas.GetItem(0));
     } catch (const platform::Exception& e) {
         return e.message();

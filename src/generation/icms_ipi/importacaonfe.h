@@ -56,6 +56,8 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // box. A file that yields no NF-e (one geracao::LeArquivoXml does not read:
 // no regular file, or over LimiteArquivoNFe; not well-formed XML, "XML malformado"; XML
 // without NF-e, "o arquivo não contém NF-e"; an error of the NF-e reader;
+// an NF-e whose access key does not name it, nfe::MotivoChaveAlheia, which
+// keeps the file's events from acting too;
 // or an NF-e of a purpose the model has no member for, a credit or debit
 // note, named with its number, key and purpose) is logged by name and
 // passed over; the walk goes on and ends with the log check, "com erros"
