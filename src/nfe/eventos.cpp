@@ -47,7 +47,7 @@ struct TEventoEmLeitura {
             else if (caminho == u"evento/infEvento/tpEvento")
                 evento.tpEvento = valor;
             else if (caminho == u"evento/infEvento/CNPJ" || caminho == u"evento/infEvento/CPF")
-                evento.Autor = platform::OnlyNumber(valor); // empty, when the element is, but present
+                autor(platform::OnlyNumber(valor)); // empty, when the element is, but present
             else if (caminho == u"retEvento/infEvento/cStat")
                 evento.cStat = valor.toInt();
             else if (caminho == u"retEvento/infEvento/chNFe")
@@ -61,6 +61,15 @@ struct TEventoEmLeitura {
         } else if (caminho == u"infEvento/cStat") {
             evento.cStat = valor.toInt();
         }
+    }
+
+    // One more author element: the first is the author, any other is kept
+    // beside it.
+    void autor(const QString& digitos) {
+        if (evento.Autor)
+            evento.OutrosAutores << digitos;
+        else
+            evento.Autor = digitos;
     }
 
     TEventoNFe fim() const {
@@ -166,14 +175,27 @@ QString MotivoSemCancelamento(const TEventoNFe& e) {
         return QStringLiteral("o cancelamento não traz o registro da SEFAZ (sem cStat)");
     if (e.cStat != 135 && e.cStat != 155)
         return QStringLiteral("a SEFAZ não registrou o cancelamento (cStat %1)").arg(e.cStat);
-    if (!e.Autor)
+    QStringList autores = e.OutrosAutores;
+    if (e.Autor)
+        autores.prepend(*e.Autor);
+    if (autores.size() > 1) {
+        for (QString& a : autores)
+            if (a.isEmpty())
+                a = QStringLiteral("vazio");
+        const QString quantos = autores.size() == 2 ? QStringLiteral("dois") : QString::number(autores.size());
+        const QString ultimo = autores.takeLast();
+        return QStringLiteral("o cancelamento traz %1 autores (CNPJ/CPF %2 e %3): não se sabe quem o fez")
+            .arg(quantos, autores.join(QStringLiteral(", ")), ultimo);
+    }
+    if (autores.isEmpty())
         return {};
-    if (e.Autor->isEmpty())
+    const QString& autor = autores.first();
+    if (autor.isEmpty())
         return QStringLiteral("o autor do cancelamento (CNPJ/CPF) está vazio: não é o emitente da NF-e (%1)")
             .arg(EmitenteDaChave(e.chNFe));
-    if (e.Autor->rightJustified(14, QLatin1Char('0')) != EmitenteDaChave(e.chNFe))
+    if (autor.rightJustified(14, QLatin1Char('0')) != EmitenteDaChave(e.chNFe))
         return QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
-            .arg(*e.Autor, EmitenteDaChave(e.chNFe));
+            .arg(autor, EmitenteDaChave(e.chNFe));
     return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,13 +17,18 @@ struct TEventoNFe {
     QString chNFe;    // the access key of the NF-e it concerns
     QString tpEvento; // "110111" cancellation, "110112" an NFC-e's by substitution, "110110" correction letter ...
     int cStat = 0;    // the tax authority's answer; 0 when the text carries none
-    // The digits of the CNPJ or CPF of evento/infEvento; none when the text
-    // names no author (a lone answer), empty when its element is empty.
+    // The digits of the (first) CNPJ or CPF of evento/infEvento; none when
+    // the text names no author (a lone answer), empty when its element is
+    // empty.
     std::optional<QString> Autor;
     // The event is an element at the root of the text, or an answer of a
     // retEnvEvento that is: what a file of events alone holds. False for one
     // inside another element (an nfeProc, say).
     bool NaRaiz = false;
+    // The digits of each further CNPJ or CPF element of evento/infEvento,
+    // after Autor, in the text's order: an event has one author, and one
+    // that names more is nobody's (MotivoSemCancelamento).
+    QStringList OutrosAutores = {};
 };
 
 // The events of a text that may hold several documents one after the other:
@@ -32,7 +38,9 @@ struct TEventoNFe {
 // NFe element nor in the character data of an element (a CDATA section or
 // escaped text holding one is text). Undeclared entities read as blanks; a
 // text that is no longer XML from some point on gives the events before it.
-// A text that names none of these elements is not parsed.
+// Elements are known by their local name, whatever their prefix (an NFe
+// written <p:NFe> is an NFe element too). A text that names none of these
+// elements is not parsed.
 QList<TEventoNFe> EventosDoTexto(const QString& texto);
 
 // The emitter an access key carries (its digits 7 to 20: a CNPJ, or a CPF
@@ -43,7 +51,8 @@ QString EmitenteDaChave(const QString& chave);
 // when it does: tpEvento 110111 or 110112, cStat 135 or 155, and an author
 // that is the key's emitter (an event that names no author, the authority's
 // answer alone, is taken as the emitter's: the authority registers no other;
-// an author element that is empty is no author of the key).
+// an author element that is empty is no author of the key, and an event that
+// names two authors or more has none that can be told).
 QString MotivoSemCancelamento(const TEventoNFe& evento);
 inline bool CancelaNFe(const TEventoNFe& evento) {
     return MotivoSemCancelamento(evento).isEmpty();

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace nfe {
@@ -15,6 +16,7 @@ namespace nfe {
 namespace {
 
 const QByteArray kBOM("\xEF\xBB\xBF");
+const QLatin1String kUriNFe("http://www.portalfiscal.inf.br/nfe");
 const QLatin1String kNamespace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
 
 QByteArray semBOM(const QByteArray& dados) {
@@ -179,6 +181,232 @@ QString semNamespace(const QString& texto) {
     return r;
 }
 
+// ---- NF-e elements written with a prefix ----------------------------------
+
+bool ehBranco(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// One attribute of a tag: its name and its value (without the quotes), and
+// where the whole of it, from the blank before its name, lies in the text.
+struct TAtributo {
+    QStringView nome, valor;
+    qsizetype inicio = 0, fim = 0;
+};
+
+// One tag of a text: its name as written (a prefix included) and its
+// attributes; `fim` one past its ">".
+struct TTag {
+    qsizetype inicio = 0, fim = 0;
+    bool fecha = false; // an end tag
+    QStringView nome;
+    qsizetype inicioNome = 0;
+    QList<TAtributo> atributos;
+};
+
+// The tags of a text one after the other, passing over comments, CDATA
+// sections, processing instructions and declarations (a "<" inside them
+// opens no tag) and over the character data (which holds no "<").
+class TTags {
+public:
+    explicit TTags(QStringView texto) : m_t(texto) {}
+
+    // The next tag; false at the end of the text or at markup left open.
+    bool proxima(TTag& tag) {
+        for (qsizetype p = m_t.indexOf(u'<', m_de); p >= 0; p = m_t.indexOf(u'<', m_de)) {
+            const QStringView resto = m_t.mid(p);
+            qsizetype f;
+            if (resto.startsWith(u"<!--"))
+                f = depois(p + 4, u"-->");
+            else if (resto.startsWith(u"<![CDATA["))
+                f = depois(p + 9, u"]]>");
+            else if (resto.startsWith(u"<?"))
+                f = depois(p + 2, u"?>");
+            else if (resto.startsWith(u"<!"))
+                f = depois(p + 2, u">");
+            else
+                return le(p, tag);
+            if (f < 0)
+                return false;
+            m_de = f;
+        }
+        return false;
+    }
+
+private:
+    qsizetype depois(qsizetype de, QStringView fim) const {
+        const qsizetype q = m_t.indexOf(fim, de);
+        return q < 0 ? -1 : q + fim.size();
+    }
+
+    // The tag whose "<" is at p: its name, then attributes up to its ">"
+    // (one inside quotes is part of a value).
+    bool le(qsizetype p, TTag& tag) {
+        const qsizetype n = m_t.size();
+        tag.atributos.clear(); // its room kept for the next tags
+        tag.inicio = p;
+        qsizetype q = p + 1;
+        tag.fecha = q < n && m_t[q] == u'/';
+        if (tag.fecha)
+            ++q;
+        tag.inicioNome = q;
+        while (q < n && !ehBranco(m_t[q]) && m_t[q] != u'/' && m_t[q] != u'>')
+            ++q;
+        tag.nome = m_t.mid(tag.inicioNome, q - tag.inicioNome);
+        for (;;) {
+            const qsizetype antes = q;
+            while (q < n && ehBranco(m_t[q]))
+                ++q;
+            if (q >= n)
+                return false;
+            if (m_t[q] == u'>' || m_t[q] == u'/') {
+                if (m_t[q] == u'/')
+                    ++q;
+                if (q >= n || m_t[q] != u'>')
+                    return false;
+                tag.fim = m_de = q + 1;
+                return true;
+            }
+            TAtributo a;
+            a.inicio = antes;
+            const qsizetype nome = q;
+            while (q < n && !ehBranco(m_t[q]) && m_t[q] != u'=' && m_t[q] != u'>' && m_t[q] != u'/')
+                ++q;
+            a.nome = m_t.mid(nome, q - nome);
+            while (q < n && ehBranco(m_t[q]))
+                ++q;
+            if (q >= n || m_t[q] != u'=' || a.nome.isEmpty())
+                return false;
+            ++q;
+            while (q < n && ehBranco(m_t[q]))
+                ++q;
+            if (q >= n || (m_t[q] != u'"' && m_t[q] != u'\''))
+                return false;
+            const qsizetype fimValor = m_t.indexOf(m_t[q], q + 1);
+            if (fimValor < 0)
+                return false;
+            a.valor = m_t.mid(q + 1, fimValor - q - 1);
+            q = a.fim = fimValor + 1;
+            tag.atributos << a;
+        }
+    }
+
+    QStringView m_t;
+    qsizetype m_de = 0;
+};
+
+// The prefix of a name ("p" of "p:NFe"), empty when it has none.
+QStringView prefixo(QStringView nome) {
+    const qsizetype d = nome.indexOf(u':');
+    return d < 0 ? QStringView() : nome.left(d);
+}
+
+QStringView semPrefixo(QStringView nome) {
+    const qsizetype d = nome.indexOf(u':');
+    return d < 0 ? nome : nome.mid(d + 1);
+}
+
+// The elements a document of the list is cut and read by.
+bool ehElementoDoDocumento(QStringView nome) {
+    return nome == u"NFe" || nome == u"nfeProc" || nome == u"procNFe" || nome == u"infNFe" || nome == u"protNFe";
+}
+
+// The text with the prefixes that its tags declare for the NF-e namespace
+// taken off its tags and attributes, each such declaration made the default
+// namespace declaration of its element (or dropped where the element has
+// one): <p:NFe xmlns:p="..."> reads as <NFe xmlns="...">. A document element
+// whose prefix is not one of them, or a prefix declared for the NF-e
+// namespace and for another one, cannot be told apart from other markup:
+// it raises, naming the prefix. The text itself (no copy) when there is
+// nothing to take off.
+QString semPrefixosNFe(const QString& texto) {
+    // Without any prefix declared, only a text without an NF-e of its own can
+    // hide one behind an undeclared prefix.
+    if (!texto.contains(QLatin1String("xmlns:")) && texto.contains(QLatin1String("</NFe>")))
+        return texto;
+    QHash<QString, QString> declarados; // prefix -> the namespace it is declared for
+    QSet<QString> daNFe;
+    {
+        TTags tags(texto);
+        TTag tag;
+        while (tags.proxima(tag)) {
+            for (const TAtributo& a : std::as_const(tag.atributos)) {
+                if (!a.nome.startsWith(u"xmlns:"))
+                    continue;
+                const QString p = a.nome.mid(6).toString();
+                const bool nfe = a.valor == kUriNFe;
+                if (nfe)
+                    daNFe.insert(p);
+                const auto it = declarados.constFind(p);
+                if (it == declarados.cend())
+                    declarados.insert(p, a.valor.toString());
+                else if (it.value() != a.valor && (nfe || it.value() == kUriNFe))
+                    throw platform::Exception(
+                        QStringLiteral("o prefixo \"%1\" é declarado com o namespace da NF-e (%2) e também com outro "
+                                       "(%3): não se sabe quais elementos são da NF-e, e o arquivo não foi lido")
+                            .arg(p, kUriNFe, nfe ? it.value() : a.valor.toString()));
+            }
+        }
+    }
+    const auto recusa = [&](const TTag& tag) {
+        const QString p = prefixo(tag.nome).toString();
+        const QString elemento = QLatin1Char('<') + tag.nome.toString() + QLatin1Char('>');
+        if (declarados.contains(p))
+            throw platform::Exception(
+                QStringLiteral("a NF-e está escrita com o prefixo \"%1\" (%2), que é do namespace %3 e não do da NF-e "
+                               "(%4): o arquivo não foi lido")
+                    .arg(p, elemento, declarados.value(p), kUriNFe));
+        throw platform::Exception(QStringLiteral("a NF-e está escrita com o prefixo \"%1\" (%2), que o arquivo não "
+                                                 "declara: não se sabe se é uma NF-e, e o arquivo não foi lido")
+                                      .arg(p, elemento));
+    };
+    TTags tags(texto);
+    TTag tag;
+    if (daNFe.isEmpty()) {
+        while (tags.proxima(tag))
+            if (!prefixo(tag.nome).isEmpty() && ehElementoDoDocumento(semPrefixo(tag.nome)))
+                recusa(tag);
+        return texto;
+    }
+    const auto doNFe = [&](QStringView nome) {
+        const QStringView p = prefixo(nome);
+        return !p.isEmpty() && daNFe.contains(p.toString());
+    };
+    QString r;
+    r.reserve(texto.size());
+    qsizetype de = 0;
+    while (tags.proxima(tag)) {
+        const QStringView nome = tag.nome;
+        if (doNFe(nome)) {
+            r += QStringView(texto).mid(de, tag.inicioNome - de);
+            r += semPrefixo(nome);
+            de = tag.inicioNome + nome.size();
+        } else if (!prefixo(nome).isEmpty() && ehElementoDoDocumento(semPrefixo(nome))) {
+            recusa(tag);
+        }
+        bool temPadrao = false;
+        for (const TAtributo& a : std::as_const(tag.atributos))
+            temPadrao = temPadrao || a.nome == u"xmlns";
+        for (const TAtributo& a : std::as_const(tag.atributos)) {
+            if (a.nome.startsWith(u"xmlns:") && daNFe.contains(a.nome.mid(6).toString())) {
+                r += QStringView(texto).mid(de, a.inicio - de);
+                if (a.valor == kUriNFe && !temPadrao) {
+                    r += kNamespace;
+                    temPadrao = true;
+                }
+                de = a.fim;
+            } else if (doNFe(a.nome)) {
+                const qsizetype nomeEm = a.inicio + QStringView(texto).mid(a.inicio).indexOf(a.nome);
+                r += QStringView(texto).mid(de, nomeEm - de);
+                r += semPrefixo(a.nome);
+                de = nomeEm + a.nome.size();
+            }
+        }
+    }
+    r += QStringView(texto).mid(de);
+    return r;
+}
+
 // "<signature" in the bytes, ASCII letters in any case.
 bool contemAssinatura(const QByteArray& xml) {
     static constexpr char kResto[] = "ignature";
@@ -293,7 +521,9 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
     recusarGeracao(AGerarNFe);
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
-    const QString texto = decodificar(semBOM(AXMLString));
+    // An NF-e written with a prefix is taken as the NF-e it is, before
+    // anything is kept from the text.
+    const QString texto = semPrefixosNFe(decodificar(semBOM(AXMLString)));
     // The events that the text carries beside its documents; a document
     // whose own cancellation is among them is marked.
     const QList<TEventoNFe> eventos = EventosDoTexto(texto);

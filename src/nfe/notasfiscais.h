@@ -77,7 +77,11 @@ public:
     // A text is decoded by its declaration (one without an encoding as UTF-8
     // when its bytes are valid UTF-8, else as Windows-1252), and a document
     // whose own cancellation event the text carries (CancelaNFe) is marked
-    // (TNFe::cStatCancelamento).
+    // (TNFe::cStatCancelamento). Prefixes the text declares for the NF-e
+    // namespace are taken off its tags (<p:NFe> reads and is kept as <NFe>);
+    // a document element under any other prefix, or a prefix declared for the
+    // NF-e namespace and another, raises naming the prefix, before anything
+    // of the text is kept.
     // The XML of a document is never generated anew: AGerarNFe true raises.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
     // LoadFromFile of a file whose bytes were read already.

@@ -1,9 +1,10 @@
 #pragma once
 
 // Entries of an import folder that the imports must not read, each with the
-// reason the log gives: devices, FIFOs, sockets, folders, broken links and
-// a file one byte over the cap (sparse, so nothing is written). Shared by
-// the NF-e and NFS-e import tests.
+// reason the log gives: devices, FIFOs, sockets, folders, the kernel's
+// files of /proc and /sys, broken links and a file one byte over the cap
+// (sparse, so nothing is written). Shared by the NF-e and NFS-e import
+// tests.
 
 #include "generation/comum/arquivoxml.h"
 
@@ -95,6 +96,27 @@ inline std::vector<EntradaNaoLida> EntradasNaoLidas() {
          fixo("é um socket, não um arquivo comum: não foi lido")},
         {"pasta", QStringLiteral("a-pasta.XML"), [](const QDir& p) { return p.mkdir(QStringLiteral("a-pasta.XML")); },
          fixo("é uma pasta, não um arquivo comum: não foi lido")},
+        // files the kernel writes as they are read, of size 0 (or a page)
+        // whatever they give: pagemap cannot even be read in small pieces
+        {"link_para_proc_pagemap", QStringLiteral("a-pagemap.xml"),
+         [](const QDir& p) {
+             return QFile::link(QStringLiteral("/proc/self/pagemap"), p.filePath(QStringLiteral("a-pagemap.xml")));
+         },
+         fixo("é um link para /proc/self/pagemap, que é um arquivo do sistema (de /proc ou /sys, cujo conteúdo é "
+              "gerado ao ser lido), não um arquivo comum: não foi lido")},
+        {"link_para_proc_status", QStringLiteral("a-status.xml"),
+         [](const QDir& p) {
+             return QFile::link(QStringLiteral("/proc/self/status"), p.filePath(QStringLiteral("a-status.xml")));
+         },
+         fixo("é um link para /proc/self/status, que é um arquivo do sistema (de /proc ou /sys, cujo conteúdo é "
+              "gerado ao ser lido), não um arquivo comum: não foi lido")},
+        {"link_para_sys", QStringLiteral("a-sys.xml"),
+         [](const QDir& p) {
+             return QFile::link(QStringLiteral("/sys/devices/system/cpu/online"),
+                                p.filePath(QStringLiteral("a-sys.xml")));
+         },
+         fixo("é um link para /sys/devices/system/cpu/online, que é um arquivo do sistema (de /proc ou /sys, cujo "
+              "conteúdo é gerado ao ser lido), não um arquivo comum: não foi lido")},
         {"link_quebrado", QStringLiteral("a-link.xml"),
          [](const QDir& p) {
              return QFile::link(QStringLiteral("/nao/existe.xml"), p.filePath(QStringLiteral("a-link.xml")));

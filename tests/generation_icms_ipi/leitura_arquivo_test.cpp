@@ -92,18 +92,18 @@ TEST_F(LeituraDeArquivo, SoArquivoComumELido) {
     }
 }
 
-// A file that says it is empty but gives more (as the kernel's files do)
-// is read only up to the limit plus one byte and refused as larger.
-TEST_F(LeituraDeArquivo, ArquivoQueCresceNaLeituraPassaDoLimite) {
+// A file that says it is empty but gives more (as the kernel's files do) is
+// refused by what it is, named directly as through a link, and none of it
+// is read, whatever the limit.
+TEST_F(LeituraDeArquivo, ArquivoDoSistemaNaoELido) {
     ASSERT_EQ(QFileInfo(QStringLiteral("/proc/self/maps")).size(), 0);
-    const geracao::TArquivoLido inteiro = geracao::LeArquivoXml(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(inteiro.Lido()) << inteiro.Motivo.toStdString();
-    ASSERT_GT(inteiro.Dados.size(), 100);
-    const geracao::TArquivoLido cortado = geracao::LeArquivoXml(QStringLiteral("/proc/self/maps"), 100);
-    EXPECT_EQ(cortado.Motivo,
-              QStringLiteral("o arquivo cresceu enquanto era lido e passou de 100 bytes, o limite de um XML: não foi "
-                             "lido"));
-    EXPECT_TRUE(cortado.Dados.isEmpty());
+    for (const qint64 limite : {geracao::LimiteArquivoXml, qint64{100}}) {
+        const geracao::TArquivoLido lido = geracao::LeArquivoXml(QStringLiteral("/proc/self/maps"), limite);
+        EXPECT_EQ(lido.Motivo, QStringLiteral("é um arquivo do sistema (de /proc ou /sys, cujo conteúdo é gerado ao "
+                                              "ser lido), não um arquivo comum: não foi lido"))
+            << limite;
+        EXPECT_TRUE(lido.Dados.isEmpty());
+    }
 }
 
 // The listing names every entry the imports walk, whatever it is, so that

@@ -17,6 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace geracao {
 
@@ -127,6 +131,41 @@ QString semAcesso(const QString& caminho, int erro) {
     }
 }
 
+// The file lies in one of the kernel's file systems (/proc, /sys and those
+// mounted under /sys): a file the kernel writes as it is read, whose size
+// (0, or a page) is not that of what it gives. Nothing of it is an XML of
+// the store, and some of them cannot be read in small pieces or at all.
+bool ehDoSistema(int fd) {
+#ifdef Q_OS_LINUX
+    constexpr unsigned long kConfigFs = 0x62656570; // /sys/kernel/config, not named by the system's headers
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case BINFMTFS_MAGIC:
+    case kConfigFs:
+        return true;
+    default:
+        return false;
+    }
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
 class TDescritor {
 public:
     explicit TDescritor(int fd) : m_fd(fd) {}
@@ -190,6 +229,11 @@ TArquivoLido LeArquivoXml(const QString& caminho, qint64 limite) {
     }
     if (!S_ISREG(st.st_mode)) {
         r.Motivo = naoComum(caminho, tipoDaEntrada(st.st_mode));
+        return r;
+    }
+    if (ehDoSistema(arquivo.fd())) {
+        r.Motivo = naoComum(caminho, QStringLiteral("um arquivo do sistema (de /proc ou /sys, cujo conteúdo é gerado "
+                                                    "ao ser lido)"));
         return r;
     }
     if (st.st_size > limite) {

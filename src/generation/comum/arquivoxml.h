@@ -31,7 +31,9 @@ struct TArquivoLido {
 // Reads a file of an import folder. Only a regular file is read, a link
 // being followed to its target; anything else (a folder, a device, a FIFO,
 // a socket, a broken link) is refused before it is opened, and a FIFO
-// cannot hold up the opening. No more than `limite` + 1 bytes are ever
+// cannot hold up the opening. A file of the kernel's own file systems
+// (/proc, /sys), which the kernel writes as it is read, is refused once
+// opened, before any of it is read. No more than `limite` + 1 bytes are ever
 // read, whatever size the file gives of itself: a larger file is refused by
 // its size, one that grows past the limit while read as larger than it.
 // Motivo says why, in Portuguese, ending in "não foi lido". A failure to
