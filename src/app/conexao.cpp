@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 
 namespace app {
 namespace {
@@ -10,6 +11,15 @@ QString errorText(const QSqlError& e) {
     QString t = e.text().trimmed();
     return t.isEmpty() ? QStringLiteral("Erro no banco de dados") : t;
 }
+
+// MySQL: a station cut off from the network keeps its named locks (the lock
+// of the imported documents) until the server ends its idle connection. The
+// session's idle limit is five minutes instead of the server's eight hours,
+// and a living station's connection is used once a minute from the event
+// loop (also while a dialog or a message is open), so only a dead station's
+// reaches that limit.
+constexpr int kOciosaMySqlSegundos = 300;
+constexpr int kPulsoMySqlMs = 60 * 1000;
 
 } // namespace
 
@@ -81,10 +91,24 @@ void TConexao::Open() {
         Close();
         throw EDatabaseError(msg);
     }
+    if (db.driverName() == QLatin1String("QMYSQL")) {
+        try {
+            executa(QStringLiteral("SET SESSION wait_timeout = ?, interactive_timeout = ?"),
+                    {{kOciosaMySqlSegundos, kOciosaMySqlSegundos}, {}}, true);
+        } catch (const EDatabaseError&) {
+            db = QSqlDatabase();
+            Close();
+            throw;
+        }
+        m_pulso = std::make_unique<QTimer>();
+        QObject::connect(m_pulso.get(), &QTimer::timeout, m_pulso.get(), [this] { Responde(); });
+        m_pulso->start(kPulsoMySqlMs);
+    }
 }
 
 void TConexao::Close() {
     m_transacao = false; // closing the connection drops the open work
+    m_pulso.reset();
     if (!m_added)
         return;
     {

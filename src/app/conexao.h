@@ -11,8 +11,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <utility>
 #include <vector>
+
+class QTimer;
 
 namespace app {
 
@@ -95,6 +98,7 @@ private:
     std::vector<std::pair<QString, QString>> m_params;
     bool m_added = false;
     bool m_transacao = false;
+    std::unique_ptr<QTimer> m_pulso; // MySQL: keeps the open connection in use
 };
 
 // Runs a prepared query, throwing EDatabaseError with the driver's text.

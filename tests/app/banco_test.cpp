@@ -140,6 +140,26 @@ TEST(Conexao, MariaDbDerrubadaPeloServidorReabre) {
     c.Close();
 }
 
+// A station cut off from the network: the server ends its idle session
+// after five minutes instead of eight hours, and with it the station's
+// locks; the session the next command opens again has the same limit.
+TEST(Conexao, MariaDbSessaoOciosaAcabaEmCincoMinutos) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb my;
+    TConexao c(QStringLiteral("conexao_ociosa"));
+    abre(c, QStringLiteral("MySQL"), my.host(), QString::number(my.port()), my.databaseName(), my.user(),
+         my.password());
+    const auto confere = [&c] {
+        EXPECT_EQ(c.ExecSQLScalar(QStringLiteral("SELECT @@SESSION.wait_timeout")).toInt(), 300);
+        EXPECT_EQ(c.ExecSQLScalar(QStringLiteral("SELECT @@SESSION.interactive_timeout")).toInt(), 300);
+    };
+    confere();
+    my.exec(QStringLiteral("KILL CONNECTION ?"), {c.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()"))});
+    EXPECT_TRUE(c.Restabelece());
+    confere();
+    c.Close();
+}
+
 // The same on Firebird: another attachment ends this one through the
 // monitoring tables, as a server's administrator would.
 TEST(Conexao, FirebirdDerrubadaReabre) {

@@ -10,7 +10,11 @@
 #include "platform/errors.h"
 
 #include <QElapsedTimer>
+#include <latch>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace concorrencia;
 
@@ -46,6 +50,101 @@ TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoNFeConcorrente, testing::ValuesIn(kCasos), NomeDoCaso);
+
+// The access key of a document: the fixture's 43 digits with their check
+// digit (modulus 11, weights 2 to 9 from the right; 0 for a remainder of 0
+// or 1).
+QString ChaveValida(const nfeteste::Documento& d) {
+    const QString base = nfeteste::chave(d).left(43);
+    int soma = 0;
+    for (int i = 0; i < 43; ++i)
+        soma += base.at(42 - i).digitValue() * (2 + i % 8);
+    const int resto = soma % 11;
+    return base + QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
+// The fixture's document with its valid key in its Id, cDV and protocol.
+QByteArray ComChaveValida(const nfeteste::Modelos& modelos, const nfeteste::Documento& d) {
+    const QByteArray valida = ChaveValida(d).toLatin1();
+    QByteArray xml = modelos.monta(d);
+    xml.replace(nfeteste::chave(d).toLatin1(), valida);
+    xml.replace("<cDV>0</cDV>", "<cDV>" + valida.right(1) + "</cDV>");
+    return xml;
+}
+
+// Several stores of a chain import one folder at once, each on a connection
+// of its own, round after round into the same table: their documents share
+// every number, and each store must hold each of them.
+struct TCasoLojas {
+    const char* nome;
+    TMotor motor;
+    int lojas;   // stores importing at once
+    int rodadas; // rounds, each with stores of its own
+};
+
+void PrintTo(const TCasoLojas& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+constexpr int kNotasPorLoja = 150;
+
+class ImportacaoDeLojasJuntas : public testing::TestWithParam<TCasoLojas> {};
+
+TEST_P(ImportacaoDeLojasJuntas, CadaLojaGravaTodos) {
+    const TCasoLojas& c = GetParam();
+    if (c.motor == TMotor::MariaDB)
+        QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(c.motor);
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/fixtures"));
+    QTemporaryDir pasta;
+    for (int i = 1; i <= kNotasPorLoja; ++i) {
+        nfeteste::Documento d;
+        d.nNF = i;
+        d.emitente = nfeteste::kLoja;
+        d.dest = nfeteste::kCliente;
+        nfeteste::grava(pasta.filePath(QStringLiteral("nfe%1.xml").arg(i, 4, 10, QLatin1Char('0'))),
+                        ComChaveValida(modelos, d));
+    }
+    const TMensagensConcorrentes mensagens(testsupport::ScriptedUI::current());
+    const TBanco banco = b.banco();
+    for (int rodada = 0; rodada < c.rodadas; ++rodada) {
+        std::vector<TResultado> r(static_cast<size_t>(c.lojas));
+        std::latch juntas(c.lojas);
+        std::vector<std::thread> estacoes;
+        for (int i = 0; i < c.lojas; ++i) {
+            estacoes.emplace_back([&, i] {
+                banco.ComConexao([&](QSqlDatabase db) {
+                    nfeteste::LogMemoria log;
+                    icms_ipi::TImportacaoNFe importacao(db, log);
+                    juntas.arrive_and_wait();
+                    try {
+                        importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida,
+                                                {rodada * c.lojas + i + 1, nfeteste::kLoja}, pasta.path());
+                    } catch (const platform::Exception& e) {
+                        r[static_cast<size_t>(i)].erro = e.message();
+                    }
+                    r[static_cast<size_t>(i)].gravados = importacao.Gravados();
+                });
+            });
+        }
+        for (std::thread& t : estacoes)
+            t.join();
+        for (int i = 0; i < c.lojas; ++i) {
+            const int loja = rodada * c.lojas + i + 1;
+            const TResultado& ri = r[static_cast<size_t>(i)];
+            EXPECT_TRUE(ri.erro.isEmpty()) << "round " << rodada << ", store " << loja << ": " << ri.erro.toStdString();
+            EXPECT_EQ(ri.gravados, kNotasPorLoja) << "round " << rodada << ", store " << loja;
+            EXPECT_EQ(b.Linhas(loja), kNotasPorLoja) << "round " << rodada << ", store " << loja;
+            EXPECT_EQ(b.Repetidas(loja), 0) << "round " << rodada << ", store " << loja;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoDeLojasJuntas,
+                         testing::Values(TCasoLojas{"MariaDB_duas_lojas", TMotor::MariaDB, 2, 4},
+                                         TCasoLojas{"MariaDB_quatro_lojas", TMotor::MariaDB, 4, 2},
+                                         TCasoLojas{"Firebird_duas_lojas", TMotor::Firebird, 2, 2}),
+                         [](const testing::TestParamInfo<TCasoLojas>& i) { return std::string(i.param.nome); });
 
 class TravaImportacao : public testing::TestWithParam<TMotor> {};
 

@@ -50,23 +50,30 @@ struct TBanco {
         return {QStringLiteral("QIBASE"), {}, 0, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), b.path()};
     }
 
+    // Adds the connection `nomeConexao` to the database and opens it (a
+    // failure fails the test); it lives in the calling thread only.
+    QSqlDatabase Abre(const QString& nomeConexao) const {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, nomeConexao);
+        if (!host.isEmpty()) {
+            db.setHostName(host);
+            db.setPort(port);
+        }
+        db.setUserName(usuario);
+        db.setPassword(senha);
+        db.setDatabaseName(nome);
+        if (!db.open())
+            ADD_FAILURE() << db.lastError().text().toStdString();
+        return db;
+    }
+
     // Runs `usa` on a new connection that lives in the calling thread only.
     void ComConexao(const std::function<void(QSqlDatabase)>& usa) const {
         static std::atomic<int> contador{0};
         const QString nomeConexao = QStringLiteral("concorrente_%1").arg(++contador);
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(driver, nomeConexao);
-            if (!host.isEmpty()) {
-                db.setHostName(host);
-                db.setPort(port);
-            }
-            db.setUserName(usuario);
-            db.setPassword(senha);
-            db.setDatabaseName(nome);
-            if (db.open())
+            QSqlDatabase db = Abre(nomeConexao);
+            if (db.isOpen())
                 usa(db);
-            else
-                ADD_FAILURE() << db.lastError().text().toStdString();
             db.close();
         }
         QSqlDatabase::removeDatabase(nomeConexao);

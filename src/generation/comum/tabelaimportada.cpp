@@ -263,13 +263,19 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
 
 bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QString& condicao,
                                        const QVariantMap& valores) const {
+    // MySQL runs no conditional insert: InnoDB's INSERT ... SELECT holds
+    // shared locks on the number index's gaps and the table's auto-increment
+    // lock to its end, and two stores importing the same numbers at once
+    // deadlock on them ("Failed to read auto-increment value from storage
+    // engine"). The look-up that follows reads without locks and the plain
+    // insert takes neither; each store's lock keeps its duplicates apart.
+    if (!ConexaoFirebird(m_db))
+        return false;
     std::shared_ptr<QSqlQuery>& q = m_insercoesCondicionais[condicao];
     if (!q) {
         // Firebird types a parameter of a select list only through a cast.
-        const bool fb = ConexaoFirebird(m_db);
-        const auto coluna = [fb](const char* nome, const char* tipo) {
-            const QString p = QStringLiteral(":I_") + QLatin1String(nome);
-            return fb ? QStringLiteral("CAST(%1 AS %2)").arg(p, QLatin1String(tipo)) : p;
+        const auto coluna = [](const char* nome, const char* tipo) {
+            return QStringLiteral("CAST(:I_%1 AS %2)").arg(QLatin1String(nome), QLatin1String(tipo));
         };
         auto nova = std::make_shared<QSqlQuery>(m_db);
         prepara(*nova,
@@ -282,7 +288,7 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
                                 coluna("CNPJ_CPF", "VARCHAR(30)"), coluna("RAZAO_SOCIAL", "VARCHAR(255)"),
                                 coluna("LOJA", "INTEGER")}
                         .join(QStringLiteral(", ")) +
-                    (fb ? QStringLiteral(" FROM RDB$DATABASE") : QStringLiteral(" FROM DUAL")) +
+                    QStringLiteral(" FROM RDB$DATABASE") +
                     QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sped_nfe_nfce_nfse_importada WHERE ") + condicao +
                     QLatin1Char(')'));
         q = std::move(nova);

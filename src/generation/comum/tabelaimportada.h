@@ -63,10 +63,12 @@ public:
     // The same look-up giving the row found (ID 0 when none).
     TLinhaImportada Procura(const TDocumentoImportado& doc, bool comModelo) const;
     // Inserts the document unless Procura finds its row, and gives that row
-    // (ID 0 when it inserted). A document of which no row of its number and
-    // party holds the key's text is inserted by one statement that asks
-    // nothing first. Exact only while no other import of the store runs
-    // (TTravaImportacao).
+    // (ID 0 when it inserted). On Firebird a document of which no row of its
+    // number and party holds the key's text is inserted by one statement
+    // that asks nothing first; on MySQL the look-up runs first and a plain
+    // insert follows, which takes no lock that another store's import of the
+    // same numbers waits for. Exact only while no other import of the store
+    // runs (TTravaImportacao).
     TLinhaImportada InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const;
     // The store's NF-e and NFC-e rows whose stored XML holds the access key
     // `chave` (number and model taken from the key), in insertion order.
@@ -84,7 +86,8 @@ public:
     QList<TDocumentoImportado> NFSeDoNumero(const TDocumentoImportado& doc) const;
     // Inserts the NFS-e unless SituacaoDaNFSe finds its row, and gives that
     // row's Situacao (none when it inserted), asking nothing first for a new
-    // one. Exact only while no other import of the store runs.
+    // one on Firebird (as InsereSeNovo). Exact only while no other import of
+    // the store runs.
     std::optional<QString> InsereNFSeSeNova(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
     // The number of rows (all stores, origins and models).

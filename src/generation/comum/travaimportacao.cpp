@@ -10,9 +10,11 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QThread>
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace geracao {
@@ -86,6 +88,38 @@ QString descricao(const TOcupante& o) {
     return quem;
 }
 
+// Firebird: a second attachment of the lock's own, open while the lock is
+// taken, on which each read of the monitoring tables is a transaction of its
+// own (the driver commits a statement's own transaction when the statement
+// ends).
+class TMonitorFirebird {
+public:
+    explicit TMonitorFirebird(const QSqlDatabase& db) {
+        static std::atomic<int> contador{0};
+        m_nome = QStringLiteral("quorix_trava_monitor_%1").arg(++contador);
+        QSqlDatabase monitor = QSqlDatabase::cloneDatabase(db, m_nome);
+        if (!monitor.open()) {
+            const QString erro = monitor.lastError().text();
+            monitor = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_nome);
+            throw platform::Exception(erro);
+        }
+    }
+    ~TMonitorFirebird() {
+        {
+            QSqlDatabase monitor = QSqlDatabase::database(m_nome, false);
+            monitor.close();
+        }
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    TMonitorFirebird(const TMonitorFirebird&) = delete;
+    TMonitorFirebird& operator=(const TMonitorFirebird&) = delete;
+    const QString& Nome() const { return m_nome; }
+
+private:
+    QString m_nome;
+};
+
 } // namespace
 
 bool ConexaoFirebird(const QSqlDatabase& conexao) {
@@ -96,6 +130,21 @@ ETravaOcupada::ETravaOcupada(TComandoTravado pedido, const TOcupante& ocupante)
     : platform::Exception(TTravaImportacao::Mensagem(pedido, ocupante)), m_ocupante(ocupante) {}
 
 QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocupante) {
+    if (ocupante.SemMarca && pedido != TComandoTravado::Limpeza) {
+        const QString quais = pedido == TComandoTravado::Importacao ? QStringLiteral("importações de XML")
+                              : pedido == TComandoTravado::GeracaoIcmsIpi
+                                  ? QStringLiteral("gerações do arquivo SPED ICMS/IPI")
+                                  : QStringLiteral("gerações do arquivo SPED PIS/COFINS");
+        const QString emUso =
+            QStringLiteral("Todas as %1 marcas das %2 estão em uso (%1 %2 em andamento nesta ou em outras estações)")
+                .arg(kVagas)
+                .arg(quais);
+        if (pedido == TComandoTravado::Importacao)
+            return emUso +
+                   QStringLiteral(": aguarde o fim de uma delas e importe de novo. Nenhum documento foi gravado.");
+        return emUso + QStringLiteral(": aguarde o fim de uma delas e gere o arquivo de novo. Nenhum arquivo foi "
+                                      "gravado: o arquivo anterior do mês foi mantido.");
+    }
     QString quem = descricao(ocupante);
     quem[0] = quem[0].toUpper();
     const QString emAndamento = quem + QStringLiteral(" está em andamento (nesta ou em outra estação)");
@@ -133,6 +182,9 @@ void TTravaImportacao::trava() {
     const bool limpeza = m_comando == TComandoTravado::Limpeza;
     try {
         if (m_firebird) {
+            const TMonitorFirebird monitor(m_db);
+            m_monitor = monitor.Nome();
+            m_anexo = valorUnico(m_db, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}).toLongLong();
             limpeza ? travaLimpezaFirebird() : travaLojaFirebird();
         } else {
             m_banco = valorUnico(m_db, QStringLiteral("SELECT COALESCE(DATABASE(), '')"), {}).toString();
@@ -200,12 +252,22 @@ static QList<bool> livresMySql(const QSqlDatabase& db, const QStringList& nomes)
     return livres;
 }
 
+QString TTravaImportacao::vagaMySql(TComandoTravado comando, int vaga) const {
+    return nomeMySql(QStringLiteral("vaga/%1/%2").arg(codigo(comando)).arg(vaga));
+}
+
+// One free mark of the command's set: the free ones are found in one
+// statement, and taken from a place of chance on.
 QString TTravaImportacao::pegaVagaMySql() {
+    QStringList vagas;
+    for (int i = 0; i < kVagas; ++i)
+        vagas << vagaMySql(m_comando, i);
+    const QList<bool> livres = livresMySql(m_db, vagas);
     const int inicio = QRandomGenerator::global()->bounded(kVagas);
     for (int i = 0; i < kVagas; ++i) {
-        const QString nome = nomeMySql(QStringLiteral("vaga/%1/%2").arg(codigo(m_comando)).arg((inicio + i) % kVagas));
-        if (pegaMySql(nome))
-            return nome;
+        const int vaga = (inicio + i) % kVagas;
+        if (livres.at(vaga) && pegaMySql(vagas.at(vaga)))
+            return vagas.at(vaga);
     }
     return {};
 }
@@ -237,7 +299,7 @@ void TTravaImportacao::travaLojaMySql() {
     for (int tentativa = 1;; ++tentativa) {
         const QString vaga = pegaVagaMySql();
         if (vaga.isEmpty())
-            throw ETravaOcupada(m_comando, {});
+            throw ETravaOcupada(m_comando, {std::nullopt, 0, true});
         if (livresMySql(m_db, {limpeza}).front())
             return;
         soltaMySql(vaga);
@@ -253,7 +315,7 @@ void TTravaImportacao::travaLimpezaMySql() {
     QList<TComandoTravado> deQuem;
     for (TComandoTravado k : kDeLoja) {
         for (int i = 0; i < kVagas; ++i) {
-            vagas << nomeMySql(QStringLiteral("vaga/%1/%2").arg(codigo(k)).arg(i));
+            vagas << vagaMySql(k, i);
             deQuem << k;
         }
     }
@@ -303,12 +365,14 @@ void TTravaImportacao::travaLojaFirebird() {
         valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE"),
                    {{QStringLiteral(":NOME"), minha}, {QStringLiteral(":VALOR"), codigo(m_comando)}});
         m_mantidas << minha;
+        QVariantMap deOutras = nomes;
+        deOutras.insert(QStringLiteral(":PROPRIA"), m_anexo);
         const QSqlQuery outra = AbreConsulta(
-            m_db,
+            QSqlDatabase::database(m_monitor, false),
             QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
-                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND (MON$VARIABLE_NAME = :LOJA OR "
+                           "MON$ATTACHMENT_ID <> :PROPRIA AND (MON$VARIABLE_NAME = :LOJA OR "
                            "MON$VARIABLE_NAME = :LIMPEZA)"),
-            nomes, true);
+            deOutras, true);
         if (!outra.isValid())
             return;
         const TOcupante ocupante = outra.value(0).toString().trimmed() == kVariavelLimpeza
@@ -331,11 +395,14 @@ void TTravaImportacao::travaLimpezaFirebird() {
         m_mantidas << kVariavelLimpeza;
         // Every store's import or generation, this attachment's too.
         const QSqlQuery outra = AbreConsulta(
-            m_db,
+            QSqlDatabase::database(m_monitor, false),
             QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
                            "MON$VARIABLE_NAME STARTING WITH :PREFIXO OR (MON$VARIABLE_NAME = :NOME AND "
-                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION)"),
-            {{QStringLiteral(":PREFIXO"), kPrefixoLoja}, {QStringLiteral(":NOME"), kVariavelLimpeza}}, true);
+                           "MON$ATTACHMENT_ID <> :PROPRIA)"),
+            {{QStringLiteral(":PREFIXO"), kPrefixoLoja},
+             {QStringLiteral(":NOME"), kVariavelLimpeza},
+             {QStringLiteral(":PROPRIA"), m_anexo}},
+            true);
         if (!outra.isValid())
             return;
         const QString variavel = outra.value(0).toString().trimmed();

@@ -28,6 +28,9 @@ enum class TComandoTravado { Importacao, GeracaoIcmsIpi, GeracaoPisCofins, Limpe
 struct TOcupante {
     std::optional<TComandoTravado> Comando; // none: an import or a generation
     int Loja = 0;                           // 0: not known (and for the clear command)
+    // MySQL: every mark of the refused command's set is held, each by a
+    // command of another store (TTravaImportacao::kVagas).
+    bool SemMarca = false;
 };
 
 // A command refused because another holds the lock. The message says which
@@ -57,12 +60,16 @@ private:
 //
 // MySQL: the server's named locks (GET_LOCK without waiting), named after
 // the database: the store's lock, a lock of the store and command (which
-// tells a refused command who holds the store), and one free lock of a small
-// fixed set per command (kVagas), whose every member the clear command finds
-// free or refuses. Firebird: session context variables, which every other
+// tells a refused command who holds the store), and one free mark of a fixed
+// set per command (kVagas), whose every member the clear command finds free
+// or refuses. Firebird: session context variables, which every other
 // attachment of the same user sees in MON$CONTEXT_VARIABLES (the program
 // always attaches as SYSDBA, who sees all of them): the store's variable
-// holds the command, the clear command has one of its own.
+// holds the command, the clear command has one of its own. The monitoring
+// tables are a snapshot taken once per transaction, and the connection may
+// be inside a transaction that has read them already: they are read on a
+// second attachment of the lock's own, each read in a transaction of its
+// own.
 //
 // A refusal raises ETravaOcupada; a database failure raises
 // platform::Exception with the driver's text.
@@ -81,9 +88,9 @@ public:
     // An import of the store refused while another import of it runs.
     static QString MensagemOcupada(int loja);
 
-    // Locks of each command's set on MySQL: as many imports and generations
-    // of different stores may run at once.
-    static constexpr int kVagas = 16;
+    // Marks of each command's set on MySQL: as many imports (and as many
+    // generations of each file) of different stores may run at once.
+    static constexpr int kVagas = 256;
 
 private:
     void trava(); // by m_comando; what was taken is let go when it fails
@@ -97,6 +104,7 @@ private:
     void soltaMySql(const QString& nome);
     void soltaFirebird(const QString& variavel);
     void soltaTudo();
+    QString vagaMySql(TComandoTravado comando, int vaga) const;
 
     QSqlDatabase m_db;
     TComandoTravado m_comando;
@@ -104,6 +112,10 @@ private:
     bool m_firebird = false;
     QString m_banco;        // MySQL: the database's name, part of every lock's name
     QStringList m_mantidas; // what this lock holds, in the order taken
+    // Firebird, while the lock is taken: the second attachment's connection
+    // name, and the attachment of m_db.
+    QString m_monitor;
+    qlonglong m_anexo = 0;
 };
 
 // Takes the lock of a generation of `loja` into `trava`. When it is refused,

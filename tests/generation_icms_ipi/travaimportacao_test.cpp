@@ -1,0 +1,510 @@
+// The lock of the imported documents: the text of every refusal; on MySQL
+// more commands of one kind at once than a small set of marks would hold,
+// and the refusal when every mark is held; on Firebird the check made from
+// inside a transaction that has read the monitoring tables already; and a
+// station's connection ended from another, as the store's IT person would,
+// which frees its locks at once.
+
+#include "importacaoconcorrente.h"
+
+#include "generation/comum/travaimportacao.h"
+#include "platform/errors.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace concorrencia;
+using geracao::ETravaOcupada;
+using geracao::TComandoTravado;
+using geracao::TOcupante;
+using geracao::TTravaImportacao;
+
+namespace {
+
+// ---- The refusal texts --------------------------------------------------------
+
+struct TCasoTexto {
+    const char* nome;
+    TComandoTravado pedido;
+    TOcupante ocupante;
+    const char* texto;
+};
+
+void PrintTo(const TCasoTexto& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+constexpr auto kImp = TComandoTravado::Importacao;
+constexpr auto kIcms = TComandoTravado::GeracaoIcmsIpi;
+constexpr auto kPis = TComandoTravado::GeracaoPisCofins;
+constexpr auto kLimpa = TComandoTravado::Limpeza;
+
+const TCasoTexto kTextos[] = {
+    // An import refused.
+    {"Importacao_por_importacao",
+     kImp,
+     {kImp, 0},
+     "Uma importação de XML está em andamento (nesta ou em outra estação): aguarde o fim dela e importe de novo. "
+     "Nenhum documento foi gravado."},
+    {"Importacao_por_importacao_da_loja",
+     kImp,
+     {kImp, 7},
+     "Uma importação de XML da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela e importe de "
+     "novo. Nenhum documento foi gravado."},
+    {"Importacao_por_geracao_icms",
+     kImp,
+     {kIcms, 0},
+     "Uma geração do arquivo SPED ICMS/IPI está em andamento (nesta ou em outra estação): aguarde o fim dela e importe "
+     "de novo. Nenhum documento foi gravado."},
+    {"Importacao_por_geracao_icms_da_loja",
+     kImp,
+     {kIcms, 7},
+     "Uma geração do arquivo SPED ICMS/IPI da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela "
+     "e importe de novo. Nenhum documento foi gravado."},
+    {"Importacao_por_geracao_pis",
+     kImp,
+     {kPis, 0},
+     "Uma geração do arquivo SPED PIS/COFINS está em andamento (nesta ou em outra estação): aguarde o fim dela e "
+     "importe de novo. Nenhum documento foi gravado."},
+    {"Importacao_por_geracao_pis_da_loja",
+     kImp,
+     {kPis, 7},
+     "Uma geração do arquivo SPED PIS/COFINS da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim "
+     "dela e importe de novo. Nenhum documento foi gravado."},
+    {"Importacao_por_desconhecido",
+     kImp,
+     {std::nullopt, 0},
+     "Uma importação de XML ou uma geração está em andamento (nesta ou em outra estação): aguarde o fim dela e importe "
+     "de novo. Nenhum documento foi gravado."},
+    {"Importacao_por_desconhecido_da_loja",
+     kImp,
+     {std::nullopt, 7},
+     "Uma importação de XML ou uma geração da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela "
+     "e importe de novo. Nenhum documento foi gravado."},
+    {"Importacao_por_limpeza",
+     kImp,
+     {kLimpa, 0},
+     "A limpeza do XML importado (\"Limpar XML Importado\") está em andamento (nesta ou em outra estação): aguarde o "
+     "fim dela e importe de novo. Nenhum documento foi gravado."},
+    {"Importacao_sem_marca",
+     kImp,
+     {std::nullopt, 0, true},
+     "Todas as 256 marcas das importações de XML estão em uso (256 importações de XML em andamento nesta ou em outras "
+     "estações): aguarde o fim de uma delas e importe de novo. Nenhum documento foi gravado."},
+
+    // An EFD ICMS/IPI generation refused.
+    {"GeracaoIcms_por_importacao",
+     kIcms,
+     {kImp, 0},
+     "Uma importação de XML está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o arquivo de "
+     "novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_importacao_da_loja",
+     kIcms,
+     {kImp, 7},
+     "Uma importação de XML da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o "
+     "arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_geracao_icms",
+     kIcms,
+     {kIcms, 0},
+     "Uma geração do arquivo SPED ICMS/IPI está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o "
+     "arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_geracao_icms_da_loja",
+     kIcms,
+     {kIcms, 7},
+     "Uma geração do arquivo SPED ICMS/IPI da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela "
+     "e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_geracao_pis",
+     kIcms,
+     {kPis, 0},
+     "Uma geração do arquivo SPED PIS/COFINS está em andamento (nesta ou em outra estação): aguarde o fim dela e gere "
+     "o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_geracao_pis_da_loja",
+     kIcms,
+     {kPis, 7},
+     "Uma geração do arquivo SPED PIS/COFINS da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim "
+     "dela e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_desconhecido",
+     kIcms,
+     {std::nullopt, 0},
+     "Uma importação de XML ou uma geração está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o "
+     "arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_desconhecido_da_loja",
+     kIcms,
+     {std::nullopt, 7},
+     "Uma importação de XML ou uma geração da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela "
+     "e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_por_limpeza",
+     kIcms,
+     {kLimpa, 0},
+     "A limpeza do XML importado (\"Limpar XML Importado\") está em andamento (nesta ou em outra estação): aguarde o "
+     "fim dela e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoIcms_sem_marca",
+     kIcms,
+     {std::nullopt, 0, true},
+     "Todas as 256 marcas das gerações do arquivo SPED ICMS/IPI estão em uso (256 gerações do arquivo SPED ICMS/IPI "
+     "em andamento nesta ou em outras estações): aguarde o fim de uma delas e gere o arquivo de novo. Nenhum arquivo "
+     "foi gravado: o arquivo anterior do mês foi mantido."},
+
+    // An EFD-Contribuições generation refused.
+    {"GeracaoPis_por_importacao",
+     kPis,
+     {kImp, 0},
+     "Uma importação de XML está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o arquivo de "
+     "novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_importacao_da_loja",
+     kPis,
+     {kImp, 7},
+     "Uma importação de XML da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o "
+     "arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_geracao_icms",
+     kPis,
+     {kIcms, 0},
+     "Uma geração do arquivo SPED ICMS/IPI está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o "
+     "arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_geracao_icms_da_loja",
+     kPis,
+     {kIcms, 7},
+     "Uma geração do arquivo SPED ICMS/IPI da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela "
+     "e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_geracao_pis",
+     kPis,
+     {kPis, 0},
+     "Uma geração do arquivo SPED PIS/COFINS está em andamento (nesta ou em outra estação): aguarde o fim dela e gere "
+     "o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_geracao_pis_da_loja",
+     kPis,
+     {kPis, 7},
+     "Uma geração do arquivo SPED PIS/COFINS da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim "
+     "dela e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_desconhecido",
+     kPis,
+     {std::nullopt, 0},
+     "Uma importação de XML ou uma geração está em andamento (nesta ou em outra estação): aguarde o fim dela e gere o "
+     "arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_desconhecido_da_loja",
+     kPis,
+     {std::nullopt, 7},
+     "Uma importação de XML ou uma geração da loja 7 está em andamento (nesta ou em outra estação): aguarde o fim dela "
+     "e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_por_limpeza",
+     kPis,
+     {kLimpa, 0},
+     "A limpeza do XML importado (\"Limpar XML Importado\") está em andamento (nesta ou em outra estação): aguarde o "
+     "fim dela e gere o arquivo de novo. Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+    {"GeracaoPis_sem_marca",
+     kPis,
+     {std::nullopt, 0, true},
+     "Todas as 256 marcas das gerações do arquivo SPED PIS/COFINS estão em uso (256 gerações do arquivo SPED "
+     "PIS/COFINS em andamento nesta ou em outras estações): aguarde o fim de uma delas e gere o arquivo de novo. "
+     "Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido."},
+
+    // The clear command refused.
+    {"Limpeza_por_importacao",
+     kLimpa,
+     {kImp, 0},
+     "Uma importação de XML está em andamento (nesta ou em outra estação), e a limpeza exclui os documentos "
+     "importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_importacao_da_loja",
+     kLimpa,
+     {kImp, 7},
+     "Uma importação de XML da loja 7 está em andamento (nesta ou em outra estação), e a limpeza exclui os documentos "
+     "importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_geracao_icms",
+     kLimpa,
+     {kIcms, 0},
+     "Uma geração do arquivo SPED ICMS/IPI está em andamento (nesta ou em outra estação), e a limpeza exclui os "
+     "documentos importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_geracao_icms_da_loja",
+     kLimpa,
+     {kIcms, 7},
+     "Uma geração do arquivo SPED ICMS/IPI da loja 7 está em andamento (nesta ou em outra estação), e a limpeza exclui "
+     "os documentos importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_geracao_pis",
+     kLimpa,
+     {kPis, 0},
+     "Uma geração do arquivo SPED PIS/COFINS está em andamento (nesta ou em outra estação), e a limpeza exclui os "
+     "documentos importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_geracao_pis_da_loja",
+     kLimpa,
+     {kPis, 7},
+     "Uma geração do arquivo SPED PIS/COFINS da loja 7 está em andamento (nesta ou em outra estação), e a limpeza "
+     "exclui os documentos importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi "
+     "excluído."},
+    {"Limpeza_por_desconhecido",
+     kLimpa,
+     {std::nullopt, 0},
+     "Uma importação de XML ou uma geração está em andamento (nesta ou em outra estação), e a limpeza exclui os "
+     "documentos importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_desconhecido_da_loja",
+     kLimpa,
+     {std::nullopt, 7},
+     "Uma importação de XML ou uma geração da loja 7 está em andamento (nesta ou em outra estação), e a limpeza exclui "
+     "os documentos importados de todas as lojas: aguarde o fim dela e limpe de novo. Nenhum documento foi excluído."},
+    {"Limpeza_por_limpeza",
+     kLimpa,
+     {kLimpa, 0},
+     "A limpeza do XML importado (\"Limpar XML Importado\") está em andamento (nesta ou em outra estação): aguarde o "
+     "fim dela. Nenhum documento foi excluído por este pedido."},
+};
+
+class TextoDaRecusa : public testing::TestWithParam<TCasoTexto> {};
+
+TEST_P(TextoDaRecusa, ComoEscrito) {
+    const TCasoTexto& c = GetParam();
+    EXPECT_EQ(TTravaImportacao::Mensagem(c.pedido, c.ocupante), QString::fromUtf8(c.texto));
+    EXPECT_EQ(ETravaOcupada(c.pedido, c.ocupante).message(), QString::fromUtf8(c.texto));
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, TextoDaRecusa, testing::ValuesIn(kTextos),
+                         [](const testing::TestParamInfo<TCasoTexto>& i) { return std::string(i.param.nome); });
+
+TEST(TextoDaRecusa, ImportacaoOcupadaDaLoja) {
+    EXPECT_EQ(TTravaImportacao::MensagemOcupada(3),
+              QStringLiteral("Uma importação de XML da loja 3 está em andamento (nesta ou em outra estação): aguarde o "
+                             "fim dela e importe de novo. Nenhum documento foi gravado."));
+}
+
+// ---- Stations -----------------------------------------------------------------
+
+// Connections of their own to the case's database, one per station, in the
+// calling thread; closed at the end (every lock taken on them must be gone
+// by then).
+class TEstacoes {
+public:
+    TEstacoes(const TBanco& banco, int n) {
+        static int serie = 0;
+        ++serie;
+        for (int i = 0; i < n; ++i) {
+            const QString nome = QStringLiteral("estacao_%1_%2").arg(serie).arg(i);
+            banco.Abre(nome);
+            m_nomes << nome;
+        }
+    }
+    ~TEstacoes() {
+        for (const QString& nome : std::as_const(m_nomes)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(nome, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        }
+    }
+    TEstacoes(const TEstacoes&) = delete;
+    TEstacoes& operator=(const TEstacoes&) = delete;
+    QSqlDatabase operator[](int i) const { return QSqlDatabase::database(m_nomes.at(i), false); }
+
+private:
+    QStringList m_nomes;
+};
+
+QVariant Valor(QSqlDatabase db, const QString& sql, const QVariantList& valores = {}) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The refusal of a lock taken on `db`, or "" when it was taken (and let go).
+QString Recusa(const std::function<void()>& toma) {
+    try {
+        toma();
+        return {};
+    } catch (const ETravaOcupada& e) {
+        return e.message();
+    }
+}
+
+// ---- MySQL: the marks ---------------------------------------------------------
+
+struct TCasoMarcas {
+    const char* nome;
+    TComandoTravado comando;
+    const char* codigo; // the command's part of its marks' names
+};
+
+void PrintTo(const TCasoMarcas& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class MarcasMySql : public testing::TestWithParam<TCasoMarcas> {};
+
+// Seventeen stations run the command at once, each for a store of its own;
+// the clear command is refused while they run and runs after them.
+TEST_P(MarcasMySql, DezesseteComandosDeUmTipoRodamJuntos) {
+    QUORIX_REQUIRE_MYSQL();
+    constexpr int kEstacoes = 17;
+    const TBancoDoCaso b(TMotor::MariaDB);
+    const TEstacoes estacoes(b.banco(), kEstacoes + 1);
+    {
+        std::vector<std::unique_ptr<TTravaImportacao>> travas;
+        for (int i = 0; i < kEstacoes; ++i) {
+            try {
+                travas.push_back(std::make_unique<TTravaImportacao>(estacoes[i], i + 1, GetParam().comando));
+            } catch (const platform::Exception& e) {
+                ADD_FAILURE() << "station " << i + 1 << ": " << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(travas.size(), static_cast<size_t>(kEstacoes));
+        EXPECT_EQ(Recusa([&] { TTravaImportacao limpeza(estacoes[kEstacoes]); }),
+                  TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {GetParam().comando, 0}));
+    }
+    EXPECT_EQ(Recusa([&] { TTravaImportacao limpeza(estacoes[kEstacoes]); }), QString());
+}
+
+// Every mark of the command's set is held (taken by their names, worked out
+// on the server as the store's IT person would): the command of another
+// store is refused for want of a mark, the other commands still run, and one
+// mark let go is enough.
+TEST_P(MarcasMySql, SemMarcaLivreARecusaDizPorque) {
+    QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(TMotor::MariaDB);
+    const TEstacoes estacoes(b.banco(), 2);
+    const QString marca = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/vaga/%1/', ?)))")
+                              .arg(QLatin1String(GetParam().codigo));
+    for (int i = 0; i < TTravaImportacao::kVagas; ++i)
+        ASSERT_EQ(Valor(estacoes[0], QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(marca), {i}).toInt(), 1) << i;
+
+    QString recusa;
+    try {
+        TTravaImportacao trava(estacoes[1], 5, GetParam().comando);
+        ADD_FAILURE() << "taken without a free mark";
+    } catch (const ETravaOcupada& e) {
+        recusa = e.message();
+        EXPECT_TRUE(e.Ocupante().SemMarca);
+    }
+    EXPECT_EQ(recusa, TTravaImportacao::Mensagem(GetParam().comando, {std::nullopt, 0, true}));
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Todas as 256 marcas das "))) << recusa.toStdString();
+    for (TComandoTravado outro :
+         {TComandoTravado::Importacao, TComandoTravado::GeracaoIcmsIpi, TComandoTravado::GeracaoPisCofins}) {
+        if (outro != GetParam().comando) {
+            EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 5, outro); }), QString());
+        }
+    }
+
+    ASSERT_EQ(Valor(estacoes[0], QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(marca), {200}).toInt(), 1);
+    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 5, GetParam().comando); }), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandos, MarcasMySql,
+    testing::Values(TCasoMarcas{"Importacao", TComandoTravado::Importacao, "importacao"},
+                    TCasoMarcas{"GeracaoIcmsIpi", TComandoTravado::GeracaoIcmsIpi, "geracao_icms_ipi"},
+                    TCasoMarcas{"GeracaoPisCofins", TComandoTravado::GeracaoPisCofins, "geracao_pis_cofins"}),
+    [](const testing::TestParamInfo<TCasoMarcas>& i) { return std::string(i.param.nome); });
+
+// ---- Firebird: the check inside an open transaction ---------------------------
+
+struct TCasoTransacao {
+    const char* nome;
+    bool limpezaSegura; // the clear command holds; else an import of store 1
+};
+
+void PrintTo(const TCasoTransacao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class TravaFirebirdEmTransacao : public testing::TestWithParam<TCasoTransacao> {};
+
+// The second station's connection has an open transaction that read the
+// monitoring tables before the first station took its lock: its command is
+// refused all the same, and its transaction goes on.
+TEST_P(TravaFirebirdEmTransacao, OutraEstacaoVista) {
+    const TBancoDoCaso b(TMotor::Firebird);
+    const TEstacoes estacoes(b.banco(), 2);
+    QSqlDatabase segunda = estacoes[1];
+    ASSERT_TRUE(segunda.transaction());
+    EXPECT_EQ(Valor(segunda, QStringLiteral("SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES")).toInt(), 0);
+    {
+        std::optional<TTravaImportacao> primeira;
+        if (GetParam().limpezaSegura)
+            primeira.emplace(estacoes[0]);
+        else
+            primeira.emplace(estacoes[0], 1);
+        const QString recusa = GetParam().limpezaSegura ? Recusa([&] { TTravaImportacao trava(segunda, 1); })
+                                                        : Recusa([&] { TTravaImportacao limpeza(segunda); });
+        EXPECT_EQ(recusa, GetParam().limpezaSegura
+                              ? TTravaImportacao::Mensagem(TComandoTravado::Importacao, {TComandoTravado::Limpeza, 0})
+                              : TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 1}));
+    }
+    EXPECT_EQ(Valor(segunda, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt(), 0);
+    EXPECT_TRUE(segunda.commit());
+    // The first let go: the second's command runs, in a transaction too.
+    ASSERT_TRUE(segunda.transaction());
+    EXPECT_EQ(GetParam().limpezaSegura ? Recusa([&] { TTravaImportacao trava(segunda, 1); })
+                                       : Recusa([&] { TTravaImportacao limpeza(segunda); }),
+              QString());
+    EXPECT_TRUE(segunda.commit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TravaFirebirdEmTransacao,
+                         testing::Values(TCasoTransacao{"ImportacaoDuranteALimpeza", true},
+                                         TCasoTransacao{"LimpezaDuranteAImportacao", false}),
+                         [](const testing::TestParamInfo<TCasoTransacao>& i) { return std::string(i.param.nome); });
+
+// ---- A station's connection ended from another --------------------------------
+
+class EstacaoDerrubada : public testing::TestWithParam<TMotor> {};
+
+// The holder of store 1's import is found from another station by the lock's
+// name (MySQL) or variable (Firebird) and its connection ended: store 1 is
+// free at once.
+TEST_P(EstacaoDerrubada, TravasLivresNaHora) {
+    const bool mysql = GetParam() == TMotor::MariaDB;
+    if (mysql)
+        QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(GetParam());
+    const TEstacoes estacoes(b.banco(), 2);
+    std::optional<TTravaImportacao> daPrimeira(std::in_place, estacoes[0], 1);
+    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 1); }), TTravaImportacao::MensagemOcupada(1));
+
+    if (mysql) {
+        const QVariant dono = Valor(estacoes[1], QStringLiteral("SELECT IS_USED_LOCK(CONCAT('quorix_', "
+                                                                "MD5(CONCAT(DATABASE(), '/loja/1'))))"));
+        EXPECT_EQ(dono.toLongLong(), Valor(estacoes[0], QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
+        Valor(estacoes[1], QStringLiteral("KILL CONNECTION ?"), {dono});
+    } else {
+        const QVariant anexo = Valor(estacoes[1], QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$CONTEXT_VARIABLES "
+                                                                 "WHERE MON$VARIABLE_NAME = 'QUORIX_LOJA_1'"));
+        EXPECT_EQ(anexo.toLongLong(),
+                  Valor(estacoes[0], QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong());
+        Valor(estacoes[1], QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo});
+    }
+    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 1); }), QString());
+    daPrimeira.reset(); // on an ended connection: nothing to let go
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, EstacaoDerrubada, testing::Values(TMotor::MariaDB, TMotor::Firebird),
+                         [](const testing::TestParamInfo<TMotor>& i) {
+                             return i.param == TMotor::MariaDB ? std::string("MariaDB") : std::string("Firebird");
+                         });
+
+// MySQL: a station that goes silent holds its locks only until its session's
+// idle limit (the program sets five minutes; one second here).
+TEST(EstacaoSilenciosa, MariaDBTravasLivresAoFimDaEspera) {
+    QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(TMotor::MariaDB);
+    const TEstacoes estacoes(b.banco(), 2);
+    std::optional<TTravaImportacao> daPrimeira(std::in_place, estacoes[0], 1);
+    Valor(estacoes[0], QStringLiteral("SET SESSION wait_timeout = 1"));
+    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 1); }), TTravaImportacao::MensagemOcupada(1));
+    QElapsedTimer t;
+    t.start();
+    QString recusa = QStringLiteral("não tentou");
+    while (!recusa.isEmpty() && t.elapsed() < 10000) {
+        QThread::msleep(250);
+        recusa = Recusa([&] { TTravaImportacao trava(estacoes[1], 1); });
+    }
+    EXPECT_EQ(recusa, QString());
+    daPrimeira.reset();
+}
+
+} // namespace
