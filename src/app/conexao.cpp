@@ -86,7 +86,14 @@ void TConexao::Open() {
     db.setUserName(Param(QStringLiteral("User_Name")));
     db.setPassword(Param(QStringLiteral("Password")));
     if (!db.open()) {
-        const QString msg = errorText(db.lastError());
+        QString msg = errorText(db.lastError());
+        // The embedded engine lets one process at a time open a database file.
+        if (db.driverName() == QLatin1String("QIBASE") &&
+            msg.contains(QLatin1String("Database already opened with engine instance")))
+            msg = QStringLiteral("O banco de dados %1 está aberto em outro programa neste computador (outra cópia "
+                                 "deste programa, por exemplo): feche-o e abra este programa de novo.\n\n")
+                      .arg(Param(QStringLiteral("Database"))) +
+                  msg;
         db = QSqlDatabase();
         Close();
         throw EDatabaseError(msg);

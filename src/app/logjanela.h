@@ -25,10 +25,16 @@ public:
     void EscondeProgresso() override;
     void ProcessaEventos() override;
 
+    // "Sair" while an import runs: the import stops after the document it is
+    // storing. A new command starts with no request.
+    bool ParadaPedida() const override { return m_paradaPedida; }
+    void PedeParada(bool pedida = true) { m_paradaPedida = pedida; }
+
 private:
     QPlainTextEdit* m_memo;
     QProgressBar* m_gauge;
     QTabWidget* m_abas;
+    bool m_paradaPedida = false;
 };
 
 } // namespace app

@@ -129,12 +129,17 @@ public:
     // True while an import or a generation runs (its commands are then disabled).
     bool Importando() const { return m_importando; }
 
+    // What runs while the commands are disabled.
+    enum class TTrabalho { Importacao, Geracao };
+
     // While one lives, the commands that start an import, a generation, the
     // clear command, the register windows and the store change are disabled; each gets its own
     // state back afterwards. Imports and generations hold one while they run.
+    // When "Sair" was accepted meanwhile (closeEvent), the window closes as it
+    // ends.
     class TComandosOcupados {
     public:
-        explicit TComandosOcupados(TF_sped_fsical& janela);
+        TComandosOcupados(TF_sped_fsical& janela, TTrabalho trabalho);
         ~TComandosOcupados();
         TComandosOcupados(const TComandosOcupados&) = delete;
         TComandosOcupados& operator=(const TComandosOcupados&) = delete;
@@ -143,6 +148,13 @@ public:
         TF_sped_fsical& m_janela;
         std::vector<std::pair<QObject*, bool>> m_estados;
     };
+
+    // "Sair" (or the window's close) while an import runs asks this; "Sim"
+    // stops the import after the document it is storing, then the program
+    // ends. While a generation runs the user is told this, and the window
+    // closes when the generation ends.
+    static QString PerguntaSairDuranteImportacao();
+    static QString AvisoSairDuranteGeracao();
 
     // EFD ICMS/IPI generation ("Gerar Arquivo SPED ICMS/IPI"): the run is
     // icms_ipi::TGeracaoICMSIPI, fed with the tab's choices and the store.
@@ -176,6 +188,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The window opens centred on its screen.
     void showEvent(QShowEvent* event) override;
+    // While an import or a generation runs the window stays (see
+    // PerguntaSairDuranteImportacao).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void criaControles();
@@ -184,7 +199,7 @@ private:
     void criaMenus();
     void conectaComandos();
     void importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial);
-    void comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender);
+    void comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender, TTrabalho trabalho);
     void mostraBanner(int aba);
 
     std::unique_ptr<TLogJanela> m_log;
@@ -192,6 +207,8 @@ private:
     std::unique_ptr<icms_ipi::TGeracaoICMSIPI> m_geracao;
     void focaCampoGeracao(icms_ipi::TCampoGeracao campo);
     bool m_importando = false;
+    TTrabalho m_trabalho = TTrabalho::Importacao; // what runs while m_importando
+    bool m_fechaAoTerminar = false;               // "Sair" accepted while it runs
     bool m_centrada = false;
 };
 

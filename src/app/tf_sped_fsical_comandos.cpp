@@ -9,12 +9,16 @@
 #include "tf_sped_fsical.h"
 #include "tf_sped_pis_cofins.h"
 
+#include "generation/icms_ipi/limpezaxml.h"
+#include "platform/ui.h"
+
 #include "registers/janelas/tf_empresa.h"
 #include "registers/janelas/tf_instituicao_financeira.h"
 #include "registers/janelas/tf_participante.h"
 #include "registers/janelas/tf_pis_cofins.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -85,7 +89,7 @@ void TF_sped_fsical::ConectaGeracaoIcmsIpi(std::function<void()> acao) {
     Button_Gerar->setEnabled(static_cast<bool>(m_geracaoIcmsIpi) && !m_importando);
 }
 
-TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela) : m_janela(janela) {
+TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela, TTrabalho trabalho) : m_janela(janela) {
     for (QPushButton* b : {janela.cxButton1, janela.cxButton2, janela.Btn_ImportaSaidaPis, janela.Btn_ImportaNfse,
                            janela.Button_Gerar, janela.Btn_GeraSpedPis})
         m_estados.emplace_back(b, b->isEnabled());
@@ -97,18 +101,53 @@ TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela) : m
     for (auto& [objeto, ativo] : m_estados)
         objeto->setProperty("enabled", false);
     janela.m_importando = true;
+    janela.m_trabalho = trabalho;
+    janela.m_fechaAoTerminar = false;
+    janela.m_log->PedeParada(false);
 }
 
 TF_sped_fsical::TComandosOcupados::~TComandosOcupados() {
     m_janela.m_importando = false;
+    m_janela.m_log->PedeParada(false);
     for (auto& [objeto, ativo] : m_estados)
         objeto->setProperty("enabled", ativo);
+    if (std::exchange(m_janela.m_fechaAoTerminar, false))
+        m_janela.close();
+}
+
+QString TF_sped_fsical::PerguntaSairDuranteImportacao() {
+    return QStringLiteral("Uma importação de XML está em andamento. Parar a importação depois do documento que está "
+                          "sendo gravado e fechar o programa? Os documentos já gravados são mantidos.");
+}
+
+QString TF_sped_fsical::AvisoSairDuranteGeracao() {
+    return QStringLiteral("Uma geração do arquivo SPED está em andamento: o programa fecha quando ela terminar.");
+}
+
+void TF_sped_fsical::closeEvent(QCloseEvent* event) {
+    if (!m_importando) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_fechaAoTerminar)
+        return; // already accepted: the window closes when the work ends
+    if (m_trabalho == TTrabalho::Importacao) {
+        using UI = platform::UserInterface;
+        if (platform::UI().messageBox(PerguntaSairDuranteImportacao(), TituloPrograma(), UI::Icon::Question,
+                                      UI::Buttons::YesNo) != UI::Answer::Yes)
+            return;
+        m_log->PedeParada();
+    } else {
+        platform::ShowMessage(AvisoSairDuranteGeracao());
+    }
+    m_fechaAoTerminar = true;
 }
 
 void TF_sped_fsical::importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial) {
     if (m_importando)
         return;
-    const TComandosOcupados ocupados(*this);
+    const TComandosOcupados ocupados(*this, TTrabalho::Importacao);
     icms_ipi::TImportacaoNFe importacao(DM->conecta.database(), *m_log);
     importacao.Executa(tipo, {DM->COD_LOJA, DM->CNPJ_COMPLETO}, pastaInicial);
 }
@@ -131,7 +170,7 @@ void TF_sped_fsical::Btn_ImportaSaidaPisClick(QObject*) {
 void TF_sped_fsical::LimpartabelasdeXMLdeNFeNFCe1Click(QObject*) {
     if (m_importando)
         return;
-    icms_ipi::LimpaXmlImportado(DM->conecta.database(), TituloPrograma());
+    icms_ipi::LimpaXmlImportado(DM->conecta.database(), TituloPrograma(), *m_log);
 }
 
 bool TF_sped_fsical::TemErro() {
@@ -156,20 +195,21 @@ void TF_sped_fsical::ConfiguraTelaPis() {
 }
 
 // A second start while a command lets window messages through is ignored.
-void TF_sped_fsical::comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender) {
+void TF_sped_fsical::comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender,
+                                TTrabalho trabalho) {
     if (m_importando)
         return;
     ConfiguraTelaPis();
-    const TComandosOcupados ocupados(*this);
+    const TComandosOcupados ocupados(*this, trabalho);
     (F_sped_pis_cofins->*manipulador)(Sender);
 }
 
 void TF_sped_fsical::Btn_ImportaNfseClick(QObject* Sender) {
-    comandoPis(&TF_sped_pis_cofins::cxButton1Click, Sender);
+    comandoPis(&TF_sped_pis_cofins::cxButton1Click, Sender, TTrabalho::Importacao);
 }
 
 void TF_sped_fsical::Btn_GeraSpedPisClick(QObject* Sender) {
-    comandoPis(&TF_sped_pis_cofins::cxButton3Click, Sender);
+    comandoPis(&TF_sped_pis_cofins::cxButton3Click, Sender, TTrabalho::Geracao);
 }
 
 void TF_sped_fsical::ImportarProdutosparaoInventrio1Click(QObject*) {

@@ -89,7 +89,7 @@ void TF_sped_fsical::Button_GerarClick(QObject* Sender) {
     // may have changed since the last run).
     m_geracao = std::make_unique<icms_ipi::TGeracaoICMSIPI>(DM->conecta.database(), m_log.get());
     // Imports, generations and the store box wait while the file is written.
-    const TComandosOcupados ocupados(*this);
+    const TComandosOcupados ocupados(*this, TTrabalho::Geracao);
     if (m_geracao->Executa(OpcoesGeracaoIcmsIpi(), LojaAtual()) == icms_ipi::TResultadoGeracao::CamposInvalidos)
         focaCampoGeracao(m_geracao->Validacao().Campo);
 }

@@ -12,7 +12,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTimer>
 
 using namespace app;
@@ -136,6 +138,47 @@ TEST_F(InicializacaoTest, BancoPadraoAusenteEncerraAntesDeQualquerJanela) {
     const auto& ui = testsupport::ScriptedUI::current();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+}
+
+// A second copy of the program on the embedded database: the engine lets
+// one process at a time open the file. Another process (isql-fb) holds it;
+// the start says in Portuguese what to do, the engine's text after it, and
+// opens no window.
+TEST_F(InicializacaoTest, BancoAbertoEmOutroProgramaDizQueFecheEAbraDeNovo) {
+    iniRetaguarda(banco->path());
+    const QString arquivo = banco->path();
+    {
+        QSqlDatabase propria = banco->db();
+        propria.close(); // this process lets go of the file
+    }
+    QProcess outro;
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                            QStringLiteral("-password"), QStringLiteral("masterkey"), arquivo});
+    ASSERT_TRUE(outro.waitForStarted(10000)) << outro.errorString().toStdString();
+    outro.write("SELECT 'ABERTO' FROM RDB$DATABASE;\n");
+    QByteArray saida;
+    while (!saida.contains("ABERTO") && outro.waitForReadyRead(10000))
+        saida += outro.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("ABERTO")) << saida.toStdString() << outro.readAllStandardError().toStdString();
+
+    EXPECT_FALSE(CriaProgramaEJanelas(config));
+    EXPECT_EQ(F_sped_fsical, nullptr);
+    const auto& ui = testsupport::ScriptedUI::current();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const QString esperado = QStringLiteral("O banco de dados %1 está aberto em outro programa neste computador (outra "
+                                            "cópia deste programa, por exemplo): feche-o e abra este programa de "
+                                            "novo.\n\n")
+                                 .arg(arquivo);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(esperado)) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(
+        QStringLiteral("Database already opened with engine instance, incompatible with current")))
+        << ui.messages[0].text.toStdString();
+
+    outro.write("QUIT;\n");
+    outro.closeWriteChannel();
+    if (!outro.waitForFinished(10000))
+        outro.kill();
+    outro.waitForFinished(10000);
 }
 
 TEST_F(InicializacaoTest, ErroNaCriacaoMostraMensagemEAJanelaAbre) {

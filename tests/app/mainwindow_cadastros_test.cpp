@@ -119,7 +119,7 @@ TEST_F(JanelaCadastros, ComandosDesligadosDuranteUmaImportacao) {
     for (QAction* a : acoes)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     {
-        const TF_sped_fsical::TComandosOcupados ocupados(w);
+        const TF_sped_fsical::TComandosOcupados ocupados(w, TF_sped_fsical::TTrabalho::Importacao);
         for (QAction* a : acoes)
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
         for (int i : {0, 1, 2, 5})

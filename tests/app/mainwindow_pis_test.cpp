@@ -28,6 +28,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 using namespace app;
 using testsupport::ScriptedUI;
 
@@ -300,8 +303,9 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
                                                     " (linhas \"Atenção!\" acima)",
                                                 "- Arquivo gravado em: " + arquivo}));
     EXPECT_EQ(dialogos.caixas, QStringList{"Arquivo gravado em: " + arquivo + "\n\nA geração registrou " + quantos +
-                                           " na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nA pasta "
-                                           "do arquivo não pôde ser aberta."});
+                                           " na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nO "
+                                           "arquivo está na pasta " +
+                                           pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "."});
     EXPECT_EQ(dialogos.abaNasCaixas, QList<int>{2});
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     EXPECT_TRUE(todosLigados(w));
@@ -381,6 +385,117 @@ TEST_F(JanelaPis, EscolhaRecusadaEncerraOLogEMantemOArquivoDoMes) {
         arquivo.close();
         EXPECT_TRUE(todosLigados(w));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The test's answers, with `acao` run from the `chamada`-th pass of a
+// running command through its window messages (before each NFS-e file, or
+// between the generation's rows), as a click on "Sair" would come.
+class UIComSair : public ScriptedUI {
+public:
+    UIComSair(std::function<void()> acao, int chamada)
+        : m_anterior(&platform::UI()), m_acao(std::move(acao)), m_chamada(chamada) {
+        platform::SetUI(this);
+        QGuiApplication::setQuitOnLastWindowClosed(false); // the test program goes on
+    }
+    ~UIComSair() override {
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        platform::SetUI(m_anterior);
+    }
+    void processEvents() override {
+        if (++m_chamadas == m_chamada && m_acao)
+            m_acao();
+        ScriptedUI::processEvents();
+    }
+
+private:
+    platform::UserInterface* m_anterior;
+    std::function<void()> m_acao;
+    int m_chamada;
+    int m_chamadas = 0;
+};
+
+// "Sair" as the NFS-e import of the demo folder reaches its second file:
+// the question; "Sim" stops the import there (the first file's NFS-e stays,
+// the log and the end box say so) and the window closes; "Não" lets the
+// import run to its end and the window stays.
+TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
+    using Answer = platform::UserInterface::Answer;
+    const QString pergunta = QStringLiteral("Uma importação de XML está em andamento. Parar a importação depois do "
+                                            "documento que está sendo gravado e fechar o programa? Os documentos já "
+                                            "gravados são mantidos.");
+    const struct {
+        const char* nome;
+        Answer resposta;
+        int gravados;
+        QString fim; // the log's end line and the end box
+        QString complemento;
+        bool aberta;
+    } casos[] = {
+        {"sim", Answer::Yes, 1,
+         QStringLiteral("Processo interrompido a pedido do usuário...XMLs NFS-e importados até aqui: 1 documento "
+                        "gravado, 0 já gravados, 0 arquivos não importados"),
+         QStringLiteral("\nOs documentos gravados foram mantidos; os demais arquivos da pasta não foram lidos: "
+                        "importe a pasta de novo para gravá-los."),
+         false},
+        {"nao", Answer::No, 5,
+         QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos gravados, 0 já "
+                        "gravados, 0 arquivos não importados"),
+         QString(), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco->exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        ASSERT_TRUE(CriaProgramaEJanelas(config));
+        TF_sped_fsical& w = *F_sped_fsical;
+        w.show();
+        {
+            UIComSair ui([&w] { w.Button_Sair->click(); }, 2);
+            ui.answers = {c.resposta};
+            ui.files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml")};
+            w.Btn_ImportaNfse->click();
+            EXPECT_EQ(ui.texts(), (QStringList{pergunta, c.fim + c.complemento}));
+            ASSERT_FALSE(ui.messages.empty());
+            EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::YesNo);
+        }
+        EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e", "- " + c.fim}));
+        EXPECT_EQ(nfse().size(), c.gravados);
+        EXPECT_EQ(w.isVisible(), c.aberta);
+        EXPECT_TRUE(todosLigados(w));
+        LiberaProgramaEJanelas();
+    }
+}
+
+// "Sair" while the month's file is written: the user is told that the
+// program closes when the generation ends, the window stays in sight and
+// the file is written; then the window closes.
+TEST_F(JanelaPis, SairDuranteAGeracaoFechaQuandoElaTermina) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ASSERT_NO_FATAL_FAILURE(preparaMesDemo(w));
+    w.show();
+    bool aVistaDepoisDoAviso = false;
+    QStringList caixas;
+    {
+        UIComSair ui(
+            [&] {
+                w.Button_Sair->click();
+                aVistaDepoisDoAviso = w.isVisible();
+            },
+            1);
+        w.Btn_GeraSpedPis->click();
+        caixas = ui.texts();
+    }
+    ASSERT_FALSE(caixas.isEmpty());
+    EXPECT_EQ(caixas.first(),
+              QStringLiteral("Uma geração do arquivo SPED está em andamento: o programa fecha quando ela terminar."));
+    EXPECT_TRUE(aVistaDepoisDoAviso);
+    EXPECT_FALSE(
+        spedtest::LerArquivo(pasta.filePath(QStringLiteral("SPED/PIS_COFINS/PIS_COFINS_112026.txt"))).isEmpty());
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // An import, "Limpar XML Importado" and the two generations started from a
 // second station while another of them runs, on MariaDB and on Firebird:
 // the second is started from inside the first's own callback (its log, its
-// progress or its question), on a connection of its own, so the first is
-// known to hold the lock. It is refused with a message naming the first,
-// and does nothing; the first runs to its end; afterwards the second runs.
+// progress or its question), on a connection of its own. While the first
+// holds the lock the second is refused with a message naming the first, and
+// does nothing; the first runs to its end; afterwards the second runs. The
+// clear command's question holds nothing: what starts while it is open runs.
+// No box of a command is shown while it holds the lock.
 
 #include "../generation_icms_ipi/importacaoconcorrente.h"
 #include "../nfse/nfseteste.h"
 #include "geracao_pis_cofins_teste.h"
 
 #include "generation/comum/travaimportacao.h"
+#include "generation/icms_ipi/limpezaxml.h"
 
 #include <functional>
 #include <string>
@@ -60,6 +63,10 @@ TComandoTravado Travado(TComando c) {
     return TComandoTravado::GeracaoPisCofins;
 }
 
+std::string NomeMotor(TMotor m) {
+    return m == TMotor::MariaDB ? "MariaDB_" : "Firebird_";
+}
+
 bool Gera(TComando c) {
     return c == TComando::GeraIcmsIpi || c == TComando::GeraPisCofins;
 }
@@ -99,17 +106,31 @@ private:
 };
 
 // The test's answers, with the clear command's question running the hook
-// before it is answered "Sim".
+// before it is answered "Sim", and `emCadaCaixa` run before every box,
+// question or folder is answered.
 class UIComGancho : public testsupport::ScriptedUI {
 public:
     UIComGancho() : m_anterior(&platform::UI()) { platform::SetUI(this); }
     ~UIComGancho() override { platform::SetUI(m_anterior); }
     Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
+        if (emCadaCaixa)
+            emCadaCaixa();
         if (icon == Icon::Question && gancho)
             gancho->Dispara();
         return ScriptedUI::messageBox(text, caption, icon, buttons);
     }
+    void showMessage(const QString& text) override {
+        if (emCadaCaixa)
+            emCadaCaixa();
+        ScriptedUI::showMessage(text);
+    }
+    bool openFolder(const QString& folder) override {
+        if (emCadaCaixa)
+            emCadaCaixa();
+        return ScriptedUI::openFolder(folder);
+    }
     TGancho* gancho = nullptr; // the clear command's, while it runs
+    std::function<void()> emCadaCaixa;
 
 private:
     platform::UserInterface* m_anterior; // put back when the test ends
@@ -167,14 +188,17 @@ TSaida Roda(TComando comando, QSqlDatabase db, int loja, const TAmbiente& amb, T
         s.gravados = importacao.Gravados();
         break;
     }
-    case TComando::Limpa:
+    case TComando::Limpa: {
+        geracaoteste::LogGeracao log;
         amb.ui->answers.push_back(platform::UserInterface::Answer::Yes);
         amb.ui->gancho = &gancho;
-        s.concluido = icms_ipi::LimpaXmlImportado(db, QStringLiteral("QUORIX SPED"));
+        s.concluido = icms_ipi::LimpaXmlImportado(db, QStringLiteral("QUORIX SPED"), log);
         amb.ui->gancho = nullptr;
         if (!s.concluido)
             s.recusa = UltimaMensagem(*amb.ui);
+        s.log = contribteste::TextosLog(log);
         break;
+    }
     case TComando::GeraIcmsIpi: {
         LogGeracaoComGancho log(gancho);
         icms_ipi::TGeracaoICMSIPI g(db, &log);
@@ -262,8 +286,7 @@ std::vector<TCasoComandos> Casos() {
     std::vector<TCasoComandos> casos;
     for (TMotor motor : {TMotor::MariaDB, TMotor::Firebird}) {
         for (const TPar& p : pares) {
-            std::string nome = std::string(motor == TMotor::MariaDB ? "MariaDB_" : "Firebird_") +
-                               NomeComando(p.primeiro) + "_depois_" + NomeComando(p.segundo);
+            std::string nome = NomeMotor(motor) + NomeComando(p.primeiro) + "_depois_" + NomeComando(p.segundo);
             if (p.lojaSegundo != 1)
                 nome += "_loja" + std::to_string(p.lojaSegundo);
             casos.push_back({motor, p.primeiro, p.segundo, p.lojaSegundo, nome});
@@ -280,7 +303,8 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
         QUORIX_REQUIRE_MYSQL();
     const bool icms = c.primeiro == TComando::GeraIcmsIpi || c.segundo == TComando::GeraIcmsIpi;
     const bool pis = c.primeiro == TComando::GeraPisCofins || c.segundo == TComando::GeraPisCofins;
-    const bool recusado = c.lojaSegundo == 1;
+    // The clear command's question is asked before its lock is taken.
+    const bool recusado = c.lojaSegundo == 1 && c.primeiro != TComando::Limpa;
 
     testsupport::ScriptedUI::current().reset();
     const TBancoDoCaso b(c.motor);
@@ -366,10 +390,24 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
             EXPECT_EQ(segundo.log.last(), FimDaGeracao(c.segundo));
             EXPECT_EQ(geracaoteste::LeArquivo(ArquivoGerado(c.segundo)), anterior);
         }
+        if (c.segundo == TComando::Limpa) {
+            EXPECT_EQ(segundo.log, (QStringList{QStringLiteral("- ") + motivo,
+                                                QStringLiteral("- Processo encerrado com erros... Limpar XML "
+                                                               "Importado")}));
+        }
     } else {
         EXPECT_TRUE(segundo.recusa.isEmpty()) << segundo.recusa.toStdString();
-        EXPECT_TRUE(segundo.concluido);
-        EXPECT_EQ(segundo.gravados, kDocumentos);
+        EXPECT_TRUE(segundo.concluido) << segundo.log.join('\n').toStdString();
+        EXPECT_EQ(segundo.gravados, Importa(c.segundo) ? kDocumentos : 0);
+    }
+    // An import that stored its documents while the question was open: the
+    // clear command deleted nothing then and asked again with the new count.
+    if (c.primeiro == TComando::Limpa) {
+        const bool mudou = Importa(c.segundo);
+        EXPECT_EQ(ui.texts().contains(icms_ipi::PerguntaLimpezaRecontada(linhasAntes, linhasAntes + kDocumentos)),
+                  mudou)
+            << ui.texts().join('\n').toStdString();
+        EXPECT_EQ(ui.texts().filter(QStringLiteral("Deseja continuar?")).size(), mudou ? 2 : 1);
     }
 
     // The rows: the first import's documents added, the clear command's
@@ -396,5 +434,129 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
 
 INSTANTIATE_TEST_SUITE_P(Pares, ComandosConcorrentes, testing::ValuesIn(Casos()),
                          [](const testing::TestParamInfo<TCasoComandos>& i) { return i.param.nome; });
+
+// An import of another station stores its documents while the clear
+// command's question is open: "Sim" to the question deletes nothing, and the
+// question comes again with the new count; "Não" to it ends the command.
+TEST(LimpezaPerguntaSemTrava, ContagemMudadaNadaExcluiEPerguntaDeNovo) {
+    testsupport::ScriptedUI::current().reset();
+    const TBancoDoCaso b(TMotor::Firebird);
+    PreparaMes(b.db(), false, true);
+    const int antes = b.Linhas(1) + b.Linhas(2);
+    ASSERT_GT(antes, 0);
+    QTemporaryDir pastaNFe;
+    const nfeteste::Modelos modelos(kPastaIcmsIpi);
+    for (int i = 1; i <= kDocumentos; ++i) {
+        nfeteste::Documento d;
+        d.nNF = 9100 + i;
+        d.emitente = nfeteste::kLoja;
+        d.dest = nfeteste::kCliente;
+        nfeteste::grava(pastaNFe.filePath(QStringLiteral("nfe%1.xml").arg(i)), modelos.monta(d));
+    }
+    UIComGancho ui;
+    const TAmbiente amb{pastaNFe.path(), QString(), &ui};
+    TSaida importacao;
+    TGancho gancho{[&] {
+        b.banco().ComConexao([&](QSqlDatabase outra) {
+            TGancho nenhum;
+            importacao = Roda(TComando::ImportaNFe, outra, 1, amb, nenhum);
+        });
+    }};
+    ui.answers = {platform::UserInterface::Answer::Yes, platform::UserInterface::Answer::No};
+    ui.gancho = &gancho;
+    geracaoteste::LogGeracao log;
+    EXPECT_FALSE(icms_ipi::LimpaXmlImportado(b.db(), QStringLiteral("QUORIX SPED"), log));
+    ui.gancho = nullptr;
+
+    EXPECT_TRUE(importacao.concluido) << importacao.recusa.toStdString();
+    EXPECT_EQ(importacao.gravados, kDocumentos);
+    EXPECT_EQ(b.Linhas(1) + b.Linhas(2), antes + kDocumentos);
+    const QStringList perguntas = ui.texts().filter(QStringLiteral("Deseja continuar?"));
+    EXPECT_EQ(perguntas, (QStringList{icms_ipi::PerguntaLimpeza(antes),
+                                      icms_ipi::PerguntaLimpezaRecontada(antes, antes + kDocumentos)}));
+    EXPECT_EQ(icms_ipi::PerguntaLimpezaRecontada(3, 8),
+              QStringLiteral("Enquanto a pergunta estava aberta, o número de documentos importados mudou de 3 para 8 "
+                             "(uma importação ou uma limpeza de outra estação): nenhum documento foi excluído.\n\n"
+                             "Serão excluídos 8 documentos importados (NF-e, NFC-e e NFS-e de todas as lojas). "
+                             "Deseja continuar?"));
+    EXPECT_TRUE(log.linhas.isEmpty());
+}
+
+// Each box, question or folder of a generation or of the NFS-e import comes
+// after the command let go of its lock: from the box's answer a second
+// station takes the same lock of the store.
+enum class TFimComando { Sucesso, Falha };
+
+struct TCasoCaixa {
+    TMotor motor;
+    TComando comando;
+    TFimComando fim;
+    std::string nome;
+};
+
+void PrintTo(const TCasoCaixa& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+std::vector<TCasoCaixa> CasosCaixa() {
+    const std::pair<TComando, TFimComando> comandos[] = {
+        {TComando::GeraIcmsIpi, TFimComando::Sucesso},   {TComando::GeraIcmsIpi, TFimComando::Falha},
+        {TComando::GeraPisCofins, TFimComando::Sucesso}, {TComando::GeraPisCofins, TFimComando::Falha},
+        {TComando::ImportaNFSe, TFimComando::Sucesso},
+    };
+    std::vector<TCasoCaixa> casos;
+    for (TMotor motor : {TMotor::MariaDB, TMotor::Firebird})
+        for (const auto& [comando, fim] : comandos)
+            casos.push_back(
+                {motor, comando, fim,
+                 NomeMotor(motor) + NomeComando(comando) + (fim == TFimComando::Sucesso ? "_sucesso" : "_falha")});
+    return casos;
+}
+
+class CaixaDepoisDaTrava : public testing::TestWithParam<TCasoCaixa> {};
+
+TEST_P(CaixaDepoisDaTrava, OutraEstacaoTomaATravaDaLojaNaCaixa) {
+    const TCasoCaixa& c = GetParam();
+    if (c.motor == TMotor::MariaDB)
+        QUORIX_REQUIRE_MYSQL();
+    testsupport::ScriptedUI::current().reset();
+    const TBancoDoCaso b(c.motor);
+    const geracaoteste::PastaPrograma programa;
+    PreparaMes(b.db(), c.comando == TComando::GeraIcmsIpi, c.comando == TComando::GeraPisCofins);
+    if (c.fim == TFimComando::Falha)
+        geracaoteste::Executa(b.db(), "UPDATE sped_nfe_nfce_nfse_importada SET XML = '<nfeProc>' WHERE Loja = 1 AND "
+                                      "Modelo IN ('55', '65')");
+    QTemporaryDir pastaNFSe;
+    for (int i = 1; i <= kDocumentos; ++i) {
+        nfseteste::Nfse n;
+        n.numero = QString::number(900 + i);
+        nfeteste::grava(pastaNFSe.filePath(QStringLiteral("nfse%1.xml").arg(i)), nfseteste::Arquivo(n));
+    }
+    UIComGancho ui;
+    ui.folderOpens = false; // the success box comes too
+    QStringList recusas;    // the lock's refusals met in a box
+    int caixas = 0;
+    ui.emCadaCaixa = [&] {
+        ++caixas;
+        b.banco().ComConexao([&](QSqlDatabase outra) {
+            try {
+                const TTravaImportacao trava(outra, 1, Travado(c.comando));
+            } catch (const geracao::ETravaOcupada& e) {
+                recusas << e.message();
+            }
+        });
+    };
+    const TAmbiente amb{QString(), pastaNFSe.path(), &ui};
+    TGancho nenhum;
+    const TSaida s = Roda(c.comando, b.db(), 1, amb, nenhum);
+    ui.emCadaCaixa = nullptr;
+
+    EXPECT_EQ(s.concluido, c.fim == TFimComando::Sucesso) << ui.texts().join('\n').toStdString();
+    EXPECT_GE(caixas, 1) << ui.texts().join('\n').toStdString();
+    EXPECT_TRUE(recusas.isEmpty()) << recusas.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandos, CaixaDepoisDaTrava, testing::ValuesIn(CasosCaixa()),
+                         [](const testing::TestParamInfo<TCasoCaixa>& i) { return i.param.nome; });
 
 } // namespace

@@ -75,7 +75,8 @@ TEST_F(JanelaGeracao, FolderThatCannotBeOpenedShowsWhereTheFileIs) {
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pasta.filePath(QStringLiteral("SPED/ICMS_IPI"))});
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Arquivo gravado em: ") + arquivo +
-                          QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta.")});
+                          QStringLiteral("\n\nO arquivo está na pasta ") +
+                          pasta.filePath(QStringLiteral("SPED/ICMS_IPI")) + QStringLiteral(".")});
     ASSERT_EQ(log().size(), 3);
     EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
         << log().last().toStdString();

@@ -4,6 +4,7 @@
 #include "nfeteste.h"
 
 #include "generation/icms_ipi/importacaonfe.h"
+#include "generation/icms_ipi/limpezaxml.h"
 #include "nfe/notasfiscais.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"

@@ -22,14 +22,15 @@ QString linhaFinal(const QString& processo, int avisos) {
     return fim + QStringLiteral(": ") + QuantosAvisos(avisos) + QStringLiteral(" (linhas \"Atenção!\" acima)");
 }
 
-// The end box of a finished run.
-QString mensagemFinal(const QString& arquivo, int avisos, bool pastaAberta) {
+// The end box of a finished run; `pasta` is named when no file manager
+// showed it.
+QString mensagemFinal(const QString& pasta, const QString& arquivo, int avisos, bool pastaAberta) {
     QString texto = arquivoGravado(arquivo);
     if (avisos > 0)
         texto += QStringLiteral("\n\nA geração registrou ") + QuantosAvisos(avisos) +
                  QStringLiteral(" na aba Mensagens: confira-os antes de transmitir o arquivo.");
     if (!pastaAberta)
-        texto += QStringLiteral("\n\nA pasta do arquivo não pôde ser aberta.");
+        texto += QStringLiteral("\n\nO arquivo está na pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(".");
     return texto;
 }
 
@@ -61,9 +62,14 @@ void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
     Registra(QStringLiteral("- "), linhaFinal(m_processo, m_avisos));
     Registra(QStringLiteral("- "), arquivoGravado(arquivo));
     m_acomp.MostraAbaMensagens();
-    const bool aberta = platform::UI().openFolder(pasta);
+    m_pasta = pasta;
+    m_arquivo = arquivo;
+}
+
+void TLogGeracao::MostraConclusao() {
+    const bool aberta = platform::UI().openFolder(m_pasta);
     if (m_avisos > 0 || !aberta)
-        platform::ShowMessage(mensagemFinal(arquivo, m_avisos, aberta));
+        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta));
 }
 
 void TLogGeracao::Encerra(const QString& motivo) {

@@ -32,11 +32,13 @@ public:
 
     // The end of a run that wrote `arquivo` into `pasta`: "Processo
     // concluído... <processo>" (with ": N avisos ..." when the run logged
-    // any), "Arquivo gravado em: " and the path, the message tab to the
-    // front, then `pasta` in the desktop's file manager. A box follows when
-    // the run logged warnings (how many) or no file manager answered (where
-    // the file is).
+    // any), "Arquivo gravado em: " and the path, and the message tab to the
+    // front.
     void Conclui(const QString& pasta, const QString& arquivo);
+    // After Conclui, once the run let go of its lock: `pasta` in the
+    // desktop's file manager, then a box when the run logged warnings (how
+    // many) or no file manager answered (in which folder the file is).
+    void MostraConclusao();
     // The end of a run that stopped: "Processo encerrado com erros...
     // <processo>", then `motivo` when there is one (the box of a refused
     // choice says the same), and the message tab to the front.
@@ -46,6 +48,8 @@ private:
     platform::TAcompanhamento& m_acomp;
     QString m_processo;
     int m_avisos = 0;
+    QString m_pasta;   // of the last Conclui
+    QString m_arquivo; // of the last Conclui
 };
 
 } // namespace geracao

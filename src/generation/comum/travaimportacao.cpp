@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QThread>
@@ -427,15 +428,25 @@ void TTravaImportacao::soltaTudo() {
     }
 }
 
+QString ArquivoDoMesMantido(const QString& arquivoDoMes) {
+    return QFileInfo::exists(arquivoDoMes) ? QStringLiteral("O arquivo anterior do mês foi mantido.") : QString();
+}
+
 bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
-                  TLogGeracao& registro) {
+                  TLogGeracao& registro, const QString& arquivoDoMes) {
     try {
         trava.emplace(std::move(conexao), loja, comando);
         return true;
     } catch (const ETravaOcupada& e) {
-        registro.Registra(QStringLiteral("- "), e.message());
+        // The refusal ends on the month's earlier file; a month that has none
+        // gets the refusal without it.
+        QString motivo = e.message();
+        const QString mantido = QStringLiteral(": o arquivo anterior do mês foi mantido.");
+        if (motivo.endsWith(mantido) && ArquivoDoMesMantido(arquivoDoMes).isEmpty())
+            motivo = motivo.chopped(mantido.size()) + QLatin1Char('.');
+        registro.Registra(QStringLiteral("- "), motivo);
         registro.Encerra();
-        platform::ShowMessage(e.message());
+        platform::ShowMessage(motivo);
         return false;
     }
 }

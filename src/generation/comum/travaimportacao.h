@@ -120,8 +120,14 @@ private:
 
 // Takes the lock of a generation of `loja` into `trava`. When it is refused,
 // the run's log gets the reason and the stopped run's end line, the reason
-// is shown in a message box, and the result is false.
+// is shown in a message box, and the result is false. The reason says that
+// the month's earlier file was kept only when `arquivoDoMes` (the path the
+// run writes) exists.
 bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
-                  TLogGeracao& registro);
+                  TLogGeracao& registro, const QString& arquivoDoMes);
+
+// The sentence of a refused generation about the month's file: that the
+// earlier file was kept when `arquivoDoMes` exists, else nothing.
+QString ArquivoDoMesMantido(const QString& arquivoDoMes);
 
 } // namespace geracao

@@ -154,15 +154,23 @@ void TGeracaoPisCofins::CancelaGeracao() {
     m_contaNomeada = false;
 }
 
-QString TGeracaoPisCofins::MensagemRegimeRecusado(int regime, int tributacao) {
+QString TGeracaoPisCofins::MensagemRegimeRecusado(int regime, int tributacao, const QString& arquivoDoMes) {
     const QString nome = registers::NomeTributacao(tributacao);
     const QString empresa =
         nome.isEmpty() ? QStringLiteral("Se a empresa (sem tipo de tributação em \"Configurar Empresa\")")
                        : QStringLiteral("Se a empresa (tributação \"%1\" em \"Configurar Empresa\")").arg(nome);
-    const QString competencia =
+    QString competencia =
         QStringLiteral("\"Escrituração Consolidada\" e \"Escrituração Detalhada\" são para a empresa que apura "
-                       "pelo regime de competência: escolha uma delas somente nesse caso e gere o arquivo novamente. "
-                       "O arquivo anterior do mês foi mantido.");
+                       "pelo regime de competência: escolha uma delas somente nesse caso e gere o arquivo novamente.");
+    const QString mantido = geracao::ArquivoDoMesMantido(arquivoDoMes);
+    if (!mantido.isEmpty())
+        competencia += QLatin1Char(' ') + mantido;
+    if (regime == RegimeCaixa && tributacao == 0)
+        return QStringLiteral("\"Regime de Caixa\" recusado: a empresa do Simples Nacional (tributação \"%1\" em "
+                              "\"Configurar Empresa\") não entrega a EFD-Contribuições, e este programa não gera a "
+                              "escrituração pelo regime de caixa (registros F500 e F510). Se a empresa não é do "
+                              "Simples Nacional, corrija a tributação em \"Configurar Empresa\". %2")
+            .arg(nome, competencia);
     if (regime == RegimeCaixa)
         return QStringLiteral("\"Regime de Caixa\" recusado: este programa não gera a escrituração pelo regime de "
                               "caixa (registros F500 e F510, das receitas recebidas), e os documentos importados não "
@@ -190,27 +198,36 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     m_validacao = Valida_Campos(opcoes);
     if (!m_validacao.Ok())
         return recusa(m_validacao);
+    // The month's file of an earlier run, which a refused run keeps.
+    const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(opcoes.Inicio);
     // F550 and 1900 consolidate the receipts of a cumulative store: a
     // non-cumulative one is refused before anything is written.
-    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
-        return recusa({QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro "
-                                      "Presumido); uma empresa do Lucro Real escritura suas receitas na "
-                                      "\"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente; o arquivo "
-                                      "anterior do mês foi mantido."),
-                       TCampoGeracao::Nenhum});
+    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo) {
+        QString texto = QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro "
+                                       "Presumido); uma empresa do Lucro Real escritura suas receitas na "
+                                       "\"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente.");
+        const QString mantido = geracao::ArquivoDoMesMantido(arquivoDoMes);
+        if (!mantido.isEmpty())
+            texto += QLatin1Char(' ') + mantido;
+        return recusa({texto, TCampoGeracao::Nenhum});
+    }
     // A cumulative store declares in 0110 how it books its receipts, and
     // the file books them by accrual only: the cash basis would want the cash
     // received in F500/F510, which neither this program writes nor the stored
     // documents give.
     if (!AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo && opcoes.RegimeIndice != RegimeConsolidado &&
         opcoes.RegimeIndice != RegimeDetalhado)
-        return recusa({MensagemRegimeRecusado(opcoes.RegimeIndice, loja.TRIBUTACAO_COMPLETO), TCampoGeracao::Nenhum});
+        return recusa({MensagemRegimeRecusado(opcoes.RegimeIndice, loja.TRIBUTACAO_COMPLETO, arquivoDoMes),
+                       TCampoGeracao::Nenhum});
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();
     // No import of the store and no clear command runs while the month is read.
     std::optional<geracao::TTravaImportacao> trava;
-    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoPisCofins, m_registro))
+    // Every box comes after the lock is let go (an exception lets go of it on
+    // its way out).
+    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoPisCofins, m_registro,
+                               arquivoDoMes))
         return TResultadoGeracaoPisCofins::Ocupada;
     if (loja.TRIBUTACAO_COMPLETO == 0)
         log(QStringLiteral("- "), QStringLiteral("Atenção! Empresa do Simples Nacional: ela não entrega a "
@@ -248,6 +265,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         m_sped->SaveFileTXT();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro();
+        trava.reset();
         platform::ShowMessage(e.message());
         return TResultadoGeracaoPisCofins::ErroDocumento;
     } catch (...) {
@@ -255,6 +273,8 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         throw;
     }
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
+    trava.reset();
+    m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;
 }
 

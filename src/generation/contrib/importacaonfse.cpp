@@ -88,6 +88,15 @@ QString outroPrestadorNaoImportado(int outroPrestador) {
 TImportacaoNFSe::TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes)
     : m_tabela(std::move(conexao)), m_log(log), m_ajustes(std::move(ajustes)) {}
 
+QString TImportacaoNFSe::FimParada() {
+    return QStringLiteral("Processo interrompido a pedido do usuário...XMLs NFS-e importados até aqui");
+}
+
+QString TImportacaoNFSe::ComplementoParada() {
+    return QStringLiteral("\nOs documentos gravados foram mantidos; os demais arquivos da pasta não foram lidos: "
+                          "importe a pasta de novo para gravá-los.");
+}
+
 QString TImportacaoNFSe::LinhaInicial() {
     return QStringLiteral("Processo iniciado...Sped PIS/COFINS Importação XML NFS-e");
 }
@@ -191,13 +200,20 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         return true;
     };
 
+    bool parada = false; // the user asked the import to stop
     try {
-        // One import of a store at a time, from every station.
+        // One import of a store at a time, from every station. It is let go
+        // before any box.
         const geracao::TTravaImportacao trava(m_tabela.Conexao(), loja.COD_LOJA);
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
         nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
         for (const QString& nome : arquivos) {
             m_log.ProcessaEventos();
+            // Between two files: the last file's documents are stored.
+            if (m_log.ParadaPedida()) {
+                parada = true;
+                break;
+            }
             atual = nome;
             QList<nfse::TDocumentoNFSe> documentos;
             try {
@@ -299,6 +315,11 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     }
 
     m_log.EscondeProgresso();
+    if (parada) {
+        geracao::EncerraImportacao(m_log, kSeparador, FimParada(), {m_gravados, m_repetidos, m_ignorados, m_canceladas},
+                                   outroPrestadorNaoImportado(m_outroPrestador) + ComplementoParada());
+        return TResultadoImportacaoNFSe::Parada;
+    }
     const bool erros = avisos > 0 && geracao::TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");

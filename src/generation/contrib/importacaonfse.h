@@ -17,6 +17,7 @@ enum class TResultadoImportacaoNFSe {
     ComErros,     // walked, but the log check found errors (files or documents passed over)
     Recusada,     // an NFS-e the store took stopped the walk
     Interrompida, // a database error, the component's set-up or a lack of memory stopped the walk
+    Parada,       // the user asked it to stop ("Sair"): it ended between two files, what it stored stays
 };
 
 // The largest file the import reads, as the NF-e imports.
@@ -60,7 +61,10 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // sets it up before each walk. While it walks it holds the store's import
 // lock (geracao::TTravaImportacao), which the NF-e imports take too: when
 // another import of the store runs, here or on another station, it stores
-// nothing and stops as at a database error, saying why.
+// nothing and stops as at a database error, saying why. When the log asks
+// it to stop (ParadaPedida, checked before each file) it ends there: the end
+// line with its counts and FimParada, the box with ComplementoParada. Every
+// box comes after the lock is let go.
 class TImportacaoNFSe {
 public:
     TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
@@ -79,6 +83,10 @@ public:
     int OutroPrestador() const { return m_outroPrestador; } // NFS-e of another provider or of none
 
     static QString LinhaInicial();
+    // A stopped import's end text (before its counts), and what its end box
+    // adds.
+    static QString FimParada();
+    static QString ComplementoParada();
 
 private:
     geracao::TTabelaImportada m_tabela;

@@ -145,9 +145,10 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
                                paramsLinhas);
     m_acomp->MostraProgresso(total);
     bool ok = true;
-    const auto falha = [&](const QString& mensagem) {
+    m_falhaBlocoC.clear();
+    const auto falha = [&](const QString& mensagem, const QString& caixa) {
         m_acomp->AdicionaLinha(mensagem);
-        platform::ShowMessage(mensagem);
+        m_falhaBlocoC = caixa;
         ok = false;
     };
     while (ok && q.next()) {
@@ -166,15 +167,18 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         } catch (const std::exception& e) {
             if (!documentoNFe)
                 throw;
-            falha(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML do "
-                                 "documento novamente.")
-                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml()), CausaDoErro(e)));
+            const QString mensagem =
+                QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe "
+                               "o XML do documento novamente.")
+                    .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml()), CausaDoErro(e));
+            falha(mensagem, mensagem);
             break;
         }
         if (documentoNFe && lista.Count() == 0) {
-            falha(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. Importe o "
-                                 "XML do documento novamente.")
-                      .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml())));
+            const QString mensagem = QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
+                                                    "NF-e. Importe o XML do documento novamente.")
+                                         .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml()));
+            falha(mensagem, mensagem);
             break;
         }
         if (q.value(5).toInt() == 1)
@@ -186,16 +190,12 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
             try {
                 trataDocumento(NFe, origem, situacao);
             } catch (const TErroDocumento& e) {
-                falha(e.Mensagem);
+                falha(e.Mensagem, e.Mensagem);
             } catch (const TErroItem& e) {
-                m_acomp->AdicionaLinha(e.Causa);
-                platform::ShowMessage(QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
-                ok = false;
+                falha(e.Causa, QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
             } catch (const std::exception& e) {
-                m_acomp->AdicionaLinha(CausaDoErro(e));
-                platform::ShowMessage(QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
-                                      QStringLiteral(".......ORIGEM:  ") + origem);
-                ok = false;
+                falha(CausaDoErro(e), QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
+                                          QStringLiteral(".......ORIGEM:  ") + origem);
             }
         }
         m_acomp->AvancaProgresso();

@@ -160,10 +160,6 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         return TResultadoGeracao::CamposInvalidos;
     }
     Prepara(opcoes, loja);
-    // No import of the store and no clear command runs while the month is read.
-    std::optional<geracao::TTravaImportacao> trava;
-    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoIcmsIpi, m_registro))
-        return TResultadoGeracao::Ocupada;
     // The file of an earlier run stays as it was: only a complete new file
     // replaces it, and the writer drops its own partial file.
     auto encerraComErro = [&] {
@@ -171,6 +167,8 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         m_acomp->EscondeProgresso();
         m_registro.Encerra();
     };
+    // Asked before the lock is taken: no import or generation of another
+    // station waits for the user's answer.
     try {
         if (!m_opcoes.Zerado && inventarioCompleto() && !temInventarioNoDia()) {
             using UI = platform::UserInterface;
@@ -181,6 +179,18 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
                 return TResultadoGeracao::SemInventario;
             }
         }
+    } catch (...) {
+        encerraComErro();
+        throw;
+    }
+    // No import of the store and no clear command runs while the month is
+    // read. Every box comes after the lock is let go (an exception lets go
+    // of it on its way out).
+    std::optional<geracao::TTravaImportacao> trava;
+    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoIcmsIpi, m_registro,
+                               PastaSaida() + QLatin1Char('/') + NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX)))
+        return TResultadoGeracao::Ocupada;
+    try {
         Configura_Diretorios();
         Configura_SPED();
         // A layout that the writer doesn't know is refused before any block.
@@ -188,6 +198,8 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         Gera_Bloco_1();
         if (!Gera_Bloco_C()) {
             encerraComErro();
+            trava.reset();
+            platform::ShowMessage(m_falhaBlocoC);
             return TResultadoGeracao::ErroBlocoC;
         }
         Gera_Bloco_0();
@@ -199,6 +211,8 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         throw;
     }
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
+    trava.reset();
+    m_registro.MostraConclusao();
     return TResultadoGeracao::Concluido;
 }
 

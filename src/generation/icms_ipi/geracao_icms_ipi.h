@@ -150,8 +150,10 @@ public:
     void Configura_Diretorios();
     void Configura_SPED();
     void Gera_Bloco_1();
-    // False when a document failed (its message shown); block C ends there.
+    // False when a document failed; block C ends there, its message in
+    // FalhaBlocoC (Executa shows it once the lock is let go).
     bool Gera_Bloco_C();
+    const QString& FalhaBlocoC() const { return m_falhaBlocoC; }
     void Gera_Bloco_0();
     void Gera_Registro_0200_190();
     void Gera_Bloco_E();
@@ -223,6 +225,7 @@ private:
     TOpcoesGeracaoICMSIPI m_opcoes;
     TLojaGeracaoICMSIPI m_loja;
     TValidacaoGeracao m_validacao;
+    QString m_falhaBlocoC; // the box of the document that stopped block C
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
 };

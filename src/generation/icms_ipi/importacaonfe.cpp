@@ -621,35 +621,4 @@ TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const T
     return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
 }
 
-QString PerguntaLimpeza(int linhas) {
-    const QString quais = linhas == 1 ? QStringLiteral("Será excluído 1 documento importado")
-                                      : QStringLiteral("Serão excluídos %1 documentos importados").arg(linhas);
-    return quais + QStringLiteral(" (NF-e, NFC-e e NFS-e de todas as lojas). Deseja continuar?");
-}
-
-bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo) {
-    // Held from the count to the deletion: no import or generation of any
-    // store runs meanwhile, and the question counts what is deleted.
-    std::optional<geracao::TTravaImportacao> trava;
-    try {
-        trava.emplace(conexao);
-    } catch (const geracao::ETravaOcupada& e) {
-        platform::ShowMessage(e.message());
-        return false;
-    }
-    const TTabelaImportada tabela(std::move(conexao));
-    const int linhas = tabela.Conta();
-    if (linhas == 0) {
-        platform::ShowMessage(QStringLiteral("Não há XML importado para limpar."));
-        return false;
-    }
-    using UI = platform::UserInterface;
-    if (platform::UI().messageBox(PerguntaLimpeza(linhas), titulo, UI::Icon::Question, UI::Buttons::YesNo) !=
-        UI::Answer::Yes)
-        return false;
-    tabela.LimpaTudo();
-    platform::ShowMessage(QStringLiteral("XML de NF-e/NFC-e foi limpo com sucesso"));
-    return true;
-}
-
 } // namespace icms_ipi

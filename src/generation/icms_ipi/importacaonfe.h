@@ -124,16 +124,4 @@ private:
     int m_naoAplicados = 0;
 };
 
-// The clear command: asks (caption `titulo`) whether to delete the imported
-// rows, saying how many; on "Sim" deletes every imported row (all stores,
-// NFS-e rows too) and shows "XML de NF-e/NFC-e foi limpo com sucesso". "Não"
-// deletes nothing. An empty table is only reported. True when it deleted.
-// It holds the clear command's lock (geracao::TTravaImportacao) from the
-// count to the deletion: while an import or a generation of any store runs,
-// here or on another station, it deletes nothing and shows why.
-bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo);
-
-// The question of the clear command for `linhas` rows.
-QString PerguntaLimpeza(int linhas);
-
 } // namespace icms_ipi
