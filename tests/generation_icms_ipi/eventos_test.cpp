@@ -260,9 +260,8 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
     const auto fim = [&](const QString& inicio, const char* contagem) {
         return E(inicio + QString::fromUtf8(contagem));
     };
-    const auto ignorado = [](const char* arquivo, const char* motivo) {
-        return E(
-            QStringLiteral("Erro na leitura do arquivo %1: %2").arg(QLatin1String(arquivo), QString::fromUtf8(motivo)));
+    const auto semEfeito = [](const char* arquivo, const char* motivo) {
+        return E(QStringLiteral("Arquivo %1 não aplicado: %2").arg(QLatin1String(arquivo), QString::fromUtf8(motivo)));
     };
     const QString umEvento = QStringLiteral("o arquivo só traz um evento, que não foi aplicado");
     const QString deOutraNFe =
@@ -279,13 +278,13 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"a.xml", m.monta(a)}},
          {{"b.xml", naDescricao(m.monta(b), "<![CDATA[" + evento + "]]>")}},
          TResultadoImportacao::Sucesso,
-         {l.inicio, fim(l.fim, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {l.inicio, fim(l.fim, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {"51" + aut, "52" + aut}},
         {"cancelamento_escapado_na_descricao",
          {{"a.xml", m.monta(a)}},
          {{"b.xml", naDescricao(m.monta(b), escapado)}},
          TResultadoImportacao::Sucesso,
-         {l.inicio, fim(l.fim, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {l.inicio, fim(l.fim, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {"51" + aut, "52" + aut}},
         // another key's answer inside the nfeProc, after the NFe, and the
         // file's own cancellation after it: only the own one applies
@@ -294,8 +293,8 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"a.xml", noProc(m.monta(a), retEvento(chave(outro), "135")) + "\n" + evento}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("a.xml", outro, deOutraNFe), cancelouA,
-          fim(l.fim, "0 documentos gravados, 1 já gravado, 1 cancelamento aplicado, 1 evento não aplicado, 0 "
-                     "arquivos não importados")},
+          fim(l.fim, "1 arquivo lido: 0 documentos gravados, 1 já gravado, 0 arquivos não importados; eventos: 1 "
+                     "cancelamento aplicado, 1 evento não aplicado")},
          {"51" + canc, "55" + aut}},
         // another key's cancellation by that key's own emitter, beside a new NF-e
         {"cancelamento_de_outra_chave_pelo_emitente_dela",
@@ -303,7 +302,9 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"b.xml", m.monta(b) + "\n" + semDeclaracao(eventoCancelamento(outro))}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("b.xml", outro, deOutraNFe),
-          fim(l.fim, "1 documento gravado, 0 já gravados, 1 evento não aplicado, 0 arquivos não importados")},
+          fim(l.fim,
+              "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados; eventos: 1 evento não "
+              "aplicado")},
          {"55" + aut, "52" + aut}},
         {"autor_que_nao_e_o_emitente",
          {{"a.xml", m.monta(a)}},
@@ -313,8 +314,9 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
           naoAplicado("c.xml", a,
                       QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
                           .arg(l.outroAutor, a.emitente)),
-          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
-          fim(l.fimErros, "0 documentos gravados, 0 já gravados, 1 evento não aplicado, 1 arquivo não importado")},
+          semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
+          fim(l.fimErros, "1 arquivo lido: 0 documentos gravados, 0 já gravados, 1 arquivo não importado; eventos: 1 "
+                          "evento não aplicado")},
          {"51" + aut}},
         // an author element that is present and empty, alone and beside the NF-e
         {"autor_vazio",
@@ -322,10 +324,10 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"c.xml", eventoCancelamento(chave(a), QString())},
           {"d.xml", m.monta(a) + "\n" + semDeclaracao(eventoCancelamento(chave(a), QString()))}},
          TResultadoImportacao::ComErros,
-         {l.inicio, naoAplicado("c.xml", a, autorVazio),
-          E(QStringLiteral("Erro na leitura do arquivo c.xml: ") + umEvento), naoAplicado("d.xml", a, autorVazio),
-          kErros,
-          fim(l.fimErros, "0 documentos gravados, 1 já gravado, 2 eventos não aplicados, 1 arquivo não importado")},
+         {l.inicio, naoAplicado("c.xml", a, autorVazio), E(QStringLiteral("Arquivo c.xml não aplicado: ") + umEvento),
+          naoAplicado("d.xml", a, autorVazio), kErros,
+          fim(l.fimErros, "2 arquivos lidos: 0 documentos gravados, 1 já gravado, 1 arquivo não importado; eventos: 2 "
+                          "eventos não aplicados")},
          {"51" + aut}},
         {"carta_de_correcao_e_cancelamento_recusado_ao_lado_da_nfe",
          {{"a.xml", m.monta(a)}},
@@ -334,9 +336,10 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          TResultadoImportacao::ComErros,
          {l.inicio,
           naoAplicado("c.xml", a, QStringLiteral("o evento 110110 (carta de correção) não é um cancelamento")),
-          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
+          semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
           naoAplicado("d.xml", b, QStringLiteral("a SEFAZ não registrou o cancelamento (cStat 573)")), kErros,
-          fim(l.fimErros, "1 documento gravado, 0 já gravados, 2 eventos não aplicados, 1 arquivo não importado")},
+          fim(l.fimErros, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado; eventos: 2 "
+                          "eventos não aplicados")},
          {"51" + aut, "52" + aut}},
         // two files of events that apply nothing are two files not imported
         {"dois_arquivos_de_eventos_sem_efeito",
@@ -345,29 +348,44 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          TResultadoImportacao::ComErros,
          {l.inicio,
           naoAplicado("c.xml", a, QStringLiteral("o evento 110110 (carta de correção) não é um cancelamento")),
-          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
+          semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
           naoAplicado("d.xml", c, QStringLiteral("a NF-e não está importada nesta loja")),
-          ignorado("d.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
-          fim(l.fimErros, "0 documentos gravados, 0 já gravados, 2 eventos não aplicados, 2 arquivos não importados")},
+          semEfeito("d.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
+          fim(l.fimErros,
+              "2 arquivos lidos: 0 documentos gravados, 0 já gravados, 2 arquivos não importados; eventos: 2 "
+              "eventos não aplicados")},
          {}},
-        // events inside another element of a file without NF-e
-        {"eventos_dentro_de_outro_elemento",
+        // in a file without NF-e, an event inside other elements counts
+        // wherever it is outside an NFe, with the same author check
+        {"evento_dentro_de_outro_elemento_num_arquivo_sem_nfe",
          {{"a.xml", m.monta(a)}},
          {{"c.xml", "<nfeProc><NFe/>" + evento + "</nfeProc>"}},
+         TResultadoImportacao::Sucesso,
+         {l.inicio, cancelouA,
+          fim(l.fim, "1 arquivo lido: 0 documentos gravados, 0 já gravados, 1 arquivo de eventos aplicado, 0 "
+                     "arquivos não importados; eventos: 1 cancelamento aplicado")},
+         {"51" + canc}},
+        {"evento_aninhado_de_outro_autor",
+         {{"a.xml", m.monta(a)}},
+         {{"c.xml",
+           "<lote><eventos>" + semDeclaracao(eventoCancelamento(chave(a), l.outroAutor)) + "</eventos></lote>"}},
          TResultadoImportacao::ComErros,
          {l.inicio,
           naoAplicado("c.xml", a,
-                      QStringLiteral("o evento está dentro de outro elemento de um arquivo sem NF-e, não num arquivo "
-                                     "de eventos")),
-          ignorado("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
-          fim(l.fimErros, "0 documentos gravados, 0 já gravados, 1 evento não aplicado, 1 arquivo não importado")},
+                      QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
+                          .arg(l.outroAutor, a.emitente)),
+          semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
+          fim(l.fimErros, "1 arquivo lido: 0 documentos gravados, 0 já gravados, 1 arquivo não importado; eventos: 1 "
+                          "evento não aplicado")},
          {"51" + aut}},
         {"nfe_ja_cancelada",
          {{"a.xml", m.monta(a)}, {"c.xml", eventoCancelamento(a)}},
          {{"c.xml", eventoCancelamento(a)}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("c.xml", a, QStringLiteral("a NF-e já está cancelada")),
-          fim(l.fim, "0 documentos gravados, 1 já gravado, 1 evento não aplicado, 0 arquivos não importados")},
+          fim(l.fim,
+              "1 arquivo lido: 0 documentos gravados, 1 já gravado, 0 arquivos não importados; eventos: 1 evento não "
+              "aplicado")},
          {"51" + canc}},
         {"documento_recusado_depois_do_evento",
          {{"a.xml", m.monta(a)}},
@@ -432,8 +450,9 @@ TEST_F(EventosNaImportacao, LoteDeEventosContaCadaArquivoUmaVez) {
         EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, dir.path()), TResultadoImportacao::ComErros);
 
         const QString fim =
-            l.fimErros + QStringLiteral("1 documento gravado, 1 já gravado, 1 arquivo de eventos aplicado, 1 "
-                                        "cancelamento aplicado, %1 eventos não aplicados, 1 arquivo não importado")
+            l.fimErros + QStringLiteral("4 arquivos lidos: 1 documento gravado, 1 já gravado, 1 arquivo de eventos "
+                                        "aplicado, 1 arquivo não importado; eventos: 1 cancelamento aplicado, %1 "
+                                        "eventos não aplicados")
                              .arg(2 * kPorLote);
         const QStringList textos = log.textos();
         EXPECT_EQ(textos.last(), E(fim));
@@ -450,14 +469,43 @@ TEST_F(EventosNaImportacao, LoteDeEventosContaCadaArquivoUmaVez) {
                                   .arg(chave(l.documento(1000 + kPorLote - 1))))
                       .size(),
                   1);
-        EXPECT_EQ(textos.filter(QStringLiteral("Erro na leitura do arquivo ")),
-                  QStringList{E(QStringLiteral("Erro na leitura do arquivo 3-lote.xml: o arquivo só traz eventos, e "
-                                               "nenhum dos %1 foi aplicado")
+        EXPECT_EQ(textos.filter(QStringLiteral("Arquivo ")),
+                  QStringList{E(QStringLiteral("Arquivo 3-lote.xml não aplicado: o arquivo só traz eventos, e nenhum "
+                                               "dos %1 foi aplicado")
                                     .arg(kPorLote))});
+        EXPECT_TRUE(textos.filter(QStringLiteral("Erro na leitura do arquivo ")).isEmpty());
         EXPECT_EQ(ScriptedUI::current().texts(),
                   QStringList{fim + QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")});
         EXPECT_EQ(gravadas(), (QStringList{"72|AUTORIZADA", "73|CANCELADA", "71|AUTORIZADA"}));
     }
+}
+
+// The tax authority's answer to the store's cancellation, saved as the web
+// service hands it (its SOAP envelope around nfeResultMsg, retEnvEvento and
+// retEvento, with their namespaces and prefixes): a file of events alone,
+// which cancels the stored NF-e of its key.
+TEST_F(EventosNaImportacao, RespostaSoapCancelaANFeGuardada) {
+    const Documento d{55, 1, 14, kLoja, kCliente};
+    const QByteArray resposta =
+        geracaoteste::LeArquivo(QStringLiteral(QUORIX_TEST_DIR "/fixtures/eventos/retorno_cancelamento_soap.xml"));
+    ASSERT_TRUE(resposta.contains("<soap:Envelope") && resposta.contains("<chNFe>" + chave(d).toLatin1()));
+    LogMemoria log;
+    importa(TTipoImportacao::Saida, {{"nfe.xml", modelos.monta(d)}}, log);
+    ASSERT_EQ(gravadas(), QStringList{QStringLiteral("14|AUTORIZADA")});
+    ScriptedUI::current().messages.clear();
+    EXPECT_EQ(importa(TTipoImportacao::Saida, {{"retorno.xml", resposta}}, log), TResultadoImportacao::Sucesso);
+    const QString fim = QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo lido: 0 "
+                                       "documentos gravados, 0 já gravados, 1 arquivo de eventos aplicado, 0 arquivos "
+                                       "não importados; eventos: 1 cancelamento aplicado");
+    EXPECT_EQ(log.textos(),
+              (QStringList{QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de saída"),
+                           E(QStringLiteral("NF-e cancelada: modelo 55, série 1, número 14, chave "
+                                            "17240111222333000181550010000000141000000140, emitida em 15/01/2024, "
+                                            "passou a CANCELADA (se o mês já foi entregue, gere e entregue os "
+                                            "arquivos dele de novo)")),
+                           E(fim)}));
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{fim});
+    EXPECT_EQ(gravadas(), QStringList{QStringLiteral("14|CANCELADA")});
 }
 
 // A file over the cap is named by its size before it is read, and the NF-e
@@ -481,8 +529,8 @@ TEST_F(EventosNaImportacao, ArquivoAcimaDoLimiteNaoELido) {
                                E(QStringLiteral("Erro na leitura do arquivo a-grande.xml: o arquivo tem 100,0 MB, "
                                                 "acima do limite de 64 MB de um XML: não foi lido")),
                                kErros,
-                               E(l.fimErros + QStringLiteral("1 documento gravado, 0 já gravados, 1 arquivo não "
-                                                             "importado"))}));
+                               E(l.fimErros + QStringLiteral("2 arquivos lidos: 1 documento gravado, 0 já "
+                                                             "gravados, 1 arquivo não importado"))}));
         EXPECT_EQ(importacao.Ignorados(), 1);
         EXPECT_EQ(gravadas(), QStringList{QStringLiteral("61|AUTORIZADA")});
     }

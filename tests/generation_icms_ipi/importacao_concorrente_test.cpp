@@ -10,10 +10,12 @@
 #include "platform/errors.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <latch>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace concorrencia;
@@ -211,6 +213,97 @@ TEST_P(TravaImportacao, UmaImportacaoPorLojaEAConexaoQueCaiSolta) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, TravaImportacao, testing::Values(TMotor::MariaDB, TMotor::Firebird),
+                         [](const testing::TestParamInfo<TMotor>& i) {
+                             return i.param == TMotor::MariaDB ? std::string("MariaDB") : std::string("Firebird");
+                         });
+
+// The test's answers, with every plain message (an import's end box) running
+// `aoMostrar` before it is answered.
+class UIComCaixa : public testsupport::ScriptedUI {
+public:
+    UIComCaixa() : m_anterior(&platform::UI()) { platform::SetUI(this); }
+    ~UIComCaixa() override { platform::SetUI(m_anterior); }
+    UIComCaixa(const UIComCaixa&) = delete;
+    UIComCaixa& operator=(const UIComCaixa&) = delete;
+    void showMessage(const QString& text) override {
+        if (aoMostrar)
+            aoMostrar();
+        ScriptedUI::showMessage(text);
+    }
+    std::function<void()> aoMostrar;
+
+private:
+    platform::UserInterface* m_anterior;
+};
+
+// A log whose user asks to stop once the first file is walked.
+class LogParaNoPrimeiro : public nfeteste::LogMemoria {
+public:
+    bool ParadaPedida() const override { return gaugePosicao >= 1; }
+};
+
+class CaixaFinalSemTrava : public testing::TestWithParam<TMotor> {};
+
+// While the end box of an import waits for its answer, the store's lock is
+// free: another station's import of the store may run. Each way a walk ends
+// with a box.
+TEST_P(CaixaFinalSemTrava, OutraEstacaoTravaALojaDuranteACaixa) {
+    if (GetParam() == TMotor::MariaDB)
+        QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(GetParam());
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/fixtures"));
+    auto nota = [&](int n) {
+        nfeteste::Documento d;
+        d.nNF = n;
+        d.emitente = nfeteste::kLoja;
+        d.dest = nfeteste::kCliente;
+        return modelos.monta(d);
+    };
+    struct C {
+        const char* nome;
+        std::vector<std::pair<const char*, QByteArray>> arquivos;
+        bool para; // the user asks to stop after the first file
+        icms_ipi::TResultadoImportacao resultado;
+    };
+    const C casos[] = {
+        {"sucesso", {{"a.xml", nota(1)}}, false, icms_ipi::TResultadoImportacao::Sucesso},
+        {"com_erros",
+         {{"a.xml", nota(3)}, {"b.xml", "<nfeProc><NFe>"}},
+         false,
+         icms_ipi::TResultadoImportacao::ComErros},
+        {"parada_pelo_usuario",
+         {{"a.xml", nota(14)}, {"b.xml", nota(16)}},
+         true,
+         icms_ipi::TResultadoImportacao::Parada},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        for (const auto& [nome, dados] : c.arquivos)
+            nfeteste::grava(dir.filePath(QLatin1String(nome)), dados);
+        UIComCaixa ui;
+        int caixas = 0;
+        ui.aoMostrar = [&] {
+            ++caixas;
+            b.banco().ComConexao([&](QSqlDatabase outra) {
+                std::optional<geracao::TTravaImportacao> trava;
+                EXPECT_TRUE(Trava(outra, 1, trava)) << "the lock is held while the box waits";
+            });
+        };
+        nfeteste::LogMemoria log;
+        LogParaNoPrimeiro logParada;
+        nfeteste::LogMemoria& usado = c.para ? logParada : log;
+        icms_ipi::Registra(usado, QStringLiteral(": "),
+                           icms_ipi::TImportacaoNFe::LinhaInicial(icms_ipi::TTipoImportacao::Saida));
+        icms_ipi::TImportacaoNFe importacao(b.db(), usado);
+        EXPECT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, dir.path()),
+                  c.resultado);
+        EXPECT_EQ(caixas, 1);
+        EXPECT_EQ(importacao.Gravados(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, CaixaFinalSemTrava, testing::Values(TMotor::MariaDB, TMotor::Firebird),
                          [](const testing::TestParamInfo<TMotor>& i) {
                              return i.param == TMotor::MariaDB ? std::string("MariaDB") : std::string("Firebird");
                          });

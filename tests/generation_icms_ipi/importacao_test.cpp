@@ -9,7 +9,10 @@
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
+#include <QDate>
 #include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,6 +51,11 @@ struct Arquivo {
 
 QString leitura(const QString& arquivo, const QString& erro) {
     return QStringLiteral("Erro na leitura do arquivo ") + arquivo + QStringLiteral(": ") + erro;
+}
+
+// A file of events none of which applied.
+QString semEfeito(const QString& arquivo, const QString& motivo) {
+    return QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não aplicado: ") + motivo;
 }
 
 // The refusal of a document of a purpose the model has no member for.
@@ -128,8 +136,10 @@ std::vector<Caso> casos() {
          {1, 1},
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
-          E(comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada,
+                        "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada,
+                      "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"mesmo_numero_dois_fornecedores_e_duas_lojas",
          TTipoImportacao::Entrada,
@@ -137,8 +147,10 @@ std::vector<Caso> casos() {
          {1, 2},
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
-          E(comContagem(kFimEntrada, "2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada,
+                        "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada,
+                      "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 7, aut, kFornecedorA), linha(ent, 55, 7, aut, kFornecedorB),
           linha(ent, 55, 7, aut, kFornecedorA, 2), linha(ent, 55, 7, aut, kFornecedorB, 2)}},
         {"mesmo_fornecedor_duas_series",
@@ -147,8 +159,10 @@ std::vector<Caso> casos() {
          {1, 1},
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
-          E(comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada,
+                        "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada,
+                      "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 5, aut, kFornecedorA), linha(ent, 55, 5, aut, kFornecedorA)}},
         {"entrada_cstat_150_e_101",
          TTipoImportacao::Entrada,
@@ -158,16 +172,19 @@ std::vector<Caso> casos() {
          {kInicioEntrada,
           E(QStringLiteral("NF-e recebida cancelada, não importada: modelo 55, série 1, número 3, chave ") +
             chave(cancelada) + QStringLiteral(", emitida em 15/01/2024")),
-          E(comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 NF-e recebida cancelada "
+                                     "ou denegada, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 NF-e recebida cancelada ou "
+                                   "denegada, 0 arquivos não importados")},
          {linha(ent, 55, 1, aut, kFornecedorA)}},
         {"entrada_emitida_pela_loja_para_si",
          TTipoImportacao::Entrada,
          {{"a.xml", doc(9, kLoja, kLoja), {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioEntrada, E(comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {kInicioEntrada,
+          E(comContagem(kFimEntrada, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 9, aut, kLoja)}},
         {"saida_na_entrada_terceiro_recusado",
          TTipoImportacao::Entrada,
@@ -197,8 +214,10 @@ std::vector<Caso> casos() {
           {"d.xml", com(saida(6), 55, 1, 110), {}}},
          {1, 1},
          TResultadoImportacao::Sucesso,
-         {kInicioSaida, E(comContagem(kFimSaida, "0 documentos gravados, 4 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimSaida, "0 documentos gravados, 4 já gravados, 0 arquivos não importados")},
+         {kInicioSaida,
+          E(comContagem(kFimSaida,
+                        "4 arquivos lidos: 0 documentos gravados, 4 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida, "4 arquivos lidos: 0 documentos gravados, 4 já gravados, 0 arquivos não importados")},
          {linha(sai, 55, 4, aut, kCliente), linha(sai, 65, 4, aut, kCliente),
           linha(sai, 55, 5, QStringLiteral("CANCELADA"), kCliente),
           linha(sai, 55, 6, QStringLiteral("DENEGADA"), kCliente)}},
@@ -207,16 +226,20 @@ std::vector<Caso> casos() {
          {{"a.xml", com(saida(8, semCpf), 65, 1, 100), {}}, {"b.xml", com(saida(8, semCpf), 65, 2, 100), {}}},
          {1, 1},
          TResultadoImportacao::Sucesso,
-         {kInicioSaida, E(comContagem(kFimSaida, "0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimSaida, "0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
+         {kInicioSaida,
+          E(comContagem(kFimSaida,
+                        "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida, "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(sai, 65, 8, aut, semCpf), linha(sai, 65, 8, aut, semCpf)}},
         {"saida_tpnf_entrada_e_para_si",
          TTipoImportacao::Saida,
          {{"a.xml", com(saida(10), 55, 1, 100, 0), {}}, {"b.xml", saida(11, kLoja), {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioSaida, E(comContagem(kFimSaida, "2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimSaida, "2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+         {kInicioSaida,
+          E(comContagem(kFimSaida,
+                        "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida, "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 10, aut, kCliente), linha(ent, 55, 11, aut, kLoja)}},
         {"entrada_na_saida_recusada",
          TTipoImportacao::Saida,
@@ -244,9 +267,10 @@ std::vector<Caso> casos() {
          {{"a.xml", saida(15), {}}},
          {1},
          TResultadoImportacao::Sucesso,
-         {kInicioPis, QStringLiteral("- ") +
-                          comContagem(kFimSaida, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
-         {comContagem(kFimSaida, "1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {kInicioPis,
+          QStringLiteral("- ") +
+              comContagem(kFimSaida, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {comContagem(kFimSaida, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(sai, 55, 15, aut, kCliente)}},
         {"pasta_sem_xml",
          TTipoImportacao::Entrada,
@@ -254,8 +278,10 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
-          E(comContagem(kFimEntrada, "0 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "0 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada,
+                        "0 arquivos lidos: 0 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada,
+                      "0 arquivos lidos: 0 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {}},
         {"arquivo_sem_nfe",
          TTipoImportacao::Entrada,
@@ -265,8 +291,10 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::ComErros,
          {kInicioEntrada, E(leitura("b.xml", kSemNFe)), kErros,
-          E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
-         {comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+          E(comContagem(kFimEntradaErros,
+                        "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimEntradaErros,
+                      "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"nfe_sem_id",
@@ -277,8 +305,10 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::ComErros,
          {kInicioSaida, E(leitura("b.xml", QStringLiteral("Não encontrei o atributo: Id"))), kErros,
-          E(comContagem(kFimSaidaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
-         {comContagem(kFimSaidaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+          E(comContagem(kFimSaidaErros,
+                        "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimSaidaErros,
+                      "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 1, aut, kCliente), linha(sai, 55, 2, aut, kCliente)}},
         {"arquivos_ruins_entre_bons_importada_duas_vezes",
@@ -297,11 +327,11 @@ std::vector<Caso> casos() {
           E(leitura("5-vazio.xml", kMalformado)), E(leitura("7-texto.xml", kMalformado)),
           E(QStringLiteral("Evento do arquivo 0-evento.xml não aplicado - Chave: ") + chave(doc(9)) +
             QStringLiteral(": a NF-e não está importada nesta loja")),
-          E(leitura("0-evento.xml", QStringLiteral("o arquivo só traz um evento, que não foi aplicado"))), kErros,
-          E(comContagem(kFimEntradaErros,
-                        "0 documentos gravados, 3 já gravados, 1 evento não aplicado, 5 arquivos não importados"))},
-         {comContagem(kFimEntradaErros,
-                      "0 documentos gravados, 3 já gravados, 1 evento não aplicado, 5 arquivos não importados") +
+          E(semEfeito("0-evento.xml", QStringLiteral("o arquivo só traz um evento, que não foi aplicado"))), kErros,
+          E(comContagem(kFimEntradaErros, "8 arquivos lidos: 0 documentos gravados, 3 já gravados, 5 arquivos não "
+                                          "importados; eventos: 1 evento não aplicado"))},
+         {comContagem(kFimEntradaErros, "8 arquivos lidos: 0 documentos gravados, 3 já gravados, 5 arquivos não "
+                                        "importados; eventos: 1 evento não aplicado") +
           QStringLiteral("\n5 arquivos não foram importados: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA),
           linha(ent, 55, 4, aut, kFornecedorA)}},
@@ -312,8 +342,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::ComErros,
          {kInicioPis, QStringLiteral("- ") + leitura("a.xml", kMalformado), kErros,
           QStringLiteral("- ") +
-              comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado")},
-         {comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado") +
+              comContagem(kFimSaidaErros,
+                          "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado")},
+         {comContagem(kFimSaidaErros, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 16, aut, kCliente)}},
         {"nota_de_credito_na_entrada_passada_por_cima",
@@ -322,8 +353,10 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::ComErros,
          {kInicioEntrada, E(leitura("b.xml", finalidade(doc(2), "5", "nota de crédito"))), kErros,
-          E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
-         {comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+          E(comContagem(kFimEntradaErros,
+                        "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimEntradaErros,
+                      "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
         {"nota_de_debito_na_saida_passada_por_cima",
@@ -332,8 +365,9 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::ComErros,
          {kInicioSaida, E(leitura("a.xml", finalidade(saida(21), "6", "nota de débito"))), kErros,
-          E(comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado"))},
-         {comContagem(kFimSaidaErros, "1 documento gravado, 0 já gravados, 1 arquivo não importado") +
+          E(comContagem(kFimSaidaErros,
+                        "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimSaidaErros, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 22, aut, kCliente)}},
         {"dialogo_cancelado",
@@ -398,7 +432,12 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     }
     EXPECT_EQ(resultado, c.resultado);
     EXPECT_EQ(log.textos(), c.linhas);
-    EXPECT_EQ(importacao.Ignorados(), c.linhas.filter(QStringLiteral("Erro na leitura do arquivo ")).size());
+    // each file not imported is named once, unread or of events that applied nothing
+    EXPECT_EQ(importacao.Ignorados(),
+              c.linhas
+                  .filter(QRegularExpression(QStringLiteral("^[-:] (Erro na leitura do arquivo |Arquivo .* não "
+                                                            "aplicado: )")))
+                  .size());
     EXPECT_EQ(ui.texts(), c.mensagens);
     EXPECT_EQ(linhasGravadas(banco), c.linhasGravadas);
     EXPECT_FALSE(log.gaugeVisivel);
@@ -442,10 +481,12 @@ TEST_F(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
            << E(leitura(QStringLiteral("4-link.xml"), QStringLiteral("é um link para %1, que não existe: não foi lido")
                                                           .arg(pasta.filePath(QStringLiteral("nada")))))
            << kErros
-           << E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 3 arquivos não importados"));
+           << E(comContagem(kFimEntradaErros,
+                            "5 arquivos lidos: 2 documentos gravados, 0 já gravados, 3 arquivos não importados"));
 #else
     linhas << kErros
-           << E(comContagem(kFimEntradaErros, "2 documentos gravados, 0 já gravados, 1 arquivo não importado"));
+           << E(comContagem(kFimEntradaErros,
+                            "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"));
 #endif
     EXPECT_EQ(log.textos(), linhas);
 }
@@ -515,8 +556,8 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
         const QString naoImportada = E(QStringLiteral("Evento do arquivo 4-cancela.xml não aplicado - Chave: ") +
                                        chave(c.nunca) + QStringLiteral(": a NF-e não está importada nesta loja")) +
                                      QLatin1Char('\n') +
-                                     E(leitura(QStringLiteral("4-cancela.xml"),
-                                               QStringLiteral("o arquivo só traz um evento, que não foi aplicado")));
+                                     E(semEfeito(QStringLiteral("4-cancela.xml"),
+                                                 QStringLiteral("o arquivo só traz um evento, que não foi aplicado")));
         const auto jaCancelada = [](const char* arquivo, const Documento& d) {
             return E(QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: a NF-e já está cancelada")
                          .arg(QLatin1String(arquivo), chave(d)));
@@ -527,13 +568,14 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
         const QStringList logs[] = {
             (QStringList{c.inicio, E(cancelada(c.antes)), E(cancelada(c.depois))} + naoImportada.split(u'\n') +
              QStringList{kErros,
-                         E(comContagem(c.fimErros, "2 documentos gravados, 0 já gravados, 2 arquivos de eventos "
-                                                   "aplicados, 2 cancelamentos aplicados, 1 evento não "
-                                                   "aplicado, 1 arquivo não importado"))}),
+                         E(comContagem(c.fimErros, "5 arquivos lidos: 2 documentos gravados, 0 já gravados, 2 "
+                                                   "arquivos de eventos aplicados, 1 arquivo não importado; "
+                                                   "eventos: 2 cancelamentos aplicados, 1 evento não aplicado"))}),
             (QStringList{c.inicio, jaCancelada("0-cancela.xml", c.antes), jaCancelada("3-cancela.xml", c.depois)} +
              naoImportada.split(u'\n') +
-             QStringList{kErros, E(comContagem(c.fimErros, "0 documentos gravados, 4 já gravados, 3 eventos não "
-                                                           "aplicados, 1 arquivo não importado"))}),
+             QStringList{kErros,
+                         E(comContagem(c.fimErros, "5 arquivos lidos: 0 documentos gravados, 4 já gravados, 1 "
+                                                   "arquivo não importado; eventos: 3 eventos não aplicados"))}),
         };
         LogMemoria log;
         TImportacaoNFe importacao(banco.db(), log);
@@ -579,13 +621,171 @@ TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
         EXPECT_EQ(importacao.Executa(c.tipo, {1, kLoja}, QString()), TResultadoImportacao::Sucesso);
         EXPECT_EQ(log.textos(),
                   (QStringList{c.inicio, E(cancelada(c.d)),
-                               E(comContagem(c.fim, "0 documentos gravados, 1 já gravado, 1 cancelamento aplicado, 0 "
-                                                    "arquivos não importados"))}));
+                               E(comContagem(c.fim, "1 arquivo lido: 0 documentos gravados, 1 já gravado, 0 arquivos "
+                                                    "não importados; eventos: 1 cancelamento aplicado"))}));
         EXPECT_TRUE(log.abaMensagens);
         EXPECT_EQ(linhasGravadas(banco),
                   QStringList{linha(c.origem, 55, c.d.nNF, QStringLiteral("CANCELADA"), c.parte)});
         limpaTabela(banco);
     }
+}
+
+// A log whose user asks the import to stop once `depois` files have been
+// walked (the gauge's position), as "Sair" does while an import runs.
+class LogComParada : public LogMemoria {
+public:
+    explicit LogComParada(int depois) : m_depois(depois) {}
+    bool ParadaPedida() const override { return gaugePosicao >= m_depois; }
+
+private:
+    int m_depois;
+};
+
+// Asked to stop after the second file of five, the import stops there: what
+// it stored stays, a cancellation read before is applied, a line says why
+// it stopped and the end line counts the files read.
+TEST_F(ImportacaoEntradas, ParaDepoisDoArquivoAtualQuandoPedido) {
+    const QString interrompida =
+        E(QStringLiteral("Importação interrompida a pedido do usuário depois do arquivo 2.xml: os arquivos seguintes "
+                         "não foram lidos. Importe a pasta de novo para continuar (os já gravados não se repetem)."));
+    const QString fim = QStringLiteral("Processo interrompido...XMLs entrada importado em parte: ");
+    const Documento guardada = doc(27);
+    const Documento notas[] = {doc(1), doc(3), doc(14), doc(16), doc(29)};
+    struct C {
+        const char* nome;
+        bool eventoPrimeiro; // 1.xml: the cancellation of an NF-e stored before, else NF-e 1
+        QStringList linhas;
+        QStringList gravadas;
+    };
+    const QString ent = QStringLiteral("Entrada");
+    const QString aut = QStringLiteral("AUTORIZADA");
+    const C casos[] = {
+        {"cinco_notas",
+         false,
+         {kInicioEntrada, interrompida,
+          E(fim + QStringLiteral("2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
+        {"cancelamento_lido_antes_da_parada",
+         true,
+         {kInicioEntrada, E(cancelada(guardada)), interrompida,
+          E(fim + QStringLiteral("2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo de eventos "
+                                 "aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"))},
+         {linha(ent, 55, 27, QStringLiteral("CANCELADA"), kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        limpaTabela(banco);
+        if (c.eventoPrimeiro) {
+            QTemporaryDir antes;
+            grava(antes.filePath(QStringLiteral("a.xml")), modelos.monta(guardada));
+            LogMemoria log;
+            TImportacaoNFe(banco.db(), log).ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, antes.path());
+        }
+        ScriptedUI::current().reset();
+        QTemporaryDir dir;
+        for (int i = 0; i < 5; ++i)
+            grava(dir.filePath(QStringLiteral("%1.xml").arg(i + 1)),
+                  i == 0 && c.eventoPrimeiro ? eventoCancelamento(guardada) : modelos.monta(notas[i]));
+        LogComParada log(2);
+        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+        TImportacaoNFe importacao(banco.db(), log);
+        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, dir.path()),
+                  TResultadoImportacao::Parada);
+        EXPECT_EQ(log.textos(), c.linhas);
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{c.linhas.last().mid(2)});
+        EXPECT_EQ(linhasGravadas(banco), c.gravadas);
+        EXPECT_FALSE(log.gaugeVisivel);
+        EXPECT_TRUE(log.abaMensagens);
+    }
+}
+
+// The end text of each kind of run, as the user reads it.
+TEST(LinhaFinal, CadaTipoDeFim) {
+    using R = TResultadoImportacao;
+    using T = TTipoImportacao;
+    struct C {
+        const char* nome;
+        T tipo;
+        R resultado;
+        geracao::TContagemImportacao contagem; // gravados, repetidos, ignorados, cancelados, arquivos de eventos,
+                                               // eventos não aplicados, recebidas canceladas ou denegadas
+        const char* texto;
+    };
+    const C casos[] = {
+        {"sucesso_um_de_cada",
+         T::Saida,
+         R::Sucesso,
+         {1, 1, 0, 0, 0, 0, 0},
+         "Processo concluido...XMLs de Saída importado com sucesso: 2 arquivos lidos: 1 documento gravado, 1 já "
+         "gravado, 0 arquivos não importados"},
+        {"sucesso_pasta_vazia",
+         T::Entrada,
+         R::Sucesso,
+         {0, 0, 0, 0, 0, 0, 0},
+         "Processo concluido...XMLs entrada importado com sucesso: 0 arquivos lidos: 0 documentos gravados, 0 já "
+         "gravados, 0 arquivos não importados"},
+        {"sucesso_pis",
+         T::SaidaPis,
+         R::Sucesso,
+         {3, 0, 0, 0, 0, 0, 0},
+         "Processo concluido...XMLs de Saída importado com sucesso: 3 arquivos lidos: 3 documentos gravados, 0 já "
+         "gravados, 0 arquivos não importados"},
+        {"com_erros",
+         T::Entrada,
+         R::ComErros,
+         {2, 0, 1, 0, 0, 0, 0},
+         "Processo concluido...XMLs entrada importado com erros: 3 arquivos lidos: 2 documentos gravados, 0 já "
+         "gravados, 1 arquivo não importado"},
+        {"com_eventos",
+         T::Saida,
+         R::ComErros,
+         {1, 1, 1, 1, 1, 2, 0},
+         "Processo concluido...XMLs de Saída importado com erros: 4 arquivos lidos: 1 documento gravado, 1 já "
+         "gravado, 1 arquivo de eventos aplicado, 1 arquivo não importado; eventos: 1 cancelamento aplicado, 2 "
+         "eventos não aplicados"},
+        {"so_eventos_nao_aplicados",
+         T::Saida,
+         R::Sucesso,
+         {0, 1, 0, 0, 0, 1, 0},
+         "Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo lido: 0 documentos gravados, 1 já "
+         "gravado, 0 arquivos não importados; eventos: 1 evento não aplicado"},
+        {"recebidas_canceladas",
+         T::Entrada,
+         R::Sucesso,
+         {1, 0, 0, 2, 2, 0, 2},
+         "Processo concluido...XMLs entrada importado com sucesso: 5 arquivos lidos: 1 documento gravado, 0 já "
+         "gravados, 2 arquivos de eventos aplicados, 2 NF-e recebidas canceladas ou denegadas, 0 arquivos não "
+         "importados; eventos: 2 cancelamentos aplicados"},
+        {"interrompida_pelo_usuario",
+         T::Entrada,
+         R::Parada,
+         {2, 0, 0, 0, 0, 0, 0},
+         "Processo interrompido...XMLs entrada importado em parte: 2 arquivos lidos: 2 documentos gravados, 0 já "
+         "gravados, 0 arquivos não importados"},
+        {"sem_memoria",
+         T::SaidaPis,
+         R::Interrompida,
+         {1, 0, 0, 1, 1, 0, 0},
+         "Processo concluido...XMLs de Saída importado com erros: 2 arquivos lidos: 1 documento gravado, 0 já "
+         "gravados, 1 arquivo de eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"},
+        {"recusada_sem_linha", T::Entrada, R::Recusada, {1, 0, 0, 0, 0, 0, 0}, ""},
+    };
+    for (const C& c : casos)
+        EXPECT_EQ(TImportacaoNFe::LinhaFinal(c.tipo, c.resultado, c.contagem), QString::fromUtf8(c.texto)) << c.nome;
+}
+
+// The log's date and time read the Brazilian way whatever the locale.
+TEST(LinhaLog, DataBrasileiraEmQualquerIdioma) {
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDate hoje = QDate::currentDate();
+    const QString linha = LinhaLog(QStringLiteral(": "), QStringLiteral("texto"));
+    QLocale::setDefault(antes);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d{4}) \\d\\d:\\d\\d:\\d\\d: texto$")).match(linha);
+    ASSERT_TRUE(m.hasMatch()) << linha.toStdString();
+    const QDate lida(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    EXPECT_TRUE(lida == hoje || lida == hoje.addDays(1)) << linha.toStdString(); // midnight may pass meanwhile
 }
 
 TEST(XmlBemFormado, SoAMarcacaoConta) {

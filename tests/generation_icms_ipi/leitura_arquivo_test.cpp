@@ -173,7 +173,8 @@ TEST(ImportacaoNFeEntradasNaoLidas, NomeadasEAProximaGravada) {
             TImportacaoNFe importacao(banco.db(), log);
             EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, pasta.path()), TResultadoImportacao::ComErros);
             const QString fim =
-                l.fimErros + QStringLiteral(": 1 documento gravado, 0 já gravados, 1 arquivo não importado");
+                l.fimErros +
+                QStringLiteral(": 2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado");
             EXPECT_EQ(log.textos(), (QStringList{l.inicio,
                                                  l.sep + QStringLiteral("Erro na leitura do arquivo ") + e.arquivo +
                                                      QStringLiteral(": ") + e.porque(pasta),
@@ -194,9 +195,10 @@ TEST(ImportacaoNFeEntradasNaoLidas, NomeadasEAProximaGravada) {
 
 // ---- out of memory ----
 
-// The import of a folder whose second file needs more memory than the
-// process may take: `confere` collects what differs from what is expected.
-void ImportaSemMemoria(const Lado& l) {
+// The import of a folder whose file after the first (after the cancellation
+// of the first, with `comEvento`) needs more memory than the process may
+// take: `confere` collects what differs from what is expected.
+void ImportaSemMemoria(const Lado& l, bool comEvento) {
     const TTipoImportacao tipo = l.tipo;
     testsupport::ChildChecks confere;
     ScriptedUI::current().reset();
@@ -212,8 +214,11 @@ void ImportaSemMemoria(const Lado& l) {
         a.dest = c.dest = kCliente;
     }
     grava(pasta.filePath(QStringLiteral("a.xml")), modelos.monta(a));
+    if (comEvento)
+        grava(pasta.filePath(QStringLiteral("b-cancela.xml")), eventoCancelamento(a));
     // within the cap, but more than the memory left
-    confere(CriaEsparso(pasta.filePath(QStringLiteral("b.xml")), 60 * kMB), QStringLiteral("b.xml não foi criado"));
+    const QString grande = QStringLiteral("b.xml");
+    confere(CriaEsparso(pasta.filePath(grande), 60 * kMB), QStringLiteral("b.xml não foi criado"));
     grava(pasta.filePath(QStringLiteral("c.xml")), modelos.monta(c));
 
     LogMemoria log;
@@ -229,27 +234,42 @@ void ImportaSemMemoria(const Lado& l) {
     const QString motivo = QStringLiteral(
         "memória insuficiente ao importar o arquivo b.xml: a importação parou aqui e os documentos gravados antes "
         "foram mantidos. Feche outros programas e importe a pasta de novo (os já gravados não se repetem).");
-    const QString fim = l.fimErros + QStringLiteral(": 1 documento gravado, 0 já gravados, 0 arquivos não importados");
-    const QStringList linhas{l.inicio, l.sep + QStringLiteral("Processo com erro: ") + motivo, kErros, l.sep + fim};
+    QStringList linhas{l.inicio};
+    QString fim;
+    if (comEvento) {
+        linhas << l.sep + QStringLiteral("NF-e cancelada: modelo 55, série 1, número 1, chave ") + chave(a) +
+                      QStringLiteral(", emitida em 15/01/2024, passou a CANCELADA (se o mês já foi entregue, gere e "
+                                     "entregue os arquivos dele de novo)");
+        fim = l.fimErros + QStringLiteral(": 2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo de "
+                                          "eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento "
+                                          "aplicado");
+    } else {
+        fim = l.fimErros + QStringLiteral(": 1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não "
+                                          "importados");
+    }
+    linhas << l.sep + QStringLiteral("Processo com erro: ") + motivo << kErros << l.sep + fim;
     confere(log.textos() == linhas, QStringLiteral("log: ") + log.textos().join(QLatin1Char('\n')));
     const QStringList caixas{fim + QLatin1Char('\n') + motivo};
     confere(ScriptedUI::current().texts() == caixas,
             QStringLiteral("caixas: ") + ScriptedUI::current().texts().join(QLatin1Char('\n')));
     confere(!log.gaugeVisivel, QStringLiteral("gauge visível"));
-    confere(
-        banco.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Numero = '1'")).toInt() ==
-            1,
-        QStringLiteral("a.xml não ficou gravado"));
+    const QString situacao = comEvento ? QStringLiteral("CANCELADA") : QStringLiteral("AUTORIZADA");
+    confere(banco.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Numero = '1' AND "
+                                        "Situacao = ?"),
+                         {situacao})
+                    .toInt() == 1,
+            QStringLiteral("a.xml não ficou gravado como ") + situacao);
     confere(banco.scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt() == 1,
             QStringLiteral("gravou depois de b.xml"));
 
     // With memory again the folder is imported again: the store is free,
-    // what was stored is not repeated.
-    QFile::remove(pasta.filePath(QStringLiteral("b.xml")));
+    // what was stored (and cancelled) is not repeated.
+    QFile::remove(pasta.filePath(grande));
     LogMemoria outro;
     TImportacaoNFe denovo(banco.db(), outro);
     const TResultadoImportacao segundo = denovo.ImportaPasta(tipo, {1, kLoja}, pasta.path());
-    confere(segundo == TResultadoImportacao::Sucesso && denovo.Gravados() == 1 && denovo.Repetidos() == 1,
+    confere(segundo == TResultadoImportacao::Sucesso && denovo.Gravados() == 1 &&
+                denovo.Repetidos() == (comEvento ? 2 : 1) && denovo.Cancelados() == 0,
             QStringLiteral("segunda importação: ") + outro.textos().join(QLatin1Char('\n')));
 
     confere.Exit();
@@ -261,7 +281,17 @@ TEST(ImportacaoNFeSemMemoria, ParaComAContagemEMantemOGravado) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Lado& l : lados()) {
         SCOPED_TRACE(l.nome);
-        EXPECT_EXIT(ImportaSemMemoria(l), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(ImportaSemMemoria(l, false), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// Out of memory after a file of events: the cancellation it read is applied
+// before the import stops, and counted in the end line.
+TEST(ImportacaoNFeSemMemoria, DepoisDeUmArquivoDeEventosAplicaOCancelamento) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Lado& l : lados()) {
+        SCOPED_TRACE(l.nome);
+        EXPECT_EXIT(ImportaSemMemoria(l, true), ::testing::ExitedWithCode(0), "");
     }
 }
 

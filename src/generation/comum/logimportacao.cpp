@@ -3,15 +3,14 @@
 #include "platform/ui.h"
 
 #include <QDateTime>
-#include <QLocale>
+#include <QStringList>
 
 namespace geracao {
 
 QString LinhaLog(const QString& separador, const QString& texto) {
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QLocale local;
-    return local.toString(agora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           agora.time().toString(QStringLiteral("HH:mm:ss")) + separador + texto;
+    // A fixed pattern of digits: neither the machine's locale nor Qt's
+    // default locale changes it.
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + separador + texto;
 }
 
 void Registra(TLogImportacao& log, const QString& separador, const QString& texto) {
@@ -59,21 +58,42 @@ QString quantos(int n, const char* um, const char* varios) {
 QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
     QString texto = fim + QStringLiteral(": ") + quantos(c.Gravados, "documento gravado", "documentos gravados") +
                     QStringLiteral(", ") + quantos(c.Repetidos, "já gravado", "já gravados") + QStringLiteral(", ");
-    if (c.ArquivosEventos > 0)
-        texto += quantos(c.ArquivosEventos, "arquivo de eventos aplicado", "arquivos de eventos aplicados") +
-                 QStringLiteral(", ");
     if (c.Cancelados > 0)
         texto += quantos(c.Cancelados, "cancelamento aplicado", "cancelamentos aplicados") + QStringLiteral(", ");
-    if (c.EventosNaoAplicados > 0)
-        texto += quantos(c.EventosNaoAplicados, "evento não aplicado", "eventos não aplicados") + QStringLiteral(", ");
     return texto + quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
+}
+
+QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
+    const int lidos = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.Ignorados;
+    QStringList arquivos{quantos(c.Gravados, "documento gravado", "documentos gravados"),
+                         quantos(c.Repetidos, "já gravado", "já gravados")};
+    if (c.ArquivosEventos > 0)
+        arquivos << quantos(c.ArquivosEventos, "arquivo de eventos aplicado", "arquivos de eventos aplicados");
+    if (c.RecebidasDeixadas > 0)
+        arquivos << quantos(c.RecebidasDeixadas, "NF-e recebida cancelada ou denegada",
+                            "NF-e recebidas canceladas ou denegadas");
+    arquivos << quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
+    QStringList eventos;
+    if (c.Cancelados > 0)
+        eventos << quantos(c.Cancelados, "cancelamento aplicado", "cancelamentos aplicados");
+    if (c.EventosNaoAplicados > 0)
+        eventos << quantos(c.EventosNaoAplicados, "evento não aplicado", "eventos não aplicados");
+    QString texto = fim + QStringLiteral(": ") + quantos(lidos, "arquivo lido", "arquivos lidos") +
+                    QStringLiteral(": ") + arquivos.join(QStringLiteral(", "));
+    if (!eventos.isEmpty())
+        texto += QStringLiteral("; eventos: ") + eventos.join(QStringLiteral(", "));
+    return texto;
+}
+
+QString RegistraFim(TLogImportacao& log, const QString& separador, const QString& texto, int ignorados,
+                    const QString& complemento) {
+    Registra(log, separador, texto);
+    return MensagemFinal(texto, ignorados) + complemento;
 }
 
 void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,
                        const TContagemImportacao& contagem, const QString& complemento) {
-    const QString texto = FimComContagem(fim, contagem);
-    Registra(log, separador, texto);
-    platform::ShowMessage(MensagemFinal(texto, contagem.Ignorados) + complemento);
+    platform::ShowMessage(RegistraFim(log, separador, FimComContagem(fim, contagem), contagem.Ignorados, complemento));
 }
 
 } // namespace geracao

@@ -27,8 +27,9 @@ public:
     virtual bool ParadaPedida() const { return false; }
 };
 
-// A log line: the current date and time as the regional settings print them,
-// the separator and the text.
+// A log line: the current date and time as a Brazilian user reads them
+// ("16/12/2026 10:45:32"), whatever the machine's regional settings, the
+// separator and the text.
 QString LinhaLog(const QString& separador, const QString& texto);
 
 // Writes a time-stamped line into the log.
@@ -50,8 +51,10 @@ void RegistraArquivoIgnorado(TLogImportacao& log, const QString& separador, cons
 
 // What an import did: documents stored, documents found stored already,
 // files from which nothing was imported, stored rows it cancelled; and, of
-// the NF-e imports alone, files of events alone that cancelled a stored row
-// and events that changed nothing (each named in the log with why).
+// the NF-e imports alone, files of events alone that cancelled a stored row,
+// events that changed nothing (each named in the log with why) and files of
+// a received NF-e that comes cancelled or denied, which the entry import
+// leaves out by rule.
 struct TContagemImportacao {
     int Gravados = 0;
     int Repetidos = 0;
@@ -59,30 +62,41 @@ struct TContagemImportacao {
     int Cancelados = 0;
     int ArquivosEventos = 0;
     int EventosNaoAplicados = 0;
+    int RecebidasDeixadas = 0;
 };
 
-// An import's end text with its counts: "<fim>: 2 documentos gravados, 1 já
-// gravado, 0 arquivos não importados". The figures that only some runs have
-// are shown only when there are any, in this order between "já gravado" and
-// the files not imported: "1 arquivo de eventos aplicado", "1 cancelamento
-// aplicado", "1 evento não aplicado".
-// In the NF-e folder imports the file figures (documentos gravados + já
-// gravados + arquivos de eventos aplicados + arquivos não importados) add up
-// to the folder's files, each file counted once: "já gravado" takes a file
-// whose NF-e was stored already (also when it comes cancelled and cancels
-// its stored row) and a file of events whose cancellation is in place
-// already; a file of events that applied nothing is a file not imported.
-// The cancellations and the events not applied are no files. The one file in
-// no figure is a received NF-e that comes cancelled and was never stored: the
-// entry import leaves it out by rule and names it in the log. (The NFS-e
+// The NFS-e import's end text with its counts: "<fim>: 2 documentos
+// gravados, 1 já gravado, 0 arquivos não importados", and "1 cancelamento
+// aplicado" before the files not imported when there are any. (The NFS-e
 // import counts documents, a file holding several.)
 QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 
-// The close of every import: the end line with its counts in the log, and
-// the same text in the end box (MensagemFinal), followed there by
+// The NF-e imports' end text: the files read, what became of them, and apart
+// from them what the events did, each event figure only when above zero:
+// "<fim>: 4 arquivos lidos: 1 documento gravado, 1 já gravado, 1 arquivo de
+// eventos aplicado, 1 arquivo não importado; eventos: 1 cancelamento
+// aplicado, 2 eventos não aplicados". The file figures (documentos gravados,
+// já gravados, arquivos de eventos aplicados, NF-e recebidas canceladas ou
+// denegadas, arquivos não importados; the third and fourth only when above
+// zero) add up to the files read, each file counted once: "já gravado" takes
+// a file whose NF-e was stored already (also when it comes cancelled and
+// cancels its stored row) and a file of events whose cancellation is in
+// place already; a file of events that applied nothing is a file not
+// imported. The cancellations (stored rows set to "CANCELADA") and the
+// events not applied are no files.
+QString FimComArquivos(const QString& fim, const TContagemImportacao& contagem);
+
+// The close of the NFS-e import: the end line (FimComContagem) in the log,
+// and the same text in the end box (MensagemFinal), followed there by
 // `complemento` when the import has more to say.
 void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,
                        const TContagemImportacao& contagem, const QString& complemento = QString());
+
+// The end line `texto` in the log; returns the end box's text
+// (MensagemFinal, then `complemento`), for the caller to show once it holds
+// nothing another station waits for.
+QString RegistraFim(TLogImportacao& log, const QString& separador, const QString& texto, int ignorados,
+                    const QString& complemento = QString());
 
 // The end box of an import: its end line and, when files were passed over,
 // how many, on a line of its own.

@@ -119,12 +119,6 @@ QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     }
 }
 
-// The end text of a walk with errors.
-QString fimComErros(TTipoImportacao tipo) {
-    return tipo == TTipoImportacao::Entrada ? QStringLiteral("Processo concluido...XMLs entrada importado com erros")
-                                            : QStringLiteral("Processo concluido...XMLs de Saída importado com erros");
-}
-
 } // namespace
 
 namespace {
@@ -275,6 +269,396 @@ QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave) {
              platform::QDateTimeFromDateTime(NFe.Ide.dEmi).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+namespace {
+
+// One walk of a folder (TImportacaoNFe::ImportaPasta): it holds the store's
+// import lock from its start to its destruction, stores the documents its
+// files bring, keeps the cancellations their events carry for the end, and
+// writes the end line. The end box waits in Caixa() for ImportaPasta to show
+// it once the walk, and its lock, are gone: a box nobody answers holds up
+// no other station.
+class TPasseioNFe {
+public:
+    TPasseioNFe(TTabelaImportada& tabela, TLogImportacao& log, geracao::TContagemImportacao& contagem,
+                TTipoImportacao tipo, const TLojaImportacao& loja, QString& arquivoAtual)
+        : m_tabela(tabela), m_log(log), m_c(contagem), m_tipo(tipo), m_loja(loja), m_atual(arquivoAtual),
+          m_sep(TImportacaoNFe::Separador(tipo)), m_guarda(log) {}
+
+    TResultadoImportacao Percorre(const QString& pasta);
+    const QString& Caixa() const { return m_caixa; }
+
+private:
+    // A file of events alone, and what its events did. It counts once, when
+    // its last event is settled: a file whose events cancelled a stored row,
+    // a file of events applied; else one that found a cancellation in place
+    // already, stored already; else a file not applied.
+    struct TArquivoEventos {
+        QString nome;
+        int eventos = 0;   // events the file carries
+        int pendentes = 0; // cancellations waiting for the end of the walk
+        int aplicados = 0; // cancellations that cancelled a stored row
+        int emVigor = 0;   // cancellations whose rows were cancelled already
+    };
+    // A cancellation met in the walk, with the file that carries it (its
+    // index in m_arquivosEventos, or -1 for a file of NF-e).
+    struct TCancelamento {
+        QString chave, nome;
+        int arquivo = -1;
+    };
+
+    std::optional<TResultadoImportacao> importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
+                                                       const QString& nome);
+    void guardaDocumento(const TDocumentoImportado& doc, bool comModelo, const QString& nome);
+    void cancela(const TLinhaImportada& linha);
+    int cancelaChave(const QString& chave);
+    void naoAplicado(const QString& nome, const QString& chave, const QString& motivo);
+    void guardaEventos(const nfe::TNotasFiscais& lidas, const QString& nome, const QStringList& chaves, int arquivo);
+    void fechaArquivoEventos(const TArquivoEventos& a);
+    void aplicaPendentes();
+    TResultadoImportacao recusa(const QString& texto);
+    void encerraComErro(const QString& texto);
+    // A database error ends the walk with the file named in the log and in
+    // the exception.
+    template <typename Passo> void noBanco(const QString& nome, Passo&& passo) {
+        try {
+            passo();
+        } catch (const platform::Exception& e) {
+            const QString texto = QStringLiteral("Erro ao gravar no banco de dados o arquivo ") + nome +
+                                  QStringLiteral(": ") + e.message();
+            encerraComErro(texto);
+            throw platform::Exception(texto);
+        }
+    }
+    TResultadoImportacao termina();
+    TResultadoImportacao interrompe(const QString& ultimo);
+    TResultadoImportacao semMemoria();
+    void fecha(TResultadoImportacao resultado, const QString& complemento = QString());
+
+    TTabelaImportada& m_tabela;
+    TLogImportacao& m_log;
+    geracao::TContagemImportacao& m_c;
+    const TTipoImportacao m_tipo;
+    const TLojaImportacao m_loja;
+    QString& m_atual; // the file being imported, named when memory runs out
+    const QString m_sep;
+    TEscondeProgresso m_guarda;
+    std::optional<geracao::TTravaImportacao> m_trava;
+    int m_avisos = 0; // lines that only inform
+    std::vector<TArquivoEventos> m_arquivosEventos;
+    // In the order met; applied from m_aplicadas on once every file is
+    // stored, or before the walk ends otherwise.
+    QList<TCancelamento> m_pendentes;
+    qsizetype m_aplicadas = 0;
+    QString m_caixa;
+};
+
+TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
+    const QStringList arquivos = ArquivosXml(pasta);
+    const QDir dir(pasta);
+    m_log.MostraProgresso(static_cast<int>(arquivos.size()));
+    // One import of a store at a time, from every station.
+    try {
+        m_trava.emplace(m_tabela.Conexao(), m_loja.COD_LOJA);
+    } catch (const platform::Exception& e) {
+        encerraComErro(e.message());
+        throw;
+    }
+    try {
+        nfe::TNFeComponente componente;
+        QString anterior;
+        for (const QString& nome : arquivos) {
+            if (!anterior.isEmpty() && m_log.ParadaPedida())
+                return interrompe(anterior);
+            m_atual = nome;
+            m_log.ProcessaEventos();
+            if (auto fim = importaArquivo(componente.NotasFiscais, dir.filePath(nome), nome))
+                return *fim;
+            m_log.AvancaProgresso();
+            anterior = nome;
+        }
+        return termina();
+    } catch (const std::bad_alloc&) {
+        // Unwound: the document list and the file being read are freed.
+        return semMemoria();
+    }
+}
+
+// Reads and stores one file; a refused document gives the walk's end.
+std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
+                                                                const QString& nome) {
+    notas.Clear();
+    if (const QString erro = leArquivo(notas, caminho); !erro.isEmpty()) {
+        if (notas.Count() == 0 && !notas.Eventos().isEmpty()) {
+            // A file of events alone: its cancellations applied at the end.
+            const int indice = static_cast<int>(m_arquivosEventos.size());
+            m_arquivosEventos.push_back({nome, static_cast<int>(notas.Eventos().size())});
+            guardaEventos(notas, nome, {}, indice);
+            if (m_arquivosEventos.back().pendentes == 0)
+                fechaArquivoEventos(m_arquivosEventos.back());
+        } else {
+            // A file without a readable NF-e is named in the log and passed over.
+            RegistraArquivoIgnorado(m_log, m_sep, nome, erro);
+            ++m_c.Ignorados;
+        }
+        return std::nullopt;
+    }
+
+    const auto& nota = *notas.GetItem(0);
+    const nfe::TNFe& nf = nota.NFe;
+    TDocumentoImportado doc;
+    doc.Chave = nf.infNFe.ID.mid(3, 44);
+    doc.Modelo = nf.Ide.modelo;
+    doc.Numero = QString::number(nf.Ide.nNF);
+    doc.Data_Emissao = platform::QDateTimeFromDateTime(nf.Ide.dEmi);
+    doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
+    doc.XML = QString::fromUtf8(nota.XMLOriginal);
+    doc.Loja = m_loja.COD_LOJA;
+    QStringList chaves;
+    for (int i = 0; i < notas.Count(); ++i)
+        chaves << notas.GetItem(i)->NFe.infNFe.ID.mid(3, 44);
+    guardaEventos(notas, nome, chaves, -1);
+    const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
+    const QString& emitente = nf.Emit.CNPJCPF;
+    const QString& dest = nf.Dest.CNPJCPF;
+    const bool emitLoja = !cnpjLoja.isEmpty() && emitente == cnpjLoja;
+    const bool destLoja = !cnpjLoja.isEmpty() && dest == cnpjLoja;
+
+    if (m_tipo == TTipoImportacao::Entrada) {
+        if (emitLoja && !destLoja)
+            return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
+                          doc.Chave);
+        doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
+        doc.CNPJ_CPF = emitente;
+        doc.Razao_Social = nf.Emit.xNome;
+        if (doc.Situacao.isEmpty())
+            return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave);
+        doc.Origem = kEntrada;
+        if (doc.Situacao == kAutorizada) {
+            guardaDocumento(doc, false, nome);
+        } else if (doc.Situacao == kCancelada) {
+            // Not stored: a cancelled purchase is no entry. One stored
+            // before its cancellation is cancelled.
+            noBanco(nome, [&] {
+                if (cancelaChave(doc.Chave) < 0) {
+                    Registra(m_log, m_sep, LinhaRecebidaCancelada(nf, doc.Chave));
+                    ++m_avisos;
+                    ++m_c.RecebidasDeixadas;
+                } else {
+                    ++m_c.Repetidos;
+                }
+            });
+        } else {
+            ++m_c.RecebidasDeixadas; // denied: no entry either
+        }
+    } else {
+        doc.Origem = nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada ? kEntrada : kSaida;
+        if (destLoja) {
+            if (!emitLoja)
+                return recusa(QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ") +
+                              doc.Chave);
+            doc.Origem = kEntrada;
+        }
+        doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
+        if (doc.Situacao.isEmpty())
+            return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") + doc.Chave);
+        doc.CNPJ_CPF = dest;
+        doc.Razao_Social = nf.Dest.xNome;
+        guardaDocumento(doc, true, nome);
+    }
+    return std::nullopt;
+}
+
+// Stores a new document, counting it or its duplicate; a cancelled one found
+// stored as another situation cancels the stored row, and counts as stored
+// already.
+void TPasseioNFe::guardaDocumento(const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
+    noBanco(nome, [&] {
+        const TLinhaImportada achada = m_tabela.InsereSeNovo(doc, comModelo);
+        if (achada.ID == 0) {
+            ++m_c.Gravados;
+        } else {
+            if (doc.Situacao == kCancelada && achada.Situacao != kCancelada)
+                cancela(achada);
+            ++m_c.Repetidos;
+        }
+    });
+}
+
+// Sets a stored row to cancelled, saying so.
+void TPasseioNFe::cancela(const TLinhaImportada& linha) {
+    m_tabela.Cancela(linha.ID);
+    Registra(m_log, m_sep, LinhaCancelamento(linha));
+    ++m_avisos;
+    ++m_c.Cancelados;
+}
+
+// Cancels the stored rows of an access key that are not cancelled yet: how
+// many; -1 when no row of the key is stored.
+int TPasseioNFe::cancelaChave(const QString& chave) {
+    const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(chave, m_loja.COD_LOJA);
+    int canceladas = 0;
+    for (const TLinhaImportada& l : guardadas) {
+        if (l.Situacao != kCancelada) {
+            cancela(l);
+            ++canceladas;
+        }
+    }
+    return guardadas.isEmpty() ? -1 : canceladas;
+}
+
+// An event of a file that changes nothing, and why.
+void TPasseioNFe::naoAplicado(const QString& nome, const QString& chave, const QString& motivo) {
+    Registra(m_log, m_sep,
+             QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: %3").arg(nome, chave, motivo));
+    ++m_avisos;
+    ++m_c.EventosNaoAplicados;
+}
+
+// The events of a file. In a file of NF-e (`chaves`: its documents' keys, the
+// stored one first) an event acts only on one of them: the stored document's
+// own cancellation was read into it, one of another document of the file
+// waits for the end; an event of any other key is passed over. In a file of
+// events alone (`arquivo`), every event outside an NFe element, at any depth
+// (a saved answer of the web service wraps it in its envelope), acts on the
+// stored document of its key. An event that cancels nothing is named at once
+// with why.
+void TPasseioNFe::guardaEventos(const nfe::TNotasFiscais& lidas, const QString& nome, const QStringList& chaves,
+                                int arquivo) {
+    for (const nfe::TEventoNFe& e : lidas.Eventos()) {
+        const QString motivo =
+            arquivo < 0 && !chaves.contains(e.chNFe)
+                ? QStringLiteral("a chave não é de nenhuma NF-e do arquivo (um evento ao lado de uma NF-e só vale "
+                                 "para ela)")
+                : nfe::MotivoSemCancelamento(e);
+        if (!motivo.isEmpty()) {
+            naoAplicado(nome, e.chNFe, motivo);
+        } else if (arquivo >= 0 || e.chNFe != chaves.first()) {
+            m_pendentes << TCancelamento{e.chNFe, nome, arquivo};
+            if (arquivo >= 0)
+                ++m_arquivosEventos[static_cast<std::size_t>(arquivo)].pendentes;
+        }
+    }
+}
+
+// Counts a file of events alone once its events are settled.
+void TPasseioNFe::fechaArquivoEventos(const TArquivoEventos& a) {
+    if (a.aplicados > 0) {
+        ++m_c.ArquivosEventos;
+    } else if (a.emVigor > 0) {
+        ++m_c.Repetidos;
+    } else {
+        const QString motivo =
+            a.eventos == 1 ? QStringLiteral("o arquivo só traz um evento, que não foi aplicado")
+                           : QStringLiteral("o arquivo só traz eventos, e nenhum dos %1 foi aplicado").arg(a.eventos);
+        Registra(m_log, m_sep, QStringLiteral("Arquivo %1 não aplicado: %2").arg(a.nome, motivo));
+        ++m_c.Ignorados;
+    }
+}
+
+// Each pending cancellation cancels the stored rows of its key, whichever
+// file came first; one whose rows are all cancelled already changes nothing.
+void TPasseioNFe::aplicaPendentes() {
+    for (; m_aplicadas < m_pendentes.size(); ++m_aplicadas) {
+        const TCancelamento& c = m_pendentes[m_aplicadas];
+        noBanco(c.nome, [&] {
+            const int canceladas = cancelaChave(c.chave);
+            if (canceladas < 0)
+                naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e não está importada nesta loja"));
+            else if (canceladas == 0)
+                naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e já está cancelada"));
+            if (c.arquivo < 0)
+                return;
+            TArquivoEventos& a = m_arquivosEventos[static_cast<std::size_t>(c.arquivo)];
+            if (canceladas > 0)
+                ++a.aplicados;
+            else if (canceladas == 0)
+                ++a.emVigor;
+            if (--a.pendentes == 0)
+                fechaArquivoEventos(a);
+        });
+    }
+}
+
+// A refused document ends the walk, the cancellations read before it applied.
+TResultadoImportacao TPasseioNFe::recusa(const QString& texto) {
+    aplicaPendentes();
+    encerraComErro(texto);
+    return TResultadoImportacao::Recusada;
+}
+
+// Ends the walk at a refused document or a database error: the gauge hidden,
+// the line, the log check.
+void TPasseioNFe::encerraComErro(const QString& texto) {
+    m_guarda.Solta();
+    m_log.EscondeProgresso();
+    Registra(m_log, m_sep, texto);
+    TemErro(m_log);
+}
+
+// The whole folder walked.
+TResultadoImportacao TPasseioNFe::termina() {
+    aplicaPendentes();
+    bool erros = false;
+    if (m_tipo == TTipoImportacao::Saida && m_c.Ignorados == 0) {
+        // Only files passed over count as errors here.
+        if (m_avisos > 0)
+            m_log.MostraAbaMensagens();
+    } else {
+        erros = TemErro(m_log, m_avisos);
+    }
+    const TResultadoImportacao resultado = erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
+    fecha(resultado);
+    return resultado;
+}
+
+// The user asked to stop: the walk ends after `ultimo`, the file it stored
+// last, and keeps what it stored.
+TResultadoImportacao TPasseioNFe::interrompe(const QString& ultimo) {
+    aplicaPendentes();
+    Registra(m_log, m_sep,
+             QStringLiteral("Importação interrompida a pedido do usuário depois do arquivo %1: os arquivos seguintes "
+                            "não foram lidos. Importe a pasta de novo para continuar (os já gravados não se repetem).")
+                 .arg(ultimo));
+    m_log.MostraAbaMensagens();
+    fecha(TResultadoImportacao::Parada);
+    return TResultadoImportacao::Parada;
+}
+
+// Memory ran out: the cancellations read from earlier files are applied as
+// at a refused document, or, when memory runs out again meanwhile, each one
+// left is named; then the walk ends with the file named.
+TResultadoImportacao TPasseioNFe::semMemoria() {
+    try {
+        aplicaPendentes();
+    } catch (const std::bad_alloc&) {
+        for (; m_aplicadas < m_pendentes.size(); ++m_aplicadas) {
+            const TCancelamento& c = m_pendentes[m_aplicadas];
+            naoAplicado(c.nome, c.chave,
+                        QStringLiteral("faltou memória para aplicar o cancelamento: importe o arquivo de novo"));
+            if (c.arquivo >= 0) {
+                TArquivoEventos& a = m_arquivosEventos[static_cast<std::size_t>(c.arquivo)];
+                if (--a.pendentes == 0)
+                    fechaArquivoEventos(a);
+            }
+        }
+    }
+    const QString motivo = geracao::MotivoMemoriaInsuficiente(m_atual);
+    Registra(m_log, m_sep, QStringLiteral("Processo com erro: ") + motivo);
+    TemErro(m_log);
+    fecha(TResultadoImportacao::Interrompida, QStringLiteral("\n") + motivo);
+    return TResultadoImportacao::Interrompida;
+}
+
+// The end line in the log, the gauge hidden; the box waits in m_caixa.
+void TPasseioNFe::fecha(TResultadoImportacao resultado, const QString& complemento) {
+    m_guarda.Solta();
+    m_log.EscondeProgresso();
+    m_caixa = geracao::RegistraFim(m_log, m_sep, TImportacaoNFe::LinhaFinal(m_tipo, resultado, m_c), m_c.Ignorados,
+                                   complemento);
+}
+
+} // namespace
+
 TImportacaoNFe::TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log) : m_tabela(std::move(conexao)), m_log(log) {}
 
 QString TImportacaoNFe::LinhaInicial(TTipoImportacao tipo) {
@@ -293,9 +677,32 @@ QString TImportacaoNFe::Separador(TTipoImportacao tipo) {
     return tipo == TTipoImportacao::SaidaPis ? QStringLiteral("- ") : QStringLiteral(": ");
 }
 
+QString TImportacaoNFe::LinhaFinal(TTipoImportacao tipo, TResultadoImportacao resultado,
+                                   const geracao::TContagemImportacao& contagem) {
+    const QString xmls =
+        tipo == TTipoImportacao::Entrada ? QStringLiteral("XMLs entrada") : QStringLiteral("XMLs de Saída");
+    QString fim;
+    switch (resultado) {
+    case TResultadoImportacao::Cancelada:
+    case TResultadoImportacao::Recusada:
+        return {};
+    case TResultadoImportacao::Sucesso:
+        fim = QStringLiteral("Processo concluido...") + xmls + QStringLiteral(" importado com sucesso");
+        break;
+    case TResultadoImportacao::ComErros:
+    case TResultadoImportacao::Interrompida:
+        fim = QStringLiteral("Processo concluido...") + xmls + QStringLiteral(" importado com erros");
+        break;
+    case TResultadoImportacao::Parada:
+        fim = QStringLiteral("Processo interrompido...") + xmls + QStringLiteral(" importado em parte");
+        break;
+    }
+    return geracao::FimComArquivos(fim, contagem);
+}
+
 TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaImportacao& loja,
                                              const QString& pastaInicial) {
-    m_gravados = m_repetidos = m_ignorados = m_cancelados = m_arquivosEventos = m_naoAplicados = 0;
+    m_contagem = {};
     m_log.LimpaLog();
     Registra(m_log, Separador(tipo), LinhaInicial(tipo));
     const QString escolhido =
@@ -307,318 +714,29 @@ TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaIm
 
 TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja,
                                                   const QString& pasta) {
+    m_contagem = {};
     m_arquivoAtual.clear();
+    TResultadoImportacao resultado{};
+    QString caixa;
     try {
-        return PercorrePasta(tipo, loja, pasta);
+        TPasseioNFe passeio(m_tabela, m_log, m_contagem, tipo, loja, m_arquivoAtual);
+        resultado = passeio.Percorre(pasta);
+        caixa = passeio.Caixa();
     } catch (const std::bad_alloc&) {
-        // Unwound: what the walk held is freed, its gauge hidden and its lock
-        // released; every row it stored stays.
+        // Out of the walk (the folder's listing, say): unwound, its gauge
+        // hidden and its lock released; every row it stored stays.
         const QString sep = Separador(tipo);
         const QString motivo = geracao::MotivoMemoriaInsuficiente(m_arquivoAtual);
         Registra(m_log, sep, QStringLiteral("Processo com erro: ") + motivo);
         TemErro(m_log);
-        EncerraImportacao(m_log, sep, fimComErros(tipo),
-                          {m_gravados, m_repetidos, m_ignorados, m_cancelados, m_arquivosEventos, m_naoAplicados},
-                          QStringLiteral("\n") + motivo);
-        return TResultadoImportacao::Interrompida;
+        resultado = TResultadoImportacao::Interrompida;
+        caixa = geracao::RegistraFim(m_log, sep, LinhaFinal(tipo, resultado, m_contagem), m_contagem.Ignorados,
+                                     QStringLiteral("\n") + motivo);
     }
-}
-
-TResultadoImportacao TImportacaoNFe::PercorrePasta(TTipoImportacao tipo, const TLojaImportacao& loja,
-                                                   const QString& pasta) {
-    m_gravados = m_repetidos = m_ignorados = m_cancelados = m_arquivosEventos = m_naoAplicados = 0;
-    const QString sep = Separador(tipo);
-    const QString& cnpjLoja = loja.CNPJ_COMPLETO;
-    const bool entrada = tipo == TTipoImportacao::Entrada;
-    const QStringList arquivos = ArquivosXml(pasta);
-    const QDir dir(pasta);
-
-    TEscondeProgresso guarda(m_log);
-    m_log.MostraProgresso(static_cast<int>(arquivos.size()));
-    // One import of a store at a time, from every station.
-    std::optional<geracao::TTravaImportacao> trava;
-    try {
-        trava.emplace(m_tabela.Conexao(), loja.COD_LOJA);
-    } catch (const platform::Exception& e) {
-        guarda.Solta();
-        m_log.EscondeProgresso();
-        Registra(m_log, sep, e.message());
-        TemErro(m_log);
-        throw;
-    }
-
-    // Ends the walk at a refused document or a database error: the gauge
-    // hidden, the line, the log check.
-    auto encerra = [&](const QString& texto) {
-        guarda.Solta();
-        m_log.EscondeProgresso();
-        Registra(m_log, sep, texto);
-        TemErro(m_log);
-    };
-    // A database error ends the walk with the file named in the log and in
-    // the exception.
-    auto noBanco = [&](const QString& nome, auto&& passo) {
-        try {
-            passo();
-        } catch (const platform::Exception& e) {
-            const QString texto = QStringLiteral("Erro ao gravar no banco de dados o arquivo ") + nome +
-                                  QStringLiteral(": ") + e.message();
-            encerra(texto);
-            throw platform::Exception(texto);
-        }
-    };
-    int avisos = 0; // lines that only inform
-    // Sets a stored row to cancelled, saying so.
-    auto cancela = [&](const TLinhaImportada& linha) {
-        m_tabela.Cancela(linha.ID);
-        Registra(m_log, sep, LinhaCancelamento(linha));
-        ++avisos;
-        ++m_cancelados;
-    };
-    // Cancels the stored rows of an access key that are not cancelled yet:
-    // how many; -1 when no row of the key is stored.
-    auto cancelaChave = [&](const QString& chave) {
-        const QList<TLinhaImportada> guardadas = m_tabela.ProcuraChave(chave, loja.COD_LOJA);
-        int canceladas = 0;
-        for (const TLinhaImportada& l : guardadas) {
-            if (l.Situacao != kCancelada) {
-                cancela(l);
-                ++canceladas;
-            }
-        }
-        return guardadas.isEmpty() ? -1 : canceladas;
-    };
-    // An event of a file that changes nothing, and why.
-    auto naoAplicado = [&](const QString& nome, const QString& chave, const QString& motivo) {
-        Registra(m_log, sep,
-                 QStringLiteral("Evento do arquivo %1 não aplicado - Chave: %2: %3").arg(nome, chave, motivo));
-        ++avisos;
-        ++m_naoAplicados;
-    };
-    // Stores a new document, counting it or its duplicate; a cancelled one
-    // found stored as another situation cancels the stored row, and counts
-    // as stored already.
-    auto grava = [&](const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
-        noBanco(nome, [&] {
-            const TLinhaImportada achada = m_tabela.InsereSeNovo(doc, comModelo);
-            if (achada.ID == 0) {
-                ++m_gravados;
-            } else {
-                if (doc.Situacao == kCancelada && achada.Situacao != kCancelada)
-                    cancela(achada);
-                ++m_repetidos;
-            }
-        });
-    };
-
-    // The files of events alone, and what their events did. Each counts
-    // once, when its last event is settled: a file whose events cancelled a
-    // stored row, a file of events applied; else one that found a
-    // cancellation in place already, stored already; else a file not
-    // imported.
-    struct TArquivoEventos {
-        QString nome;
-        int eventos = 0;   // events the file carries
-        int pendentes = 0; // cancellations waiting for the end of the walk
-        int aplicados = 0; // cancellations that cancelled a stored row
-        int emVigor = 0;   // cancellations whose rows were cancelled already
-    };
-    std::vector<TArquivoEventos> arquivosEventos;
-    auto fechaArquivoEventos = [&](const TArquivoEventos& a) {
-        if (a.aplicados > 0) {
-            ++m_arquivosEventos;
-        } else if (a.emVigor > 0) {
-            ++m_repetidos;
-        } else {
-            RegistraArquivoIgnorado(
-                m_log, sep, a.nome,
-                a.eventos == 1
-                    ? QStringLiteral("o arquivo só traz um evento, que não foi aplicado")
-                    : QStringLiteral("o arquivo só traz eventos, e nenhum dos %1 foi aplicado").arg(a.eventos));
-            ++m_ignorados;
-        }
-    };
-    // Cancellations met in the walk, in the order met, with the file that
-    // carries each (its index in arquivosEventos, or -1 for a file of NF-e).
-    // They are applied once every file is stored, or before a refused
-    // document ends the walk.
-    struct TCancelamento {
-        QString chave, nome;
-        int arquivo = -1;
-    };
-    QList<TCancelamento> pendentes;
-    // The events of a file. In a file of NF-e (`chaves`: its documents'
-    // keys, the stored one first) an event acts only on one of them: the
-    // stored document's own cancellation was read into it, one of another
-    // document of the file waits for the end; an event of any other key is
-    // passed over. In a file of events alone (`arquivo`), each event at the
-    // root acts on the stored document of its key. An event that cancels
-    // nothing is named at once with why.
-    auto guardaEventos = [&](const nfe::TNotasFiscais& lidas, const QString& nome, const QStringList& chaves,
-                             int arquivo) {
-        for (const nfe::TEventoNFe& e : lidas.Eventos()) {
-            QString motivo;
-            if (arquivo < 0 && !chaves.contains(e.chNFe))
-                motivo = QStringLiteral("a chave não é de nenhuma NF-e do arquivo (um evento ao lado de uma NF-e só "
-                                        "vale para ela)");
-            else if (arquivo >= 0 && !e.NaRaiz)
-                motivo = QStringLiteral("o evento está dentro de outro elemento de um arquivo sem NF-e, não num "
-                                        "arquivo de eventos");
-            else
-                motivo = nfe::MotivoSemCancelamento(e);
-            if (!motivo.isEmpty()) {
-                naoAplicado(nome, e.chNFe, motivo);
-            } else if (arquivo >= 0 || e.chNFe != chaves.first()) {
-                pendentes << TCancelamento{e.chNFe, nome, arquivo};
-                if (arquivo >= 0)
-                    ++arquivosEventos[static_cast<std::size_t>(arquivo)].pendentes;
-            }
-        }
-    };
-    // Each cancellation cancels the stored rows of its key, whichever file
-    // came first; one whose rows are all cancelled already changes nothing.
-    auto aplicaEventos = [&] {
-        for (const TCancelamento& c : std::as_const(pendentes)) {
-            noBanco(c.nome, [&] {
-                const int canceladas = cancelaChave(c.chave);
-                if (canceladas < 0)
-                    naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e não está importada nesta loja"));
-                else if (canceladas == 0)
-                    naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e já está cancelada"));
-                if (c.arquivo < 0)
-                    return;
-                TArquivoEventos& a = arquivosEventos[static_cast<std::size_t>(c.arquivo)];
-                if (canceladas > 0)
-                    ++a.aplicados;
-                else if (canceladas == 0)
-                    ++a.emVigor;
-                if (--a.pendentes == 0)
-                    fechaArquivoEventos(a);
-            });
-        }
-        pendentes.clear();
-    };
-    auto recusa = [&](const QString& texto) {
-        aplicaEventos();
-        encerra(texto);
-        return TResultadoImportacao::Recusada;
-    };
-
-    nfe::TNFeComponente componente;
-    nfe::TNotasFiscais& notas = componente.NotasFiscais;
-    for (const QString& nome : arquivos) {
-        m_arquivoAtual = nome;
-        m_log.ProcessaEventos();
-        notas.Clear();
-        if (const QString erro = leArquivo(notas, dir.filePath(nome)); !erro.isEmpty()) {
-            if (notas.Count() == 0 && !notas.Eventos().isEmpty()) {
-                // A file of events alone: its cancellations applied at the end.
-                const int indice = static_cast<int>(arquivosEventos.size());
-                arquivosEventos.push_back({nome, static_cast<int>(notas.Eventos().size())});
-                guardaEventos(notas, nome, {}, indice);
-                if (arquivosEventos.back().pendentes == 0)
-                    fechaArquivoEventos(arquivosEventos.back());
-            } else {
-                // A file without a readable NF-e is named in the log and passed over.
-                RegistraArquivoIgnorado(m_log, sep, nome, erro);
-                ++m_ignorados;
-            }
-            m_log.AvancaProgresso();
-            continue;
-        }
-
-        const auto& nota = *notas.GetItem(0);
-        const nfe::TNFe& nf = nota.NFe;
-        TDocumentoImportado doc;
-        doc.Chave = nf.infNFe.ID.mid(3, 44);
-        doc.Modelo = nf.Ide.modelo;
-        doc.Numero = QString::number(nf.Ide.nNF);
-        doc.Data_Emissao = platform::QDateTimeFromDateTime(nf.Ide.dEmi);
-        doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
-        doc.XML = QString::fromUtf8(nota.XMLOriginal);
-        doc.Loja = loja.COD_LOJA;
-        QStringList chaves;
-        for (int i = 0; i < notas.Count(); ++i)
-            chaves << notas.GetItem(i)->NFe.infNFe.ID.mid(3, 44);
-        guardaEventos(notas, nome, chaves, -1);
-        const QString& emitente = nf.Emit.CNPJCPF;
-        const QString& dest = nf.Dest.CNPJCPF;
-        const bool emitLoja = !cnpjLoja.isEmpty() && emitente == cnpjLoja;
-        const bool destLoja = !cnpjLoja.isEmpty() && dest == cnpjLoja;
-
-        if (entrada) {
-            if (emitLoja && !destLoja)
-                return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
-                              doc.Chave);
-            doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
-            doc.CNPJ_CPF = emitente;
-            doc.Razao_Social = nf.Emit.xNome;
-            if (doc.Situacao.isEmpty())
-                return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave);
-            doc.Origem = kEntrada;
-            if (doc.Situacao == kAutorizada) {
-                grava(doc, false, nome);
-            } else if (doc.Situacao == kCancelada) {
-                // Not stored: a cancelled purchase is no entry. One stored
-                // before its cancellation is cancelled.
-                noBanco(nome, [&] {
-                    if (cancelaChave(doc.Chave) < 0) {
-                        Registra(m_log, sep, LinhaRecebidaCancelada(nf, doc.Chave));
-                        ++avisos;
-                    } else {
-                        ++m_repetidos;
-                    }
-                });
-            }
-        } else {
-            doc.Origem = nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada ? kEntrada : kSaida;
-            if (destLoja) {
-                if (!emitLoja)
-                    return recusa(QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ") +
-                                  doc.Chave);
-                doc.Origem = kEntrada;
-            }
-            doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
-            if (doc.Situacao.isEmpty())
-                return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") +
-                              doc.Chave);
-            doc.CNPJ_CPF = dest;
-            doc.Razao_Social = nf.Dest.xNome;
-            grava(doc, true, nome);
-        }
-        m_log.AvancaProgresso();
-    }
-
-    aplicaEventos();
-
-    guarda.Solta();
-    m_log.EscondeProgresso();
-    QString fim;
-    bool erros = false;
-    switch (tipo) {
-    case TTipoImportacao::Entrada:
-        erros = TemErro(m_log, avisos);
-        fim = erros ? QStringLiteral("Processo concluido...XMLs entrada importado com erros")
-                    : QStringLiteral("Processo concluido...XMLs entrada importado com sucesso");
-        break;
-    case TTipoImportacao::Saida:
-        // Only files passed over count as errors here.
-        if (m_ignorados > 0)
-            erros = TemErro(m_log, avisos);
-        else if (avisos > 0)
-            m_log.MostraAbaMensagens();
-        fim = erros ? QStringLiteral("Processo concluido...XMLs de Saída importado com erros")
-                    : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
-        break;
-    case TTipoImportacao::SaidaPis:
-        erros = TemErro(m_log, avisos);
-        fim = erros ? QStringLiteral("Processo concluido...XMLs de Saída importado com erros")
-                    : QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso");
-        break;
-    }
-    EncerraImportacao(m_log, sep, fim,
-                      {m_gravados, m_repetidos, m_ignorados, m_cancelados, m_arquivosEventos, m_naoAplicados});
-    return erros ? TResultadoImportacao::ComErros : TResultadoImportacao::Sucesso;
+    // The walk, and the store's lock with it, is gone: the box may wait.
+    if (!caixa.isEmpty())
+        platform::ShowMessage(caixa);
+    return resultado;
 }
 
 } // namespace icms_ipi

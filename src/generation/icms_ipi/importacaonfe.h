@@ -27,6 +27,7 @@ enum class TResultadoImportacao {
     ComErros,     // walked, but the log check found errors (files passed over among them)
     Recusada,     // a document of the wrong direction or without authorisation
     Interrompida, // out of memory: the walk stopped, with its end line and message
+    Parada,       // the user asked it to stop: it did after a file, with its end line and message
 };
 
 // Status of a document from its protocol's cStat: 100 and 150 "AUTORIZADA",
@@ -51,9 +52,14 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
 // log. Running out of memory anywhere in the walk stops it (Interrompida):
-// "Processo com erro: " and geracao::MotivoMemoriaInsuficiente naming the
-// file, the log check, the end line "com erros" with the counts and the
-// box. A file that yields no NF-e (one geracao::LeArquivoXml does not read:
+// the cancellations read before are applied, then "Processo com erro: " and
+// geracao::MotivoMemoriaInsuficiente naming the file, the log check, the end
+// line "com erros" with the counts and the box. When the log asks it to stop
+// (TLogImportacao::ParadaPedida, looked at before each file after the
+// first), the walk stops after the file it stored last (Parada): the
+// cancellations read before are applied, a line says it was interrupted at
+// the user's request, and the end line "interrompido" gives the counts.
+// A file that yields no NF-e (one geracao::LeArquivoXml does not read:
 // no regular file, or over LimiteArquivoNFe; not well-formed XML, "XML malformado"; XML
 // without NF-e, "o arquivo não contém NF-e"; an error of the NF-e reader;
 // an NF-e whose access key does not name it, nfe::MotivoChaveAlheia, which
@@ -65,19 +71,22 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // Events (nfe::EventosDoTexto) act on the NF-e of their file: beside or
 // around its NF-e, an event acts only on one of them (the stored document's
 // own cancellation is read into it); one of any other key is named with why
-// and passed over. A file of events alone (procEventoNFe, retEvento or
-// retEnvEvento at its root) acts on the stored NF-e of its keys. A
+// and passed over. A file of events alone is a file without NF-e whose
+// events (procEventoNFe or retEvento outside any NFe element, at any depth:
+// at its root, in a retEnvEvento, or in the SOAP envelope of the web
+// service's answer saved as it came) act on the stored NF-e of their keys. A
 // cancellation (nfe::CancelaNFe: tpEvento 110111 or 110112, cStat 135 or
 // 155, by the key's emitter) sets the stored rows of its key to "CANCELADA"
-// once the walk has stored every file, or before a refused document ends it,
+// once the walk has stored every file, or before the walk ends otherwise,
 // with a line naming each. Every event that changes nothing (another type, a
 // cStat that registers nothing, an author that is not the emitter or is
 // empty, an NF-e not stored or cancelled already, another file's key) is
 // named with file, key and why, a line that only informs, and counted apart
-// from the files. A cancelled received NF-e is not stored, and is named in
-// the log. The end line gives the counts (EncerraImportacao): each file once,
-// the cancellations applied and the events not applied beside them. Rows
-// stored before the import ends, in any way, stay.
+// from the files; a file of events none of which applied is named "Arquivo
+// ... não aplicado". A cancelled received NF-e is not stored, and is named in
+// the log. The end line (LinhaFinal) gives the files read, what became of
+// each, and apart from them what the events did. Rows stored before the
+// import ends, in any way, stay.
 class TImportacaoNFe {
 public:
     TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log);
@@ -91,37 +100,37 @@ public:
 
     // The walk alone, for a folder already chosen (after the start line).
     // It holds the store's import lock (geracao::TTravaImportacao) while it
-    // runs: when another import of the store runs, here or on another
-    // station, it stores nothing, hides the gauge, logs why, runs the log
-    // check and raises platform::Exception with the same text.
+    // walks, and lets go of it before it shows its end box. When another
+    // import of the store runs, here or on another station, it stores
+    // nothing, hides the gauge, logs why, runs the log check and raises
+    // platform::Exception with the same text.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
-    // What the last run counted (geracao::FimComContagem): files whose
+    // What the last run counted (geracao::FimComArquivos): files whose
     // document it stored, files whose document (or cancellation) was stored
     // already, files passed over (unreadable, of a purpose not carried, or of
     // events none of which applied).
-    int Gravados() const { return m_gravados; }
-    int Repetidos() const { return m_repetidos; }
-    int Ignorados() const { return m_ignorados; }
-    int Cancelados() const { return m_cancelados; }           // stored rows set to "CANCELADA"
-    int ArquivosEventos() const { return m_arquivosEventos; } // files of events alone that cancelled a row
-    int EventosNaoAplicados() const { return m_naoAplicados; }
+    int Gravados() const { return m_contagem.Gravados; }
+    int Repetidos() const { return m_contagem.Repetidos; }
+    int Ignorados() const { return m_contagem.Ignorados; }
+    int Cancelados() const { return m_contagem.Cancelados; }           // stored rows set to "CANCELADA"
+    int ArquivosEventos() const { return m_contagem.ArquivosEventos; } // files of events alone that cancelled a row
+    int EventosNaoAplicados() const { return m_contagem.EventosNaoAplicados; }
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
+    // The end text of a run that ended with `resultado` (geracao::FimComArquivos
+    // after "Processo concluido...", or "Processo interrompido..." for a
+    // run the user stopped); empty for the runs that have none (Cancelada,
+    // Recusada).
+    static QString LinhaFinal(TTipoImportacao tipo, TResultadoImportacao resultado,
+                              const geracao::TContagemImportacao& contagem);
 
 private:
-    TResultadoImportacao PercorrePasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
-
     TTabelaImportada m_tabela;
     TLogImportacao& m_log;
     QString m_arquivoAtual; // the file being imported, named when memory runs out
-    int m_gravados = 0;
-    int m_repetidos = 0;
-    int m_ignorados = 0;
-    int m_cancelados = 0;
-    int m_arquivosEventos = 0;
-    int m_naoAplicados = 0;
+    geracao::TContagemImportacao m_contagem;
 };
 
 } // namespace icms_ipi
