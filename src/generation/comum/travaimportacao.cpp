@@ -183,10 +183,21 @@ void TTravaImportacao::trava() {
     const bool limpeza = m_comando == TComandoTravado::Limpeza;
     try {
         if (m_firebird) {
-            const TMonitorFirebird monitor(m_db);
-            m_monitor = monitor.Nome();
-            m_anexo = valorUnico(m_db, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}).toLongLong();
+            // Outside a transaction each statement runs in one of its own,
+            // and two of them tell so by their transactions' numbers: the
+            // second attachment is opened only inside one.
+            const QString sql = QStringLiteral("SELECT CURRENT_CONNECTION, CURRENT_TRANSACTION FROM RDB$DATABASE");
+            qlonglong transacao = 0;
+            {
+                const QSqlQuery q = AbreConsulta(m_db, sql, {}, true);
+                m_anexo = q.value(0).toLongLong();
+                transacao = q.value(1).toLongLong();
+            }
+            std::optional<TMonitorFirebird> monitor;
+            if (AbreConsulta(m_db, sql, {}, true).value(1).toLongLong() == transacao)
+                m_monitor = monitor.emplace(m_db).Nome();
             limpeza ? travaLimpezaFirebird() : travaLojaFirebird();
+            m_monitor.clear();
         } else {
             m_banco = valorUnico(m_db, QStringLiteral("SELECT COALESCE(DATABASE(), '')"), {}).toString();
             limpeza ? travaLimpezaMySql() : travaLojaMySql();
@@ -343,6 +354,10 @@ void TTravaImportacao::travaLimpezaMySql() {
 
 // ---- Firebird -----------------------------------------------------------------
 
+QSqlDatabase TTravaImportacao::monitorFirebird() const {
+    return m_monitor.isEmpty() ? m_db : QSqlDatabase::database(m_monitor, false);
+}
+
 void TTravaImportacao::soltaFirebird(const QString& variavel) {
     m_mantidas.removeAll(variavel);
     valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, NULL) FROM RDB$DATABASE"),
@@ -369,7 +384,7 @@ void TTravaImportacao::travaLojaFirebird() {
         QVariantMap deOutras = nomes;
         deOutras.insert(QStringLiteral(":PROPRIA"), m_anexo);
         const QSqlQuery outra = AbreConsulta(
-            QSqlDatabase::database(m_monitor, false),
+            monitorFirebird(),
             QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
                            "MON$ATTACHMENT_ID <> :PROPRIA AND (MON$VARIABLE_NAME = :LOJA OR "
                            "MON$VARIABLE_NAME = :LIMPEZA)"),
@@ -396,7 +411,7 @@ void TTravaImportacao::travaLimpezaFirebird() {
         m_mantidas << kVariavelLimpeza;
         // Every store's import or generation, this attachment's too.
         const QSqlQuery outra = AbreConsulta(
-            QSqlDatabase::database(m_monitor, false),
+            monitorFirebird(),
             QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
                            "MON$VARIABLE_NAME STARTING WITH :PREFIXO OR (MON$VARIABLE_NAME = :NOME AND "
                            "MON$ATTACHMENT_ID <> :PROPRIA)"),

@@ -66,10 +66,10 @@ private:
 // attachment of the same user sees in MON$CONTEXT_VARIABLES (the program
 // always attaches as SYSDBA, who sees all of them): the store's variable
 // holds the command, the clear command has one of its own. The monitoring
-// tables are a snapshot taken once per transaction, and the connection may
-// be inside a transaction that has read them already: they are read on a
-// second attachment of the lock's own, each read in a transaction of its
-// own.
+// tables are a snapshot taken once per transaction: outside a transaction
+// each read is one of its own; inside one, which may have read them
+// already, they are read on a second attachment of the lock's own, each
+// read in a transaction of its own.
 //
 // A refusal raises ETravaOcupada; a database failure raises
 // platform::Exception with the driver's text.
@@ -113,7 +113,8 @@ private:
     QString m_banco;        // MySQL: the database's name, part of every lock's name
     QStringList m_mantidas; // what this lock holds, in the order taken
     // Firebird, while the lock is taken: the second attachment's connection
-    // name, and the attachment of m_db.
+    // name (none outside a transaction), and the attachment of m_db.
+    QSqlDatabase monitorFirebird() const; // where the monitoring tables are read
     QString m_monitor;
     qlonglong m_anexo = 0;
 };
