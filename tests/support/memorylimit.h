@@ -58,9 +58,20 @@ private:
 
 // What a child run finds different from what it expects: each check that
 // fails is kept, and Exit() names them on stderr and ends the child, with
-// code 0 when there are none.
+// code 0 when there are none. Made before the child's first database, it
+// gives the child lock files of its own (FIREBIRD_LOCK): a child that runs
+// out of memory inside the embedded engine may leave them held, and no
+// other test process must wait on them.
 class ChildChecks {
 public:
+    ChildChecks() {
+        QByteArray pasta = qgetenv("TMPDIR");
+        if (pasta.isEmpty())
+            pasta = "/tmp";
+        pasta += "/fblock-filho-XXXXXX";
+        if (mkdtemp(pasta.data()))
+            qputenv("FIREBIRD_LOCK", pasta);
+    }
     void operator()(bool ok, const QString& what) {
         if (!ok)
             m_why << what;
