@@ -24,19 +24,22 @@ namespace {
 
 constexpr int kNotas = 200;
 
+// The store's NF-e number `n` to a customer.
+QByteArray NotaDaLoja(const nfeteste::Modelos& modelos, int n) {
+    nfeteste::Documento d;
+    d.nNF = n;
+    d.emitente = nfeteste::kLoja;
+    d.dest = nfeteste::kCliente;
+    return modelos.monta(d);
+}
+
 class ImportacaoNFeConcorrente : public testing::TestWithParam<TCaso> {};
 
 TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
     if (GetParam().motor == TMotor::MariaDB)
         QUORIX_REQUIRE_MYSQL();
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/fixtures"));
-    auto arquivo = [&](int i) {
-        nfeteste::Documento d;
-        d.nNF = i;
-        d.emitente = nfeteste::kLoja;
-        d.dest = nfeteste::kCliente;
-        return modelos.monta(d);
-    };
+    auto arquivo = [&](int i) { return NotaDaLoja(modelos, i); };
     auto importa = [](QSqlDatabase db, const QString& pasta, nfeteste::LogMemoria& log, TResultado& r) {
         icms_ipi::TImportacaoNFe importacao(db, log);
         try {
@@ -252,13 +255,7 @@ TEST_P(CaixaFinalSemTrava, OutraEstacaoTravaALojaDuranteACaixa) {
         QUORIX_REQUIRE_MYSQL();
     const TBancoDoCaso b(GetParam());
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/fixtures"));
-    auto nota = [&](int n) {
-        nfeteste::Documento d;
-        d.nNF = n;
-        d.emitente = nfeteste::kLoja;
-        d.dest = nfeteste::kCliente;
-        return modelos.monta(d);
-    };
+    auto nota = [&](int n) { return NotaDaLoja(modelos, n); };
     struct C {
         const char* nome;
         std::vector<std::pair<const char*, QByteArray>> arquivos;
