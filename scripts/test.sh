@@ -52,7 +52,11 @@ echo "== each test program run whole"
 mapfile -t PROGRAMAS < <(find build/tests -type f -executable -name '*_tests' | sort)
 declare -A PIDS=()
 for t in "${PROGRAMAS[@]}"; do
-  (cd "$(dirname "$t")" && exec "./$(basename "$t")" --gtest_brief=1) >"$WORK/$(basename "$t").log" 2>&1 &
+  # Lock files of its own: a program that dies inside the embedded engine
+  # leaves no other waiting on its locks.
+  mkdir -p "$WORK/fblock-$(basename "$t")"
+  (cd "$(dirname "$t")" && FIREBIRD_LOCK="$WORK/fblock-$(basename "$t")" exec "./$(basename "$t")" --gtest_brief=1) \
+    >"$WORK/$(basename "$t").log" 2>&1 &
   PIDS[$t]=$!
 done
 FALHAS=0

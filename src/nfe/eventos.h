@@ -21,9 +21,10 @@ struct TEventoNFe {
     // the text names no author (a lone answer), empty when its element is
     // empty.
     std::optional<QString> Autor;
-    // The event is an element at the root of the text, or an answer of a
-    // retEnvEvento that is: what a file of events alone holds. False for one
-    // inside another element (an nfeProc, say).
+    // Where the event stands: at the root of the text, or an answer of a
+    // retEnvEvento that is (true); inside another element, an nfeProc or a
+    // web-service envelope, say (false). The imports take an event outside
+    // any NFe wherever it stands.
     bool NaRaiz = false;
     // The digits of each further CNPJ or CPF element of evento/infEvento,
     // after Autor, in the text's order: an event has one author, and one

@@ -93,14 +93,7 @@ protected:
     void SetUp() override { ScriptedUI::current().reset(); }
 
     // number|situation of each stored row, in the order stored.
-    QStringList gravadas() const {
-        QSqlQuery q(banco.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Numero, Situacao FROM sped_nfe_nfce_nfse_importada ORDER BY ID")));
-        QStringList r;
-        while (q.next())
-            r << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
-        return r;
-    }
+    QStringList gravadas() const { return nfeteste::Gravadas(banco.db()); }
 
     // The log lines of the import of `arquivos` (without date and time).
     QStringList importa(const Lado& l, const std::vector<std::pair<const char*, QByteArray>>& arquivos) {

@@ -210,14 +210,7 @@ class EventosNaImportacao : public ::testing::Test {
 protected:
     void SetUp() override { ScriptedUI::current().reset(); }
 
-    QStringList gravadas() const {
-        QSqlQuery q(banco.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Numero, Situacao FROM sped_nfe_nfce_nfse_importada ORDER BY ID")));
-        QStringList r;
-        while (q.next())
-            r << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
-        return r;
-    }
+    QStringList gravadas() const { return nfeteste::Gravadas(banco.db()); }
 
     TResultadoImportacao importa(TTipoImportacao tipo, const Arquivos& arquivos, LogMemoria& log) {
         QTemporaryDir dir;

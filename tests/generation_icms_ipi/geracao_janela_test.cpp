@@ -102,7 +102,7 @@ TEST_F(JanelaGeracao, LayoutAfter017IsRefusedAndTheEarlierFileStays) {
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Versão do leiaute \"018\" recusada: o arquivo SPED ICMS/IPI é gravado "
                                          "somente nas versões de leiaute até 017. Nada foi gravado: o arquivo "
-                                         "anterior do mês continua como estava.")});
+                                         "anterior do mês, se havia um, continua como estava.")});
     EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
     EXPECT_TRUE(ScriptedUI::current().openedFolders.isEmpty());
     EXPECT_EQ(w.CB_Versao_Leiaute->count(), 15);

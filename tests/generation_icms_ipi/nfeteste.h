@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace nfeteste {
 
@@ -155,5 +159,15 @@ public:
     int gaugePosicao = 0;
     int eventos = 0;
 };
+
+// number|situation of each stored row, in the order stored.
+inline QStringList Gravadas(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT Numero, Situacao FROM sped_nfe_nfce_nfse_importada ORDER BY ID")));
+    QStringList r;
+    while (q.next())
+        r << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    return r;
+}
 
 } // namespace nfeteste

@@ -146,8 +146,9 @@ void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
     } catch (const efd::ESPEDFiscalException&) {
         const QString ultima = efd::CodVerToStr(efd::TVersaoLeiauteSPEDFiscal::vlVersao116);
         throw efd::ESPEDFiscalException(
-            QStringLiteral("Versão do leiaute \"%1\" recusada: o arquivo SPED ICMS/IPI é gravado somente nas versões "
-                           "de leiaute até %2. Nada foi gravado: o arquivo anterior do mês continua como estava.")
+            QStringLiteral(
+                "Versão do leiaute \"%1\" recusada: o arquivo SPED ICMS/IPI é gravado somente nas versões "
+                "de leiaute até %2. Nada foi gravado: o arquivo anterior do mês, se havia um, continua como estava.")
                 .arg(codigo, ultima));
     }
 }
