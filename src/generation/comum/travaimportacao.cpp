@@ -130,7 +130,10 @@ bool ConexaoFirebird(const QSqlDatabase& conexao) {
 ETravaOcupada::ETravaOcupada(TComandoTravado pedido, const TOcupante& ocupante)
     : platform::Exception(TTravaImportacao::Mensagem(pedido, ocupante)), m_ocupante(ocupante) {}
 
-QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocupante) {
+QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocupante, bool arquivoDoMesMantido) {
+    const QString nadaGravado =
+        arquivoDoMesMantido ? QStringLiteral("Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido.")
+                            : QStringLiteral("Nenhum arquivo foi gravado.");
     if (ocupante.SemMarca && pedido != TComandoTravado::Limpeza) {
         const QString quais = pedido == TComandoTravado::Importacao ? QStringLiteral("importações de XML")
                               : pedido == TComandoTravado::GeracaoIcmsIpi
@@ -143,8 +146,7 @@ QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocup
         if (pedido == TComandoTravado::Importacao)
             return emUso +
                    QStringLiteral(": aguarde o fim de uma delas e importe de novo. Nenhum documento foi gravado.");
-        return emUso + QStringLiteral(": aguarde o fim de uma delas e gere o arquivo de novo. Nenhum arquivo foi "
-                                      "gravado: o arquivo anterior do mês foi mantido.");
+        return emUso + QStringLiteral(": aguarde o fim de uma delas e gere o arquivo de novo. ") + nadaGravado;
     }
     QString quem = descricao(ocupante);
     quem[0] = quem[0].toUpper();
@@ -154,8 +156,7 @@ QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocup
         return emAndamento + QStringLiteral(": aguarde o fim dela e importe de novo. Nenhum documento foi gravado.");
     case TComandoTravado::GeracaoIcmsIpi:
     case TComandoTravado::GeracaoPisCofins:
-        return emAndamento + QStringLiteral(": aguarde o fim dela e gere o arquivo de novo. Nenhum arquivo foi "
-                                            "gravado: o arquivo anterior do mês foi mantido.");
+        return emAndamento + QStringLiteral(": aguarde o fim dela e gere o arquivo de novo. ") + nadaGravado;
     case TComandoTravado::Limpeza:
         break;
     }
@@ -453,12 +454,11 @@ bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, 
         trava.emplace(std::move(conexao), loja, comando);
         return true;
     } catch (const ETravaOcupada& e) {
-        // The refusal ends on the month's earlier file; a month that has none
-        // gets the refusal without it.
-        QString motivo = e.message();
-        const QString mantido = QStringLiteral(": o arquivo anterior do mês foi mantido.");
-        if (motivo.endsWith(mantido) && ArquivoDoMesMantido(arquivoDoMes).isEmpty())
-            motivo = motivo.chopped(mantido.size()) + QLatin1Char('.');
+        // A month that has no file yet gets the refusal without the sentence
+        // on its earlier file.
+        const QString motivo = ArquivoDoMesMantido(arquivoDoMes).isEmpty()
+                                   ? TTravaImportacao::Mensagem(comando, e.Ocupante(), false)
+                                   : e.message();
         registro.Registra(QStringLiteral("- "), motivo);
         registro.Encerra();
         platform::ShowMessage(motivo);

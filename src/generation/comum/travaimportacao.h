@@ -83,8 +83,10 @@ public:
     TTravaImportacao(const TTravaImportacao&) = delete;
     TTravaImportacao& operator=(const TTravaImportacao&) = delete;
 
-    // The refusal of `pedido` while `ocupante` runs.
-    static QString Mensagem(TComandoTravado pedido, const TOcupante& ocupante);
+    // The refusal of `pedido` while `ocupante` runs. A generation's ends on
+    // the month's earlier file being kept, unless `arquivoDoMesMantido` says
+    // the month has none.
+    static QString Mensagem(TComandoTravado pedido, const TOcupante& ocupante, bool arquivoDoMesMantido = true);
     // An import of the store refused while another import of it runs.
     static QString MensagemOcupada(int loja);
 
