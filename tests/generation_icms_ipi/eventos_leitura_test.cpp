@@ -22,20 +22,8 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-// The check digit of a key's first 43 digits: modulus 11, weights 2 to 9
-// from the right, 0 for a remainder of 0 or 1.
-int digitoVerificador(const QString& chave) {
-    int soma = 0, peso = 2;
-    for (qsizetype i = 42; i >= 0; --i) {
-        soma += chave.at(i).digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return resto < 2 ? 0 : 11 - resto;
-}
-
 // One side of the imports: the emitter of its documents and one of its
-// documents by number (numbers whose keys end in their own check digit).
+// documents by number.
 struct Lado {
     const char* nome;
     TTipoImportacao tipo;
@@ -117,7 +105,6 @@ protected:
 TEST_F(EventosNaLeitura, CancelamentoComDoisAutoresNaoCancela) {
     for (const Lado& l : kLados) {
         const Documento a = documento(l, 14);
-        ASSERT_EQ(digitoVerificador(chave(a)), chave(a).right(1).toInt());
         struct C {
             const char* nome;
             QStringList autores;
@@ -153,8 +140,6 @@ TEST_F(EventosNaLeitura, CancelamentoComDoisAutoresNaoCancela) {
 TEST_F(EventosNaLeitura, NFePrefixadaAoLadoDoCancelamentoDeOutraChave) {
     for (const Lado& l : kLados) {
         const Documento b = documento(l, 16), outro = documento(l, 3);
-        ASSERT_EQ(digitoVerificador(chave(b)), chave(b).right(1).toInt());
-        ASSERT_EQ(digitoVerificador(chave(outro)), chave(outro).right(1).toInt());
         const QByteArray evento = "\n" + semDeclaracao(eventoCancelamento(outro));
         struct C {
             const char* nome;

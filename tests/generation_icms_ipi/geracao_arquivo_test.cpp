@@ -50,18 +50,88 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
     }
     EXPECT_EQ(QString::fromLatin1(arquivo).toStdString(), QString::fromLatin1(LeArquivo(golden)).toStdString());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoICMSIPI::PastaSaida()});
-    ASSERT_EQ(log.linhas.size(), 3);
+    // January 2024 in layout 017: the run warns that the validator refuses it.
+    ASSERT_EQ(log.linhas.size(), 4);
     EXPECT_TRUE(log.linhas[0].endsWith("-Processo iniciado... SPED ICMS/IPI geração arquivo"));
-    EXPECT_TRUE(log.linhas[1].endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo"));
-    EXPECT_TRUE(log.linhas[2].endsWith("- Arquivo gravado em: " + TGeracaoICMSIPI::PastaSaida() +
+    EXPECT_TRUE(log.linhas[1].endsWith("- " + TGeracaoICMSIPI::AvisoLeiaute(o.VersaoLeiaute, o.Inicio)));
+    EXPECT_TRUE(log.linhas[2].endsWith(
+        "- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" acima)"));
+    EXPECT_TRUE(log.linhas[3].endsWith("- Arquivo gravado em: " + TGeracaoICMSIPI::PastaSaida() +
                                        "/SPED_ICMS_IPI_012024_Loja001.txt"))
-        << log.linhas[2].toStdString();
+        << log.linhas[3].toStdString();
 }
+
+// The layout a file is written in against its period: every layout written
+// here ends with 017, which the validator takes up to 31/12/2023, so a period
+// from 2024 on gets the warning in the log, before the end line, and in the
+// end box below the file's path; a period of 2023 gets neither.
+struct TCasoLeiaute {
+    const char* nome;
+    const char* versao;
+    QDate inicio;
+    const char* aviso; // the log line's text and the box's paragraph; "" for none
+};
+
+void PrintTo(const TCasoLeiaute& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const TCasoLeiaute kCasosLeiaute[] = {
+    {"jan_2024_leiaute_017", "017 - A partir de 01/01/2023", QDate(2024, 1, 1),
+     "Atenção! O arquivo foi gravado no leiaute 017, que o validador da EFD ICMS/IPI recusa para o período 01/2024: a "
+     "partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não grava. Este arquivo não pode ser "
+     "transmitido."},
+    {"nov_2026_leiaute_017", "017 - A partir de 01/01/2023", QDate(2026, 11, 1),
+     "Atenção! O arquivo foi gravado no leiaute 017, que o validador da EFD ICMS/IPI recusa para o período 11/2026: a "
+     "partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não grava. Este arquivo não pode ser "
+     "transmitido."},
+    {"jan_2024_leiaute_016", "016 - A partir de 01/01/2022", QDate(2024, 1, 1),
+     "Atenção! O arquivo foi gravado no leiaute 016, que o validador da EFD ICMS/IPI recusa para o período 01/2024: a "
+     "partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não grava. Este arquivo não pode ser "
+     "transmitido."},
+    {"dez_2023_leiaute_017", "017 - A partir de 01/01/2023", QDate(2023, 12, 1), ""},
+};
+
+class LeiauteDoPeriodo : public GeracaoArquivo, public testing::WithParamInterface<TCasoLeiaute> {};
+
+TEST_P(LeiauteDoPeriodo, AvisoNoLogENaCaixa) {
+    const TCasoLeiaute& c = GetParam();
+    ScriptedUI& ui = ScriptedUI::current();
+    auto o = Opcoes();
+    o.VersaoLeiaute = QString::fromUtf8(c.versao);
+    o.Inicio = c.inicio;
+    o.Final = QDate(c.inicio.year(), c.inicio.month(), c.inicio.daysInMonth());
+    ASSERT_FALSE(Gera(o).isEmpty());
+    const QString aviso = QString::fromUtf8(c.aviso);
+    const QString arquivo =
+        QDir::toNativeSeparators(TGeracaoICMSIPI::PastaSaida() + "/" + TGeracaoICMSIPI::NomeArquivo(o.Inicio, "001"));
+    ASSERT_GE(log.linhas.size(), 3);
+    const QString fim = log.linhas[log.linhas.size() - 2];
+    if (aviso.isEmpty()) {
+        EXPECT_TRUE(log.linhas.filter(QStringLiteral("Atenção!")).isEmpty()) << log.linhas.join('\n').toStdString();
+        EXPECT_TRUE(fim.endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo")) << fim.toStdString();
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+        return;
+    }
+    EXPECT_TRUE(log.linhas[log.linhas.size() - 3].endsWith("- " + aviso)) << log.linhas.join('\n').toStdString();
+    EXPECT_TRUE(fim.endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" "
+                             "acima)"))
+        << fim.toStdString();
+    EXPECT_EQ(ui.texts(), QStringList{"Arquivo gravado em: " + arquivo + "\n\n" + aviso +
+                                      "\n\nA geração registrou 1 aviso na aba Mensagens: confira-os antes de "
+                                      "transmitir o arquivo."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LeiauteDoPeriodo, testing::ValuesIn(kCasosLeiaute),
+                         [](const testing::TestParamInfo<TCasoLeiaute>& i) { return i.param.nome; });
 
 TEST_F(GeracaoArquivo, LogLinesCarryDateAndTimeWithSecondsAsTheImports) {
     const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Gera(Opcoes());
+    auto o = Opcoes();
+    o.Inicio = QDate(2023, 12, 1); // a month of layout 017: no warning line
+    o.Final = QDate(2023, 12, 31);
+    Gera(o);
     QLocale::setDefault(antes);
     ASSERT_EQ(log.linhas.size(), 3);
     const QRegularExpression inicio(QStringLiteral(

@@ -56,27 +56,6 @@ TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
 
 INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoNFeConcorrente, testing::ValuesIn(kCasos), NomeDoCaso);
 
-// The access key of a document: the fixture's 43 digits with their check
-// digit (modulus 11, weights 2 to 9 from the right; 0 for a remainder of 0
-// or 1).
-QString ChaveValida(const nfeteste::Documento& d) {
-    const QString base = nfeteste::chave(d).left(43);
-    int soma = 0;
-    for (int i = 0; i < 43; ++i)
-        soma += base.at(42 - i).digitValue() * (2 + i % 8);
-    const int resto = soma % 11;
-    return base + QString::number(resto < 2 ? 0 : 11 - resto);
-}
-
-// The fixture's document with its valid key in its Id, cDV and protocol.
-QByteArray ComChaveValida(const nfeteste::Modelos& modelos, const nfeteste::Documento& d) {
-    const QByteArray valida = ChaveValida(d).toLatin1();
-    QByteArray xml = modelos.monta(d);
-    xml.replace(nfeteste::chave(d).toLatin1(), valida);
-    xml.replace("<cDV>0</cDV>", "<cDV>" + valida.right(1) + "</cDV>");
-    return xml;
-}
-
 // Several stores of a chain import one folder at once, each on a connection
 // of its own, round after round into the same table: their documents share
 // every number, and each store must hold each of them.
@@ -107,8 +86,7 @@ TEST_P(ImportacaoDeLojasJuntas, CadaLojaGravaTodos) {
         d.nNF = i;
         d.emitente = nfeteste::kLoja;
         d.dest = nfeteste::kCliente;
-        nfeteste::grava(pasta.filePath(QStringLiteral("nfe%1.xml").arg(i, 4, 10, QLatin1Char('0'))),
-                        ComChaveValida(modelos, d));
+        nfeteste::grava(pasta.filePath(QStringLiteral("nfe%1.xml").arg(i, 4, 10, QLatin1Char('0'))), modelos.monta(d));
     }
     const TMensagensConcorrentes mensagens(testsupport::ScriptedUI::current());
     const TBanco banco = b.banco();

@@ -22,10 +22,13 @@ QString linhaFinal(const QString& processo, int avisos) {
     return fim + QStringLiteral(": ") + QuantosAvisos(avisos) + QStringLiteral(" (linhas \"Atenção!\" acima)");
 }
 
-// The end box of a finished run; `pasta` is named when no file manager
-// showed it.
-QString mensagemFinal(const QString& pasta, const QString& arquivo, int avisos, bool pastaAberta) {
+// The end box of a finished run: the file's path, `destaque` when there is
+// one, the warnings; `pasta` is named when no file manager showed it.
+QString mensagemFinal(const QString& pasta, const QString& arquivo, int avisos, bool pastaAberta,
+                      const QString& destaque) {
     QString texto = arquivoGravado(arquivo);
+    if (!destaque.isEmpty())
+        texto += QStringLiteral("\n\n") + destaque;
     if (avisos > 0)
         texto += QStringLiteral("\n\nA geração registrou ") + QuantosAvisos(avisos) +
                  QStringLiteral(" na aba Mensagens: confira-os antes de transmitir o arquivo.");
@@ -66,10 +69,10 @@ void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
     m_arquivo = arquivo;
 }
 
-void TLogGeracao::MostraConclusao() {
+void TLogGeracao::MostraConclusao(const QString& destaque) {
     const bool aberta = platform::UI().openFolder(m_pasta);
-    if (m_avisos > 0 || !aberta)
-        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta));
+    if (m_avisos > 0 || !aberta || !destaque.isEmpty())
+        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta, destaque));
 }
 
 void TLogGeracao::Encerra(const QString& motivo) {

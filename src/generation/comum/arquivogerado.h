@@ -37,8 +37,9 @@ public:
     void Conclui(const QString& pasta, const QString& arquivo);
     // After Conclui, once the run let go of its lock: `pasta` in the
     // desktop's file manager, then a box when the run logged warnings (how
-    // many) or no file manager answered (in which folder the file is).
-    void MostraConclusao();
+    // many) or no file manager answered (in which folder the file is);
+    // `destaque`, when given, stands in that box below the file's path.
+    void MostraConclusao(const QString& destaque = {});
     // The end of a run that stopped: "Processo encerrado com erros...
     // <processo>", then `motivo` when there is one (the box of a refused
     // choice says the same), and the message tab to the front.

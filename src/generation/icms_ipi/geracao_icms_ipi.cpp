@@ -153,6 +153,15 @@ void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
     }
 }
 
+QString TGeracaoICMSIPI::AvisoLeiaute(const QString& versao, const QDate& inicio) {
+    if (inicio < QDate(2024, 1, 1))
+        return {};
+    return QStringLiteral("Atenção! O arquivo foi gravado no leiaute %1, que o validador da EFD ICMS/IPI recusa para o "
+                          "período %2: a partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não "
+                          "grava. Este arquivo não pode ser transmitido.")
+        .arg(versao.left(3), inicio.toString(QStringLiteral("MM/yyyy")));
+}
+
 TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
     m_registro.Inicia(QStringLiteral("-"));
     m_validacao = Valida_Campos(opcoes, loja);
@@ -211,9 +220,12 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         encerraComErro();
         throw;
     }
+    const QString avisoLeiaute = AvisoLeiaute(m_opcoes.VersaoLeiaute, m_opcoes.Inicio);
+    if (!avisoLeiaute.isEmpty())
+        log(QStringLiteral("- "), avisoLeiaute);
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     trava.reset();
-    m_registro.MostraConclusao();
+    m_registro.MostraConclusao(avisoLeiaute);
     return TResultadoGeracao::Concluido;
 }
 

@@ -108,7 +108,8 @@ public:
     // on. A run that does not finish leaves the month's file of an earlier
     // run as it was. The log gets the start line, then, but for a failed
     // check, the end of a finished run (geracao::TLogGeracao::Conclui: the
-    // warnings counted, the file's path) or the line of a stopped one.
+    // warnings counted, AvisoLeiaute among them, the file's path) or the line
+    // of a stopped one.
     // The run holds the store's lock (geracao::TTravaImportacao) from after
     // the checks to its end: while an import or another generation of the
     // store, or the clear command, runs on any station, it reads nothing,
@@ -119,6 +120,11 @@ public:
     // Throws, for a layout version the writer doesn't know, the message that
     // names the versions written and says the month's earlier file stays.
     static void VerificaVersaoLeiaute(const QString& versao);
+    // The warning of a file written in a layout the validator refuses for its
+    // period: every layout this program writes ends with 017, valid up to
+    // 31/12/2023, so a period from 01/01/2024 on gets it ("Atenção! ...", in
+    // the log before the end line and in the end box); empty before 2024.
+    static QString AvisoLeiaute(const QString& versao, const QDate& inicio);
     // The question and the message of an inventory day without rows, and the
     // caption of the question.
     static QString PerguntaSemInventario(const QDate& dia);
