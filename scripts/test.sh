@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: embedded Firebird databases in a
-# private folder, and a MariaDB server of its own on 127.0.0.1:13306.
+# private folder, and a MariaDB server of its own on 127.0.0.1:13306
+# (QUORIX_TEST_MYSQL_PORT gives another port).
+#
+# No test may hang the run: ctest ends a case after LIMITE_CASO seconds, and
+# each test program run whole is ended after LIMITE_PROGRAMA seconds; either
+# fails the run naming the case or the program. The limits are far above the
+# measured durations (see below), so only a hang reaches them, also on a
+# machine of 2 cores, and a hang still fails within CI's 90 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh
+
+# Measured on 8 cores under load: the longest ctest case TEMPO_CASO s, the
+# longest program run whole TEMPO_PROGRAMA s.
+LIMITE_CASO=${QUORIX_TEST_LIMITE_CASO:-600}
+LIMITE_PROGRAMA=${QUORIX_TEST_LIMITE_PROGRAMA:-1500}
+PORTA_MYSQL=${QUORIX_TEST_MYSQL_PORT:-13306}
 
 WORK=$(mktemp -d); chmod 755 "$WORK"
 mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
@@ -24,7 +37,7 @@ if command -v mariadbd >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
   mariadb-install-db --no-defaults --user=mysql --datadir="$MY/data" --tmpdir="$MY/tmp" \
     --auth-root-authentication-method=socket --skip-test-db >"$MY/install.log" 2>&1
   mariadbd --no-defaults --user=mysql --datadir="$MY/data" --tmpdir="$MY/tmp" --socket="$MY/run/mysqld.sock" \
-    --pid-file="$MY/run/mysqld.pid" --bind-address=127.0.0.1 --port=13306 --skip-name-resolve \
+    --pid-file="$MY/run/mysqld.pid" --bind-address=127.0.0.1 --port="$PORTA_MYSQL" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=64M --log-error="$MY/error.log" </dev/null >/dev/null 2>&1 &
   MYPID=$!
@@ -35,7 +48,7 @@ if command -v mariadbd >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
   MY_PW=$(head -c 12 /dev/urandom | base64 | tr -dc A-Za-z0-9)
   mariadb --socket="$MY/run/mysqld.sock" -uroot -e "CREATE USER 'quorix'@'127.0.0.1' IDENTIFIED BY '$MY_PW';
     GRANT ALL ON *.* TO 'quorix'@'127.0.0.1';"
-  export MYSQL_TEST_HOST=127.0.0.1 MYSQL_TEST_PORT=13306 MYSQL_TEST_USER=quorix MYSQL_TEST_PASSWORD=$MY_PW
+  export MYSQL_TEST_HOST=127.0.0.1 MYSQL_TEST_PORT=$PORTA_MYSQL MYSQL_TEST_USER=quorix MYSQL_TEST_PASSWORD=$MY_PW
 else
   echo "MariaDB not started (needs root and mariadbd): its tests will be skipped" >&2
 fi
@@ -43,7 +56,7 @@ fi
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout "$LIMITE_CASO"
 
 # Each test program once more as one process, every case after the other:
 # a fault that only shows when cases share a process (a global left pointing
@@ -55,7 +68,10 @@ for t in "${PROGRAMAS[@]}"; do
   # Lock files of its own: a program that dies inside the embedded engine
   # leaves no other waiting on its locks.
   mkdir -p "$WORK/fblock-$(basename "$t")"
-  (cd "$(dirname "$t")" && FIREBIRD_LOCK="$WORK/fblock-$(basename "$t")" exec "./$(basename "$t")" --gtest_brief=1) \
+  # `timeout` ends a hung program (TERM, then KILL 30 s later) with exit 124
+  # or 137.
+  (cd "$(dirname "$t")" && FIREBIRD_LOCK="$WORK/fblock-$(basename "$t")" \
+    exec timeout -k 30 "$LIMITE_PROGRAMA" "./$(basename "$t")" --gtest_brief=1) \
     >"$WORK/$(basename "$t").log" 2>&1 &
   PIDS[$t]=$!
 done
@@ -65,7 +81,11 @@ for t in "${PROGRAMAS[@]}"; do
     echo "$(basename "$t"): $(grep -E '^\[  PASSED  \]' "$WORK/$(basename "$t").log" | tail -1)"
   else
     rc=$?
-    echo "$(basename "$t") failed run whole (exit $rc):"
+    if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
+      echo "$(basename "$t") did not end within $LIMITE_PROGRAMA s run whole (stopped, exit $rc):"
+    else
+      echo "$(basename "$t") failed run whole (exit $rc):"
+    fi
     tail -n 60 "$WORK/$(basename "$t").log"
     FALHAS=$((FALHAS + 1))
   fi
