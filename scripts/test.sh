@@ -5,15 +5,15 @@
 #
 # No test may hang the run: ctest ends a case after LIMITE_CASO seconds, and
 # each test program run whole is ended after LIMITE_PROGRAMA seconds; either
-# fails the run naming the case or the program. The limits are far above the
-# measured durations (see below), so only a hang reaches them, also on a
-# machine of 2 cores, and a hang still fails within CI's 90 minutes.
+# fails the run naming the case or the program (limits below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh
 
-# Measured on 8 cores under load: the longest ctest case TEMPO_CASO s, the
-# longest program run whole TEMPO_PROGRAMA s.
+# The whole run (build, tests, benchmarks) took 804 s on 8 cores; no case
+# waits on purpose for more than seconds. A case gets 600 s, a program run
+# whole 1500 s: room for a machine of 2 cores, and a hang found in either
+# phase still leaves the run inside 90 minutes.
 LIMITE_CASO=${QUORIX_TEST_LIMITE_CASO:-600}
 LIMITE_PROGRAMA=${QUORIX_TEST_LIMITE_PROGRAMA:-1500}
 PORTA_MYSQL=${QUORIX_TEST_MYSQL_PORT:-13306}
