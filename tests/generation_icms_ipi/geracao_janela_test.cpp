@@ -32,6 +32,17 @@ protected:
         apptest::BancoFixture::TearDown();
     }
     QStringList log() const { return F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')); }
+    // The warning of January 2024 in layout 017, and the end box that shows
+    // it below the file's path.
+    static QString avisoJaneiro() {
+        return icms_ipi::TGeracaoICMSIPI::AvisoLeiaute(QStringLiteral("017 - A partir de 01/01/2023"),
+                                                       QDate(2024, 1, 1));
+    }
+    static QString caixaComAviso(const QString& arquivo) {
+        return QStringLiteral("Arquivo gravado em: ") + arquivo + QStringLiteral("\n\n") + avisoJaneiro() +
+               QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens: confira-os antes de transmitir o "
+                              "arquivo.");
+    }
 };
 
 TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
@@ -49,14 +60,18 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     ASSERT_FALSE(f.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
-    EXPECT_TRUE(ScriptedUI::current().texts().isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    // January 2024 in the window's layout 017: the box says what the log's
+    // warning says.
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{caixaComAviso(arquivo)});
     // the log comes forward after the run, as after an import
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     const QStringList l = log();
-    ASSERT_EQ(l.size(), 3);
+    ASSERT_EQ(l.size(), 4);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
-    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo")));
-    EXPECT_TRUE(l[2].endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo)) << l[2].toStdString();
+    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- ") + avisoJaneiro())) << l[1].toStdString();
+    EXPECT_TRUE(l[2].endsWith(
+        QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" acima)")));
+    EXPECT_TRUE(l[3].endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo)) << l[3].toStdString();
 }
 
 // Where no file manager answers the folder, a box says where the file was
@@ -74,10 +89,9 @@ TEST_F(JanelaGeracao, FolderThatCannotBeOpenedShowsWhereTheFileIs) {
     ASSERT_FALSE(geracaoteste::LeArquivo(arquivo).isEmpty());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pasta.filePath(QStringLiteral("SPED/ICMS_IPI"))});
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Arquivo gravado em: ") + arquivo +
-                          QStringLiteral("\n\nO arquivo está na pasta ") +
+              QStringList{caixaComAviso(arquivo) + QStringLiteral("\n\nO arquivo está na pasta ") +
                           pasta.filePath(QStringLiteral("SPED/ICMS_IPI")) + QStringLiteral(".")});
-    ASSERT_EQ(log().size(), 3);
+    ASSERT_EQ(log().size(), 4);
     EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
         << log().last().toStdString();
 }
@@ -218,12 +232,12 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     ui.reset();
     ui.answers.push_back(platform::UserInterface::Answer::Yes);
     w.Button_Gerar->click();
-    EXPECT_EQ(ui.texts(), QStringList{pergunta});
+    EXPECT_EQ(ui.texts(), (QStringList{pergunta, caixaComAviso(arquivo)}));
     const QByteArray f = geracaoteste::LeArquivo(arquivo);
     EXPECT_EQ(geracaoteste::Linhas(f, "|H005|"), QStringList{QStringLiteral("|H005|30012024|0,00|01|")});
     EXPECT_TRUE(geracaoteste::Linhas(f, "|H010|").isEmpty());
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
-    ASSERT_EQ(log().size(), 3);
+    ASSERT_EQ(log().size(), 4);
     EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
         << log().last().toStdString();
 }
