@@ -151,7 +151,8 @@ TEST_F(CnpjAlfanumerico, CadaLugarQueLeUmCnpjGuardaSuasLetras) {
         const QStringList linhas = geracaoteste::Linhas(arquivoDoMes(c.loja));
         for (const QString& l : c.presentes)
             EXPECT_TRUE(std::any_of(linhas.cbegin(), linhas.cend(), [&](const QString& x) { return x.startsWith(l); }))
-                << l.toStdString() << "\n" << linhas.join('\n').toStdString();
+                << l.toStdString() << "\n"
+                << linhas.join('\n').toStdString();
         for (const QString& l : c.ausentes)
             EXPECT_FALSE(std::any_of(linhas.cbegin(), linhas.cend(), [&](const QString& x) { return x.startsWith(l); }))
                 << l.toStdString();

@@ -197,8 +197,8 @@ TEST(ChaveAcesso, DigitoVerificador) {
         {"172401330001670001015500100000005110000101", -1}, // 42 digits
         {"17240133000167000101550010000000511000010130", -1},
         // an alphanumeric CNPJ: each character worth its code minus 48 (A 17 ...)
-        {"1724011A2B3C4D5E6F7855001000000778100000778", 4}, // sum 1118, remainder 7
-        {"17240112ABC34501DE3555001000007004100007004", 7}, // digits 416 + letters 303 = 719, remainder 4
+        {"1724011A2B3C4D5E6F7855001000000778100000778", 4},  // sum 1118, remainder 7
+        {"17240112ABC34501DE3555001000007004100007004", 7},  // digits 416 + letters 303 = 719, remainder 4
         {"1724011a2b3c4d5e6f7855001000000778100000778", -1}, // small letters
     };
     for (const auto& c : casos) {

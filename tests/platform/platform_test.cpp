@@ -107,14 +107,16 @@ TEST(IniFile, RulesOfTheOriginal) {
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("; comment\r\n[Web]\r\nServidor = c:\\quorix\\dados\\BANCO.FDB \r\nPorta=3050\r\n\r\n[Other]\r\nk=\xC7\r\n");
+        f.write("; comment\r\n[Web]\r\nServidor = c:\\quorix\\dados\\BANCO.FDB "
+                "\r\nPorta=3050\r\n\r\n[Other]\r\nk=\xC7\r\n");
     }
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString(QStringLiteral("web"), QStringLiteral("SERVIDOR"), QString()),
               QStringLiteral("c:\\quorix\\dados\\BANCO.FDB"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Web"), QStringLiteral("Porta"), 0), 3050);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("k"), QString()), QStringLiteral("Ç"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("k"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("k"), QStringLiteral("def")),
+              QStringLiteral("def"));
 
     ini.WriteString(QStringLiteral("WEB"), QStringLiteral("porta"), QStringLiteral("3051"));
     ini.WriteString(QStringLiteral("Web"), QStringLiteral("Novo"), QStringLiteral("ã"));
@@ -137,6 +139,7 @@ TEST(ObjectList, RangeCheckedIndex) {
 TEST(DateTime, EpochAndFormat) {
     EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
     EXPECT_EQ(EncodeDate(2012, 7, 1), 41091.0);
-    EXPECT_EQ(FormatDateTime(QStringLiteral("ddmmyyyy"), EncodeDateTime(2012, 7, 1, 13, 5, 0)), QStringLiteral("01072012"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("ddmmyyyy"), EncodeDateTime(2012, 7, 1, 13, 5, 0)),
+              QStringLiteral("01072012"));
     EXPECT_EQ(QDateFromDateTime(EncodeDate(2024, 2, 29)), QDate(2024, 2, 29));
 }
