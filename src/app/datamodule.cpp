@@ -154,7 +154,7 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     const TLinha l(loja);
     NOME_RAZAO_SOCIAL_COMPLETO = l.texto("Razao");
     NOME_FANTASIA_COMPLENTO = l.texto("Fantasia");
-    CNPJ_COMPLETO = platform::OnlyNumber(l.texto("CGC"));
+    CNPJ_COMPLETO = platform::CNPJAlfanumerico(l.texto("CGC"));
     UF_COMPLETO = l.texto("Estado");
     ENDERECO_COMPLETO = l.texto("Endereco");
     BAIRRO_COMPLETO = l.texto("bairro");
@@ -167,7 +167,7 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     INSC_ESTADUAL_COMPLETO = l.texto("InscEst");
 
     const TLinha c(Qry1);
-    CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("cont_cnpj"));
+    CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::CNPJAlfanumerico(c.texto("cont_cnpj"));
     RAZAO_SOCIAL_CONTABIL_COMPLETO = c.texto("Cont_nome");
     CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("Cont_CPF"));
     CRC_CONTABIL_COMPLETO = c.texto("Cont_CRC");

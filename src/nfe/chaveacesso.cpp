@@ -4,6 +4,7 @@
 
 #include "nfe/eventos.h"
 #include "nfe/nfe_model.h"
+#include "platform/strings.h"
 
 #include <QStringList>
 
@@ -18,13 +19,6 @@ bool soAlgarismos(QStringView t) {
         if (c < u'0' || c > u'9')
             return false;
     return true;
-}
-
-bool temLetra(QStringView t) {
-    for (const QChar c : t)
-        if (c >= u'A' && c <= u'Z')
-            return true;
-    return false;
 }
 
 bool soAlgarismosELetras(QStringView t) {
@@ -45,16 +39,9 @@ QString ChaveDoDocumento(const TNFe& NFe) {
 }
 
 int DigitoChave(QStringView chave43) {
-    if (chave43.size() != kTamanhoChave - 1 || !soAlgarismos(chave43))
+    if (chave43.size() != kTamanhoChave - 1)
         return -1;
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = chave43.size() - 1; i >= 0; --i) {
-        soma += (chave43[i].unicode() - u'0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return resto < 2 ? 0 : 11 - resto;
+    return platform::DigitoModulo11(chave43);
 }
 
 QString MotivoChaveAlheia(const TNFe& NFe) {
@@ -97,9 +84,6 @@ QString MotivoChaveAlheia(const TNFe& NFe) {
         return QStringLiteral("a chave de acesso %1 não é deste documento: ").arg(chave) +
                diferencas.join(QStringLiteral("; "));
 
-    // The check digit of an alphanumeric CNPJ's key is not checked.
-    if (temLetra(emitenteChave))
-        return {};
     const int digito = DigitoChave(chaveView.left(kTamanhoChave - 1));
     if (chave.back().unicode() - u'0' != digito)
         return invalida + QStringLiteral("o dígito verificador da chave (%1) não confere com os demais algarismos (o "

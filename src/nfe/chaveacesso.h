@@ -15,9 +15,10 @@ class TNFe;
 // prefix (all that follows it, so a key of another length shows as such).
 QString ChaveDoDocumento(const TNFe& NFe);
 
-// The check digit of the first 43 digits of a key: modulus 11 with the
-// weights 2 to 9 repeated from the right, 0 for a remainder of 0 or 1.
-// -1 when the text is not 43 digits.
+// The check digit of the first 43 characters of a key: modulus 11 with the
+// weights 2 to 9 repeated from the right, 0 for a remainder of 0 or 1, each
+// character worth its code minus 48 (so a letter of an alphanumeric CNPJ
+// counts too: 'A' is 17). -1 when the text is not 43 digits and capitals.
 int DigitoChave(QStringView chave43);
 
 // Why the document's access key does not name it, in Portuguese; empty when
@@ -26,7 +27,7 @@ int DigitoChave(QStringView chave43);
 // 23-25 the series and 26-34 the number of the document; the last one is its
 // check digit; and the protocol's key, when the document has one, is the
 // same. A CNPJ part holding letters (the alphanumeric CNPJ) is compared as
-// it stands and the check digit is not checked.
+// it stands, and its letters count in the check digit.
 QString MotivoChaveAlheia(const TNFe& NFe);
 
 } // namespace nfe

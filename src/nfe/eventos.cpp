@@ -46,8 +46,10 @@ struct TEventoEmLeitura {
                 evento.chNFe = valor;
             else if (caminho == u"evento/infEvento/tpEvento")
                 evento.tpEvento = valor;
-            else if (caminho == u"evento/infEvento/CNPJ" || caminho == u"evento/infEvento/CPF")
-                autor(platform::OnlyNumber(valor)); // empty, when the element is, but present
+            else if (caminho == u"evento/infEvento/CNPJ")
+                autor(platform::CNPJAlfanumerico(valor)); // empty, when the element is, but present
+            else if (caminho == u"evento/infEvento/CPF")
+                autor(platform::OnlyNumber(valor));
             else if (caminho == u"retEvento/infEvento/cStat")
                 evento.cStat = valor.toInt();
             else if (caminho == u"retEvento/infEvento/chNFe")

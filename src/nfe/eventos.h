@@ -17,7 +17,8 @@ struct TEventoNFe {
     QString chNFe;    // the access key of the NF-e it concerns
     QString tpEvento; // "110111" cancellation, "110112" an NFC-e's by substitution, "110110" correction letter ...
     int cStat = 0;    // the tax authority's answer; 0 when the text carries none
-    // The digits of the (first) CNPJ or CPF of evento/infEvento; none when
+    // The (first) CNPJ, its digits and capital letters, or CPF, its digits,
+    // of evento/infEvento; none when
     // the text names no author (a lone answer), empty when its element is
     // empty.
     std::optional<QString> Autor;
@@ -26,7 +27,7 @@ struct TEventoNFe {
     // web-service envelope, say (false). The imports take an event outside
     // any NFe wherever it stands.
     bool NaRaiz = false;
-    // The digits of each further CNPJ or CPF element of evento/infEvento,
+    // Each further CNPJ or CPF element of evento/infEvento, read so,
     // after Autor, in the text's order: an event has one author, and one
     // that names more is nobody's (MotivoSemCancelamento).
     QStringList OutrosAutores = {};

@@ -1,5 +1,6 @@
 #include "nfe/notasfiscais.h"
 
+#include "nfe/chaveacesso.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/xml_helpers.h"
 #include "platform/errors.h"
@@ -551,7 +552,7 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
             ++de;
         NotaFiscal* nota = Add();
         nota->LerXML(documento);
-        nota->NFe.cStatCancelamento = cancelamentos.value(platform::OnlyNumber(nota->NFe.infNFe.ID), 0);
+        nota->NFe.cStatCancelamento = cancelamentos.value(ChaveDoDocumento(nota->NFe), 0);
     }
     return Count() > 0;
 }

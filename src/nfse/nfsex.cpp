@@ -760,7 +760,8 @@ QString TNFSeX::GetNumID(const TNFSe* ANFSe) {
         bool ok = false;
         const qint64 n = numero.toLongLong(&ok);
         return GerarNomeNFSe(CodigoUF(FConfiguracoes.WebServices.UF), ANFSe->DataEmissao,
-                             platform::OnlyNumber(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), ok ? n : 0, 56);
+                             platform::CNPJAlfanumerico(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), ok ? n : 0,
+                             56);
     }
     return numero + serie;
 }

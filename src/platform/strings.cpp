@@ -29,6 +29,33 @@ QString OnlyNumber(const QString& s) {
     return out;
 }
 
+QString CNPJAlfanumerico(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+            out.append(c);
+        else if (c >= u'a' && c <= u'z')
+            out.append(QChar(c.unicode() - u'a' + u'A'));
+    return out;
+}
+
+int DigitoModulo11(QStringView s, int pesoMaximo) {
+    if (s.isEmpty())
+        return -1;
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        const QChar c = s[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return -1;
+        soma += (c.unicode() - u'0') * peso;
+        peso = peso == pesoMaximo ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
 QString TiraAcentos(const QString& s) {
     static const QString from = QStringLiteral("áàâãäéèêëíìîïóòôõöúùûüçñÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ");
     static const QString to = QStringLiteral("aaaaaeeeeiiiiooooouuuucnAAAAAEEEEIIIIOOOOOUUUUCN");

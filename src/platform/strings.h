@@ -13,6 +13,19 @@ QString TrimRight(const QString& s);
 // Keeps the characters '0' to '9' of the text, in order.
 QString OnlyNumber(const QString& s);
 
+// A CNPJ as the program keeps it: its digits and its letters, in order, the
+// letters as capitals; the punctuation of a formatted CNPJ and anything else
+// dropped ("12.abc.345/01DE-35" -> "12ABC34501DE35"). A CPF keeps its digits.
+QString CNPJAlfanumerico(const QString& s);
+
+// The modulus-11 check digit of a text of digits and capital letters, each
+// character worth its code minus 48 (a digit its value, 'A' 17): weights 2
+// to `pesoMaximo` from the right, repeated; 0 for a remainder of 0 or 1,
+// else 11 minus the remainder. -1 when the text is empty or holds another
+// character. A CNPJ's and an access key's digits take weights up to 9, a
+// CPF's up to 11.
+int DigitoModulo11(QStringView s, int pesoMaximo = 9);
+
 // Replaces accented Portuguese letters by their plain forms (á -> a, Ç -> C).
 QString TiraAcentos(const QString& s);
 

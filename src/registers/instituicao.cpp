@@ -14,7 +14,8 @@ TChecagemDocumento ChecaDocumento(const QString& texto) {
         return TChecagemDocumento::Vazio;
     if (texto.size() != 14 && texto.size() != 11)
         return TChecagemDocumento::TamanhoInvalido;
-    if (platform::OnlyNumber(texto) != texto)
+    const QString caracteres = texto.size() == 14 ? platform::CNPJAlfanumerico(texto) : platform::OnlyNumber(texto);
+    if (caracteres != texto)
         return TChecagemDocumento::NaoNumerico;
     if (texto.size() == 14)
         return sped::DigitosCNPJConferem(texto) ? TChecagemDocumento::Valido : TChecagemDocumento::CnpjInvalido;

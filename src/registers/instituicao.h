@@ -28,11 +28,11 @@ struct TInstituicao {
 // Outcome of the "CNPJ/CPF" check when the field is left.
 enum class TChecagemDocumento {
     Vazio,           // nothing to check
-    Valido,          // 14 or 11 digits whose check digits match
-    CnpjInvalido,    // 14 digits, check digits wrong
+    Valido,          // a CNPJ or CPF whose check digits match
+    CnpjInvalido,    // 14 digits and capital letters (the alphanumeric CNPJ), check digits wrong
     CpfInvalido,     // 11 digits, check digits wrong
     TamanhoInvalido, // neither 14 nor 11 characters
-    NaoNumerico,     // 14 or 11 characters, not all digits
+    NaoNumerico,     // 14 characters not all digits and capitals, or 11 not all digits
 };
 TChecagemDocumento ChecaDocumento(const QString& texto);
 // The message of each failed outcome (empty for Vazio and Valido).

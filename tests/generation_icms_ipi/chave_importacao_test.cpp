@@ -168,7 +168,9 @@ TEST_F(ChaveNaImportacao, ChaveQueNaoNomeiaODocumentoRecusaOArquivo) {
 }
 
 // A key whose CNPJ part is the new alphanumeric CNPJ is stored when its
-// fields are the document's, whatever its last digit: a supplier's purchase,
+// fields are the document's and its check digit is the one its characters
+// give, each worth its code minus 48; under another digit, even the one its
+// digits alone would give, the file is not imported: a supplier's purchase,
 // and a sale of a store with such a CNPJ.
 TEST_F(ChaveNaImportacao, CnpjAlfanumericoComOsCamposDoDocumento) {
     const QString alfanumerico = QStringLiteral("1A2B3C4D5E6F78");
@@ -177,27 +179,39 @@ TEST_F(ChaveNaImportacao, CnpjAlfanumericoComOsCamposDoDocumento) {
         TTipoImportacao tipo;
         Documento doc;
         QString loja;
+        QString propria;  // the key, check digit worked out by hand
+        QString errada;   // the digit the key's digits alone give (the letters as 0)
         QString guardada; // number|party|origin|situation
     } casos[] = {
+        // 1118 (the letters 621), remainder 7: 4; without the letters 497, remainder 2: 9
         {"entrada", TTipoImportacao::Entrada, Documento{55, 1, 778, alfanumerico, kLoja}, kLoja,
+         QStringLiteral("1724011A2B3C4D5E6F78550010000007781000007784"), QStringLiteral("9"),
          QStringLiteral("778|1A2B3C4D5E6F78|Entrada|AUTORIZADA")},
+        // 1123, remainder 1: 0; without the letters 502, remainder 7: 4
         {"saida", TTipoImportacao::Saida, Documento{55, 1, 779, alfanumerico, kCliente}, alfanumerico,
+         QStringLiteral("1724011A2B3C4D5E6F78550010000007791000007790"), QStringLiteral("4"),
          QStringLiteral("779|07526557000100|Saida|AUTORIZADA")},
     };
     QStringList esperadas;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString semDigito = chave(c.doc).left(43);
-        ASSERT_EQ(semDigito, QStringLiteral("172401") + alfanumerico + QStringLiteral("55001") +
-                                 QString::number(c.doc.nNF).rightJustified(9, u'0') + QStringLiteral("1") +
-                                 QString::number(c.doc.nNF).rightJustified(8, u'0'));
-        // the key with a last digit that no digits-only rule gives it
-        const QString comDigito = semDigito + QStringLiteral("9");
+        ASSERT_EQ(chave(c.doc), c.propria);
+        const QString errada = c.propria.left(43) + c.errada;
         LogMemoria log;
-        const Contagem r = importa(c.tipo, trocaChave(modelos.monta(c.doc), chave(c.doc), comDigito), log, c.loja);
+        Contagem r = importa(c.tipo, trocaChave(modelos.monta(c.doc), c.propria, errada), log, c.loja);
+        EXPECT_EQ(r.resultado, TResultadoImportacao::ComErros);
+        EXPECT_EQ(log.textos().filter(QStringLiteral("a.xml")),
+                  QStringList{QStringLiteral(": Erro na leitura do arquivo a.xml: a chave de acesso %1 não é válida: o "
+                                             "dígito verificador da chave (%2) não confere com os demais algarismos "
+                                             "(o certo é %3)")
+                                  .arg(errada, c.errada, c.propria.right(1))});
+        EXPECT_EQ(guardadas(), esperadas);
+
+        log.LimpaLog();
+        r = importa(c.tipo, modelos.monta(c.doc), log, c.loja);
         EXPECT_EQ(r.resultado, TResultadoImportacao::Sucesso) << log.linhas.join('\n').toStdString();
         EXPECT_EQ(r.gravados, 1);
-        esperadas << c.guardada + QLatin1Char('|') + comDigito;
+        esperadas << c.guardada + QLatin1Char('|') + c.propria;
         EXPECT_EQ(guardadas(), esperadas);
     }
 }

@@ -46,8 +46,8 @@ inline QByteArray leFixture(const QString& pastaFixtures, const char* nome) {
     return f.readAll().trimmed();
 }
 
-// The document's access key, with its check digit (0 for an alphanumeric
-// CNPJ, whose digit the import does not check).
+// The document's access key, with its check digit (an alphanumeric CNPJ's
+// letters count in it, each its code minus 48).
 inline QString chave(const Documento& d) {
     const QString semDigito = QStringLiteral("172401") + d.emitente.rightJustified(14, QLatin1Char('0')) +
                               QString::number(d.mod).rightJustified(2, QLatin1Char('0')) +

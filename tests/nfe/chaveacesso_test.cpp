@@ -54,8 +54,11 @@ std::vector<Caso> casos() {
     const QString nfce = QStringLiteral("17240111222333000181650020000030011000030019");
     // A CPF emitter (529.982.247-25), left-padded with zeros, series 920.
     const QString cpf = QStringLiteral("17240100052998224725559200000001231000001237");
-    // An alphanumeric CNPJ: its check digit is not checked.
+    // An alphanumeric CNPJ: its letters count in the check digit (see
+    // DigitoVerificador), which is 4.
     const QString alfa = QStringLiteral("1724011A2B3C4D5E6F7855001000000778100000778");
+    // NF-e 7004 of 12ABC34501DE35, check digit 7.
+    const QString alfa7004 = QStringLiteral("17240112ABC34501DE35550010000070041000070047");
     // kChave without its check digit.
     const QString semDigito = kChave.left(43);
     std::vector<Caso> r = {
@@ -77,20 +80,37 @@ std::vector<Caso> casos() {
           .chaveProtocolo = cpf},
          {}},
         {"cnpj_alfanumerico",
-         {.id = QStringLiteral("NFe") + alfa + QStringLiteral("3"),
+         {.id = QStringLiteral("NFe") + alfa + QStringLiteral("4"),
           .emitente = QStringLiteral("1A2B3C4D5E6F78"),
           .chaveProtocolo = QString()},
+         {}},
+        {"cnpj_alfanumerico_com_protocolo",
+         {.id = QStringLiteral("NFe") + alfa7004,
+          .emitente = QStringLiteral("12ABC34501DE35"),
+          .nNF = 7004,
+          .chaveProtocolo = alfa7004},
          {}},
         {"cnpj_alfanumerico_outro_digito",
          {.id = QStringLiteral("NFe") + alfa + QStringLiteral("0"),
           .emitente = QStringLiteral("1A2B3C4D5E6F78"),
           .chaveProtocolo = QString()},
-         {}},
+         invalida(alfa + QStringLiteral("0"), QStringLiteral("o dígito verificador da chave (0) não confere com os "
+                                                             "demais algarismos (o certo é 4)"))},
+        // the digit the key of 7004 would have if its letters counted as nothing
+        // (719 less the letters' 303 is 416, remainder 9: 2) is wrong
+        {"cnpj_alfanumerico_digito_sem_as_letras",
+         {.id = QStringLiteral("NFe") + alfa7004.left(43) + QStringLiteral("2"),
+          .emitente = QStringLiteral("12ABC34501DE35"),
+          .nNF = 7004,
+          .chaveProtocolo = QString()},
+         invalida(alfa7004.left(43) + QStringLiteral("2"), QStringLiteral("o dígito verificador da chave (2) não "
+                                                                          "confere com os demais algarismos (o certo "
+                                                                          "é 7)"))},
         {"cnpj_alfanumerico_de_outro_emitente",
-         {.id = QStringLiteral("NFe") + alfa + QStringLiteral("3"),
+         {.id = QStringLiteral("NFe") + alfa + QStringLiteral("4"),
           .emitente = QStringLiteral("1A2B3C4D5E6F79"),
           .chaveProtocolo = QString()},
-         alheia(alfa + QStringLiteral("3"), QStringLiteral("o emitente da chave (1A2B3C4D5E6F78) não é o CNPJ/CPF do "
+         alheia(alfa + QStringLiteral("4"), QStringLiteral("o emitente da chave (1A2B3C4D5E6F78) não é o CNPJ/CPF do "
                                                            "emitente do documento (1A2B3C4D5E6F79)"))},
         {"cnpj_em_minusculas",
          {.id = QStringLiteral("NFe1724011a2b3c4d5e6f78550010000007781000007783"),
@@ -175,7 +195,11 @@ TEST(ChaveAcesso, DigitoVerificador) {
         {"1724013300016700010155001000000051100001005", 0}, // sum 342, remainder 1
         {"1724013300016700010155001000000051100001013", 0}, // sum 341, remainder 0
         {"172401330001670001015500100000005110000101", -1}, // 42 digits
-        {"17240133000167000101550010000000511000010130", -1}, {"1724011A2B3C4D5E6F7855001000000778100000778", -1},
+        {"17240133000167000101550010000000511000010130", -1},
+        // an alphanumeric CNPJ: each character worth its code minus 48 (A 17 ...)
+        {"1724011A2B3C4D5E6F7855001000000778100000778", 4},  // sum 1118, remainder 7
+        {"17240112ABC34501DE3555001000007004100007004", 7},  // digits 416 + letters 303 = 719, remainder 4
+        {"1724011a2b3c4d5e6f7855001000000778100000778", -1}, // small letters
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave43);

@@ -63,20 +63,60 @@ TEST(Strings, TrimOnlyControlAndBlank) {
     EXPECT_EQ(OnlyNumber(QStringLiteral("12.3/4-5")), QStringLiteral("12345"));
 }
 
+TEST(Strings, CNPJAlfanumericoGuardaAlgarismosELetras) {
+    const struct {
+        const char* texto;
+        const char* cnpj;
+    } casos[] = {
+        {"12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {" 12.abc.345/01de-35 ", "12ABC34501DE35"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {"529.982.247-25", "52998224725"}, // a CPF keeps its digits
+        {"12ÁBC", "12BC"},                 // only the letters A to Z
+        {" - ", ""},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CNPJAlfanumerico(QString::fromUtf8(c.texto)), QString::fromLatin1(c.cnpj)) << c.texto;
+}
+
+TEST(Strings, DigitoModulo11DeAlgarismosELetras) {
+    const struct {
+        const char* texto;
+        int pesoMaximo;
+        int digito;
+    } casos[] = {
+        {"112223330001", 9, 8},  // 1·5+1·4+2·3+2·2+2·9+3·8+3·7+3·6+0+0+0+1·2 = 102, 102 mod 11 = 3: 8
+        {"1122233300018", 9, 1}, // weights 6 to 2 over the 13: 120, 120 mod 11 = 10: 1
+        {"12ABC34501DE", 9, 3},  // 'A' 17 ... 'E' 21: 459, 459 mod 11 = 8: 3
+        {"12ABC34501DE3", 9, 5}, // 424, 424 mod 11 = 6: 5
+        {"529982247", 11, 2},    // CPF, weights 10 to 2: 295, 295 mod 11 = 9: 2
+        {"5299822472", 11, 5},   // weights 11 to 2: 347, 347 mod 11 = 6: 5
+        {"0", 9, 0},             // remainder 0
+        {"12abc", 9, -1},        // small letters are not a CNPJ's
+        {"12.345", 9, -1},
+        {"", 9, -1},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DigitoModulo11(QString::fromLatin1(c.texto), c.pesoMaximo), c.digito) << c.texto;
+}
+
 TEST(IniFile, RulesOfTheOriginal) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.ini"));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("; comment\r\n[Web]\r\nServidor = c:\\quorix\\dados\\BANCO.FDB \r\nPorta=3050\r\n\r\n[Other]\r\nk=\xC7\r\n");
+        f.write("; comment\r\n[Web]\r\nServidor = c:\\quorix\\dados\\BANCO.FDB "
+                "\r\nPorta=3050\r\n\r\n[Other]\r\nk=\xC7\r\n");
     }
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString(QStringLiteral("web"), QStringLiteral("SERVIDOR"), QString()),
               QStringLiteral("c:\\quorix\\dados\\BANCO.FDB"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Web"), QStringLiteral("Porta"), 0), 3050);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("k"), QString()), QStringLiteral("Ç"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("k"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("k"), QStringLiteral("def")),
+              QStringLiteral("def"));
 
     ini.WriteString(QStringLiteral("WEB"), QStringLiteral("porta"), QStringLiteral("3051"));
     ini.WriteString(QStringLiteral("Web"), QStringLiteral("Novo"), QStringLiteral("ã"));
@@ -99,6 +139,7 @@ TEST(ObjectList, RangeCheckedIndex) {
 TEST(DateTime, EpochAndFormat) {
     EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
     EXPECT_EQ(EncodeDate(2012, 7, 1), 41091.0);
-    EXPECT_EQ(FormatDateTime(QStringLiteral("ddmmyyyy"), EncodeDateTime(2012, 7, 1, 13, 5, 0)), QStringLiteral("01072012"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("ddmmyyyy"), EncodeDateTime(2012, 7, 1, 13, 5, 0)),
+              QStringLiteral("01072012"));
     EXPECT_EQ(QDateFromDateTime(EncodeDate(2024, 2, 29)), QDate(2024, 2, 29));
 }

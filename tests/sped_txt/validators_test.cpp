@@ -22,6 +22,16 @@ TEST(Validators, CNPJandCPF) {
         {"11222333000182", true, false},
         {"1122233300018", true, false},
         {"1122233300018A", true, false},
+        // the alphanumeric CNPJ, each character worth its code minus 48 (A 17,
+        // B 18, C 19, D 20, E 21): 1·5 + 2·4 + 17·3 + 18·2 + 19·9 + 3·8 + 4·7 +
+        // 5·6 + 0·5 + 1·4 + 20·3 + 21·2 = 459, 459 mod 11 = 8, first digit 3;
+        // with it, weights 6 to 2: 424, 424 mod 11 = 6, second digit 5
+        {"12ABC34501DE35", true, true},
+        {"12.abc.345/01de-35", true, true},
+        {"12ABC34501DE36", true, false},
+        {"12ABC34501DE53", true, false},
+        {"12ABC34501DE3F", true, false}, // a check digit is a digit
+        {"12ABC34501D?35", true, false},
         {"   ", true, false},
         {"", false, true},
         {"529.982.247-25", false, true},
@@ -30,6 +40,7 @@ TEST(Validators, CNPJandCPF) {
         {"11111111111", false, false},
         {"00000000000", false, false},
         {"5299822472", false, false},
+        {"5299822472A", false, false}, // a CPF has no letters
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.cnpj ? funChecaCNPJ(c.doc) : funChecaCPF(c.doc), c.valido) << c.doc.toStdString();

@@ -63,8 +63,8 @@ QString CausaDoErro(const std::exception& e) {
 
 QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
     static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
-    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*(\\d{44})\\s*</chNFe>"));
-    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe(\\d{44})[\"']"));
+    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*([0-9A-Z]{44})\\s*</chNFe>"));
+    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe([0-9A-Z]{44})[\"']"));
     const QString desconhecida = QStringLiteral("não informada");
     const QRegularExpressionMatch s = serie.match(xml);
     QRegularExpressionMatch c = chNFe.match(xml);

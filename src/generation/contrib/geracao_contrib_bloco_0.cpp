@@ -7,6 +7,7 @@
 #include "generation/comum/consultas.h"
 #include "generation/comum/participante.h"
 #include "platform/funcoes.h"
+#include "platform/strings.h"
 
 namespace pis_cofins {
 
@@ -41,7 +42,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0100->NOME = l.RAZAO_SOCIAL_CONTABIL_COMPLETO;
     r0100->CPF = PegarNumeros(l.CNPJ_CONTABIL_COMPLETO);
     r0100->CRC = PegarNumeros(l.CRC_CONTABIL_COMPLETO);
-    r0100->CNPJ = PegarNumeros(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
+    r0100->CNPJ = platform::CNPJAlfanumerico(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
     r0100->CEP = PegarNumeros(l.CEP_CONTABIL_COMPLETO);
     r0100->ENDERECO = l.ENDERECO_CONTABIL_COMPLETO;
     r0100->NUM = l.NUMERO_CONTABIL_COMPLETO;

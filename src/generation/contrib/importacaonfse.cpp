@@ -144,7 +144,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     // The provider is the store; a store without CNPJ cannot be compared.
     // Another provider's document, or one without, is named and passed over.
     auto deOutroPrestador = [&](const QString& numero, const QString& cpfCnpj) {
-        const QString prestador = platform::OnlyNumber(cpfCnpj);
+        const QString prestador = platform::CNPJAlfanumerico(cpfCnpj);
         if (!prestador.isEmpty() && (cnpjLoja.isEmpty() || prestador == cnpjLoja))
             return false;
         geracao::Registra(

@@ -9,6 +9,7 @@
 #include "nfe/notasfiscais.h"
 #include "platform/currency.h"
 #include "platform/errors.h"
+#include "platform/strings.h"
 
 #include <QHash>
 #include <QSet>
@@ -122,7 +123,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     r0100->NOME = l.RAZAO_SOCIAL_CONTABIL_COMPLETO;
     r0100->CPF = platform::PegarNumeros(l.CNPJ_CONTABIL_COMPLETO);
     r0100->CRC = platform::PegarNumeros(l.CRC_CONTABIL_COMPLETO);
-    r0100->CNPJ = platform::PegarNumeros(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
+    r0100->CNPJ = platform::CNPJAlfanumerico(l.CNPJ_SEPARADO_CONTABIL_COMPLETO);
     r0100->CEP = platform::PegarNumeros(l.CEP_CONTABIL_COMPLETO);
     r0100->ENDERECO = l.ENDERECO_CONTABIL_COMPLETO;
     r0100->NUM = l.NUMERO_CONTABIL_COMPLETO;

@@ -138,7 +138,7 @@ void TF_participante::BitBtn1Click() {
 }
 
 void TF_participante::txt_cnpj_cpfEnter() {
-    txt_cnpj_cpf->setText(platform::OnlyNumber(txt_cnpj_cpf->text()));
+    txt_cnpj_cpf->setText(platform::CNPJAlfanumerico(txt_cnpj_cpf->text()));
 }
 
 void TF_participante::txt_cnpj_cpfExit() {

@@ -4,8 +4,6 @@
 #include "platform/strings.h"
 #include "referencedata.h"
 
-#include <vector>
-
 namespace sped {
 namespace {
 
@@ -25,12 +23,9 @@ bool allDigits(const QString& s) {
     return true;
 }
 
-int modulo11(const QString& s, const std::vector<int>& pesos) {
-    int soma = 0;
-    for (size_t i = 0; i < pesos.size(); ++i)
-        soma += (s[static_cast<qsizetype>(i)].unicode() - u'0') * pesos[i];
-    const int r = soma % 11;
-    return r < 2 ? 0 : 11 - r;
+// The check digit of the first `n` characters of a document.
+int modulo11(const QString& s, qsizetype n, int pesoMaximo) {
+    return platform::DigitoModulo11(QStringView(s).left(n), pesoMaximo);
 }
 
 int digito(const QString& s, int i) {
@@ -54,10 +49,11 @@ bool funChecaCNPJ(const QString& Documento) {
 }
 
 bool DigitosCNPJConferem(const QString& s) {
-    if (s.size() != 14 || !allDigits(s))
+    // Twelve digits or capital letters (the alphanumeric CNPJ), then the two
+    // check digits.
+    if (s.size() != 14 || !allDigits(s.right(2)) || platform::DigitoModulo11(QStringView(s).left(12)) < 0)
         return false;
-    return digito(s, 12) == modulo11(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) &&
-           digito(s, 13) == modulo11(s, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return digito(s, 12) == modulo11(s, 12, 9) && digito(s, 13) == modulo11(s, 13, 9);
 }
 
 bool funChecaCPF(const QString& Documento) {
@@ -70,8 +66,7 @@ bool funChecaCPF(const QString& Documento) {
 bool DigitosCPFConferem(const QString& s) {
     if (s.size() != 11 || !allDigits(s))
         return false;
-    return digito(s, 9) == modulo11(s, {10, 9, 8, 7, 6, 5, 4, 3, 2}) &&
-           digito(s, 10) == modulo11(s, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return digito(s, 9) == modulo11(s, 9, 11) && digito(s, 10) == modulo11(s, 10, 11);
 }
 
 bool funChecaUF(const QString& UF) {

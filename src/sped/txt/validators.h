@@ -17,7 +17,9 @@ bool funChecaCOD_CONS(const QString& Modelo, const QString& Classe);
 QString funStrZero(const QString& Texto, int Tamanho);
 
 // The modulo-11 check digits alone: true when the last two of 14 (CNPJ) or
-// 11 (CPF) digits are the ones computed from the others. Nothing else is
+// 11 (CPF) characters are the ones computed from the others. A CNPJ's first
+// twelve may be digits or capital letters (the alphanumeric CNPJ: each
+// character worth its code minus 48), a CPF is digits. Nothing else is
 // tested: repeated digits such as "00000000000000" pass.
 bool DigitosCNPJConferem(const QString& digitos);
 bool DigitosCPFConferem(const QString& digitos);
