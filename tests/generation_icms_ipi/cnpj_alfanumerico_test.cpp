@@ -47,7 +47,12 @@ struct Caso {
 
 class CnpjAlfanumerico : public ::testing::Test {
 protected:
-    void SetUp() override { ScriptedUI::current().reset(); }
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        // the purchases' CFOP 5102 enters as 1102
+        geracaoteste::Executa(banco.db(),
+                              "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES ('5102', '1102')");
+    }
 
     void importa(const QString& cnpjLoja, const Passo& p) {
         QTemporaryDir dir;
@@ -111,10 +116,11 @@ TEST_F(CnpjAlfanumerico, CadaLugarQueLeUmCnpjGuardaSuasLetras) {
          {QStringLiteral("7004|CANCELADA")},
          {semCredito},
          {c100Compra, participante}},
+        // a purchase that comes cancelled is no entry: nothing stored
         {"cancelamento_ao_lado_da_nfe",
          kLoja,
          {{TTipoImportacao::Entrada, {{"a.xml", nfeCompra + "\n" + semDeclaracao(cancelaCompra)}}}},
-         {QStringLiteral("7004|CANCELADA")},
+         {},
          {semCredito},
          {c100Compra}},
         {"cancelamento_pelo_cnpj_com_pontuacao",
@@ -139,7 +145,8 @@ TEST_F(CnpjAlfanumerico, CadaLugarQueLeUmCnpjGuardaSuasLetras) {
           {TTipoImportacao::Saida, {{"c.xml", eventoCancelamento(venda)}}}},
          {QStringLiteral("7006|CANCELADA")},
          {QStringLiteral("|0000|017|0|01012024|31012024|LOJA DEMO COMÉRCIO LTDA|12ABC34501DE35||TO|"),
-          QStringLiteral("|C100|1|0|07526557000100|55|02|001|7006|") + chave(venda) + u'|'},
+          // a cancelled document: no participant, the series as it stands
+          QStringLiteral("|C100|1|0||55|02|1|7006|") + chave(venda) + u'|'},
          {}},
     };
     for (const Caso& c : casos) {

@@ -101,6 +101,7 @@ TEST_P(LeiauteDoPeriodo, AvisoNoLogENaCaixa) {
     o.VersaoLeiaute = QString::fromUtf8(c.versao);
     o.Inicio = c.inicio;
     o.Final = QDate(c.inicio.year(), c.inicio.month(), c.inicio.daysInMonth());
+    ui.reset(); // the fixture's imports left their end boxes
     ASSERT_FALSE(Gera(o).isEmpty());
     const QString aviso = QString::fromUtf8(c.aviso);
     const QString arquivo =

@@ -189,8 +189,10 @@ TEST_F(GeracaoCasos, InventoryChoicesShapeBlockHAndItems) {
         o.DataInventario = c.data;
         ScriptedUI::current().reset();
         const QByteArray f = Gera(o);
-        EXPECT_EQ(ScriptedUI::current().texts(),
-                  c.pergunta ? QStringList{TGeracaoICMSIPI::PerguntaSemInventario(c.data)} : QStringList{});
+        // The end box of a 2024 period (it carries the layout warning) comes too.
+        QStringList perguntas = ScriptedUI::current().texts();
+        perguntas.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("Arquivo gravado em: ")); });
+        EXPECT_EQ(perguntas, c.pergunta ? QStringList{TGeracaoICMSIPI::PerguntaSemInventario(c.data)} : QStringList{});
         EXPECT_EQ(Linhas(f, "|H005|").size(), c.h005);
         EXPECT_EQ(Linhas(f, "|H010|").size(), c.h010);
         EXPECT_EQ(Linhas(f, "|0200|").size(), c.r0200);

@@ -144,7 +144,7 @@ TEST_F(JanelaGeracao, SecondStartDuringARunIsIgnored) {
         geracaoteste::LeArquivo(pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt")));
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
-    EXPECT_EQ(log().size(), 3);
+    EXPECT_EQ(log().size(), 4); // start, the layout warning of a 2024 period, end
 }
 
 TEST_F(JanelaGeracao, FailedCheckShowsItsMessageAndWritesNothing) {
