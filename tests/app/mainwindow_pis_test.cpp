@@ -425,6 +425,11 @@ public:
             std::exchange(aoTerminar, {})();
         return ScriptedUI::messageBox(text, caption, icon, buttons);
     }
+    void showMessage(const QString& text) override {
+        if (aoTerminar)
+            std::exchange(aoTerminar, {})();
+        ScriptedUI::showMessage(text);
+    }
     bool openFolder(const QString& folder) override {
         if (aoTerminar)
             std::exchange(aoTerminar, {})();
@@ -533,7 +538,7 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
         int gravadasComAPerguntaAberta = -1;
         bool travadaComAPerguntaAberta = false;
         bool perguntaAbertaNoFim = false;
-        bool travadaNoFim = false;
+        bool travadaNoFim = true;
         {
             UIComSair ui(
                 [&] {
