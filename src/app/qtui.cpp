@@ -6,44 +6,52 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 namespace app {
 
 using Answer = platform::UserInterface::Answer;
+using UserInterfaceIcon = platform::UserInterface::Icon;
+using UserInterfaceButtons = platform::UserInterface::Buttons;
 
-Answer TQtUserInterface::messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) {
-    QMessageBox box(QApplication::activeWindow());
+namespace {
+
+void preparaCaixa(QMessageBox& box, const QString& text, const QString& caption, UserInterfaceIcon icon,
+                  UserInterfaceButtons buttons) {
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
-    case Icon::Information:
+    case UserInterfaceIcon::Information:
         box.setIcon(QMessageBox::Information);
         break;
-    case Icon::Warning:
+    case UserInterfaceIcon::Warning:
         box.setIcon(QMessageBox::Warning);
         break;
-    case Icon::Error:
+    case UserInterfaceIcon::Error:
         box.setIcon(QMessageBox::Critical);
         break;
-    case Icon::Question:
+    case UserInterfaceIcon::Question:
         box.setIcon(QMessageBox::Question);
         break;
-    case Icon::None:
+    case UserInterfaceIcon::None:
         break;
     }
     switch (buttons) {
-    case Buttons::Ok:
+    case UserInterfaceButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         break;
-    case Buttons::YesNo:
+    case UserInterfaceButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
-    case Buttons::OkCancel:
+    case UserInterfaceButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+}
+
+Answer resposta(int botao, UserInterfaceButtons buttons) {
+    switch (botao) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -51,8 +59,48 @@ Answer TQtUserInterface::messageBox(const QString& text, const QString& caption,
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return buttons == UserInterfaceButtons::YesNo ? Answer::No : Answer::Ok;
     }
+}
+
+// An open box: dropped before its answer, it closes the box unanswered.
+class TCaixaAberta : public platform::UserInterface::OpenBox {
+public:
+    QPointer<QMessageBox> caixa; // none once answered
+    ~TCaixaAberta() override {
+        if (caixa) {
+            caixa->disconnect();
+            caixa->hide();
+            caixa->deleteLater();
+        }
+    }
+};
+
+} // namespace
+
+Answer TQtUserInterface::messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) {
+    QMessageBox box(QApplication::activeWindow());
+    preparaCaixa(box, text, caption, icon, buttons);
+    return resposta(box.exec(), buttons);
+}
+
+std::unique_ptr<platform::UserInterface::OpenBox>
+TQtUserInterface::openMessageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,
+                                 std::function<void(Answer)> answered) {
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    preparaCaixa(*box, text, caption, icon, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    auto aberta = std::make_unique<TCaixaAberta>();
+    aberta->caixa = box;
+    TCaixaAberta* alca = aberta.get();
+    QObject::connect(box, &QMessageBox::finished, box, [box, alca, buttons, answered = std::move(answered)] {
+        const Answer a = resposta(box->standardButton(box->clickedButton()), buttons);
+        alca->caixa = nullptr; // answered: the handle may go from here on
+        answered(a);
+    });
+    box->show();
+    return aberta;
 }
 
 void TQtUserInterface::showMessage(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "generation/icms_ipi/importacaonfe.h"
+#include "platform/ui.h"
 #include "registers/janelas/controles.h"
 
 #include <QDate>
@@ -135,8 +136,8 @@ public:
     // While one lives, the commands that start an import, a generation, the
     // clear command, the register windows and the store change are disabled; each gets its own
     // state back afterwards. Imports and generations hold one while they run.
-    // When "Sair" was accepted meanwhile (closeEvent), the window closes as it
-    // ends.
+    // As it ends, the box of "Sair" goes if it is still open, and when "Sair"
+    // was accepted meanwhile (closeEvent), the window closes.
     class TComandosOcupados {
     public:
         TComandosOcupados(TF_sped_fsical& janela, TTrabalho trabalho);
@@ -152,7 +153,8 @@ public:
     // "Sair" (or the window's close) while an import runs asks this; "Sim"
     // stops the import after the document it is storing, then the program
     // ends. While a generation runs the user is told this, and the window
-    // closes when the generation ends.
+    // closes when the generation ends. Neither box stops the command: it goes
+    // on (and keeps its lock only as long as it works) while the box is open.
     static QString PerguntaSairDuranteImportacao();
     static QString AvisoSairDuranteGeracao();
 
@@ -207,8 +209,9 @@ private:
     std::unique_ptr<icms_ipi::TGeracaoICMSIPI> m_geracao;
     void focaCampoGeracao(icms_ipi::TCampoGeracao campo);
     bool m_importando = false;
-    TTrabalho m_trabalho = TTrabalho::Importacao; // what runs while m_importando
-    bool m_fechaAoTerminar = false;               // "Sair" accepted while it runs
+    TTrabalho m_trabalho = TTrabalho::Importacao;                  // what runs while m_importando
+    bool m_fechaAoTerminar = false;                                // "Sair" accepted while it runs
+    std::unique_ptr<platform::UserInterface::OpenBox> m_caixaSair; // the box of "Sair" while it is open
     bool m_centrada = false;
 };
 

@@ -100,6 +100,7 @@ TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela, TTr
     m_estados.emplace_back(janela.CbEmpresa, janela.CbEmpresa->isEnabled());
     for (auto& [objeto, ativo] : m_estados)
         objeto->setProperty("enabled", false);
+    janela.m_caixaSair.reset();
     janela.m_importando = true;
     janela.m_trabalho = trabalho;
     janela.m_fechaAoTerminar = false;
@@ -107,6 +108,8 @@ TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela, TTr
 }
 
 TF_sped_fsical::TComandosOcupados::~TComandosOcupados() {
+    // An unanswered question: the window stays, as after "Não".
+    m_janela.m_caixaSair.reset();
     m_janela.m_importando = false;
     m_janela.m_log->PedeParada(false);
     for (auto& [objeto, ativo] : m_estados)
@@ -130,18 +133,25 @@ void TF_sped_fsical::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (m_fechaAoTerminar)
-        return; // already accepted: the window closes when the work ends
+    // Already accepted (the window closes when the work ends), or its box is open.
+    if (m_fechaAoTerminar || m_caixaSair)
+        return;
+    // The box does not stop the command: it goes on while the box is open.
+    using UI = platform::UserInterface;
     if (m_trabalho == TTrabalho::Importacao) {
-        using UI = platform::UserInterface;
-        if (platform::UI().messageBox(PerguntaSairDuranteImportacao(), TituloPrograma(), UI::Icon::Question,
-                                      UI::Buttons::YesNo) != UI::Answer::Yes)
-            return;
-        m_log->PedeParada();
+        m_caixaSair = platform::UI().openMessageBox(PerguntaSairDuranteImportacao(), TituloPrograma(),
+                                                    UI::Icon::Question, UI::Buttons::YesNo, [this](UI::Answer r) {
+                                                        m_caixaSair.reset();
+                                                        if (r != UI::Answer::Yes || !m_importando)
+                                                            return;
+                                                        m_log->PedeParada();
+                                                        m_fechaAoTerminar = true;
+                                                    });
     } else {
-        platform::ShowMessage(AvisoSairDuranteGeracao());
+        m_fechaAoTerminar = true;
+        m_caixaSair = platform::UI().openMessageBox(AvisoSairDuranteGeracao(), TituloPrograma(), UI::Icon::None,
+                                                    UI::Buttons::Ok, [this](UI::Answer) { m_caixaSair.reset(); });
     }
-    m_fechaAoTerminar = true;
 }
 
 void TF_sped_fsical::importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial) {

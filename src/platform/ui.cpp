@@ -23,6 +23,11 @@ UserInterface* g_ui = nullptr;
 
 } // namespace
 
+std::unique_ptr<UserInterface::OpenBox> UserInterface::openMessageBox(const QString&, const QString&, Icon, Buttons,
+                                                                      std::function<void(Answer)>) {
+    return std::make_unique<OpenBox>();
+}
+
 UserInterface& UI() {
     static ConsoleUI console;
     return g_ui ? *g_ui : console;

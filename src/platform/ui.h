@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -20,6 +21,18 @@ public:
 
     // A message box; returns the button pressed.
     virtual Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) = 0;
+
+    // A box shown while the caller goes on (a command that lets window
+    // messages run keeps working while it is open). `answered` gets the
+    // button pressed, once, from the window's messages; when the handle is
+    // dropped first, the box goes away unanswered.
+    class OpenBox {
+    public:
+        virtual ~OpenBox() = default;
+    };
+    // The default shows nothing and never answers.
+    virtual std::unique_ptr<OpenBox> openMessageBox(const QString& text, const QString& caption, Icon icon,
+                                                    Buttons buttons, std::function<void(Answer)> answered);
     // A plain message (ShowMessage): the program's title as caption.
     virtual void showMessage(const QString& text) = 0;
     // An open-file dialog; returns the chosen file or an empty text on cancel.

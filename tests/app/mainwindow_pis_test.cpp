@@ -9,7 +9,9 @@
 #include "app/qtui.h"
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
+#include "generation/comum/travaimportacao.h"
 #include "generation/icms_ipi/logimportacao.h"
+#include "generation_icms_ipi/importacaoconcorrente.h"
 #include "registers/janelas/tf_empresa.h"
 #include "support/arquivosped.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -29,7 +32,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 using namespace app;
 using testsupport::ScriptedUI;
@@ -391,9 +396,11 @@ TEST_F(JanelaPis, EscolhaRecusadaEncerraOLogEMantemOArquivoDoMes) {
 
 namespace {
 
-// The test's answers, with `acao` run from the `chamada`-th pass of a
-// running command through its window messages (before each NFS-e file, or
-// between the generation's rows), as a click on "Sair" would come.
+// The test's answers, with `acao` run at the end of the `chamada`-th pass of
+// a running command through its window messages (before each NFS-e file, or
+// between the generation's rows), as a click on "Sair" would come, and
+// `aCadaPassagem` at the end of every pass. `aoTerminar` runs when the
+// command, done, shows its end box or its folder.
 class UIComSair : public ScriptedUI {
 public:
     UIComSair(std::function<void()> acao, int chamada)
@@ -406,10 +413,31 @@ public:
         platform::SetUI(m_anterior);
     }
     void processEvents() override {
-        if (++m_chamadas == m_chamada && m_acao)
-            m_acao();
         ScriptedUI::processEvents();
+        ++m_chamadas;
+        if (m_chamadas == m_chamada && m_acao)
+            m_acao();
+        if (aCadaPassagem)
+            aCadaPassagem(m_chamadas);
     }
+    Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
+        if (aoTerminar)
+            std::exchange(aoTerminar, {})();
+        return ScriptedUI::messageBox(text, caption, icon, buttons);
+    }
+    void showMessage(const QString& text) override {
+        if (aoTerminar)
+            std::exchange(aoTerminar, {})();
+        ScriptedUI::showMessage(text);
+    }
+    bool openFolder(const QString& folder) override {
+        if (aoTerminar)
+            std::exchange(aoTerminar, {})();
+        return ScriptedUI::openFolder(folder);
+    }
+
+    std::function<void(int)> aCadaPassagem;
+    std::function<void()> aoTerminar;
 
 private:
     platform::UserInterface* m_anterior;
@@ -418,33 +446,87 @@ private:
     int m_chamadas = 0;
 };
 
-// "Sair" as the NFS-e import of the demo folder reaches its second file:
-// the question; "Sim" stops the import there (the first file's NFS-e stays,
-// the log and the end box say so) and the window closes; "Não" lets the
-// import run to its end and the window stays.
+// Whether a second station (another connection to the same database) takes
+// the lock of store 1 now; it lets go at once.
+bool OutraEstacaoTravaALoja(const testsupport::FirebirdTestDb& banco) {
+    bool tomou = false;
+    concorrencia::TBanco::De(banco).ComConexao([&](QSqlDatabase outra) {
+        try {
+            const geracao::TTravaImportacao trava(outra, 1);
+            tomou = true;
+        } catch (const geracao::ETravaOcupada&) {
+        }
+    });
+    return tomou;
+}
+
+// The program's own box that does not stop its caller, offscreen: shown and
+// not modal when openMessageBox returns, its "Sim" answers once; a box whose
+// handle is dropped before an answer goes away unanswered.
+TEST(CaixaAberta, DoProgramaNaoParaQuemAbreERespondeUmaVez) {
+    using UI = platform::UserInterface;
+    TQtUserInterface qt;
+    std::vector<UI::Answer> respostas;
+    const auto procura = [](const QString& texto) -> QMessageBox* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* caixa = qobject_cast<QMessageBox*>(w); caixa && caixa->isVisible() && caixa->text() == texto)
+                return caixa;
+        return nullptr;
+    };
+    auto pergunta = qt.openMessageBox(QStringLiteral("Parar?"), QStringLiteral("Título"), UI::Icon::Question,
+                                      UI::Buttons::YesNo, [&](UI::Answer a) { respostas.push_back(a); });
+    QMessageBox* caixa = procura(QStringLiteral("Parar?"));
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_FALSE(caixa->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Título"));
+    caixa->button(QMessageBox::Yes)->click();
+    QCoreApplication::processEvents();
+    pergunta.reset();
+    EXPECT_EQ(respostas, std::vector<UI::Answer>{UI::Answer::Yes});
+
+    auto aviso = qt.openMessageBox(QStringLiteral("Aviso"), QStringLiteral("Título"), UI::Icon::None, UI::Buttons::Ok,
+                                   [&](UI::Answer a) { respostas.push_back(a); });
+    const QPointer<QMessageBox> aberta = procura(QStringLiteral("Aviso"));
+    ASSERT_FALSE(aberta.isNull());
+    aviso.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull() || !aberta->isVisible());
+    EXPECT_EQ(respostas.size(), 1u);
+}
+
+// "Sair" as the NFS-e import of the demo folder (five files, one NFS-e each)
+// reaches its second file: the question opens and the import goes on while
+// it is open, holding the store only while it works (a second station is
+// refused the store then, and takes it once the import let go, the question
+// still open). "Sim", given before the fourth file, stops the import there
+// (the first three files' NFS-e stay, the log and the end box say so) and
+// the window closes; "Não" lets the import run to its end and the window
+// stays; with no answer the question goes when the import ends and the
+// window stays.
 TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
     using Answer = platform::UserInterface::Answer;
     const QString pergunta = QStringLiteral("Uma importação de XML está em andamento. Parar a importação depois do "
                                             "documento que está sendo gravado e fechar o programa? Os documentos já "
                                             "gravados são mantidos.");
+    const QString completa = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos "
+                                            "gravados, 0 já gravados, 0 arquivos não importados");
     const struct {
         const char* nome;
-        Answer resposta;
+        std::optional<Answer> resposta; // given two passes after the question opened
         int gravados;
         QString fim; // the log's end line and the end box
         QString complemento;
         bool aberta;
     } casos[] = {
-        {"sim", Answer::Yes, 1,
-         QStringLiteral("Processo interrompido a pedido do usuário...XMLs NFS-e importados até aqui: 1 documento "
-                        "gravado, 0 já gravados, 0 arquivos não importados"),
+        {"sim", Answer::Yes, 3,
+         QStringLiteral("Processo interrompido a pedido do usuário...XMLs NFS-e importados até aqui: 3 documentos "
+                        "gravados, 0 já gravados, 0 arquivos não importados"),
          QStringLiteral("\nOs documentos gravados foram mantidos; os demais arquivos da pasta não foram lidos: "
                         "importe a pasta de novo para gravá-los."),
          false},
-        {"nao", Answer::No, 5,
-         QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos gravados, 0 já "
-                        "gravados, 0 arquivos não importados"),
-         QString(), true},
+        {"nao", Answer::No, 5, completa, QString(), true},
+        {"sem_resposta", std::nullopt, 5, completa, QString(), true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -452,50 +534,127 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
         ASSERT_TRUE(CriaProgramaEJanelas(config));
         TF_sped_fsical& w = *F_sped_fsical;
         w.show();
+        int gravadasAoPerguntar = -1;
+        int gravadasComAPerguntaAberta = -1;
+        bool travadaComAPerguntaAberta = false;
+        bool perguntaAbertaNoFim = false;
+        bool travadaNoFim = true;
         {
-            UIComSair ui([&w] { w.Button_Sair->click(); }, 2);
-            ui.answers = {c.resposta};
+            UIComSair ui(
+                [&] {
+                    w.Button_Sair->click();
+                    gravadasAoPerguntar = static_cast<int>(nfse().size());
+                },
+                2);
+            ui.openBoxPasses = 2;
+            if (c.resposta)
+                ui.answers = {*c.resposta};
+            ui.aCadaPassagem = [&](int passagem) {
+                if (passagem != 3)
+                    return;
+                EXPECT_EQ(ui.openBoxes(), 1);
+                gravadasComAPerguntaAberta = static_cast<int>(nfse().size());
+                travadaComAPerguntaAberta = !OutraEstacaoTravaALoja(*banco);
+            };
+            ui.aoTerminar = [&] {
+                perguntaAbertaNoFim = ui.openBoxes() == 1;
+                travadaNoFim = !OutraEstacaoTravaALoja(*banco);
+            };
             ui.files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml")};
             w.Btn_ImportaNfse->click();
             EXPECT_EQ(ui.texts(), (QStringList{pergunta, c.fim + c.complemento}));
             ASSERT_FALSE(ui.messages.empty());
             EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::YesNo);
+            EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Question);
+            EXPECT_EQ(ui.openBoxes(), 0);
         }
+        // The question opened after the first file; the second was stored
+        // while it was open, the store held by the import meanwhile.
+        EXPECT_EQ(gravadasAoPerguntar, 1);
+        EXPECT_EQ(gravadasComAPerguntaAberta, 2);
+        EXPECT_TRUE(travadaComAPerguntaAberta);
+        // The import let go before its end box, the question still open if
+        // unanswered.
+        EXPECT_EQ(perguntaAbertaNoFim, !c.resposta.has_value());
+        EXPECT_FALSE(travadaNoFim);
         EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e", "- " + c.fim}));
         EXPECT_EQ(nfse().size(), c.gravados);
         EXPECT_EQ(w.isVisible(), c.aberta);
         EXPECT_TRUE(todosLigados(w));
+        EXPECT_TRUE(OutraEstacaoTravaALoja(*banco));
         LiberaProgramaEJanelas();
     }
 }
 
-// "Sair" while the month's file is written: the user is told that the
-// program closes when the generation ends, the window stays in sight and
-// the file is written; then the window closes.
+// "Sair" while the month's file is written: the notice that the program
+// closes when the generation ends opens and the generation goes on while it
+// is open, holding the store only while it works: the file is written and a
+// second station takes the store once the generation let go (before its
+// folder opens), the notice still open. Then the window closes and the
+// notice goes with it. Its "OK" changes nothing.
 TEST_F(JanelaPis, SairDuranteAGeracaoFechaQuandoElaTermina) {
-    ASSERT_TRUE(CriaProgramaEJanelas(config));
-    TF_sped_fsical& w = *F_sped_fsical;
-    ASSERT_NO_FATAL_FAILURE(preparaMesDemo(w));
-    w.show();
-    bool aVistaDepoisDoAviso = false;
-    QStringList caixas;
-    {
-        UIComSair ui(
-            [&] {
-                w.Button_Sair->click();
-                aVistaDepoisDoAviso = w.isVisible();
-            },
-            1);
-        w.Btn_GeraSpedPis->click();
-        caixas = ui.texts();
+    using Answer = platform::UserInterface::Answer;
+    const QString aviso =
+        QStringLiteral("Uma geração do arquivo SPED está em andamento: o programa fecha quando ela terminar.");
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/PIS_COFINS/PIS_COFINS_112026.txt"));
+    const struct {
+        const char* nome;
+        std::optional<Answer> resposta; // "OK" on the next pass
+    } casos[] = {{"sem_resposta", std::nullopt}, {"ok", Answer::Ok}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco->exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        QFile::remove(arquivo);
+        ASSERT_TRUE(CriaProgramaEJanelas(config));
+        TF_sped_fsical& w = *F_sped_fsical;
+        ASSERT_NO_FATAL_FAILURE(preparaMesDemo(w));
+        w.show();
+        bool aVistaDepoisDoAviso = false;
+        int passagensComOAvisoAberto = 0;
+        int livreComOAvisoAberto = 0; // passes with the store free while the generation ran
+        bool avisoAbertoNoFim = false;
+        bool arquivoNoFim = false;
+        bool travadaNoFim = true;
+        QStringList caixas;
+        {
+            UIComSair ui(
+                [&] {
+                    w.Button_Sair->click();
+                    aVistaDepoisDoAviso = w.isVisible();
+                },
+                1);
+            if (c.resposta)
+                ui.answers = {*c.resposta};
+            ui.aCadaPassagem = [&](int passagem) {
+                if (passagem < 2 || ui.openBoxes() == 0)
+                    return;
+                ++passagensComOAvisoAberto;
+                livreComOAvisoAberto += OutraEstacaoTravaALoja(*banco) ? 1 : 0;
+            };
+            ui.aoTerminar = [&] {
+                avisoAbertoNoFim = ui.openBoxes() == 1;
+                arquivoNoFim = QFileInfo::exists(arquivo);
+                travadaNoFim = !OutraEstacaoTravaALoja(*banco);
+            };
+            w.Btn_GeraSpedPis->click();
+            caixas = ui.texts();
+            EXPECT_EQ(ui.openBoxes(), 0);
+        }
+        ASSERT_FALSE(caixas.isEmpty());
+        EXPECT_EQ(caixas.first(), aviso);
+        EXPECT_TRUE(aVistaDepoisDoAviso);
+        EXPECT_EQ(livreComOAvisoAberto, 0);
+        EXPECT_EQ(avisoAbertoNoFim, !c.resposta.has_value());
+        EXPECT_TRUE(arquivoNoFim);
+        EXPECT_FALSE(travadaNoFim);
+        if (!c.resposta) {
+            EXPECT_GT(passagensComOAvisoAberto, 0);
+        }
+        EXPECT_FALSE(spedtest::LerArquivo(arquivo).isEmpty());
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(OutraEstacaoTravaALoja(*banco));
+        LiberaProgramaEJanelas();
     }
-    ASSERT_FALSE(caixas.isEmpty());
-    EXPECT_EQ(caixas.first(),
-              QStringLiteral("Uma geração do arquivo SPED está em andamento: o programa fecha quando ela terminar."));
-    EXPECT_TRUE(aVistaDepoisDoAviso);
-    EXPECT_FALSE(
-        spedtest::LerArquivo(pasta.filePath(QStringLiteral("SPED/PIS_COFINS/PIS_COFINS_112026.txt"))).isEmpty());
-    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace

@@ -79,8 +79,12 @@ std::vector<TCasoCaixa> Casos() {
          "\"Regime de Caixa\" recusado: a empresa do Simples Nacional (tributação \"Simples Nacional\" em "
          "\"Configurar Empresa\") não entrega a EFD-Contribuições, e este programa não gera a escrituração pelo "
          "regime de caixa (registros F500 e F510). Se a empresa não é do Simples Nacional, corrija a tributação em "
-         "\"Configurar Empresa\". \"Escrituração Consolidada\" e \"Escrituração Detalhada\" são para a empresa que "
-         "apura pelo regime de competência: escolha uma delas somente nesse caso e gere o arquivo novamente."},
+         "\"Configurar Empresa\"."},
+        {"caixa_simples_nacional_com_arquivo", TGeracao::PisCofins, true, false, simplesCaixa,
+         "\"Regime de Caixa\" recusado: a empresa do Simples Nacional (tributação \"Simples Nacional\" em "
+         "\"Configurar Empresa\") não entrega a EFD-Contribuições, e este programa não gera a escrituração pelo "
+         "regime de caixa (registros F500 e F510). Se a empresa não é do Simples Nacional, corrija a tributação em "
+         "\"Configurar Empresa\". O arquivo anterior do mês foi mantido."},
     };
 }
 

@@ -391,7 +391,8 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
             EXPECT_EQ(geracaoteste::LeArquivo(ArquivoGerado(c.segundo)), anterior);
         }
         if (c.segundo == TComando::Limpa) {
-            EXPECT_EQ(segundo.log, (QStringList{QStringLiteral("- ") + motivo,
+            EXPECT_EQ(segundo.log, (QStringList{QStringLiteral("- Processo iniciado... Limpar XML Importado"),
+                                                QStringLiteral("- ") + motivo,
                                                 QStringLiteral("- Processo encerrado com erros... Limpar XML "
                                                                "Importado")}));
         }

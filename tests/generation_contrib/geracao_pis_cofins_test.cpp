@@ -476,8 +476,10 @@ TEST_F(GeracaoPisCofins, LucroRealConsolidatedRunIsRefused) {
 // Informado" (an empty IND_REG_CUM) are refused for every cumulative
 // taxation. The box says that no cash-basis file is written, names the
 // store's taxation as "Configurar Empresa" does and keeps the two accrual
-// regimes for a company that books by accrual; the log ends as a stopped
-// run's with the box's text, and the month's earlier file stays as it was.
+// regimes for a company that books by accrual (a Simples Nacional store,
+// which files none, is only told to correct its taxation); the log ends as a
+// stopped run's with the box's text, and the month's earlier file stays as
+// it was.
 TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
     ImportaCaso(db.db(), Fixtures("consolidado"));
     const QByteArray bom = Gera();
@@ -488,13 +490,14 @@ TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
         int regime;
         const char* escolha;
         const char* empresa;
+        bool competencia = true; // the two accrual regimes are offered
     } casos[] = {
         {"presumido, caixa", 2, pis_cofins::RegimeCaixa, "\"Regime de Caixa\" recusado",
          "(tributação \"Lucro Presumido\" em \"Configurar Empresa\")"},
         {"presumido, não informado", 2, 3, "\"Escrituração Não Informado\" recusado",
          "(tributação \"Lucro Presumido\" em \"Configurar Empresa\")"},
         {"simples, caixa", 0, pis_cofins::RegimeCaixa, "\"Regime de Caixa\" recusado",
-         "(tributação \"Simples Nacional\" em \"Configurar Empresa\")"},
+         "(tributação \"Simples Nacional\" em \"Configurar Empresa\")", false},
         {"outros, caixa", 3, pis_cofins::RegimeCaixa, "\"Regime de Caixa\" recusado",
          "(tributação \"Outros\" em \"Configurar Empresa\")"},
         {"sem tributação, não informado", -1, 3, "\"Escrituração Não Informado\" recusado",
@@ -513,12 +516,14 @@ TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
         ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
         const QString mensagem = ScriptedUI::current().texts()[0];
         EXPECT_TRUE(mensagem.startsWith(QString::fromUtf8(c.escolha))) << mensagem.toStdString();
-        for (const QString& parte : {QStringLiteral("este programa"), QStringLiteral("F500 e F510"),
-                                     QStringLiteral("regime de caixa"), QString::fromUtf8(c.empresa),
-                                     QStringLiteral("\"Escrituração Consolidada\" e \"Escrituração Detalhada\" "
-                                                    "são para a empresa que apura pelo regime de competência"),
-                                     QStringLiteral("O arquivo anterior do mês foi mantido.")})
+        for (const QString& parte :
+             {QStringLiteral("este programa"), QStringLiteral("F500 e F510"), QStringLiteral("regime de caixa"),
+              QString::fromUtf8(c.empresa), QStringLiteral("O arquivo anterior do mês foi mantido.")})
             EXPECT_TRUE(mensagem.contains(parte)) << parte.toStdString() << "\n" << mensagem.toStdString();
+        EXPECT_EQ(mensagem.contains(QStringLiteral("\"Escrituração Consolidada\" e \"Escrituração Detalhada\" são "
+                                                   "para a empresa que apura pelo regime de competência")),
+                  c.competencia)
+            << mensagem.toStdString();
         EXPECT_FALSE(mensagem.contains(QStringLiteral("os dois regimes que o arquivo escritura")));
         EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + mensagem}));
         EXPECT_EQ(LeArquivo(Arquivo()), bom);

@@ -16,6 +16,55 @@ Answer ScriptedUI::messageBox(const QString& text, const QString& caption, Icon 
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
+// What the program holds of an open box: dropped, the box goes unanswered.
+class ScriptedUI::Handle : public OpenBox {
+public:
+    explicit Handle(std::shared_ptr<PendingBox> box) : m_box(std::move(box)) {}
+    ~Handle() override { m_box->open = false; }
+
+private:
+    std::shared_ptr<PendingBox> m_box;
+};
+
+std::unique_ptr<platform::UserInterface::OpenBox> ScriptedUI::openMessageBox(const QString& text,
+                                                                             const QString& caption, Icon icon,
+                                                                             Buttons buttons,
+                                                                             std::function<void(Answer)> answered) {
+    messages.push_back({text, caption, icon, buttons});
+    auto box = std::make_shared<PendingBox>();
+    box->answered = std::move(answered);
+    if (!answers.empty()) {
+        box->scripted = answers.front();
+        answers.pop_front();
+    }
+    box->answerAt = m_passes + openBoxPasses;
+    m_open.push_back(box);
+    return std::make_unique<Handle>(box);
+}
+
+void ScriptedUI::answer(const std::shared_ptr<PendingBox>& box, Answer a) {
+    box->open = false;
+    const auto answered = std::move(box->answered);
+    if (answered)
+        answered(a);
+}
+
+int ScriptedUI::openBoxes() const {
+    int n = 0;
+    for (const auto& b : m_open)
+        n += b->open ? 1 : 0;
+    return n;
+}
+
+bool ScriptedUI::answerOpenBox(Answer a) {
+    for (const auto& b : std::vector<std::shared_ptr<PendingBox>>(m_open))
+        if (b->open) {
+            answer(b, a);
+            return true;
+        }
+    return false;
+}
+
 void ScriptedUI::showMessage(const QString& text) {
     messages.push_back({text, QString(), Icon::None, Buttons::Ok});
 }
@@ -35,7 +84,12 @@ bool ScriptedUI::openFolder(const QString& folder) {
 }
 
 void ScriptedUI::processEvents() {
+    ++m_passes;
     QCoreApplication::processEvents();
+    for (const auto& b : std::vector<std::shared_ptr<PendingBox>>(m_open))
+        if (b->open && b->scripted && b->answerAt <= m_passes)
+            answer(b, *b->scripted);
+    std::erase_if(m_open, [](const auto& b) { return !b->open; });
 }
 
 QStringList ScriptedUI::texts() const {
@@ -52,6 +106,10 @@ void ScriptedUI::reset() {
     messages.clear();
     fileDialogFolders.clear();
     openedFolders.clear();
+    openBoxPasses = 1;
+    for (const auto& b : m_open)
+        b->open = false;
+    m_open.clear();
 }
 
 ScriptedUI& ScriptedUI::current() {

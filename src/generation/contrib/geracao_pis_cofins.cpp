@@ -169,8 +169,8 @@ QString TGeracaoPisCofins::MensagemRegimeRecusado(int regime, int tributacao, co
         return QStringLiteral("\"Regime de Caixa\" recusado: a empresa do Simples Nacional (tributação \"%1\" em "
                               "\"Configurar Empresa\") não entrega a EFD-Contribuições, e este programa não gera a "
                               "escrituração pelo regime de caixa (registros F500 e F510). Se a empresa não é do "
-                              "Simples Nacional, corrija a tributação em \"Configurar Empresa\". %2")
-            .arg(nome, competencia);
+                              "Simples Nacional, corrija a tributação em \"Configurar Empresa\".%2")
+            .arg(nome, mantido.isEmpty() ? QString() : QLatin1Char(' ') + mantido);
     if (regime == RegimeCaixa)
         return QStringLiteral("\"Regime de Caixa\" recusado: este programa não gera a escrituração pelo regime de "
                               "caixa (registros F500 e F510, das receitas recebidas), e os documentos importados não "

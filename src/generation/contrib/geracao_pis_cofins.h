@@ -244,8 +244,9 @@ public:
     static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
     // The box of a cumulative store's run refused for the regime index
     // `regime` (the cash basis or "not informed"): what the program cannot
-    // write, the store's taxation by its name (a Simples Nacional store files
-    // no EFD-Contribuições), for whom the two accrual regimes are, and, when
+    // write, the store's taxation by its name, for whom the two accrual
+    // regimes are (a Simples Nacional store files no EFD-Contribuições: its
+    // box ends on correcting the taxation instead), and, when
     // `arquivoDoMes` exists, that the month's earlier file was kept.
     static QString MensagemRegimeRecusado(int regime, int tributacao, const QString& arquivoDoMes);
     const TValidacaoGeracao& Validacao() const { return m_validacao; }

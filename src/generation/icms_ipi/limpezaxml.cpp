@@ -48,7 +48,9 @@ bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo, platform::TA
             try {
                 trava.emplace(conexao);
             } catch (const geracao::ETravaOcupada& e) {
+                // Logged as a stopped run: its start line, the reason, its end.
                 geracao::TLogGeracao registro(acompanhamento, kProcesso);
+                registro.Inicia(QStringLiteral("- "));
                 registro.Registra(QStringLiteral("- "), e.message());
                 registro.Encerra();
                 platform::ShowMessage(e.message());

@@ -18,9 +18,9 @@ namespace icms_ipi {
 // The question is asked without the lock, so that imports and generations of
 // every station go on while it is open. "Sim" takes the clear command's lock
 // (geracao::TTravaImportacao): while an import or a generation of any store
-// runs, here or on another station, nothing is deleted, and the reason and a
-// stopped run's line go into `acompanhamento`'s log before the reason is
-// shown. Under the lock the rows are counted again: when the count is not the
+// runs, here or on another station, nothing is deleted, and a stopped run's
+// lines (its start line, the reason, its end line) go into `acompanhamento`'s
+// log before the reason is shown. Under the lock the rows are counted again: when the count is not the
 // one the user answered, nothing is deleted, the lock is let go and the
 // question comes again with the new count. No box is shown while the lock is
 // held.
