@@ -21,6 +21,20 @@ QString errorText(const QSqlError& e) {
 constexpr int kOciosaMySqlSegundos = 300;
 constexpr int kPulsoMySqlMs = 60 * 1000;
 
+// MySQL: how long the client waits for the server to answer a statement,
+// or to take what it sends, before it gives the connection up as lost
+// (without it a station whose network is cut waits for ever). It is longer
+// than the longest statement the program runs, the clear command's DELETE
+// of the whole table, which gives no answer until it ends: about 13 s for
+// 128,000 rows of 6 KB on a busy test server, so ten minutes take some six
+// million; a generation's read of its month sends its first row in well
+// under a second on such a table. Ten minutes is also twice the idle limit
+// after which the server ends a silent station's session and its locks
+// (kOciosaMySqlSegundos). The client library (MariaDB Connector/C) waits
+// once, with no retry. Past it the statement fails, the connection is
+// closed and every later statement on it fails at once.
+constexpr int kRespostaMySqlSegundos = 600;
+
 } // namespace
 
 TConexao::TConexao(QString connectionName) : m_name(std::move(connectionName)) {}
@@ -79,7 +93,10 @@ void TConexao::Open() {
             db.setPort(p);
         }
         db.setDatabaseName(Param(QStringLiteral("Database")));
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        const int resposta = m_limiteResposta > 0 ? m_limiteResposta : kRespostaMySqlSegundos;
+        db.setConnectOptions(
+            QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+                .arg(resposta));
     } else {
         throw EDatabaseError(QStringLiteral("Driver de banco de dados desconhecido: \"%1\"").arg(driver));
     }

@@ -52,6 +52,10 @@ public:
 
     // Opens with the parameters; throws EDatabaseError with the driver's text.
     void Open();
+    // MySQL: the seconds a statement may wait for the server from the next
+    // Open on (0: the program's own limit). Tests shorten it; the program
+    // never sets it.
+    void DefineLimiteResposta(int segundos) { m_limiteResposta = segundos; }
     void Close();
     bool Connected() const;
     QString connectionName() const { return m_name; }
@@ -98,6 +102,7 @@ private:
     std::vector<std::pair<QString, QString>> m_params;
     bool m_added = false;
     bool m_transacao = false;
+    int m_limiteResposta = 0;
     std::unique_ptr<QTimer> m_pulso; // MySQL: keeps the open connection in use
 };
 

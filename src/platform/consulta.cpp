@@ -2,6 +2,28 @@
 
 namespace platform {
 
+bool ConexaoPerdida(const QSqlError& erro) {
+    bool numero = false;
+    switch (erro.nativeErrorCode().trimmed().toInt(&numero)) {
+    case 2006: // MySQL client: the server has gone away (the connection was lost before)
+    case 2013: // lost during the statement (its read or write time limit passed)
+    case 2055: // lost, with the system's error
+    case 4031: // the server ended the idle session
+        return true;
+    default:
+        break;
+    }
+    // Firebird reports these under SQLCODE -902, which also covers faults of
+    // the database file itself: the engine's own text tells them apart.
+    const QString texto = erro.databaseText();
+    for (const char* perda :
+         {"connection shutdown", "connection lost to database", "Error reading data from the connection",
+          "Error writing data to the connection", "Unable to complete network request"})
+        if (texto.contains(QLatin1String(perda), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool PreparaEExecuta(QSqlQuery& q, const QSqlDatabase& db, const QString& sql, const TValoresSql& valores,
                      QSqlError& erro, bool somenteAvante) {
     QSqlQuery consulta(db);

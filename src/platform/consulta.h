@@ -5,6 +5,8 @@
 // text, the registers their Portuguese reasons, the data module's connection
 // its database error.
 
+#include "errors.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +15,25 @@
 #include <QVariantMap>
 
 namespace platform {
+
+// True when the driver's error says that the connection to the server is
+// gone: the server or the network stopped answering within the connection's
+// time limits, the server ended the session, or (Firebird) another
+// attachment deleted it from MON$ATTACHMENTS. Every later statement on that
+// connection fails the same way; nothing of the failed one can be counted
+// on as done or undone.
+bool ConexaoPerdida(const QSqlError& erro);
+
+// A statement the database refused or could not run, with the driver's text;
+// tells a lost connection apart.
+class EErroSql : public Exception {
+public:
+    explicit EErroSql(const QSqlError& erro) : Exception(erro.text()), m_perdida(platform::ConexaoPerdida(erro)) {}
+    bool ConexaoPerdida() const { return m_perdida; }
+
+private:
+    bool m_perdida;
+};
 
 // The values of a statement: by position, in the order its parameters
 // appear, or by name (":NOME", or "NOME" without the colon; a name may appear

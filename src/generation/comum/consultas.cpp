@@ -17,7 +17,7 @@ namespace geracao {
 
 QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, bool primeiraLinha) {
     QSqlQuery q = platform::PreparaEExecuta(db, sql, {{}, params}, true,
-                                            [](const QSqlError& erro) { return platform::Exception(erro.text()); });
+                                            [](const QSqlError& erro) { return platform::EErroSql(erro); });
     if (primeiraLinha)
         q.next();
     return q;
@@ -53,6 +53,30 @@ QByteArray XmlEmBytes(const QVariant& valor) {
             return bytes;
     }
     return XmlDaColuna(valor).toUtf8();
+}
+
+QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados) {
+    const QString onde = arquivo.isEmpty() ? QString() : QStringLiteral(" ao importar o arquivo ") + arquivo;
+    const QString quantos = gravados == 0 ? QStringLiteral("nenhum documento tinha sido gravado")
+                            : gravados == 1
+                                ? QStringLiteral("1 documento tinha sido gravado e foi mantido")
+                                : QStringLiteral("%1 documentos tinham sido gravados e foram mantidos").arg(gravados);
+    return QStringLiteral("a conexão com o servidor do banco de dados foi perdida") + onde +
+           QStringLiteral(": a importação parou aqui; ") + quantos +
+           QStringLiteral(". Importe a pasta de novo quando a conexão voltar (os já gravados não se repetem).");
+}
+
+QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido) {
+    QString texto = QStringLiteral("A conexão com o servidor do banco de dados foi perdida: o arquivo do mês não foi "
+                                   "gravado.");
+    if (!arquivoMantido.isEmpty())
+        texto += QLatin1Char(' ') + arquivoMantido;
+    return texto + QStringLiteral(" Gere o arquivo de novo quando a conexão voltar.");
+}
+
+bool EhConexaoPerdida(const std::exception& e) {
+    const auto* sql = dynamic_cast<const platform::EErroSql*>(&e);
+    return sql && sql->ConexaoPerdida();
 }
 
 QString CausaDoErro(const std::exception& e) {

@@ -45,7 +45,7 @@ struct TValidacaoGeracao {
 
 // Prepares and runs a forward-only query with its values bound by name
 // (":NAME" -> value); `primeiraLinha` moves to the first row. A database
-// error raises platform::Exception with the driver's text.
+// error raises platform::EErroSql with the driver's text.
 QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
                        bool primeiraLinha = false);
 
@@ -67,6 +67,20 @@ QString XmlDaColuna(const QVariant& valor);
 // XmlDaColuna, without making a text of the blob and bytes of it again when
 // the blob's bytes are that UTF-8 already (valid, no byte order mark).
 QByteArray XmlEmBytes(const QVariant& valor);
+
+// What an import says when its connection to the database server is lost
+// (platform::ConexaoPerdida) while it imports `arquivo` (empty: before its
+// first file): it stops there, the `gravados` documents stored before are
+// kept, and the folder is to be imported again.
+QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados);
+// What a generation says then: the month's file was not written, and
+// `arquivoMantido` (ArquivoDoMesMantido, may be empty) of its earlier file.
+QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido);
+
+// True when the failure is a lost connection to the database server
+// (platform::EErroSql::ConexaoPerdida). A handler that turns failures into a
+// document's message lets such a one go on (throw;): it is no document's.
+bool EhConexaoPerdida(const std::exception& e);
 
 // The message of a failure, whatever its class.
 QString CausaDoErro(const std::exception& e);

@@ -2,6 +2,7 @@
 #include "consultas.h"
 #include "travaimportacao.h"
 
+#include "platform/consulta.h"
 #include "platform/errors.h"
 
 #include <QSqlError>
@@ -15,7 +16,7 @@ namespace geracao {
 namespace {
 
 [[noreturn]] void falha(const QSqlQuery& q) {
-    throw platform::Exception(q.lastError().text());
+    throw platform::EErroSql(q.lastError());
 }
 
 void prepara(QSqlQuery& q, const QString& sql) {

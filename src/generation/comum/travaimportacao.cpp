@@ -1,11 +1,30 @@
 // The lock of the imported documents on the two engines: MySQL's named locks,
 // and on Firebird session context variables that the other attachments see
 // through the monitoring tables. Neither writes a row nor needs a table.
+//
+// Why two commands that exclude each other can never both go on: each one
+// first puts up its own mark, and only then looks for the marks of the
+// commands it excludes; it goes on only when it finds none, and otherwise
+// takes its mark down. A store's import or generation puts up its store's
+// mark and one mark of its command's set, then looks for the clear command's
+// mark and, on Firebird, for another attachment's mark of its store; the
+// clear command puts up its own, then looks for every store's. Of two
+// commands that start together, the one that looks last looks after the
+// other's mark went up, so it finds it: both may step back (each tries again
+// after a pause of its own, kTentativas times), but never both find nothing.
+// That holds only when a look sees every mark put up before it: MySQL's
+// named locks are the server's, seen at once by every connection (GET_LOCK
+// and IS_FREE_LOCK), and on MySQL a store's own lock is taken by one
+// connection only; Firebird's monitoring tables are a snapshot per
+// transaction, so each look is read in a transaction begun after the mark
+// went up. A mark is held by its connection: when the connection ends, by a
+// close, a crash or the server, the marks go with it.
 
 #include "travaimportacao.h"
 #include "arquivogerado.h"
 #include "consultas.h"
 
+#include "platform/consulta.h"
 #include "platform/ui.h"
 
 #include <QCryptographicHash>
@@ -22,8 +41,8 @@ namespace geracao {
 
 namespace {
 
-// Two commands that take their marks at the same moment both see the other
-// and step back; each tries again after a pause of its own.
+// How many times a command that found another's mark steps back and tries
+// again before it is refused.
 constexpr int kTentativas = 4;
 
 // The commands that hold a store.
@@ -100,10 +119,10 @@ public:
         m_nome = QStringLiteral("quorix_trava_monitor_%1").arg(++contador);
         QSqlDatabase monitor = QSqlDatabase::cloneDatabase(db, m_nome);
         if (!monitor.open()) {
-            const QString erro = monitor.lastError().text();
+            const QSqlError erro = monitor.lastError();
             monitor = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_nome);
-            throw platform::Exception(erro);
+            throw platform::EErroSql(erro);
         }
     }
     ~TMonitorFirebird() {
@@ -461,6 +480,13 @@ bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, 
                                    : e.message();
         registro.Registra(QStringLiteral("- "), motivo);
         registro.Encerra();
+        platform::ShowMessage(motivo);
+        return false;
+    } catch (const std::exception& e) {
+        if (!EhConexaoPerdida(e))
+            throw;
+        const QString motivo = MotivoConexaoPerdidaGeracao(ArquivoDoMesMantido(arquivoDoMes));
+        registro.Encerra(motivo);
         platform::ShowMessage(motivo);
         return false;
     }

@@ -123,7 +123,8 @@ private:
 
 // Takes the lock of a generation of `loja` into `trava`. When it is refused,
 // the run's log gets the reason and the stopped run's end line, the reason
-// is shown in a message box, and the result is false. The reason says that
+// is shown in a message box, and the result is false; so it is when the
+// connection to the server is lost meanwhile (MotivoConexaoPerdidaGeracao). The reason says that
 // the month's earlier file was kept only when `arquivoDoMes` (the path the
 // run writes) exists.
 bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,

@@ -340,6 +340,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
         } catch (const EDocumentoGeracao&) {
             throw;
         } catch (const std::exception& e) {
+            if (geracao::EhConexaoPerdida(e))
+                throw;
             // the run stops here: the cause in the log, the document in the message
             log(QStringLiteral("- "), geracao::CausaDoErro(e));
             throw EDocumentoGeracao(QStringLiteral("Erro na NF-e/NFC-e - ORGEM:  ") + d.Origem +

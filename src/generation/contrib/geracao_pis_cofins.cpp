@@ -239,10 +239,10 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
                            "ou, para empresa do Lucro Presumido dispensada da ECD, o texto \"%1\", e gere o "
                            "arquivo novamente.")
                 .arg(TextoDispensaEcd()));
-    auto encerraComErro = [&] {
+    auto encerraComErro = [&](const QString& motivo = QString()) {
         CancelaGeracao();
         m_acomp->EscondeProgresso();
-        m_registro.Encerra();
+        m_registro.Encerra(motivo);
     };
     try {
         // A layout that the writer doesn't know is refused before any block.
@@ -268,6 +268,16 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         trava.reset();
         platform::ShowMessage(e.message());
         return TResultadoGeracaoPisCofins::ErroDocumento;
+    } catch (const std::exception& e) {
+        if (!geracao::EhConexaoPerdida(e)) {
+            encerraComErro();
+            throw;
+        }
+        const QString motivo = geracao::MotivoConexaoPerdidaGeracao(geracao::ArquivoDoMesMantido(arquivoDoMes));
+        encerraComErro(motivo);
+        trava.reset();
+        platform::ShowMessage(motivo);
+        return TResultadoGeracaoPisCofins::ConexaoPerdida;
     } catch (...) {
         encerraComErro();
         throw;

@@ -3,6 +3,7 @@
 #include "generation/comum/consultas.h"
 #include "generation/comum/travaimportacao.h"
 #include "nfse/arquivo_nfse.h"
+#include "platform/consulta.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
@@ -127,6 +128,18 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
         platform::ShowMessage(QStringLiteral("Erro: ") + texto);
         geracao::TemErro(m_log);
+        return TResultadoImportacaoNFSe::Interrompida;
+    };
+    // The walk cannot go on: why, the log check, the end line with the
+    // counts, and why again in the box.
+    auto paraComErro = [&](const QString& motivo) {
+        m_log.EscondeProgresso();
+        geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + motivo);
+        geracao::TemErro(m_log);
+        geracao::EncerraImportacao(m_log, kSeparador,
+                                   QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
+                                   {m_gravados, m_repetidos, m_ignorados, m_canceladas},
+                                   outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
         return TResultadoImportacaoNFSe::Interrompida;
     };
     // A document the store took ends the walk.
@@ -296,20 +309,17 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                 ++m_ignorados;
             m_log.AvancaProgresso();
         }
+    } catch (const platform::EErroSql& e) {
+        if (!e.ConexaoPerdida())
+            return falha(e.message());
+        // The lock went with the connection; every row stored before stays.
+        return paraComErro(geracao::MotivoConexaoPerdidaImportacao(atual, m_gravados));
     } catch (const platform::Exception& e) {
         return falha(e.message());
     } catch (const std::bad_alloc&) {
         // Unwound: what the walk held is freed and its lock released; every
         // row it stored stays.
-        m_log.EscondeProgresso();
-        const QString motivo = geracao::MotivoMemoriaInsuficiente(atual);
-        geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + motivo);
-        geracao::TemErro(m_log);
-        geracao::EncerraImportacao(m_log, kSeparador,
-                                   QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
-                                   {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                                   outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
-        return TResultadoImportacaoNFSe::Interrompida;
+        return paraComErro(geracao::MotivoMemoriaInsuficiente(atual));
     } catch (const std::exception& e) {
         return falha(QString::fromLocal8Bit(e.what()));
     }

@@ -55,7 +55,9 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // took stops the walk with its line and the log check. A database error
 // stops it with "Processo com erro: " and the file's name; so does running
 // out of memory (geracao::MotivoMemoriaInsuficiente), followed there by the
-// log check and the end line "com erro" with the counts and its box. A file
+// log check and the end line "com erro" with the counts and its box, and
+// losing the connection to the server (geracao::MotivoConexaoPerdidaImportacao,
+// with the documents stored), followed by the same. A file
 // is read by geracao::LeArquivoXml: what it does not read is named with why.
 // Rows stored before any stop stay. The import owns its NFS-e component and
 // sets it up before each walk. While it walks it holds the store's import

@@ -194,6 +194,8 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
             } catch (const TErroItem& e) {
                 falha(e.Causa, QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
             } catch (const std::exception& e) {
+                if (EhConexaoPerdida(e))
+                    throw;
                 falha(CausaDoErro(e), QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
                                           QStringLiteral(".......ORIGEM:  ") + origem);
             }
@@ -429,6 +431,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             if (saida)
                 flagDevolucao = CfopDevolucao(prod.CFOP) ? 1 : 0;
         } catch (const std::exception& e) {
+            if (EhConexaoPerdida(e))
+                throw;
             throw TErroItem{C100->CHV_NFE, CausaDoErro(e)};
         }
     }

@@ -22,6 +22,7 @@ using geracao::CriaPastaSaida;
 using geracao::DescricaoUnidade;
 using geracao::DescricoesUnidades;
 using geracao::DigitosDescricao;
+using geracao::EhConexaoPerdida;
 using geracao::FiltroPeriodoEmissao;
 using geracao::IdentificaDocumento;
 using geracao::InteiroDoCampo;

@@ -172,10 +172,10 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     Prepara(opcoes, loja);
     // The file of an earlier run stays as it was: only a complete new file
     // replaces it, and the writer drops its own partial file.
-    auto encerraComErro = [&] {
+    auto encerraComErro = [&](const QString& motivo = QString()) {
         CancelaGeracao();
         m_acomp->EscondeProgresso();
-        m_registro.Encerra();
+        m_registro.Encerra(motivo);
     };
     // Asked before the lock is taken: no import or generation of another
     // station waits for the user's answer.
@@ -197,8 +197,9 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     // read. Every box comes after the lock is let go (an exception lets go
     // of it on its way out).
     std::optional<geracao::TTravaImportacao> trava;
+    const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX);
     if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoIcmsIpi, m_registro,
-                               PastaSaida() + QLatin1Char('/') + NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX)))
+                               arquivoDoMes))
         return TResultadoGeracao::Ocupada;
     try {
         Configura_Diretorios();
@@ -216,6 +217,16 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         Gera_Bloco_E();
         Gera_Bloco_H();
         m_sped->SaveFileTXT();
+    } catch (const std::exception& e) {
+        if (!geracao::EhConexaoPerdida(e)) {
+            encerraComErro();
+            throw;
+        }
+        const QString motivo = geracao::MotivoConexaoPerdidaGeracao(geracao::ArquivoDoMesMantido(arquivoDoMes));
+        encerraComErro(motivo);
+        trava.reset();
+        platform::ShowMessage(motivo);
+        return TResultadoGeracao::ConexaoPerdida;
     } catch (...) {
         encerraComErro();
         throw;

@@ -87,7 +87,8 @@ enum class TResultadoGeracao {
     CamposInvalidos,
     ErroBlocoC,
     SemInventario,
-    Ocupada, // an import of the store, another generation of it or the clear command runs
+    Ocupada,        // an import of the store, another generation of it or the clear command runs
+    ConexaoPerdida, // the connection to the server was lost: no file written, the message shown
 };
 
 class TGeracaoICMSIPI {

@@ -317,12 +317,19 @@ private:
     void aplicaPendentes();
     TResultadoImportacao recusa(const QString& texto);
     void encerraComErro(const QString& texto);
+    // The connection to the server was lost while the file `nome` was
+    // stored: Percorre ends the walk with semConexao.
+    struct TConexaoPerdida {
+        QString nome;
+    };
     // A database error ends the walk with the file named in the log and in
-    // the exception.
+    // the exception; a lost connection, with what was stored (semConexao).
     template <typename Passo> void noBanco(const QString& nome, Passo&& passo) {
         try {
             passo();
         } catch (const platform::Exception& e) {
+            if (geracao::EhConexaoPerdida(e))
+                throw TConexaoPerdida{nome};
             const QString texto = QStringLiteral("Erro ao gravar no banco de dados o arquivo ") + nome +
                                   QStringLiteral(": ") + e.message();
             encerraComErro(texto);
@@ -332,6 +339,8 @@ private:
     TResultadoImportacao termina();
     TResultadoImportacao interrompe(const QString& ultimo);
     TResultadoImportacao semMemoria();
+    TResultadoImportacao semConexao(const QString& nome);
+    TResultadoImportacao paraComErro(const QString& motivo);
     void fecha(TResultadoImportacao resultado, const QString& complemento = QString());
 
     TTabelaImportada& m_tabela;
@@ -360,6 +369,8 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
     try {
         m_trava.emplace(m_tabela.Conexao(), m_loja.COD_LOJA);
     } catch (const platform::Exception& e) {
+        if (geracao::EhConexaoPerdida(e))
+            return semConexao(QString());
         encerraComErro(e.message());
         throw;
     }
@@ -377,6 +388,8 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
             anterior = nome;
         }
         return termina();
+    } catch (const TConexaoPerdida& perda) {
+        return semConexao(perda.nome);
     } catch (const std::bad_alloc&) {
         // Unwound: the document list and the file being read are freed.
         return semMemoria();
@@ -630,6 +643,8 @@ TResultadoImportacao TPasseioNFe::interrompe(const QString& ultimo) {
 TResultadoImportacao TPasseioNFe::semMemoria() {
     try {
         aplicaPendentes();
+    } catch (const TConexaoPerdida&) {
+        // Nothing more can be applied: the folder is to be imported again.
     } catch (const std::bad_alloc&) {
         for (; m_aplicadas < m_pendentes.size(); ++m_aplicadas) {
             const TCancelamento& c = m_pendentes[m_aplicadas];
@@ -642,7 +657,20 @@ TResultadoImportacao TPasseioNFe::semMemoria() {
             }
         }
     }
-    const QString motivo = geracao::MotivoMemoriaInsuficiente(m_atual);
+    return paraComErro(geracao::MotivoMemoriaInsuficiente(m_atual));
+}
+
+// The connection to the server was lost while the file `nome` was stored (or
+// before the first, `nome` empty): the walk ends there with what it stored.
+// Nothing more is written: the cancellations read and not applied yet are
+// applied when the folder is imported again.
+TResultadoImportacao TPasseioNFe::semConexao(const QString& nome) {
+    return paraComErro(geracao::MotivoConexaoPerdidaImportacao(nome, m_c.Gravados));
+}
+
+// A walk that cannot go on: "Processo com erro: " and why, the log check, the
+// end line "com erros" with the counts, and why again in the box.
+TResultadoImportacao TPasseioNFe::paraComErro(const QString& motivo) {
     Registra(m_log, m_sep, QStringLiteral("Processo com erro: ") + motivo);
     TemErro(m_log);
     fecha(TResultadoImportacao::Interrompida, QStringLiteral("\n") + motivo);

@@ -26,7 +26,7 @@ enum class TResultadoImportacao {
     Sucesso,      // the whole folder was walked, end line and message shown
     ComErros,     // walked, but the log check found errors (files passed over among them)
     Recusada,     // a document of the wrong direction or without authorisation
-    Interrompida, // out of memory: the walk stopped, with its end line and message
+    Interrompida, // out of memory or of connection: the walk stopped, with its end line and message
     Parada,       // the user asked it to stop: it did after a file, with its end line and message
 };
 
@@ -54,7 +54,10 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // log. Running out of memory anywhere in the walk stops it (Interrompida):
 // the cancellations read before are applied, then "Processo com erro: " and
 // geracao::MotivoMemoriaInsuficiente naming the file, the log check, the end
-// line "com erros" with the counts and the box. When the log asks it to stop
+// line "com erros" with the counts and the box. A connection to the server
+// lost on the way (platform::ConexaoPerdida) stops it the same way, with
+// geracao::MotivoConexaoPerdidaImportacao (the file, the documents stored)
+// and nothing more written. When the log asks it to stop
 // (TLogImportacao::ParadaPedida, looked at before each file after the
 // first), the walk stops after the file it stored last (Parada): the
 // cancellations read before are applied, a line says it was interrupted at

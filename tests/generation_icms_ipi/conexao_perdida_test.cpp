@@ -1,0 +1,297 @@
+// An import whose connection to the database server is lost half-way: on
+// MariaDB a server that stops answering (the network cut after the last
+// packet, played by a proxy on 127.0.0.1 that stops forwarding), on Firebird
+// an attachment ended by another one. The import ends within the
+// connection's time limit with what it stored, and a later import through a
+// working connection stores the rest: nothing lost, nothing twice.
+
+#include "nfeteste.h"
+
+#include "app/conexao.h"
+#include "generation/icms_ipi/importacaonfe.h"
+#include "support/scriptedui.h"
+#include "support/testdb.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <utility>
+#include <vector>
+#endif
+
+using namespace icms_ipi;
+using namespace nfeteste;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QString kInicio = QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada");
+const QString kFimErros = QStringLiteral(": Processo concluido...XMLs entrada importado com erros: ");
+
+// The log of an import that runs `corte` once it has stored `depois` files.
+class LogComCorte : public LogMemoria {
+public:
+    LogComCorte(int depois, std::function<void()> corte) : m_depois(depois), m_corte(std::move(corte)) {}
+    void AvancaProgresso() override {
+        LogMemoria::AvancaProgresso();
+        if (gaugePosicao == m_depois)
+            m_corte();
+    }
+
+private:
+    int m_depois;
+    std::function<void()> m_corte;
+};
+
+// Received NF-e 1 to `n` of supplier A, one a file ("1.xml" ...).
+void gravaNotas(const QTemporaryDir& pasta, int n) {
+    const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+    for (int i = 1; i <= n; ++i) {
+        Documento d;
+        d.nNF = i;
+        grava(pasta.filePath(QStringLiteral("%1.xml").arg(i)), modelos.monta(d));
+    }
+}
+
+QStringList numeros(int de, int ate) {
+    QStringList r;
+    for (int i = de; i <= ate; ++i)
+        r << QStringLiteral("%1|AUTORIZADA").arg(i);
+    return r;
+}
+
+// What the import says on its lost connection, in the log and in its box.
+void confereConexaoPerdida(const LogMemoria& log, const QString& motivo, const QString& contagem) {
+    const QStringList l = log.textos();
+    ASSERT_EQ(l.size(), 4) << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(l[0], kInicio);
+    EXPECT_EQ(l[1], QStringLiteral(": Processo com erro: ") + motivo);
+    EXPECT_EQ(l[2], QStringLiteral("-Processo concluido com erros"));
+    EXPECT_TRUE(l[3].startsWith(kFimErros) && l[3].endsWith(contagem)) << l[3].toStdString();
+    EXPECT_FALSE(log.gaugeVisivel);
+    EXPECT_TRUE(log.abaMensagens);
+    ASSERT_EQ(ScriptedUI::current().messages.size(), 1u);
+    EXPECT_EQ(ScriptedUI::current().messages[0].text, l[3].mid(2) + QStringLiteral("\n") + motivo);
+}
+
+// The same folder imported again on a working connection stores the rest.
+void importaDeNovo(const QSqlDatabase& db, const QTemporaryDir& pasta, int total) {
+    ScriptedUI::current().reset();
+    LogMemoria log;
+    TImportacaoNFe importacao(db, log);
+    EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+              TResultadoImportacao::Sucesso)
+        << log.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Gravadas(db), numeros(1, total));
+}
+
+class ConexaoPerdida : public ::testing::Test {
+protected:
+    void SetUp() override { ScriptedUI::current().reset(); }
+    QTemporaryDir pasta;
+};
+
+#ifdef Q_OS_UNIX
+
+// A TCP proxy on 127.0.0.1 to the test server. Corta() plays a network cut:
+// nothing more is forwarded either way and the sockets stay open, so neither
+// end is told. Fecha() closes every socket, as a server that ends the
+// session at its idle limit.
+class ProxyTcp {
+public:
+    explicit ProxyTcp(int portaServidor) : m_portaServidor(portaServidor) {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(m_escuta, 4) != 0 ||
+            ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            throw std::runtime_error("proxy: não abriu a porta");
+        m_porta = ntohs(a.sin_port);
+        m_laco = std::thread([this] { repassa(); });
+    }
+    ~ProxyTcp() { Fecha(); }
+    ProxyTcp(const ProxyTcp&) = delete;
+    ProxyTcp& operator=(const ProxyTcp&) = delete;
+
+    int Porta() const { return m_porta; }
+    void Corta() { m_cortado = true; }
+    void Fecha() {
+        m_fim = true;
+        if (m_laco.joinable())
+            m_laco.join();
+        for (const auto& [cliente, servidor] : m_pares) {
+            ::close(cliente);
+            ::close(servidor);
+        }
+        m_pares.clear();
+        if (m_escuta >= 0)
+            ::close(m_escuta);
+        m_escuta = -1;
+    }
+
+private:
+    int conectaServidor() const {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(m_portaServidor));
+        if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            return s;
+        if (s >= 0)
+            ::close(s);
+        return -1;
+    }
+
+    // Polls every 20 ms until Fecha(); a closed end closes its pair.
+    void repassa() {
+        while (!m_fim) {
+            std::vector<pollfd> fds{{m_escuta, POLLIN, 0}};
+            if (!m_cortado)
+                for (const auto& [cliente, servidor] : m_pares)
+                    fds.push_back({cliente, POLLIN, 0}), fds.push_back({servidor, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int cliente = ::accept(m_escuta, nullptr, nullptr);
+                const int servidor = cliente >= 0 ? conectaServidor() : -1;
+                if (servidor >= 0)
+                    m_pares.emplace_back(cliente, servidor);
+                else if (cliente >= 0)
+                    ::close(cliente);
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const auto& par = m_pares[(i - 1) / 2];
+                const int para = fds[i].fd == par.first ? par.second : par.first;
+                char buf[65536];
+                const ssize_t lidos = ::read(fds[i].fd, buf, sizeof buf);
+                if (lidos <= 0) {
+                    ::shutdown(para, SHUT_WR);
+                    continue;
+                }
+                for (ssize_t feito = 0; feito < lidos;) {
+                    const ssize_t n = ::send(para, buf + feito, static_cast<size_t>(lidos - feito), MSG_NOSIGNAL);
+                    if (n <= 0)
+                        break;
+                    feito += n;
+                }
+            }
+        }
+    }
+
+    int m_portaServidor;
+    int m_escuta = -1;
+    int m_porta = 0;
+    std::vector<std::pair<int, int>> m_pares; // client, server
+    std::atomic<bool> m_cortado{false};
+    std::atomic<bool> m_fim{false};
+    std::thread m_laco;
+};
+
+// The server stops answering after the third of five files: the fourth
+// file's statement waits for the connection's limit (2 s here), then the
+// import ends with its message and counts. Once the server has ended that
+// session (its locks with it), the folder imported again stores the rest.
+TEST_F(ConexaoPerdida, MariaDBServidorQueNaoRespondeEncerraAImportacao) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    gravaNotas(pasta, 5);
+    ProxyTcp proxy(banco.port());
+    qlonglong sessao = 0;
+    {
+        app::TConexao conexao(QStringLiteral("conexao_perdida_mysql"));
+        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
+        conexao.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+        conexao.SetParam(QStringLiteral("Port"), QString::number(proxy.Porta()));
+        conexao.SetParam(QStringLiteral("Database"), banco.databaseName());
+        conexao.SetParam(QStringLiteral("User_Name"), banco.user());
+        conexao.SetParam(QStringLiteral("Password"), banco.password());
+        conexao.DefineLimiteResposta(2);
+        conexao.Open();
+        sessao = conexao.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+
+        LogComCorte log(3, [&] { proxy.Corta(); });
+        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+        TImportacaoNFe importacao(conexao.database(), log);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+                  TResultadoImportacao::Interrompida);
+        EXPECT_GE(t.elapsed(), 2000);
+        EXPECT_LT(t.elapsed(), 10000) << "the import waited past the connection's limit";
+        confereConexaoPerdida(log,
+                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
+                                             "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
+                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
+                                             "voltar (os já gravados não se repetem)."),
+                              QStringLiteral("3 documentos gravados, 0 já gravados, 0 arquivos não importados"));
+        EXPECT_EQ(importacao.Gravados(), 3);
+    }
+    EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
+
+    // The server ends the silent session (at its idle limit; here at once).
+    proxy.Fecha();
+    QElapsedTimer espera;
+    espera.start();
+    while (banco.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {sessao})
+                   .toInt() > 0 &&
+           espera.elapsed() < 10000)
+        QThread::msleep(50);
+    importaDeNovo(banco.db(), pasta, 5);
+}
+
+#endif
+
+// Another attachment ends the import's after its second of four files
+// ("connection shutdown"): the same message and counts, and the folder
+// imported again on a working connection stores the rest.
+TEST_F(ConexaoPerdida, FirebirdAnexoEncerradoEncerraAImportacao) {
+    testsupport::FirebirdTestDb banco;
+    gravaNotas(pasta, 4);
+    const QString nome = QStringLiteral("conexao_perdida_fb");
+    {
+        QSqlDatabase vitima = QSqlDatabase::cloneDatabase(banco.db(), nome);
+        ASSERT_TRUE(vitima.open());
+        const QVariant anexo = [&] {
+            QSqlQuery q(vitima);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next());
+            return q.value(0);
+        }();
+        LogComCorte log(
+            2, [&] { banco.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo}); });
+        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+        TImportacaoNFe importacao(vitima, log);
+        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+                  TResultadoImportacao::Interrompida);
+        confereConexaoPerdida(log,
+                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
+                                             "arquivo 3.xml: a importação parou aqui; 2 documentos tinham sido "
+                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
+                                             "voltar (os já gravados não se repetem)."),
+                              QStringLiteral("2 documentos gravados, 0 já gravados, 0 arquivos não importados"));
+        vitima.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(Gravadas(banco.db()), numeros(1, 2));
+    importaDeNovo(banco.db(), pasta, 4);
+}
+
+} // namespace
