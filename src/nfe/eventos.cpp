@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace nfe {
 
 namespace {
@@ -84,6 +86,66 @@ struct TEventoEmLeitura {
     }
 };
 
+// The other fiscal document whose namespace `uri` is, with its article, as
+// the log names it; empty for any other namespace.
+QString documentoDoNamespace(QStringView uri) {
+    if (uri == u"http://www.portalfiscal.inf.br/cte")
+        return QStringLiteral("um CT-e");
+    if (uri == u"http://www.portalfiscal.inf.br/mdfe")
+        return QStringLiteral("um MDF-e");
+    if (uri == u"http://www.abrasf.org.br/nfse.xsd" || uri == u"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd" ||
+        uri == u"http://www.sped.fazenda.gov.br/nfse")
+        return QStringLiteral("uma NFS-e");
+    return {};
+}
+
+// The namespaces in force at each open element, from the declarations the
+// text makes (the parse leaves them as attributes), and the outermost open
+// element of another fiscal document's namespace.
+class TNamespaces {
+public:
+    void abre(const QXmlStreamReader& xml) {
+        m_abertos << m_declarados.size();
+        for (const QXmlStreamAttribute& a : xml.attributes()) {
+            const QStringView nome = a.qualifiedName();
+            if (nome == u"xmlns")
+                m_declarados.append({QString(), a.value().toString()});
+            else if (nome.startsWith(u"xmlns:"))
+                m_declarados.append({nome.mid(6).toString(), a.value().toString()});
+        }
+        if (!m_outro.isEmpty())
+            return;
+        const QString tipo = documentoDoNamespace(uri(xml.prefix()));
+        if (!tipo.isEmpty()) {
+            m_outro = tipo + QStringLiteral(" (<") + xml.qualifiedName().toString() + QStringLiteral(">)");
+            m_outroEm = m_abertos.size();
+        }
+    }
+
+    void fecha() {
+        if (m_abertos.isEmpty())
+            return;
+        if (m_abertos.size() == m_outroEm)
+            m_outro.clear();
+        m_declarados.resize(m_abertos.takeLast());
+    }
+
+    const QString& outro() const { return m_outro; }
+
+private:
+    QStringView uri(QStringView prefixo) const {
+        for (qsizetype i = m_declarados.size() - 1; i >= 0; --i)
+            if (m_declarados[i].first == prefixo)
+                return m_declarados[i].second;
+        return {};
+    }
+
+    QList<std::pair<QString, QString>> m_declarados; // prefix (empty: the default) and namespace, in order
+    QList<qsizetype> m_abertos;                      // m_declarados' size at each open element
+    QString m_outro;
+    qsizetype m_outroEm = 0; // the depth of that element
+};
+
 // The type of an event as a person knows it.
 QString nomeDoTipo(const QString& tpEvento) {
     static const struct {
@@ -121,11 +183,13 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
     TEventoEmLeitura atual;
     QStringList caminho; // the open elements below the event's root
     QString valor;       // the character data since the last tag
+    TNamespaces namespaces;
     while (!xml.atEnd() && !xml.hasError()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             const QStringView nome = xml.name();
             valor.clear();
+            namespaces.abre(xml);
             if (emNFe > 0 || nome == u"NFe") {
                 ++emNFe;
             } else if (lendo) {
@@ -135,6 +199,7 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
                 atual = TEventoEmLeitura();
                 atual.proc = nome == u"procEventoNFe";
                 atual.evento.NaRaiz = fora.size() == 1 || (fora.size() == 2 && fora.last() == u"retEnvEvento");
+                atual.evento.OutroDocumento = namespaces.outro();
                 caminho.clear();
             } else {
                 fora << nome.toString();
@@ -145,6 +210,7 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
             valor += xml.text();
             break;
         case QXmlStreamReader::EndElement:
+            namespaces.fecha();
             if (emNFe > 0) {
                 --emNFe;
             } else if (lendo && !caminho.isEmpty()) {
@@ -171,6 +237,9 @@ QString EmitenteDaChave(const QString& chave) {
 }
 
 QString MotivoSemCancelamento(const TEventoNFe& e) {
+    if (!e.OutroDocumento.isEmpty())
+        return QStringLiteral("o evento está dentro de outro documento fiscal, %1: não vale para nenhuma NF-e")
+            .arg(e.OutroDocumento);
     if (e.tpEvento != QLatin1String("110111") && e.tpEvento != QLatin1String("110112"))
         return QStringLiteral("o evento %1 não é um cancelamento").arg(nomeDoTipo(e.tpEvento));
     if (e.cStat == 0)

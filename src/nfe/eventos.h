@@ -31,6 +31,12 @@ struct TEventoNFe {
     // after Autor, in the text's order: an event has one author, and one
     // that names more is nobody's (MotivoSemCancelamento).
     QStringList OutrosAutores = {};
+    // The other fiscal document the event stands in, as the log names it
+    // ("um CT-e (<cteProc>)": its kind and its outermost element of that
+    // kind's namespace, as written); empty when no element around the event
+    // is in the namespace of a CT-e, an MDF-e or an NFS-e. Such an event is
+    // part of that document and acts on no NF-e.
+    QString OutroDocumento = {};
 };
 
 // The events of a text that may hold several documents one after the other:
@@ -41,8 +47,10 @@ struct TEventoNFe {
 // escaped text holding one is text). Undeclared entities read as blanks; a
 // text that is no longer XML from some point on gives the events before it.
 // Elements are known by their local name, whatever their prefix (an NFe
-// written <p:NFe> is an NFe element too). A text that names none of these
-// elements is not parsed.
+// written <p:NFe> is an NFe element too); the namespaces the text declares
+// tell whether an event stands in another fiscal document
+// (TEventoNFe::OutroDocumento). A text that names none of these elements is
+// not parsed.
 QList<TEventoNFe> EventosDoTexto(const QString& texto);
 
 // The emitter an access key carries (its digits 7 to 20: a CNPJ, or a CPF
@@ -50,7 +58,8 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto);
 QString EmitenteDaChave(const QString& chave);
 
 // Why the event does not cancel the NF-e of its key, in Portuguese; empty
-// when it does: tpEvento 110111 or 110112, cStat 135 or 155, and an author
+// when it does: outside any other fiscal document, tpEvento 110111 or
+// 110112, cStat 135 or 155, and an author
 // that is the key's emitter (an event that names no author, the authority's
 // answer alone, is taken as the emitter's: the authority registers no other;
 // an author element that is empty is no author of the key, and an event that

@@ -32,13 +32,46 @@ TDateTime TNFeR::data(const char* tag, TpcnTipoCampo tipo) {
     return Leitor.rCampo(tipo, QLatin1String(tag)).AsDateTime();
 }
 
+namespace {
+
+const QLatin1String kPrefixoId("NFe");
+
+// The characters of an access key: digits, and capitals where an
+// alphanumeric CNPJ stands.
+bool ehDaChave(QStringView t) {
+    for (const QChar c : t)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
+}
+
+// Raises when the document's Id cannot be an NF-e's: none, or the prefix
+// alone, is not found; an access key without its "NFe" in front, or a text
+// without any digit, is named for what it is.
+void verificaId(const QString& id) {
+    const QString valor = id.trimmed();
+    if (valor.isEmpty() || valor == kPrefixoId)
+        throw platform::Exception(QStringLiteral("Não encontrei o atributo: Id"));
+    if (valor.size() == 44 && ehDaChave(valor))
+        throw platform::Exception(
+            QStringLiteral("o atributo Id do documento (%1) não começa com o prefixo \"NFe\": o Id de uma NF-e é "
+                           "\"NFe\" seguido dos 44 caracteres da chave de acesso")
+                .arg(valor));
+    if (platform::OnlyNumber(valor).isEmpty())
+        throw platform::Exception(
+            QStringLiteral("o atributo Id do documento (%1) não é uma chave de acesso: o Id de uma NF-e é \"NFe\" "
+                           "seguido dos 44 caracteres da chave de acesso")
+                .arg(valor));
+}
+
+} // namespace
+
 bool TNFeR::LerXml() {
     Leitor.DefineGrupo(Leitor.Arquivo);
     m_aspas = Leitor.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"') : QLatin1Char('\'');
 
     NFe->infNFe.ID = Leitor.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe"));
-    if (platform::OnlyNumber(NFe->infNFe.ID).isEmpty())
-        throw platform::Exception(QStringLiteral("Não encontrei o atributo: Id"));
+    verificaId(NFe->infNFe.ID);
     double versao = -1;
     if (!LerDecimal(Leitor.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")), versao))
         versao = -1;

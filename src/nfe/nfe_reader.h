@@ -19,7 +19,9 @@ public:
     TNFeR& operator=(const TNFeR&) = delete;
 
     // Fills NFe from Leitor.Arquivo; true when it ends. A document without a
-    // usable Id or versao, and every conversion failure, raise.
+    // usable Id ("Não encontrei o atributo: Id"; an access key without the
+    // "NFe" prefix, or an Id without any digit, named as such) or versao, and
+    // every conversion failure, raise.
     bool LerXml();
 
     TLeitor Leitor;

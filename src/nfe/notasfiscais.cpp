@@ -312,18 +312,40 @@ bool ehElementoDoDocumento(QStringView nome) {
     return nome == u"NFe" || nome == u"nfeProc" || nome == u"procNFe" || nome == u"infNFe" || nome == u"protNFe";
 }
 
-// The text with the prefixes that its tags declare for the NF-e namespace
-// taken off its tags and attributes, each such declaration made the default
-// namespace declaration of its element (or dropped where the element has
-// one): <p:NFe xmlns:p="..."> reads as <NFe xmlns="...">. A document element
-// whose prefix is not one of them, or a prefix declared for the NF-e
-// namespace and for another one, cannot be told apart from other markup:
-// it raises, naming the prefix. The text itself (no copy) when there is
-// nothing to take off.
-QString semPrefixosNFe(const QString& texto) {
+// Whether an end tag of the text may have blanks before its ">" ("</NFe >",
+// "</NFe\n>"): a quick look, before the walk of the text's tags; a "</"
+// inside a comment or a CDATA section may say so wrongly, which costs the
+// walk alone.
+bool temFimComBrancos(const QString& texto) {
+    const qsizetype n = texto.size();
+    for (qsizetype p = texto.indexOf(u"</"); p >= 0; p = texto.indexOf(u"</", p + 2)) {
+        qsizetype q = p + 2;
+        while (q < n && texto[q] != u'>' && texto[q] != u'<' && !ehBranco(texto[q]))
+            ++q;
+        if (q < n && ehBranco(texto[q]))
+            return true;
+    }
+    return false;
+}
+
+// The text with its tags as the cut into documents and the reader find them,
+// which look for "</NFe>", "</nfeProc>" and each field's "</TAG>" as written:
+// - every end tag without the blanks before its ">" ("</NFe \n>" reads as
+//   "</NFe>");
+// - the prefixes that its tags declare for the NF-e namespace taken off its
+//   tags and attributes, each such declaration made the default namespace
+//   declaration of its element (or dropped where the element has one):
+//   <p:NFe xmlns:p="..."> reads as <NFe xmlns="...">. A document element
+//   whose prefix is not one of them, or a prefix declared for the NF-e
+//   namespace and for another one, cannot be told apart from other markup:
+//   it raises, naming the prefix.
+// Comments, CDATA sections and character data stay as they are. The text
+// itself (no copy) when there is nothing to change.
+QString marcacaoDoLeitor(const QString& texto) {
+    const bool brancos = temFimComBrancos(texto);
     // Without any prefix declared, only a text without an NF-e of its own can
     // hide one behind an undeclared prefix.
-    if (!texto.contains(QLatin1String("xmlns:")) && texto.contains(QLatin1String("</NFe>")))
+    if (!texto.contains(QLatin1String("xmlns:")) && texto.contains(QLatin1String("</NFe>")) && !brancos)
         return texto;
     QHash<QString, QString> declarados; // prefix -> the namespace it is declared for
     QSet<QString> daNFe;
@@ -363,7 +385,7 @@ QString semPrefixosNFe(const QString& texto) {
     };
     TTags tags(texto);
     TTag tag;
-    if (daNFe.isEmpty()) {
+    if (daNFe.isEmpty() && !brancos) {
         while (tags.proxima(tag))
             if (!prefixo(tag.nome).isEmpty() && ehElementoDoDocumento(semPrefixo(tag.nome)))
                 recusa(tag);
@@ -384,6 +406,10 @@ QString semPrefixosNFe(const QString& texto) {
             de = tag.inicioNome + nome.size();
         } else if (!prefixo(nome).isEmpty() && ehElementoDoDocumento(semPrefixo(nome))) {
             recusa(tag);
+        }
+        if (const qsizetype fimNome = tag.inicioNome + nome.size(); tag.fecha && fimNome < tag.fim - 1) {
+            r += QStringView(texto).mid(de, fimNome - de);
+            de = tag.fim - 1;
         }
         bool temPadrao = false;
         for (const TAtributo& a : std::as_const(tag.atributos))
@@ -522,9 +548,9 @@ bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe)
     recusarGeracao(AGerarNFe);
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
-    // An NF-e written with a prefix is taken as the NF-e it is, before
-    // anything is kept from the text.
-    const QString texto = semPrefixosNFe(decodificar(semBOM(AXMLString)));
+    // An NF-e written with a prefix, or whose end tags hold blanks, is taken
+    // as the NF-e it is, before anything is kept from the text.
+    const QString texto = marcacaoDoLeitor(decodificar(semBOM(AXMLString)));
     // The events that the text carries beside its documents; a document
     // whose own cancellation is among them is marked.
     const QList<TEventoNFe> eventos = EventosDoTexto(texto);

@@ -72,8 +72,10 @@ public:
         m_eventos.clear();
     }
 
-    // Each true when the list holds an entry afterwards. A text without
-    // "</NFe>" adds nothing; reader failures raise and keep what was added.
+    // Each true when the list holds an entry afterwards. A text without an
+    // NFe end tag ("</NFe>", blanks before its ">" or a prefix of the NF-e
+    // namespace too) adds nothing; reader failures raise and keep what was
+    // added. Every end tag is kept without the blanks before its ">".
     // A text is decoded by its declaration (one without an encoding as UTF-8
     // when its bytes are valid UTF-8, else as Windows-1252), and a document
     // whose own cancellation event the text carries (CancelaNFe) is marked

@@ -1,7 +1,8 @@
 // What the NF-e reading gives the folder imports around events: a
-// cancellation that names two authors cancels nothing, and an NF-e written
-// with a prefix is the file's own NF-e (stored), so that a cancellation of
-// another key beside it acts on nothing.
+// cancellation that names two authors cancels nothing; an NF-e written with
+// a prefix, or whose end tag is spelled otherwise, is the file's own NF-e
+// (stored), so that a cancellation of another key beside it acts on
+// nothing; and an event inside another fiscal document acts on nothing.
 
 #include "nfeteste.h"
 
@@ -169,6 +170,203 @@ TEST_F(EventosNaLeitura, NFePrefixadaAoLadoDoCancelamentoDeOutraChave) {
             EXPECT_TRUE(linhas.contains(sep(l) + c.linha)) << linhas.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(gravadas(), c.gravadas);
         }
+    }
+}
+
+// A file of one NF-e whose end tag is spelled with blanks, a line break, a
+// tab or under the prefix of the NF-e namespace, and beside it the
+// cancellation of another stored NF-e (another supplier's, in the received
+// import) by that NF-e's own emitter: the file's NF-e is stored, and the
+// other stays authorised, its event named as one of no NF-e of the file.
+TEST_F(EventosNaLeitura, FimDaNFeEscritoDeOutraForma) {
+    const auto respelha = [](QByteArray xml, const QByteArray& de, const QByteArray& para) {
+        return xml.replace(de, para);
+    };
+    for (const Lado& l : kLados) {
+        const Documento b = documento(l, 16);
+        Documento outro = documento(l, 87);
+        if (l.tipo == TTipoImportacao::Entrada)
+            outro.emitente = l.outroAutor;
+        const QByteArray nfe = modelos.monta(b);
+        const QByteArray evento = "\n" + semDeclaracao(eventoCancelamento(outro));
+        struct C {
+            const char* nome;
+            QByteArray arquivo;
+        };
+        const C casos[] = {
+            {"branco", respelha(nfe, "</NFe>", "</NFe >")},
+            {"quebra_de_linha", respelha(nfe, "</NFe>", "</NFe\n>")},
+            {"tabulacao", respelha(nfe, "</NFe>", "</NFe\t>")},
+            {"varios_brancos", respelha(nfe, "</NFe>", "</NFe \r\n\t >")},
+            {"prefixo_da_nfe", respelha(comNFePrefixada(nfe, "p"), "</p:NFe>", "</p:NFe >")},
+            {"fim_do_nfeProc", respelha(respelha(nfe, "</NFe>", "</NFe\n>"), "</nfeProc>", "</nfeProc\r\n>")},
+            {"campos_tambem", respelha(respelha(nfe, "</NFe>", "</NFe >"), "</xNome>", "</xNome\t>")},
+        };
+        for (const C& c : casos) {
+            SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
+            banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+            importa(l, {{"o.xml", modelos.monta(outro)}});
+            const QStringList linhas = importa(l, {{"b.xml", c.arquivo + evento}});
+            const QString todas = linhas.join(QLatin1Char('\n'));
+            EXPECT_TRUE(linhas.contains(
+                sep(l) + QStringLiteral("Evento do arquivo b.xml não aplicado - Chave: %1: a chave não é de nenhuma "
+                                        "NF-e do arquivo (um evento ao lado de uma NF-e só vale para ela)")
+                             .arg(chave(outro))))
+                << todas.toStdString();
+            EXPECT_TRUE(linhas.last().contains(QStringLiteral(": 1 documento gravado, 0 já gravados")))
+                << todas.toStdString();
+            EXPECT_FALSE(todas.contains(QStringLiteral("NF-e cancelada"))) << todas.toStdString();
+            EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("87|AUTORIZADA"), QStringLiteral("16|AUTORIZADA")}));
+            // the stored NF-e reads again as itself, with its party's name
+            QSqlQuery q(banco.db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT XML, Razao_Social FROM sped_nfe_nfce_nfse_importada WHERE "
+                                              "Numero = '16'")) &&
+                        q.next());
+            EXPECT_TRUE(q.value(0).toString().contains(QStringLiteral("</NFe>")));
+            EXPECT_FALSE(q.value(1).toString().isEmpty());
+        }
+    }
+}
+
+// The tax authority's answer alone (it names no author) to the cancellation
+// of a stored NF-e, in a file without NF-e: inside another fiscal document
+// (a CT-e, an MDF-e, an NFS-e, known by the namespace of an element around
+// it) it acts on nothing and is named; around it the event itself, the
+// authority's answers, a SOAP envelope or a wrapper of the store's own, it
+// cancels.
+TEST_F(EventosNaLeitura, EventoDentroDeOutroDocumentoFiscal) {
+    for (const Lado& l : kLados) {
+        const Documento d = documento(l, 87);
+        const QString resposta = retEvento(chave(d), "135");
+        const QString comNamespace = QString(resposta).replace(
+            QStringLiteral("<retEvento "), QStringLiteral("<retEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "));
+        const QString proc = QString::fromUtf8(semDeclaracao(eventoCancelamento(d)));
+        struct C {
+            const char* nome;
+            QString arquivo;
+            QString documento; // the other fiscal document as the log names it; empty: the event cancels
+        };
+        const C casos[] = {
+            {"observacao_de_um_cte",
+             QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte "
+                            "Id=\"CTe17240133000167000101570010000000871000000870\" versao=\"4.00\"><compl><xObs>") +
+                 comNamespace + QStringLiteral("</xObs></compl></infCte></CTe></cteProc>"),
+             QStringLiteral("um CT-e (<cteProc>)")},
+            {"cte_com_prefixo",
+             QStringLiteral("<c:CTe xmlns:c=\"http://www.portalfiscal.inf.br/cte\"><c:infCte versao=\"4.00\"><c:compl>"
+                            "<c:xObs>") +
+                 resposta + QStringLiteral("</c:xObs></c:compl></c:infCte></c:CTe>"),
+             QStringLiteral("um CT-e (<c:CTe>)")},
+            {"informacoes_de_um_mdfe",
+             QStringLiteral("<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><MDFe><infMDFe>"
+                            "<infAdic><infCpl>") +
+                 resposta + QStringLiteral("</infCpl></infAdic></infMDFe></MDFe></mdfeProc>"),
+             QStringLiteral("um MDF-e (<mdfeProc>)")},
+            {"anexos_de_uma_nfse",
+             QStringLiteral("<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse versao=\"2.02\"><InfNfse "
+                            "Id=\"nfse87\"><Numero>87</Numero><Anexos>") +
+                 comNamespace + QStringLiteral("</Anexos></InfNfse></Nfse></CompNfse>"),
+             QStringLiteral("uma NFS-e (<CompNfse>)")},
+            {"nfse_nacional",
+             QStringLiteral("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.00\"><infNFSe "
+                            "Id=\"NFS1\"><xOutInf>") +
+                 resposta + QStringLiteral("</xOutInf></infNFSe></NFSe>"),
+             QStringLiteral("uma NFS-e (<NFSe>)")},
+            {"sozinha", resposta, {}},
+            {"lote_de_respostas",
+             QStringLiteral("<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1"
+                            "</idLote><cStat>128</cStat>") +
+                 resposta + QStringLiteral("</retEnvEvento>"),
+             {}},
+            {"consulta_da_situacao",
+             QStringLiteral("<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><cStat>101"
+                            "</cStat><chNFe>") +
+                 chave(d) + QStringLiteral("</chNFe>") + proc + QStringLiteral("</retConsSitNFe>"),
+             {}},
+            {"envelope_soap",
+             QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                            "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4\">") +
+                 comNamespace + QStringLiteral("</nfeResultMsg></soap:Body></soap:Envelope>"),
+             {}},
+            {"embrulho_da_loja",
+             QStringLiteral("<lote><eventos>") + resposta + QStringLiteral("</eventos></lote>"),
+             {}},
+            // an element of another namespace inside the CT-e does not take
+            // the event out of it
+            {"namespace_de_outro_dentro_do_cte",
+             QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"><anexo xmlns=\"urn:loja\">") +
+                 resposta + QStringLiteral("</anexo></cteProc>"),
+             QStringLiteral("um CT-e (<cteProc>)")},
+        };
+        for (const C& c : casos) {
+            SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
+            banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+            importa(l, {{"a.xml", modelos.monta(d)}});
+            const QStringList linhas =
+                importa(l, {{"c.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.arquivo.toUtf8()}});
+            const QString todas = linhas.join(QLatin1Char('\n'));
+            if (c.documento.isEmpty()) {
+                EXPECT_EQ(linhas.filter(QStringLiteral("NF-e cancelada: ")).size(), 1) << todas.toStdString();
+                EXPECT_EQ(gravadas(), QStringList{QStringLiteral("87|CANCELADA")});
+                continue;
+            }
+            EXPECT_EQ(linhas.mid(1, 2),
+                      (QStringList{sep(l) + QStringLiteral("Evento do arquivo c.xml não aplicado - Chave: %1: o evento "
+                                                           "está dentro de outro documento fiscal, %2: não vale para "
+                                                           "nenhuma NF-e")
+                                                .arg(chave(d), c.documento),
+                                   sep(l) + QStringLiteral("Arquivo c.xml não aplicado: o arquivo só traz um evento, "
+                                                           "que não foi aplicado")}))
+                << todas.toStdString();
+            EXPECT_EQ(gravadas(), QStringList{QStringLiteral("87|AUTORIZADA")});
+        }
+    }
+}
+
+// A file the imports do not take is named for what it holds: an NFS-e that
+// "Importar XML NFS-e" reads, an access key without the "NFe" in front of it
+// in the Id, an Id that is no key.
+TEST_F(EventosNaLeitura, ArquivoNomeadoPeloQueContem) {
+    const QString nfse = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse "
+        "versao=\"2.02\"><InfNfse Id=\"nfse87\"><Numero>87</Numero><CodigoVerificacao>ABC</CodigoVerificacao>"
+        "<DataEmissao>2024-01-15T10:20:30-03:00</DataEmissao><ValoresNfse><BaseCalculo>100.00</BaseCalculo>"
+        "</ValoresNfse><PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>%1</Cnpj></CpfCnpj>"
+        "</IdentificacaoPrestador><RazaoSocial>Prestadora</RazaoSocial></PrestadorServico></InfNfse></Nfse>"
+        "</CompNfse>");
+    const Lado& l = kLados[0];
+    const Documento d = documento(l, 87);
+    QByteArray semPrefixo = modelos.monta(d);
+    semPrefixo.replace("Id=\"NFe", "Id=\"");
+    QByteArray teste = modelos.monta(d);
+    teste.replace("Id=\"NFe" + chave(d).toLatin1(), "Id=\"NFeTest");
+    struct C {
+        const char* nome;
+        QByteArray arquivo;
+        QString motivo;
+    };
+    const C casos[] = {
+        {"nfse", nfse.arg(kLoja).toUtf8(),
+         QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\"")},
+        {"nfse_sem_InfNfse", "<?xml version=\"1.0\"?><CompNfse><Nfse/></CompNfse>",
+         QStringLiteral("o arquivo não contém NF-e")},
+        {"outro_xml", "<?xml version=\"1.0\"?><pedido><numero>87</numero></pedido>",
+         QStringLiteral("o arquivo não contém NF-e")},
+        {"chave_sem_prefixo", semPrefixo,
+         QStringLiteral("o atributo Id do documento (%1) não começa com o prefixo \"NFe\": o Id de uma NF-e é \"NFe\" "
+                        "seguido dos 44 caracteres da chave de acesso")
+             .arg(chave(d))},
+        {"id_que_nao_e_chave", teste,
+         QStringLiteral("o atributo Id do documento (NFeTest) não é uma chave de acesso: o Id de uma NF-e é \"NFe\" "
+                        "seguido dos 44 caracteres da chave de acesso")},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        const QStringList linhas = importa(l, {{"x.xml", c.arquivo}});
+        EXPECT_TRUE(linhas.contains(sep(l) + QStringLiteral("Erro na leitura do arquivo x.xml: ") + c.motivo))
+            << linhas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(gravadas().isEmpty());
     }
 }
 

@@ -28,11 +28,13 @@ namespace {
 
 // key|type|cStat|author|place: the author in brackets when the text names
 // one (empty brackets for an empty element), the place "raiz" for an event
-// at the root of the text or in a retEnvEvento there.
+// at the root of the text or in a retEnvEvento there, followed by the other
+// fiscal document it stands in, if any.
 QString lido(const nfe::TEventoNFe& e) {
     return QStringList{e.chNFe, e.tpEvento, QString::number(e.cStat),
                        e.Autor ? QLatin1Char('[') + *e.Autor + QLatin1Char(']') : QString(),
-                       e.NaRaiz ? QStringLiteral("raiz") : QStringLiteral("dentro")}
+                       (e.NaRaiz ? QStringLiteral("raiz") : QStringLiteral("dentro")) +
+                           (e.OutroDocumento.isEmpty() ? QString() : QLatin1Char(' ') + e.OutroDocumento)}
         .join(QLatin1Char('|'));
 }
 
@@ -42,12 +44,6 @@ const QString kChaveA = QStringLiteral("1724013300016700010155001000000051100000
 QString procEvento(const char* tpEvento = "110111", const char* cStat = "135") {
     const QByteArray x = eventoCancelamento(kChaveA, kFornecedorA, tpEvento, cStat);
     return QString::fromUtf8(x.mid(x.indexOf("<procEventoNFe")));
-}
-
-QString retEvento(const QString& chave, const char* cStat) {
-    return QStringLiteral("<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><cStat>%1</cStat><chNFe>%2</chNFe>"
-                          "<tpEvento>110111</tpEvento></infEvento></retEvento>")
-        .arg(QLatin1String(cStat), chave);
 }
 
 TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
@@ -104,6 +100,33 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
          {}},
         {"nfe_comum", nfe.arg(QStringLiteral("Evento de 110111 com cStat 135")), {}},
         {"cortado_depois_do_evento", procEvento() + QStringLiteral("<nfeProc><NFe><infNFe"), {doProprio}},
+        // inside another fiscal document, known by its namespace wherever it
+        // is declared; the documents after it are outside it again
+        {"dentro_de_um_cte_e_depois_dele",
+         QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe><compl><xObs>") +
+             retEvento(kChaveA, "135") + QStringLiteral("</xObs></compl></CTe></cteProc>") + procEvento(),
+         {kChaveA + QStringLiteral("|110111|135||dentro um CT-e (<cteProc>)"), doProprio}},
+        {"prefixo_declarado_antes",
+         QStringLiteral("<lote xmlns:m=\"http://www.portalfiscal.inf.br/mdfe\"><m:MDFe><m:infAdic>") + procEvento() +
+             QStringLiteral("</m:infAdic></m:MDFe></lote>"),
+         {kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|dentro um MDF-e (<m:MDFe>)")}},
+        {"prefixo_de_outro_documento_redeclarado",
+         QStringLiteral("<x:lote xmlns:x=\"http://www.portalfiscal.inf.br/cte\"><x:a "
+                        "xmlns:x=\"urn:loja\"></x:a></x:lote><x:b xmlns:x=\"urn:loja\">") +
+             retEvento(kChaveA, "135") + QStringLiteral("</x:b>"),
+         {kChaveA + QStringLiteral("|110111|135||dentro")}},
+        {"nfse_abrasf",
+         QStringLiteral("<ConsultarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse><CompNfse>") +
+             retEvento(kChaveA, "135") + QStringLiteral("</CompNfse></ListaNfse></ConsultarNfseResposta>"),
+         {kChaveA + QStringLiteral("|110111|135||dentro uma NFS-e (<ConsultarNfseResposta>)")}},
+        {"nfse_nacional",
+         QStringLiteral("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\">") + retEvento(kChaveA, "135") +
+             QStringLiteral("</NFSe>"),
+         {kChaveA + QStringLiteral("|110111|135||dentro uma NFS-e (<NFSe>)")}},
+        {"servico_web_da_nfe",
+         QStringLiteral("<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4\">") +
+             retEvento(kChaveA, "135") + QStringLiteral("</nfeResultMsg>"),
+         {kChaveA + QStringLiteral("|110111|135||dentro")}},
     };
     for (const C& c : casos) {
         QStringList eventos;
@@ -139,6 +162,9 @@ TEST(EventosDoTexto, SoOCancelamentoRegistradoDoEmitenteCancela) {
          QStringLiteral("o autor do cancelamento (12345678909) não é o emitente da NF-e (33000167000101)")},
         {{kChaveA, QStringLiteral("110111"), 135, QString()},
          QStringLiteral("o autor do cancelamento (CNPJ/CPF) está vazio: não é o emitente da NF-e (33000167000101)")},
+        {{kChaveA, QStringLiteral("110111"), 135, kFornecedorA, false, {}, QStringLiteral("um CT-e (<cteProc>)")},
+         QStringLiteral("o evento está dentro de outro documento fiscal, um CT-e (<cteProc>): não vale para nenhuma "
+                        "NF-e")},
     };
     for (const C& c : casos)
         EXPECT_EQ(nfe::MotivoSemCancelamento(c.evento), c.motivo) << lido(c.evento).toStdString();

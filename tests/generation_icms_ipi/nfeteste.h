@@ -77,6 +77,14 @@ inline QByteArray eventoCancelamento(const Documento& d, const QByteArray& tpEve
     return eventoCancelamento(chave(d), d.emitente, tpEvento, cStat);
 }
 
+// The tax authority's answer to the cancellation of a key, alone (it names
+// no author), without a namespace.
+inline QString retEvento(const QString& chaveNFe, const char* cStat) {
+    return QStringLiteral("<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><cStat>%1</cStat><chNFe>%2</chNFe>"
+                          "<tpEvento>110111</tpEvento></infEvento></retEvento>")
+        .arg(QLatin1String(cStat), chaveNFe);
+}
+
 inline QString nomeDe(const QString& cnpj) {
     return QStringLiteral("Empresa ") + cnpj.left(4) + QStringLiteral(" Ltda");
 }

@@ -1,12 +1,14 @@
 // The events of a loaded text and the NF-e beside them: an event that names
-// more than one author cancels nothing, and an NF-e written with a prefix is
-// an NFe element (no event inside it is read) that the document list reads
-// as the NF-e it is, or refuses naming the prefix.
+// more than one author cancels nothing, and an NF-e written with a prefix, or
+// with blanks in its end tags, is an NFe element (no event inside it is
+// read) that the document list reads as the NF-e it is, or refuses naming
+// the prefix.
 
 #include "nfe/eventos.h"
 #include "nfe/notasfiscais.h"
 #include "platform/errors.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -199,6 +201,52 @@ TEST(NotasFiscais, NFePrefixada) {
         ASSERT_TRUE(outro.NotasFiscais.LoadFromString(nota.XMLOriginal));
         EXPECT_EQ(outro.NotasFiscais.GetItem(0)->XMLOriginal, nota.XMLOriginal);
         EXPECT_EQ(outro.NotasFiscais.GetItem(0)->NFe.procNFe.cStat, 100);
+    }
+}
+
+// An NF-e whose end tags hold blanks before their ">" (a space, a line
+// break, a tab), under a prefix of the NF-e namespace too, is cut and read as
+// the NF-e it is, kept with its end tags plain, beside the events of the
+// text. Blanks inside comments, CDATA sections and character data stay.
+TEST(NotasFiscais, FimDeElementoComBrancos) {
+    const QString plano = nfeProc();
+    const QString declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    const auto com = [](QString x, const QString& de, const QString& para) { return x.replace(de, para); };
+    const QString comentario = QStringLiteral("<!-- </NFe > -->");
+    const QString cdata = QStringLiteral("<xNome><![CDATA[A </b > B]]></xNome>");
+    struct C {
+        const char* nome;
+        QString texto;
+        QString guardado; // XMLOriginal after the declaration
+    };
+    const C casos[] = {
+        {"espaco", com(plano, QStringLiteral("</NFe>"), QStringLiteral("</NFe >")), plano},
+        {"quebra_de_linha", com(plano, QStringLiteral("</NFe>"), QStringLiteral("</NFe\n>")), plano},
+        {"tabulacao_e_crlf", com(plano, QStringLiteral("</NFe>"), QStringLiteral("</NFe\t\r\n>")), plano},
+        {"prefixo_da_nfe", com(nfeProc(QStringLiteral("p")), QStringLiteral("</p:NFe>"), QStringLiteral("</p:NFe >")),
+         plano},
+        {"todos_os_fins",
+         QString(plano).replace(QRegularExpression(QStringLiteral("</([A-Za-z]+)>")), QStringLiteral("</\\1 >")),
+         plano},
+        {"comentario_e_cdata_ficam",
+         com(com(plano, QStringLiteral("</NFe>"), comentario + QStringLiteral("</NFe\n>")),
+             QStringLiteral("<xNome>Empresa</xNome>"), cdata),
+         com(com(plano, QStringLiteral("</NFe>"), comentario + QStringLiteral("</NFe>")),
+             QStringLiteral("<xNome>Empresa</xNome>"), cdata)},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFeComponente componente;
+        TNotasFiscais& notas = componente.NotasFiscais;
+        ASSERT_TRUE(notas.LoadFromString((c.texto + cancelamento(kOutraChave)).toUtf8()));
+        ASSERT_EQ(notas.Count(), 1);
+        const NotaFiscal& nota = *notas.GetItem(0);
+        EXPECT_EQ(QString::fromUtf8(nota.XMLOriginal), declaracao + c.guardado);
+        EXPECT_EQ(nota.NFe.infNFe.ID, QStringLiteral("NFe") + kChave);
+        EXPECT_EQ(nota.NFe.Emit.CNPJCPF, kEmitente);
+        EXPECT_EQ(nota.NFe.procNFe.cStat, 100);
+        ASSERT_EQ(notas.Eventos().size(), 1);
+        EXPECT_EQ(notas.Eventos().first().chNFe, kOutraChave);
     }
 }
 

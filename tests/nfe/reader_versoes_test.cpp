@@ -29,6 +29,29 @@ TEST(ReaderVersoes, MensagensDeIdEVersao) {
     EXPECT_EQ(mensagemDe(bytesDe("erro_sem_id.xml")), "Não encontrei o atributo: Id");
     EXPECT_EQ(mensagemDe(bytesDe("erro_versao.xml")), "Não encontrei o atributo: versao");
     EXPECT_EQ(mensagemDe("<NFe><infNFe versao=\"4.00\" Id=\"NFe\"></infNFe></NFe>"), "Não encontrei o atributo: Id");
+    // an Id that is there but is no NF-e's is named for what it is
+    const QString chave = QStringLiteral("35261161234578000105550010000048011334455667");
+    const QString chaveAlfanumerica = QStringLiteral("352611AB2C3D4E000105550010000048011334455660");
+    const QString semPrefixo = QStringLiteral("o atributo Id do documento (%1) não começa com o prefixo \"NFe\": o Id "
+                                              "de uma NF-e é \"NFe\" seguido dos 44 caracteres da chave de acesso");
+    const QString naoEChave = QStringLiteral("o atributo Id do documento (%1) não é uma chave de acesso: o Id de uma "
+                                             "NF-e é \"NFe\" seguido dos 44 caracteres da chave de acesso");
+    struct C {
+        QString id, mensagem;
+    };
+    const C ids[] = {
+        {chave, semPrefixo.arg(chave)},
+        {QStringLiteral(" ") + chave + QStringLiteral(" "), semPrefixo.arg(chave)},
+        {chaveAlfanumerica, semPrefixo.arg(chaveAlfanumerica)},
+        {QStringLiteral("NFeTest"), naoEChave.arg(QStringLiteral("NFeTest"))},
+        {QStringLiteral("chave"), naoEChave.arg(QStringLiteral("chave"))},
+        {QStringLiteral("NFe1"), QStringLiteral("(sem erro)")},
+        {QStringLiteral("NFe") + chave, QStringLiteral("(sem erro)")},
+    };
+    for (const C& c : ids)
+        EXPECT_EQ(mensagemDe(QByteArray("<NFe><infNFe versao=\"4.00\" Id=\"") + c.id.toLatin1() + "\"></infNFe></NFe>"),
+                  c.mensagem)
+            << c.id.toStdString();
     for (const char* v : {"", "abc", "-1"})
         EXPECT_EQ(mensagemDe(QByteArray("<NFe><infNFe versao=\"") + v + "\" Id=\"NFe1\"></infNFe></NFe>"),
                   "Não encontrei o atributo: versao")

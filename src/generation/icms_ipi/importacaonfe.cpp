@@ -7,6 +7,7 @@
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
+#include "nfse/arquivo_nfse.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/ui.h"
@@ -88,34 +89,63 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
         .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
 }
 
-// Reads one file into `notas`; returns why it yields no NF-e (one of its
-// NF-e under a key that does not name it among the reasons: then nothing of
-// the file is imported), or an empty text when `notas` holds its documents.
-// Running out of memory is no reason of the file's: std::bad_alloc ends the
-// import.
-QString leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
+// What the walk's file reader found in a file: its NF-e documents (with the
+// events beside them), events alone, or nothing to import, and why.
+struct TConteudoArquivo {
+    enum class Tipo { Documentos, SoEventos, Recusado };
+    Tipo tipo = Tipo::Recusado;
+    QString motivo; // why it is not imported (Recusado)
+};
+
+TConteudoArquivo recusado(QString motivo) {
+    return {TConteudoArquivo::Tipo::Recusado, std::move(motivo)};
+}
+
+// Whether the file holds NFS-e that "Importar XML NFS-e" reads.
+bool ehNFSe(const QByteArray& dados) {
+    try {
+        return !nfse::DocumentosDoArquivo(dados).isEmpty();
+    } catch (const platform::Exception&) {
+        return false;
+    }
+}
+
+// Reads one file into `notas`: its documents, or its events when the
+// reader's parse found no NF-e in its markup, or why nothing of it is
+// imported (one of its NF-e under a key that does not name it among the
+// reasons: then its events do not act either). Running out of memory is no
+// reason of the file's: std::bad_alloc ends the import.
+TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     const geracao::TArquivoLido lido = geracao::LeArquivoXml(caminho, LimiteArquivoNFe);
     if (!lido.Lido())
-        return lido.Motivo;
+        return recusado(lido.Motivo);
     const QByteArray& dados = lido.Dados;
     if (!XmlBemFormado(textoDoArquivo(dados)))
-        return QStringLiteral("XML malformado");
+        return recusado(QStringLiteral("XML malformado"));
     try {
         notas.LoadFromFileData(dados, caminho);
-        if (notas.Count() == 0)
-            return QStringLiteral("o arquivo não contém NF-e");
+        if (notas.Count() == 0) {
+            if (!notas.Eventos().isEmpty())
+                return {TConteudoArquivo::Tipo::SoEventos, {}};
+            if (ehNFSe(dados))
+                return recusado(
+                    QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\""));
+            return recusado(QStringLiteral("o arquivo não contém NF-e"));
+        }
         // Every NF-e of the file must carry a key that names it, before
         // anything of the file (its documents, its events) acts.
         for (int i = 0; i < notas.Count(); ++i)
             if (QString motivo = nfe::MotivoChaveAlheia(notas.GetItem(i)->NFe); !motivo.isEmpty())
-                return motivo;
-        return finalidadeSemCodigo(*notas.GetItem(0));
+                return recusado(std::move(motivo));
+        if (QString motivo = finalidadeSemCodigo(*notas.GetItem(0)); !motivo.isEmpty())
+            return recusado(std::move(motivo));
+        return {TConteudoArquivo::Tipo::Documentos, {}};
     } catch (const platform::Exception& e) {
-        return e.message();
+        return recusado(e.message());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        return QStringLiteral("falha inesperada na leitura (%1)").arg(QString::fromLocal8Bit(e.what()));
+        return recusado(QStringLiteral("falha inesperada na leitura (%1)").arg(QString::fromLocal8Bit(e.what())));
     }
 }
 
@@ -400,19 +430,20 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
 std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
                                                                 const QString& nome) {
     notas.Clear();
-    if (const QString erro = leArquivo(notas, caminho); !erro.isEmpty()) {
-        if (notas.Count() == 0 && !notas.Eventos().isEmpty()) {
-            // A file of events alone: its cancellations applied at the end.
-            const int indice = static_cast<int>(m_arquivosEventos.size());
-            m_arquivosEventos.push_back({nome, static_cast<int>(notas.Eventos().size())});
-            guardaEventos(notas, nome, {}, indice);
-            if (m_arquivosEventos.back().pendentes == 0)
-                fechaArquivoEventos(m_arquivosEventos.back());
-        } else {
-            // A file without a readable NF-e is named in the log and passed over.
-            RegistraArquivoIgnorado(m_log, m_sep, nome, erro);
-            ++m_c.Ignorados;
-        }
+    const TConteudoArquivo conteudo = leArquivo(notas, caminho);
+    if (conteudo.tipo == TConteudoArquivo::Tipo::Recusado) {
+        // A file without a readable NF-e is named in the log and passed over.
+        RegistraArquivoIgnorado(m_log, m_sep, nome, conteudo.motivo);
+        ++m_c.Ignorados;
+        return std::nullopt;
+    }
+    if (conteudo.tipo == TConteudoArquivo::Tipo::SoEventos) {
+        // A file of events alone: its cancellations applied at the end.
+        const int indice = static_cast<int>(m_arquivosEventos.size());
+        m_arquivosEventos.push_back({nome, static_cast<int>(notas.Eventos().size())});
+        guardaEventos(notas, nome, {}, indice);
+        if (m_arquivosEventos.back().pendentes == 0)
+            fechaArquivoEventos(m_arquivosEventos.back());
         return std::nullopt;
     }
 

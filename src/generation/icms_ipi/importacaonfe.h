@@ -64,7 +64,8 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // the user's request, and the end line "interrompido" gives the counts.
 // A file that yields no NF-e (one geracao::LeArquivoXml does not read:
 // no regular file, or over LimiteArquivoNFe; not well-formed XML, "XML malformado"; XML
-// without NF-e, "o arquivo não contém NF-e"; an error of the NF-e reader;
+// without NF-e, "o arquivo não contém NF-e", or one of NFS-e that the NFS-e
+// import reads, named as such; an error of the NF-e reader;
 // an NF-e whose access key does not name it, nfe::MotivoChaveAlheia, which
 // keeps the file's events from acting too;
 // or an NF-e of a purpose the model has no member for, a credit or debit
@@ -77,7 +78,9 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // and passed over. A file of events alone is a file without NF-e whose
 // events (procEventoNFe or retEvento outside any NFe element, at any depth:
 // at its root, in a retEnvEvento, or in the SOAP envelope of the web
-// service's answer saved as it came) act on the stored NF-e of their keys. A
+// service's answer saved as it came) act on the stored NF-e of their keys;
+// an event inside another fiscal document (a CT-e, an MDF-e, an NFS-e:
+// nfe::TEventoNFe::OutroDocumento) acts on none, in any file. A
 // cancellation (nfe::CancelaNFe: tpEvento 110111 or 110112, cStat 135 or
 // 155, by the key's emitter) sets the stored rows of its key to "CANCELADA"
 // once the walk has stored every file, or before the walk ends otherwise,
