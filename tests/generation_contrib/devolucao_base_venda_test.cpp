@@ -2,11 +2,14 @@
 // each case its own database with one sale of the store and the NF-e that
 // returns it (the customer's, or the store's own entry): the credit of a
 // returned item is the returned share of the base its sale item was taxed
-// on, found by the sale's product code, description, GTIN or NCM. Each case
-// checks the return's C170, its purchase by item (C191/C195), the credit in
-// M100/M105 and M500/M505, what the month owes in M200/M600, the warning
-// and the official layouts' checker. Every figure is worked out by hand from
-// the fixtures (tests/generation_contrib/fixtures/devolucao_*):
+// on, found by the sale's product code, description, GTIN or NCM; in
+// another unit, the share of the taxable quantity or of the value; for a
+// product on several lines, or a sale whose items agree, the share of them
+// together. Each case checks the return's C170, its purchase by item
+// (C191/C195), the credit in M100/M105 and M500/M505, what the month owes in
+// M200/M600, the warning and the official layouts' checker. Every figure is
+// worked out by hand from the fixtures
+// (tests/generation_contrib/fixtures/devolucao_*):
 // PIS 1.65 %, COFINS 7.60 %, amounts rounded to the cent, half to even.
 
 #include "geracao_pis_cofins_detalhada_teste.h"
@@ -116,6 +119,92 @@ const TCasoDevolucao kCasos[] = {
      "12|50|24,00|||24,00|||",
      "1,58|0,40|0,00|1,18|0,00|0,00|1,18|0,00|0,00|0,00|0,00|1,18",
      "7,30|1,82|0,00|5,48|0,00|0,00|5,48|0,00|0,00|0,00|0,00|5,48",
+     ""},
+    // Sale 513: 12 UN of 10.00 = 120.00, no ICMS, taxed on 120.00: debit
+    // PIS 120.00 x 1.65 % = 1.98, COFINS 120.00 x 7.60 % = 9.12. The
+    // customer's 514 returns them as 1 CX (120.00) whose taxable unit is the
+    // sale's UN, 12 of them: credit on 120.00 x 12 / 12 = 120.00 (not on the
+    // quantities of two units, 120.00 x 1 / 12 = 10.00), PIS 1.98, COFINS
+    // 9.12, and nothing is left to pay.
+    {"OutraUnidadeNaUnidadeTributavelDaVenda",
+     "devolucao_outra_unidade",
+     {{"1|AC4_C", "1202 50|120,00|1,6500|||1,98|50|120,00|7,6000|||9,12",
+       "45678901000175|50|1202|120,00|0,00|120,00|1,6500|||1,98",
+       "45678901000175|50|1202|120,00|0,00|120,00|7,6000|||9,12"}},
+     "101|0|120,00|1,6500|||1,98|0,00|0,00|0,00|1,98|0|1,98|0,00",
+     "101|0|120,00|7,6000|||9,12|0,00|0,00|0,00|9,12|0|9,12|0,00",
+     "12|50|120,00|||120,00|||",
+     "1,98|1,98|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "9,12|9,12|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     ""},
+    // Sale 515: 12 UN of 10.00 = 120.00 less 12.00, taxed on 108.00: debit
+    // PIS 1.782 -> 1.78, COFINS 8.208 -> 8.21. The customer's 516 returns
+    // 1 CX of 6 UN (taxable unit UN, 6) at 60.00, without the sale's
+    // discount: credit on the taxable quantity, 108.00 x 6 / 12 = 54.00
+    // (under 108.00 and 60.00; on the value it would be 108.00 x 60.00 /
+    // 108.00 = 60.00), PIS 0.891 -> 0.89, COFINS 4.104 -> 4.10. To pay: PIS
+    // 1.78 - 0.89 = 0.89, COFINS 8.21 - 4.10 = 4.11.
+    {"OutraUnidadeParcialNaUnidadeTributavel",
+     "devolucao_outra_unidade_parcial",
+     {{"1|AC4_C", "1202 50|54,00|1,6500|||0,89|50|54,00|7,6000|||4,10",
+       "45678901000175|50|1202|60,00|0,00|54,00|1,6500|||0,89",
+       "45678901000175|50|1202|60,00|0,00|54,00|7,6000|||4,10"}},
+     "101|0|54,00|1,6500|||0,89|0,00|0,00|0,00|0,89|0|0,89|0,00",
+     "101|0|54,00|7,6000|||4,10|0,00|0,00|0,00|4,10|0|4,10|0,00",
+     "12|50|54,00|||54,00|||",
+     "1,78|0,89|0,00|0,89|0,00|0,00|0,89|0,00|0,00|0,00|0,00|0,89",
+     "8,21|4,10|0,00|4,11|0,00|0,00|4,11|0,00|0,00|0,00|0,00|4,11",
+     ""},
+    // Sale 517: 12 UN of 10.00 = 120.00 with 21.60 of ICMS, taxed on 98.40:
+    // debit PIS 1.6236 -> 1.62, COFINS 7.4784 -> 7.48. The store's own entry
+    // 518 takes back 1 CX at 60.00 whose taxable unit is CX too: no quantity
+    // compares, so the share is the value's, 98.40 x 60.00 / 120.00 = 49.20
+    // (by the quantities it would be 98.40 x 1 / 12 = 8.20), PIS 0.8118 ->
+    // 0.81, COFINS 3.7392 -> 3.74. To pay: PIS 1.62 - 0.81 = 0.81, COFINS
+    // 7.48 - 3.74 = 3.74.
+    {"OutraUnidadePeloValorNaEntradaDaPropriaLoja",
+     "devolucao_outra_unidade_valor",
+     {{"1|AC4_C", "1202 50|49,20|1,6500|||0,81|50|49,20|7,6000|||3,74", "", ""}},
+     "101|0|49,20|1,6500|||0,81|0,00|0,00|0,00|0,81|0|0,81|0,00",
+     "101|0|49,20|7,6000|||3,74|0,00|0,00|0,00|3,74|0|3,74|0,00",
+     "12|50|49,20|||49,20|||",
+     "1,62|0,81|0,00|0,81|0,00|0,00|0,81|0,00|0,00|0,00|0,00|0,81",
+     "7,48|3,74|0,00|3,74|0,00|0,00|3,74|0,00|0,00|0,00|0,00|3,74",
+     ""},
+    // Sale 550: the product MC1 on two lines, 1 x 100.00 with 18.00 of ICMS
+    // taxed on 82.00, and 1 x 100.00 less 10.00 with 16.20 of ICMS taxed on
+    // 73.80; one group of base 155.80: debit PIS 2.5707 -> 2.57, COFINS
+    // 11.8408 -> 11.84. The customer's 551 returns 1 x 100.00; its code,
+    // description and NCM name both lines: credit on them together,
+    // 155.80 x 1 / 2 = 77.90, PIS 1.28535 -> 1.29, COFINS 5.9204 -> 5.92.
+    // To pay: PIS 2.57 - 1.29 = 1.28, COFINS 11.84 - 5.92 = 5.92.
+    {"ProdutoEmDuasLinhasDaVenda",
+     "devolucao_duas_linhas",
+     {{"1|MC1_C", "1202 50|77,90|1,6500|||1,29|50|77,90|7,6000|||5,92",
+       "45678901000175|50|1202|100,00|0,00|77,90|1,6500|||1,29",
+       "45678901000175|50|1202|100,00|0,00|77,90|7,6000|||5,92"}},
+     "101|0|77,90|1,6500|||1,29|0,00|0,00|0,00|1,29|0|1,29|0,00",
+     "101|0|77,90|7,6000|||5,92|0,00|0,00|0,00|5,92|0|5,92|0,00",
+     "12|50|77,90|||77,90|||",
+     "2,57|1,29|0,00|1,28|0,00|0,00|1,28|0,00|0,00|0,00|0,00|1,28",
+     "11,84|5,92|0,00|5,92|0,00|0,00|5,92|0,00|0,00|0,00|0,00|5,92",
+     ""},
+    // Sale 560: one item, 2 x 50.00 with 18.00 of ICMS, taxed on 82.00:
+    // debit PIS 1.35, COFINS 6.23. The customer's 561 returns 1 x 50.00
+    // under its own code, description and NCM, without GTIN: nothing names
+    // the item, the sale's one item is it, credit on 82.00 x 1 / 2 = 41.00,
+    // PIS 0.6765 -> 0.68, COFINS 3.116 -> 3.12. To pay: PIS 1.35 - 0.68 =
+    // 0.67, COFINS 6.23 - 3.12 = 3.11.
+    {"ItemUnicoSobOsCodigosDoCliente",
+     "devolucao_codigos_do_cliente",
+     {{"1|C-9087_C", "1202 50|41,00|1,6500|||0,68|50|41,00|7,6000|||3,12",
+       "45678901000175|50|1202|50,00|0,00|41,00|1,6500|||0,68",
+       "45678901000175|50|1202|50,00|0,00|41,00|7,6000|||3,12"}},
+     "101|0|41,00|1,6500|||0,68|0,00|0,00|0,00|0,68|0|0,68|0,00",
+     "101|0|41,00|7,6000|||3,12|0,00|0,00|0,00|3,12|0|3,12|0,00",
+     "12|50|41,00|||41,00|||",
+     "1,35|0,68|0,00|0,67|0,00|0,00|0,67|0,00|0,00|0,00|0,00|0,67",
+     "6,23|3,12|0,00|3,11|0,00|0,00|3,11|0,00|0,00|0,00|0,00|3,11",
      ""},
     // Sale 530 is stored cancelled: it bore no debit, so the customer's 531
     // returning it takes no credit (98), and the warning says the sale is

@@ -363,23 +363,28 @@ TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const 
             cofinsTributado ? QStringLiteral("50") : QStringLiteral("98"), vProd - vDesc, vProd - vDesc};
 }
 
-Currency BaseDevolvida(const Currency& baseVendida, const Currency& quantidadeDevolvida,
-                       const Currency& quantidadeVendida, const Currency& valorDevolvido) {
+Currency BaseDevolvida(const Currency& baseVendida, const Currency& devolvido, const Currency& vendido,
+                       const Currency& valorDevolvido) {
     Currency base = baseVendida;
-    if (quantidadeVendida > Currency())
-        base =
-            std::min(baseVendida,
-                     Currency::fromDouble(platform::RoundABNT(
-                         baseVendida.toDouble() * quantidadeDevolvida.toDouble() / quantidadeVendida.toDouble(), 2)));
+    if (vendido > Currency())
+        base = std::min(baseVendida, Currency::fromDouble(platform::RoundABNT(
+                                         baseVendida.toDouble() * devolvido.toDouble() / vendido.toDouble(), 2)));
     return std::max(Currency(), std::min(base, valorDevolvido));
 }
 
 namespace {
 
-// A returned item's own value: with freight, insurance and other costs, less its discount.
-Currency ValorDevolvido(const nfe::TDetCollectionItem& det) {
+// An item's own value: with freight, insurance and other costs, less its
+// discount; the same measure for a returned item and for a sale's.
+Currency ValorDoItem(const nfe::TDetCollectionItem& det) {
     const auto& p = det.Prod;
     return p.vProd + p.vFrete + p.vSeg + p.vOutro - p.vDesc;
+}
+
+// Two units that are one: the same text, whatever its case (C170 and 0190
+// write a unit in capitals); an empty unit names none.
+bool MesmaUnidade(const QString& a, const QString& b) {
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // A GTIN that names a product: not empty, not "SEM GTIN".
@@ -470,10 +475,11 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
     if (unico.size() == 1) {
         r.Achada = true;
         std::tie(r.PisTributado, r.CofinsTributado) = tributado(unico.front());
-        r.Item = unico.front();
+        r.Itens = std::move(unico);
         return r;
     }
-    // else the items of the product code, of the description or all of them, when they agree
+    // else the items of the product code, of the description or all of them,
+    // when they agree, taken together
     std::vector<TItemVendido> candidatos = filtra(mesmoCodigo);
     if (candidatos.empty())
         candidatos = filtra(mesmaDescricao);
@@ -491,21 +497,47 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
     r.Achada = true;
     r.PisTributado = decisao.first;
     r.CofinsTributado = decisao.second;
+    r.Itens = std::move(candidatos);
     return r;
 }
 
 TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det) {
-    if (!venda.Item)
-        return LinhaDeDevolucao(venda.Achada && venda.PisTributado, venda.Achada && venda.CofinsTributado,
-                                det.Prod.vProd, det.Prod.vDesc);
-    const TItemVendido& v = *venda.Item;
-    const Currency valor = ValorDevolvido(det);
+    if (venda.Itens.empty())
+        return LinhaDeDevolucao(false, false, det.Prod.vProd, det.Prod.vDesc);
+    const auto& prod = det.Prod;
+    const QString unidade = prod.uCom.trimmed();
+    const QString unidadeTributavel = prod.uTrib.trimmed();
+    TItemVendido vendidos;
+    bool naUnidade = true;
+    bool naUnidadeTributavel = true;
+    for (const TItemVendido& v : venda.Itens) {
+        vendidos.qCom += v.qCom;
+        vendidos.qTrib += v.qTrib;
+        vendidos.Valor += v.Valor;
+        vendidos.BasePis += v.BasePis;
+        vendidos.BaseCofins += v.BaseCofins;
+        naUnidade = naUnidade && MesmaUnidade(v.uCom, unidade);
+        naUnidadeTributavel = naUnidadeTributavel && MesmaUnidade(v.uTrib, unidadeTributavel);
+    }
+    // The returned share is measured alike on both sides: the quantity when
+    // the return is in the sale items' unit, else the taxable quantity when
+    // it is in their taxable unit, else the value.
+    const Currency valor = ValorDoItem(det);
+    Currency devolvido = valor;
+    Currency vendido = vendidos.Valor;
+    if (naUnidade) {
+        devolvido = prod.qCom;
+        vendido = vendidos.qCom;
+    } else if (naUnidadeTributavel && vendidos.qTrib > Currency()) {
+        devolvido = prod.qTrib;
+        vendido = vendidos.qTrib;
+    }
     const auto base = [&](bool tributado, const Currency& vendida) {
-        return tributado ? BaseDevolvida(vendida, det.Prod.qCom, v.qCom, valor) : Currency();
+        return tributado ? BaseDevolvida(vendida, devolvido, vendido, valor) : Currency();
     };
     return {venda.PisTributado ? QStringLiteral("50") : QStringLiteral("98"),
-            venda.CofinsTributado ? QStringLiteral("50") : QStringLiteral("98"), base(venda.PisTributado, v.BasePis),
-            base(venda.CofinsTributado, v.BaseCofins)};
+            venda.CofinsTributado ? QStringLiteral("50") : QStringLiteral("98"),
+            base(venda.PisTributado, vendidos.BasePis), base(venda.CofinsTributado, vendidos.BaseCofins)};
 }
 
 const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::VendaArmazenada(const QString& chave) {
@@ -550,7 +582,8 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
                 const TTributoLinha tCofins =
                     TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
                 venda->Itens.push_back({prod.cProd.trimmed(), prod.xProd.trimmed(), prod.cEAN.trimmed(),
-                                        prod.NCM.trimmed(), prod.qCom, pis, cofins, Valor(tPis.Base),
+                                        prod.NCM.trimmed(), prod.uCom.trimmed(), prod.qCom, prod.uTrib.trimmed(),
+                                        prod.qTrib, ValorDoItem(det), pis, cofins, Valor(tPis.Base),
                                         Valor(tCofins.Base)});
             }
             break;

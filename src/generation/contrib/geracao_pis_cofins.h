@@ -211,14 +211,15 @@ struct TLinhaDevolucao {
 // value less its discount, with the ICMS in it. Its credit is of nature 12.
 TLinhaDevolucao LinhaDeDevolucao(bool pisTributado, bool cofinsTributado, const platform::Currency& vProd,
                                  const platform::Currency& vDesc);
-// The credit base of a returned item whose sale item is known: the returned
-// share of the base that sale item was taxed on, base x returned quantity /
-// sold quantity rounded to the cent (RoundABNT, 2 decimals), never above
-// that base nor above the returned item's own value (`valorDevolvido`: its
-// value with freight, insurance and other costs, less its discount). A sold
-// quantity that is not above zero gives the whole base, under that value.
-platform::Currency BaseDevolvida(const platform::Currency& baseVendida, const platform::Currency& quantidadeDevolvida,
-                                 const platform::Currency& quantidadeVendida, const platform::Currency& valorDevolvido);
+// The credit base of a returned item whose sale items are known: the
+// returned share of the base those items were taxed on, base x returned /
+// sold rounded to the cent (RoundABNT, 2 decimals), both measured alike (a
+// quantity, a taxable quantity or a value), never above that base nor above
+// the returned item's own value (`valorDevolvido`: its value with freight,
+// insurance and other costs, less its discount). A sold measure that is not
+// above zero gives the whole base, under that value.
+platform::Currency BaseDevolvida(const platform::Currency& baseVendida, const platform::Currency& devolvido,
+                                 const platform::Currency& vendido, const platform::Currency& valorDevolvido);
 
 class TGeracaoPisCofins {
 public:
@@ -380,14 +381,20 @@ private:
     // codes (LinhaDeDevolucao). A sale stored cancelled gives no credit and
     // logs a warning.
     TLinhaDevolucao DevolucaoPropria(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det);
-    // What a sale's item tells of a return: its product, its codes and the
-    // bases it was taxed on.
+    // What a sale's item tells of a return: its product, its quantities in
+    // its unit and its taxable unit, its value (with freight, insurance and
+    // other costs, less its discount), its codes and the bases it was taxed
+    // on.
     struct TItemVendido {
         QString cProd;
         QString xProd;
         QString cEAN;
         QString NCM;
+        QString uCom;
         platform::Currency qCom;
+        QString uTrib;
+        platform::Currency qTrib;
+        platform::Currency Valor;
         QString CstPis;
         QString CstCofins;
         platform::Currency BasePis;
@@ -399,21 +406,24 @@ private:
     // description, else its GTIN (not "SEM GTIN" nor empty), else its NCM; a
     // criterion that names several items, or none, does not count. Without
     // such an item, the sale decides when the items of the product code (else
-    // of the description, else all of them) agree (all taxed or all not).
-    // `Motivo` says why the sale does not decide.
+    // of the description, else all of them) agree (all taxed or all not), and
+    // the return shares them together. `Motivo` says why the sale does not
+    // decide.
     struct TVendaDevolvida {
         bool Achada = false;
         bool PisTributado = false;
         bool CofinsTributado = false;
-        std::optional<TItemVendido> Item; // the one sale item found
+        std::vector<TItemVendido> Itens; // the sale items the return shares: the one found, or those that agree
         QString Motivo;
         bool NaoImportada = false; // a referenced sale is not stored
         bool Anulada = false;      // the referenced sale is stored cancelled or denied
     };
     TVendaDevolvida VendaDevolvida(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det);
-    // The line a sale that decides gives a returned item: the sale item's
-    // codes and the returned share of its bases (BaseDevolvida), or, without
-    // one item, the sale's codes on the returned value (LinhaDeDevolucao).
+    // The line a sale that decides gives a returned item: the sale items'
+    // codes and the returned share of their summed bases (BaseDevolvida),
+    // measured by the quantity when the return is in the items' unit, else by
+    // the taxable quantity when it is in their taxable unit (qTrib/uTrib),
+    // else by the value; without a sale item, no credit (LinhaDeDevolucao).
     static TLinhaDevolucao LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det);
     // The warning of a returned item that takes no credit because its sale
     // does not decide: the document, the item, why, and what to do.
