@@ -173,6 +173,25 @@ void confereConsultas(QSqlDatabase db) {
     EXPECT_EQ(tabela.InsereSeNovo(semLojaNaLoja0, true).Resultado, R::Inserida);
     EXPECT_EQ(tabela.Conta(), guardadas + 2);
 
+    // NFS-e: the store's rows only.
+    EXPECT_EQ(tabela.SituacaoDaNFSe(servico1), std::optional<QString>(QStringLiteral("AUTORIZADA")));
+    EXPECT_EQ(tabela.SituacaoDaNFSe(com(servico1, [](auto& d) { d.Loja = 3; })), std::nullopt);
+    EXPECT_EQ(tabela.SituacaoDaNFSe(servicoSemLoja), std::nullopt);
+    const QList<TDocumentoImportado> doNumero = tabela.NFSeDoNumero(servico1);
+    ASSERT_EQ(doNumero.size(), 2);
+    EXPECT_EQ(doNumero.at(0).CNPJ_CPF, nfeteste::kCliente); // in the order of the party
+    EXPECT_EQ(doNumero.at(1).CNPJ_CPF, nfeteste::kFornecedorB);
+    EXPECT_EQ(tabela.NFSeDoNumero(servico2).size(), 1);
+    EXPECT_TRUE(tabela.NFSeDoNumero(servicoSemLoja).isEmpty());
+    tabela.CancelaNFSe(servico1);
+    EXPECT_EQ(situacaoDaLinha(db, servico1), QStringLiteral("CANCELADA"));
+    EXPECT_EQ(situacaoDaLinha(db, servico1b), QStringLiteral("AUTORIZADA"));
+    EXPECT_EQ(situacaoDaLinha(db, servico2), QStringLiteral("AUTORIZADA"));
+    EXPECT_EQ(tabela.InsereNFSeSeNova(servico2), std::optional<QString>(QStringLiteral("AUTORIZADA")));
+    EXPECT_EQ(tabela.Conta(), guardadas + 2);
+    EXPECT_EQ(tabela.InsereNFSeSeNova(servicoSemLoja), std::nullopt);
+    EXPECT_EQ(tabela.Conta(), guardadas + 3);
+
     // The emitter, model, series and number of a stored key under another
     // code (cNF 777: 17240111222333000181650010000000071000007770 beside
     // NFC-e 7's ...71000000075) is the stored row's conflict, whatever the
@@ -216,30 +235,11 @@ void confereConsultas(QSqlDatabase db) {
             EXPECT_EQ(r.Linha.ID, c.id);
             EXPECT_EQ(ChaveDoXml(r.Linha.XML), c.id == idNfce1 ? nfce1.Chave : entrada1.Chave);
         }
-        EXPECT_EQ(tabela.Conta(), guardadas + 2 + inseridas);
+        EXPECT_EQ(tabela.Conta(), guardadas + 3 + inseridas);
     }
     // A document is no conflict of its own row.
     EXPECT_EQ(tabela.ProcuraConflito(nfce1).ID, 0);
     EXPECT_EQ(tabela.ProcuraConflito(entrada1).ID, 0);
-
-    // NFS-e: the store's rows only.
-    EXPECT_EQ(tabela.SituacaoDaNFSe(servico1), std::optional<QString>(QStringLiteral("AUTORIZADA")));
-    EXPECT_EQ(tabela.SituacaoDaNFSe(com(servico1, [](auto& d) { d.Loja = 3; })), std::nullopt);
-    EXPECT_EQ(tabela.SituacaoDaNFSe(servicoSemLoja), std::nullopt);
-    const QList<TDocumentoImportado> doNumero = tabela.NFSeDoNumero(servico1);
-    ASSERT_EQ(doNumero.size(), 2);
-    EXPECT_EQ(doNumero.at(0).CNPJ_CPF, nfeteste::kCliente); // in the order of the party
-    EXPECT_EQ(doNumero.at(1).CNPJ_CPF, nfeteste::kFornecedorB);
-    EXPECT_EQ(tabela.NFSeDoNumero(servico2).size(), 1);
-    EXPECT_TRUE(tabela.NFSeDoNumero(servicoSemLoja).isEmpty());
-    tabela.CancelaNFSe(servico1);
-    EXPECT_EQ(situacaoDaLinha(db, servico1), QStringLiteral("CANCELADA"));
-    EXPECT_EQ(situacaoDaLinha(db, servico1b), QStringLiteral("AUTORIZADA"));
-    EXPECT_EQ(situacaoDaLinha(db, servico2), QStringLiteral("AUTORIZADA"));
-    EXPECT_EQ(tabela.InsereNFSeSeNova(servico2), std::optional<QString>(QStringLiteral("AUTORIZADA")));
-    EXPECT_EQ(tabela.Conta(), guardadas + 2);
-    EXPECT_EQ(tabela.InsereNFSeSeNova(servicoSemLoja), std::nullopt);
-    EXPECT_EQ(tabela.Conta(), guardadas + 3);
 }
 
 TEST(TabelaImportada, ConsultasPorNumeroNoFirebird) {
