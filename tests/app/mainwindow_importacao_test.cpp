@@ -87,11 +87,11 @@ TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
     EXPECT_TRUE(w.cxButton1->isEnabled() && w.Button_Gerar->isEnabled() && w.CbEmpresa->isEnabled());
     EXPECT_TRUE(w.Btn_ImportaNfse->isEnabled());
     EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada",
-                                  ": Processo concluido...XMLs entrada importado com sucesso: 2 arquivos lidos: 2 "
+                                  ": Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na pasta: 2 "
                                   "documentos gravados, 0 já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos "
-                                         "lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")});
+              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
+                                         "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QStringLiteral("/xml/notas")});
     EXPECT_EQ(linhas(), 2);
     EXPECT_EQ(w.PageControl1->currentIndex(), 0);
@@ -144,7 +144,7 @@ TEST_F(JanelaImportacao, SaidaDaAbaPisEDialogoCanceladoELimpeza) {
     gravaDocumentos({emitida()});
     w.Btn_ImportaSaidaPis->click();
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML de saída",
-                                  "- Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo lido: 1 "
+                                  "- Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo na pasta: 1 "
                                   "documento gravado, 0 já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
     EXPECT_EQ(linhas(), 1);
@@ -221,11 +221,11 @@ TEST_F(JanelaImportacao, PastasDeDemonstracao) {
         banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Modelo = '65'")).toInt(),
         3);
     EXPECT_EQ(ScriptedUI::current().texts(),
-              (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 4 arquivos "
-                                          "lidos: 3 documentos gravados, 0 já gravados, 1 NF-e recebida cancelada "
+              (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 4 arquivos na "
+                                          "pasta: 3 documentos gravados, 0 já gravados, 1 NF-e recebida cancelada "
                                           "ou denegada, 0 arquivos não importados"),
-                           QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 5 arquivos "
-                                          "lidos: 5 documentos gravados, 0 já gravados, 0 arquivos não importados")}));
+                           QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 5 arquivos na "
+                                          "pasta: 5 documentos gravados, 0 já gravados, 0 arquivos não importados")}));
     const QString captura = qEnvironmentVariable("QUORIX_CAPTURA");
     if (!captura.isEmpty()) {
         w.resize(1000, 640);
@@ -251,7 +251,7 @@ TEST_F(JanelaImportacao, ConexaoDerrubadaReabreNoProximoComando) {
     gravaDocumentos({nfeteste::Documento{}});
     w.cxButton1->click();
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 1 arquivo lido: "
+              QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 1 arquivo na pasta: "
                                          "1 documento gravado, 0 já gravados, 0 arquivos não importados")});
     EXPECT_EQ(linhas(), 1);
     EXPECT_NE(DM->conecta.ExecSQLScalar(atual).toLongLong(), antes);

@@ -1,7 +1,8 @@
 // The folder imports take an NF-e only under its own access key: a file with
 // an NF-e whose key names another document (or carries a wrong check digit,
 // or a protocol of another key) is a file not imported, and neither its NF-e
-// nor its events touch the stored month.
+// nor its events touch the stored month; nor does an NF-e whose number the
+// store holds under another key.
 
 #include "geracaoteste.h"
 #include "nfeteste.h"
@@ -164,6 +165,71 @@ TEST_F(ChaveNaImportacao, ChaveQueNaoNomeiaODocumentoRecusaOArquivo) {
             EXPECT_EQ(geracaoteste::Linhas(depois, "|E110|"), geracaoteste::Linhas(antes, "|E110|"));
             EXPECT_EQ(geracaoteste::Linhas(depois), geracaoteste::Linhas(antes));
         }
+    }
+}
+
+// A stored NF-e of the month under another code (cNF 00009999, its check
+// digit worked out by hand), as the authority never authorises: every import
+// refuses it as a conflict with the stored key, authorised or cancelled,
+// counted once among the files not imported; every stored row and the
+// month's EFD ICMS/IPI file stay as they were (one C100 of the number, its
+// ICMS once in E110).
+TEST_F(ChaveNaImportacao, MesmoNumeroSobOutraChaveEConflito) {
+    geracaoteste::PreparaMes(db.db());
+    const QStringList linhasAntes = guardadas();
+    const QByteArray antes = geracaoteste::ArquivoDoMes(db.db());
+    const struct {
+        const char* nome;
+        TTipoImportacao tipo;
+        const char* arquivo; // of the fixture month
+        QString guardada;    // its key
+        QString outra;       // the same with cNF 00009999
+        QString sep;
+    } lados[] = {
+        {"entrada", TTipoImportacao::Entrada, "entrada/e101.xml",
+         QStringLiteral("17240133000167000101550010000001011000001011"),
+         QStringLiteral("17240133000167000101550010000001011000099992"), QStringLiteral(": ")},
+        {"saida", TTipoImportacao::Saida, "saida/s1001.xml",
+         QStringLiteral("17240111222333000181550010000010011000010010"),
+         QStringLiteral("17240111222333000181550010000010011000099991"), QStringLiteral(": ")},
+        {"saida_pis", TTipoImportacao::SaidaPis, "saida/s1001.xml",
+         QStringLiteral("17240111222333000181550010000010011000010010"),
+         QStringLiteral("17240111222333000181550010000010011000099991"), QStringLiteral("- ")},
+    };
+    for (const auto& l : lados) {
+        const QString numero = QString::number(l.guardada.mid(25, 9).toInt());
+        ASSERT_EQ(geracaoteste::Linhas(antes, "|C100|").filter(QLatin1Char('|') + numero + QLatin1Char('|')).size(), 1);
+        QByteArray xml = leFixture(geracaoteste::PastaFixtures(), l.arquivo);
+        xml = trocaChave(xml, l.guardada, l.outra);
+        xml.replace("<cNF>" + l.guardada.mid(35, 8).toLatin1() + "</cNF>", "<cNF>00009999</cNF>");
+        xml.replace("<cDV>" + l.guardada.right(1).toLatin1() + "</cDV>",
+                    "<cDV>" + l.outra.right(1).toLatin1() + "</cDV>");
+        for (const char* cStat : {"100", "101"}) {
+            SCOPED_TRACE(std::string(l.nome) + " cStat " + cStat);
+            QByteArray arquivo = xml;
+            arquivo.replace("<cStat>100</cStat>", QByteArray("<cStat>") + cStat + "</cStat>");
+            LogMemoria log;
+            const Contagem r = importa(l.tipo, arquivo, log);
+            EXPECT_EQ(r.resultado, TResultadoImportacao::ComErros);
+            EXPECT_EQ(log.textos().filter(QStringLiteral("a.xml")),
+                      QStringList{l.sep + QStringLiteral("Arquivo a.xml não importado: a NF-e de chave ") + l.outra +
+                                  QStringLiteral(" tem o emitente, o modelo, a série e o número (modelo 55, série 1, "
+                                                 "número ") +
+                                  numero + QStringLiteral(") da NF-e já gravada nesta loja com a chave ") + l.guardada +
+                                  QStringLiteral("; a SEFAZ não autoriza duas chaves para o mesmo documento, e a "
+                                                 "gravada foi mantida")});
+            EXPECT_EQ(r.ignorados, 1);
+            EXPECT_EQ(r.gravados, 0);
+            EXPECT_EQ(r.repetidos, 0);
+            EXPECT_EQ(r.cancelados, 0);
+            EXPECT_EQ(guardadas(), linhasAntes);
+            EXPECT_EQ(geracaoteste::Linhas(geracaoteste::ArquivoDoMes(db.db())), geracaoteste::Linhas(antes));
+        }
+        // The stored file itself is still stored already.
+        SCOPED_TRACE(l.nome);
+        LogMemoria log;
+        EXPECT_EQ(importa(l.tipo, leFixture(geracaoteste::PastaFixtures(), l.arquivo), log).repetidos, 1);
+        EXPECT_EQ(guardadas(), linhasAntes);
     }
 }
 

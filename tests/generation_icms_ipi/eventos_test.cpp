@@ -297,13 +297,13 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"a.xml", m.monta(a)}},
          {{"b.xml", naDescricao(m.monta(b), "<![CDATA[" + evento + "]]>")}},
          TResultadoImportacao::Sucesso,
-         {l.inicio, fim(l.fim, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {l.inicio, fim(l.fim, "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {"51" + aut, "52" + aut}},
         {"cancelamento_escapado_na_descricao",
          {{"a.xml", m.monta(a)}},
          {{"b.xml", naDescricao(m.monta(b), escapado)}},
          TResultadoImportacao::Sucesso,
-         {l.inicio, fim(l.fim, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {l.inicio, fim(l.fim, "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {"51" + aut, "52" + aut}},
         // another key's answer inside the nfeProc, after the NFe, and the
         // file's own cancellation after it: only the own one applies
@@ -312,7 +312,7 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"a.xml", noProc(m.monta(a), retEvento(chave(outro), "135")) + "\n" + evento}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("a.xml", outro, deOutraNFe), cancelouA,
-          fim(l.fim, "1 arquivo lido: 0 documentos gravados, 1 já gravado, 0 arquivos não importados; eventos: 1 "
+          fim(l.fim, "1 arquivo na pasta: 0 documentos gravados, 1 já gravado, 0 arquivos não importados; eventos: 1 "
                      "cancelamento aplicado, 1 evento não aplicado")},
          {"51" + canc, "55" + aut}},
         // another key's cancellation by that key's own emitter, beside a new NF-e
@@ -321,9 +321,8 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"b.xml", m.monta(b) + "\n" + semDeclaracao(eventoCancelamento(outro))}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("b.xml", outro, deOutraNFe),
-          fim(l.fim,
-              "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados; eventos: 1 evento não "
-              "aplicado")},
+          fim(l.fim, "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados; eventos: 1 "
+                     "evento não aplicado")},
          {"55" + aut, "52" + aut}},
         {"autor_que_nao_e_o_emitente",
          {{"a.xml", m.monta(a)}},
@@ -334,8 +333,9 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
                       QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
                           .arg(l.outroAutor, a.emitente)),
           semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
-          fim(l.fimErros, "1 arquivo lido: 0 documentos gravados, 0 já gravados, 1 arquivo não importado; eventos: 1 "
-                          "evento não aplicado")},
+          fim(l.fimErros,
+              "1 arquivo na pasta: 0 documentos gravados, 0 já gravados, 1 arquivo não importado; eventos: 1 "
+              "evento não aplicado")},
          {"51" + aut}},
         // an author element that is present and empty, alone and beside the NF-e
         {"autor_vazio",
@@ -345,8 +345,9 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          TResultadoImportacao::ComErros,
          {l.inicio, naoAplicado("c.xml", a, autorVazio), E(QStringLiteral("Arquivo c.xml não aplicado: ") + umEvento),
           naoAplicado("d.xml", a, autorVazio), kErros,
-          fim(l.fimErros, "2 arquivos lidos: 0 documentos gravados, 1 já gravado, 1 arquivo não importado; eventos: 2 "
-                          "eventos não aplicados")},
+          fim(l.fimErros,
+              "2 arquivos na pasta: 0 documentos gravados, 1 já gravado, 1 arquivo não importado; eventos: 2 "
+              "eventos não aplicados")},
          {"51" + aut}},
         {"carta_de_correcao_e_cancelamento_recusado_ao_lado_da_nfe",
          {{"a.xml", m.monta(a)}},
@@ -357,8 +358,9 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
           naoAplicado("c.xml", a, QStringLiteral("o evento 110110 (carta de correção) não é um cancelamento")),
           semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"),
           naoAplicado("d.xml", b, QStringLiteral("a SEFAZ não registrou o cancelamento (cStat 573)")), kErros,
-          fim(l.fimErros, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado; eventos: 2 "
-                          "eventos não aplicados")},
+          fim(l.fimErros,
+              "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado; eventos: 2 "
+              "eventos não aplicados")},
          {"51" + aut, "52" + aut}},
         // two files of events that apply nothing are two files not imported
         {"dois_arquivos_de_eventos_sem_efeito",
@@ -371,7 +373,7 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
           naoAplicado("d.xml", c, QStringLiteral("a NF-e não está importada nesta loja")),
           semEfeito("d.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
           fim(l.fimErros,
-              "2 arquivos lidos: 0 documentos gravados, 0 já gravados, 2 arquivos não importados; eventos: 2 "
+              "2 arquivos na pasta: 0 documentos gravados, 0 já gravados, 2 arquivos não importados; eventos: 2 "
               "eventos não aplicados")},
          {}},
         // in a file without NF-e, an event inside other elements counts
@@ -381,7 +383,7 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
          {{"c.xml", "<nfeProc><NFe/>" + evento + "</nfeProc>"}},
          TResultadoImportacao::Sucesso,
          {l.inicio, cancelouA,
-          fim(l.fim, "1 arquivo lido: 0 documentos gravados, 0 já gravados, 1 arquivo de eventos aplicado, 0 "
+          fim(l.fim, "1 arquivo na pasta: 0 documentos gravados, 0 já gravados, 1 arquivo de eventos aplicado, 0 "
                      "arquivos não importados; eventos: 1 cancelamento aplicado")},
          {"51" + canc}},
         {"evento_aninhado_de_outro_autor",
@@ -394,17 +396,17 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
                       QStringLiteral("o autor do cancelamento (%1) não é o emitente da NF-e (%2)")
                           .arg(l.outroAutor, a.emitente)),
           semEfeito("c.xml", "o arquivo só traz um evento, que não foi aplicado"), kErros,
-          fim(l.fimErros, "1 arquivo lido: 0 documentos gravados, 0 já gravados, 1 arquivo não importado; eventos: 1 "
-                          "evento não aplicado")},
+          fim(l.fimErros,
+              "1 arquivo na pasta: 0 documentos gravados, 0 já gravados, 1 arquivo não importado; eventos: 1 "
+              "evento não aplicado")},
          {"51" + aut}},
         {"nfe_ja_cancelada",
          {{"a.xml", m.monta(a)}, {"c.xml", eventoCancelamento(a)}},
          {{"c.xml", eventoCancelamento(a)}},
          TResultadoImportacao::Sucesso,
          {l.inicio, naoAplicado("c.xml", a, QStringLiteral("a NF-e já está cancelada")),
-          fim(l.fim,
-              "1 arquivo lido: 0 documentos gravados, 1 já gravado, 0 arquivos não importados; eventos: 1 evento não "
-              "aplicado")},
+          fim(l.fim, "1 arquivo na pasta: 0 documentos gravados, 1 já gravado, 0 arquivos não importados; eventos: 1 "
+                     "evento não aplicado")},
          {"51" + canc}},
         {"documento_recusado_depois_do_evento",
          {{"a.xml", m.monta(a)}},
@@ -469,7 +471,7 @@ TEST_F(EventosNaImportacao, LoteDeEventosContaCadaArquivoUmaVez) {
         EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, dir.path()), TResultadoImportacao::ComErros);
 
         const QString fim =
-            l.fimErros + QStringLiteral("4 arquivos lidos: 1 documento gravado, 1 já gravado, 1 arquivo de eventos "
+            l.fimErros + QStringLiteral("4 arquivos na pasta: 1 documento gravado, 1 já gravado, 1 arquivo de eventos "
                                         "aplicado, 1 arquivo não importado; eventos: 1 cancelamento aplicado, %1 "
                                         "eventos não aplicados")
                              .arg(2 * kPorLote);
@@ -513,9 +515,10 @@ TEST_F(EventosNaImportacao, RespostaSoapCancelaANFeGuardada) {
     ASSERT_EQ(gravadas(), QStringList{QStringLiteral("14|AUTORIZADA")});
     ScriptedUI::current().messages.clear();
     EXPECT_EQ(importa(TTipoImportacao::Saida, {{"retorno.xml", resposta}}, log), TResultadoImportacao::Sucesso);
-    const QString fim = QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo lido: 0 "
-                                       "documentos gravados, 0 já gravados, 1 arquivo de eventos aplicado, 0 arquivos "
-                                       "não importados; eventos: 1 cancelamento aplicado");
+    const QString fim =
+        QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo na pasta: 0 "
+                       "documentos gravados, 0 já gravados, 1 arquivo de eventos aplicado, 0 arquivos "
+                       "não importados; eventos: 1 cancelamento aplicado");
     EXPECT_EQ(log.textos(),
               (QStringList{QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de saída"),
                            E(QStringLiteral("NF-e cancelada: modelo 55, série 1, número 14, chave "
@@ -548,7 +551,7 @@ TEST_F(EventosNaImportacao, ArquivoAcimaDoLimiteNaoELido) {
                                E(QStringLiteral("Erro na leitura do arquivo a-grande.xml: o arquivo tem 100,0 MB, "
                                                 "acima do limite de 64 MB de um XML: não foi lido")),
                                kErros,
-                               E(l.fimErros + QStringLiteral("2 arquivos lidos: 1 documento gravado, 0 já "
+                               E(l.fimErros + QStringLiteral("2 arquivos na pasta: 1 documento gravado, 0 já "
                                                              "gravados, 1 arquivo não importado"))}));
         EXPECT_EQ(importacao.Ignorados(), 1);
         EXPECT_EQ(gravadas(), QStringList{QStringLiteral("61|AUTORIZADA")});

@@ -137,9 +137,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
           E(comContagem(kFimEntrada,
-                        "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+                        "2 arquivos na pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
          {comContagem(kFimEntrada,
-                      "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
+                      "2 arquivos na pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"mesmo_numero_dois_fornecedores_e_duas_lojas",
          TTipoImportacao::Entrada,
@@ -148,9 +148,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
           E(comContagem(kFimEntrada,
-                        "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+                        "2 arquivos na pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
          {comContagem(kFimEntrada,
-                      "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+                      "2 arquivos na pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 7, aut, kFornecedorA), linha(ent, 55, 7, aut, kFornecedorB),
           linha(ent, 55, 7, aut, kFornecedorA, 2), linha(ent, 55, 7, aut, kFornecedorB, 2)}},
         {"mesmo_fornecedor_duas_series",
@@ -160,9 +160,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
           E(comContagem(kFimEntrada,
-                        "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+                        "2 arquivos na pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
          {comContagem(kFimEntrada,
-                      "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
+                      "2 arquivos na pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 5, aut, kFornecedorA), linha(ent, 55, 5, aut, kFornecedorA)}},
         {"entrada_cstat_150_e_101",
          TTipoImportacao::Entrada,
@@ -172,10 +172,12 @@ std::vector<Caso> casos() {
          {kInicioEntrada,
           E(QStringLiteral("NF-e recebida cancelada, não importada: modelo 55, série 1, número 3, chave ") +
             chave(cancelada) + QStringLiteral(", emitida em 15/01/2024")),
-          E(comContagem(kFimEntrada, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 NF-e recebida cancelada "
-                                     "ou denegada, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 NF-e recebida cancelada ou "
-                                   "denegada, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada,
+                        "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 NF-e recebida cancelada "
+                        "ou denegada, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada,
+                      "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 NF-e recebida cancelada ou "
+                      "denegada, 0 arquivos não importados")},
          {linha(ent, 55, 1, aut, kFornecedorA)}},
         {"entrada_emitida_pela_loja_para_si",
          TTipoImportacao::Entrada,
@@ -183,8 +185,10 @@ std::vector<Caso> casos() {
          {1},
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
-          E(comContagem(kFimEntrada, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimEntrada, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+          E(comContagem(kFimEntrada,
+                        "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimEntrada,
+                      "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 9, aut, kLoja)}},
         {"saida_na_entrada_terceiro_recusado",
          TTipoImportacao::Entrada,
@@ -216,8 +220,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioSaida,
           E(comContagem(kFimSaida,
-                        "4 arquivos lidos: 0 documentos gravados, 4 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimSaida, "4 arquivos lidos: 0 documentos gravados, 4 já gravados, 0 arquivos não importados")},
+                        "4 arquivos na pasta: 0 documentos gravados, 4 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida,
+                      "4 arquivos na pasta: 0 documentos gravados, 4 já gravados, 0 arquivos não importados")},
          {linha(sai, 55, 4, aut, kCliente), linha(sai, 65, 4, aut, kCliente),
           linha(sai, 55, 5, QStringLiteral("CANCELADA"), kCliente),
           linha(sai, 55, 6, QStringLiteral("DENEGADA"), kCliente)}},
@@ -228,8 +233,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioSaida,
           E(comContagem(kFimSaida,
-                        "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimSaida, "2 arquivos lidos: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
+                        "2 arquivos na pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida,
+                      "2 arquivos na pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados")},
          {linha(sai, 65, 8, aut, semCpf), linha(sai, 65, 8, aut, semCpf)}},
         {"saida_tpnf_entrada_e_para_si",
          TTipoImportacao::Saida,
@@ -238,8 +244,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioSaida,
           E(comContagem(kFimSaida,
-                        "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
-         {comContagem(kFimSaida, "2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+                        "2 arquivos na pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+         {comContagem(kFimSaida,
+                      "2 arquivos na pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {linha(ent, 55, 10, aut, kCliente), linha(ent, 55, 11, aut, kLoja)}},
         {"entrada_na_saida_recusada",
          TTipoImportacao::Saida,
@@ -269,8 +276,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioPis,
           QStringLiteral("- ") +
-              comContagem(kFimSaida, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
-         {comContagem(kFimSaida, "1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+              comContagem(kFimSaida,
+                          "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
+         {comContagem(kFimSaida, "1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não importados")},
          {linha(sai, 55, 15, aut, kCliente)}},
         {"pasta_sem_xml",
          TTipoImportacao::Entrada,
@@ -279,9 +287,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Sucesso,
          {kInicioEntrada,
           E(comContagem(kFimEntrada,
-                        "0 arquivos lidos: 0 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+                        "0 arquivos na pasta: 0 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
          {comContagem(kFimEntrada,
-                      "0 arquivos lidos: 0 documentos gravados, 0 já gravados, 0 arquivos não importados")},
+                      "0 arquivos na pasta: 0 documentos gravados, 0 já gravados, 0 arquivos não importados")},
          {}},
         {"arquivo_sem_nfe",
          TTipoImportacao::Entrada,
@@ -292,9 +300,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::ComErros,
          {kInicioEntrada, E(leitura("b.xml", kSemNFe)), kErros,
           E(comContagem(kFimEntradaErros,
-                        "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+                        "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
          {comContagem(kFimEntradaErros,
-                      "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+                      "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"nfe_sem_id",
@@ -306,9 +314,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::ComErros,
          {kInicioSaida, E(leitura("b.xml", QStringLiteral("Não encontrei o atributo: Id"))), kErros,
           E(comContagem(kFimSaidaErros,
-                        "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+                        "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
          {comContagem(kFimSaidaErros,
-                      "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+                      "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 1, aut, kCliente), linha(sai, 55, 2, aut, kCliente)}},
         {"arquivos_ruins_entre_bons_importada_duas_vezes",
@@ -328,9 +336,9 @@ std::vector<Caso> casos() {
           E(QStringLiteral("Evento do arquivo 0-evento.xml não aplicado - Chave: ") + chave(doc(9)) +
             QStringLiteral(": a NF-e não está importada nesta loja")),
           E(semEfeito("0-evento.xml", QStringLiteral("o arquivo só traz um evento, que não foi aplicado"))), kErros,
-          E(comContagem(kFimEntradaErros, "8 arquivos lidos: 0 documentos gravados, 3 já gravados, 5 arquivos não "
+          E(comContagem(kFimEntradaErros, "8 arquivos na pasta: 0 documentos gravados, 3 já gravados, 5 arquivos não "
                                           "importados; eventos: 1 evento não aplicado"))},
-         {comContagem(kFimEntradaErros, "8 arquivos lidos: 0 documentos gravados, 3 já gravados, 5 arquivos não "
+         {comContagem(kFimEntradaErros, "8 arquivos na pasta: 0 documentos gravados, 3 já gravados, 5 arquivos não "
                                         "importados; eventos: 1 evento não aplicado") +
           QStringLiteral("\n5 arquivos não foram importados: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA),
@@ -343,8 +351,9 @@ std::vector<Caso> casos() {
          {kInicioPis, QStringLiteral("- ") + leitura("a.xml", kMalformado), kErros,
           QStringLiteral("- ") +
               comContagem(kFimSaidaErros,
-                          "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado")},
-         {comContagem(kFimSaidaErros, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado") +
+                          "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado")},
+         {comContagem(kFimSaidaErros,
+                      "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 16, aut, kCliente)}},
         {"nota_de_credito_na_entrada_passada_por_cima",
@@ -354,9 +363,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::ComErros,
          {kInicioEntrada, E(leitura("b.xml", finalidade(doc(2), "5", "nota de crédito"))), kErros,
           E(comContagem(kFimEntradaErros,
-                        "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
+                        "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"))},
          {comContagem(kFimEntradaErros,
-                      "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
+                      "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
         {"nota_de_debito_na_saida_passada_por_cima",
@@ -366,8 +375,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::ComErros,
          {kInicioSaida, E(leitura("a.xml", finalidade(saida(21), "6", "nota de débito"))), kErros,
           E(comContagem(kFimSaidaErros,
-                        "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado"))},
-         {comContagem(kFimSaidaErros, "2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado") +
+                        "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado"))},
+         {comContagem(kFimSaidaErros,
+                      "2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado") +
           QStringLiteral("\n1 arquivo não foi importado: veja os erros na aba Mensagens.")},
          {linha(sai, 55, 22, aut, kCliente)}},
         {"dialogo_cancelado",
@@ -482,11 +492,11 @@ TEST_F(ImportacaoEntradas, SoArquivosComunsSaoLidos) {
                                                           .arg(pasta.filePath(QStringLiteral("nada")))))
            << kErros
            << E(comContagem(kFimEntradaErros,
-                            "5 arquivos lidos: 2 documentos gravados, 0 já gravados, 3 arquivos não importados"));
+                            "5 arquivos na pasta: 2 documentos gravados, 0 já gravados, 3 arquivos não importados"));
 #else
     linhas << kErros
            << E(comContagem(kFimEntradaErros,
-                            "3 arquivos lidos: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"));
+                            "3 arquivos na pasta: 2 documentos gravados, 0 já gravados, 1 arquivo não importado"));
 #endif
     EXPECT_EQ(log.textos(), linhas);
 }
@@ -568,13 +578,13 @@ TEST_F(ImportacaoEntradas, CancelamentoAntesEDepoisDaNota) {
         const QStringList logs[] = {
             (QStringList{c.inicio, E(cancelada(c.antes)), E(cancelada(c.depois))} + naoImportada.split(u'\n') +
              QStringList{kErros,
-                         E(comContagem(c.fimErros, "5 arquivos lidos: 2 documentos gravados, 0 já gravados, 2 "
+                         E(comContagem(c.fimErros, "5 arquivos na pasta: 2 documentos gravados, 0 já gravados, 2 "
                                                    "arquivos de eventos aplicados, 1 arquivo não importado; "
                                                    "eventos: 2 cancelamentos aplicados, 1 evento não aplicado"))}),
             (QStringList{c.inicio, jaCancelada("0-cancela.xml", c.antes), jaCancelada("3-cancela.xml", c.depois)} +
              naoImportada.split(u'\n') +
              QStringList{kErros,
-                         E(comContagem(c.fimErros, "5 arquivos lidos: 0 documentos gravados, 4 já gravados, 1 "
+                         E(comContagem(c.fimErros, "5 arquivos na pasta: 0 documentos gravados, 4 já gravados, 1 "
                                                    "arquivo não importado; eventos: 3 eventos não aplicados"))}),
         };
         LogMemoria log;
@@ -619,10 +629,11 @@ TEST_F(ImportacaoEntradas, NotaGuardadaCanceladaDepois) {
         importacao.Executa(c.tipo, {1, kLoja}, QString());
         log.abaMensagens = false;
         EXPECT_EQ(importacao.Executa(c.tipo, {1, kLoja}, QString()), TResultadoImportacao::Sucesso);
-        EXPECT_EQ(log.textos(),
-                  (QStringList{c.inicio, E(cancelada(c.d)),
-                               E(comContagem(c.fim, "1 arquivo lido: 0 documentos gravados, 1 já gravado, 0 arquivos "
-                                                    "não importados; eventos: 1 cancelamento aplicado"))}));
+        EXPECT_EQ(
+            log.textos(),
+            (QStringList{c.inicio, E(cancelada(c.d)),
+                         E(comContagem(c.fim, "1 arquivo na pasta: 0 documentos gravados, 1 já gravado, 0 arquivos "
+                                              "não importados; eventos: 1 cancelamento aplicado"))}));
         EXPECT_TRUE(log.abaMensagens);
         EXPECT_EQ(linhasGravadas(banco),
                   QStringList{linha(c.origem, 55, c.d.nNF, QStringLiteral("CANCELADA"), c.parte)});
@@ -663,12 +674,13 @@ TEST_F(ImportacaoEntradas, ParaDepoisDoArquivoAtualQuandoPedido) {
         {"cinco_notas",
          false,
          {kInicioEntrada, interrompida,
-          E(fim + QStringLiteral("2 arquivos lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+          E(fim +
+            QStringLiteral("2 arquivos na pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
         {"cancelamento_lido_antes_da_parada",
          true,
          {kInicioEntrada, E(cancelada(guardada)), interrompida,
-          E(fim + QStringLiteral("2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo de eventos "
+          E(fim + QStringLiteral("2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo de eventos "
                                  "aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"))},
          {linha(ent, 55, 27, QStringLiteral("CANCELADA"), kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
     };
@@ -716,57 +728,57 @@ TEST(LinhaFinal, CadaTipoDeFim) {
          T::Saida,
          R::Sucesso,
          {1, 1, 0, 0, 0, 0, 0},
-         "Processo concluido...XMLs de Saída importado com sucesso: 2 arquivos lidos: 1 documento gravado, 1 já "
+         "Processo concluido...XMLs de Saída importado com sucesso: 2 arquivos na pasta: 1 documento gravado, 1 já "
          "gravado, 0 arquivos não importados"},
         {"sucesso_pasta_vazia",
          T::Entrada,
          R::Sucesso,
          {0, 0, 0, 0, 0, 0, 0},
-         "Processo concluido...XMLs entrada importado com sucesso: 0 arquivos lidos: 0 documentos gravados, 0 já "
+         "Processo concluido...XMLs entrada importado com sucesso: 0 arquivos na pasta: 0 documentos gravados, 0 já "
          "gravados, 0 arquivos não importados"},
         {"sucesso_pis",
          T::SaidaPis,
          R::Sucesso,
          {3, 0, 0, 0, 0, 0, 0},
-         "Processo concluido...XMLs de Saída importado com sucesso: 3 arquivos lidos: 3 documentos gravados, 0 já "
+         "Processo concluido...XMLs de Saída importado com sucesso: 3 arquivos na pasta: 3 documentos gravados, 0 já "
          "gravados, 0 arquivos não importados"},
         {"com_erros",
          T::Entrada,
          R::ComErros,
          {2, 0, 1, 0, 0, 0, 0},
-         "Processo concluido...XMLs entrada importado com erros: 3 arquivos lidos: 2 documentos gravados, 0 já "
+         "Processo concluido...XMLs entrada importado com erros: 3 arquivos na pasta: 2 documentos gravados, 0 já "
          "gravados, 1 arquivo não importado"},
         {"com_eventos",
          T::Saida,
          R::ComErros,
          {1, 1, 1, 1, 1, 2, 0},
-         "Processo concluido...XMLs de Saída importado com erros: 4 arquivos lidos: 1 documento gravado, 1 já "
+         "Processo concluido...XMLs de Saída importado com erros: 4 arquivos na pasta: 1 documento gravado, 1 já "
          "gravado, 1 arquivo de eventos aplicado, 1 arquivo não importado; eventos: 1 cancelamento aplicado, 2 "
          "eventos não aplicados"},
         {"so_eventos_nao_aplicados",
          T::Saida,
          R::Sucesso,
          {0, 1, 0, 0, 0, 1, 0},
-         "Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo lido: 0 documentos gravados, 1 já "
+         "Processo concluido...XMLs de Saída importado com sucesso: 1 arquivo na pasta: 0 documentos gravados, 1 já "
          "gravado, 0 arquivos não importados; eventos: 1 evento não aplicado"},
         {"recebidas_canceladas",
          T::Entrada,
          R::Sucesso,
          {1, 0, 0, 2, 2, 0, 2},
-         "Processo concluido...XMLs entrada importado com sucesso: 5 arquivos lidos: 1 documento gravado, 0 já "
+         "Processo concluido...XMLs entrada importado com sucesso: 5 arquivos na pasta: 1 documento gravado, 0 já "
          "gravados, 2 arquivos de eventos aplicados, 2 NF-e recebidas canceladas ou denegadas, 0 arquivos não "
          "importados; eventos: 2 cancelamentos aplicados"},
         {"interrompida_pelo_usuario",
          T::Entrada,
          R::Parada,
          {2, 0, 0, 0, 0, 0, 0},
-         "Processo interrompido...XMLs entrada importado em parte: 2 arquivos lidos: 2 documentos gravados, 0 já "
+         "Processo interrompido...XMLs entrada importado em parte: 2 arquivos na pasta: 2 documentos gravados, 0 já "
          "gravados, 0 arquivos não importados"},
         {"sem_memoria",
          T::SaidaPis,
          R::Interrompida,
          {1, 0, 0, 1, 1, 0, 0},
-         "Processo concluido...XMLs de Saída importado com erros: 2 arquivos lidos: 1 documento gravado, 0 já "
+         "Processo concluido...XMLs de Saída importado com erros: 2 arquivos na pasta: 1 documento gravado, 0 já "
          "gravados, 1 arquivo de eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"},
         {"recusada_sem_linha", T::Entrada, R::Recusada, {1, 0, 0, 0, 0, 0, 0}, ""},
     };

@@ -174,7 +174,7 @@ TEST(ImportacaoNFeEntradasNaoLidas, NomeadasEAProximaGravada) {
             EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, pasta.path()), TResultadoImportacao::ComErros);
             const QString fim =
                 l.fimErros +
-                QStringLiteral(": 2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo não importado");
+                QStringLiteral(": 2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado");
             EXPECT_EQ(log.textos(), (QStringList{l.inicio,
                                                  l.sep + QStringLiteral("Erro na leitura do arquivo ") + e.arquivo +
                                                      QStringLiteral(": ") + e.porque(pasta),
@@ -240,11 +240,11 @@ void ImportaSemMemoria(const Lado& l, bool comEvento) {
         linhas << l.sep + QStringLiteral("NF-e cancelada: modelo 55, série 1, número 1, chave ") + chave(a) +
                       QStringLiteral(", emitida em 15/01/2024, passou a CANCELADA (se o mês já foi entregue, gere e "
                                      "entregue os arquivos dele de novo)");
-        fim = l.fimErros + QStringLiteral(": 2 arquivos lidos: 1 documento gravado, 0 já gravados, 1 arquivo de "
+        fim = l.fimErros + QStringLiteral(": 2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo de "
                                           "eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento "
                                           "aplicado");
     } else {
-        fim = l.fimErros + QStringLiteral(": 1 arquivo lido: 1 documento gravado, 0 já gravados, 0 arquivos não "
+        fim = l.fimErros + QStringLiteral(": 1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não "
                                           "importados");
     }
     linhas << l.sep + QStringLiteral("Processo com erro: ") + motivo << kErros << l.sep + fim;

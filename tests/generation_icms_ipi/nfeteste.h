@@ -37,6 +37,7 @@ struct Documento {
     int tpNF = 1;         // 0 entry, 1 exit
     int cStat = 100;      // 0: no protocol
     QString vNF = QStringLiteral("10.00");
+    int cNF = -1; // the key's code; -1: the number's last eight digits
 };
 
 inline QByteArray leFixture(const QString& pastaFixtures, const char* nome) {
@@ -49,11 +50,12 @@ inline QByteArray leFixture(const QString& pastaFixtures, const char* nome) {
 // The document's access key, with its check digit (an alphanumeric CNPJ's
 // letters count in it, each its code minus 48).
 inline QString chave(const Documento& d) {
-    const QString semDigito = QStringLiteral("172401") + d.emitente.rightJustified(14, QLatin1Char('0')) +
-                              QString::number(d.mod).rightJustified(2, QLatin1Char('0')) +
-                              QString::number(d.serie).rightJustified(3, QLatin1Char('0')) +
-                              QString::number(d.nNF).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1") +
-                              QString::number(d.nNF % 100000000).rightJustified(8, QLatin1Char('0'));
+    const QString semDigito =
+        QStringLiteral("172401") + d.emitente.rightJustified(14, QLatin1Char('0')) +
+        QString::number(d.mod).rightJustified(2, QLatin1Char('0')) +
+        QString::number(d.serie).rightJustified(3, QLatin1Char('0')) +
+        QString::number(d.nNF).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1") +
+        QString::number(d.cNF < 0 ? d.nNF % 100000000 : d.cNF).rightJustified(8, QLatin1Char('0'));
     return semDigito + QString::number(std::max(nfe::DigitoChave(semDigito), 0));
 }
 

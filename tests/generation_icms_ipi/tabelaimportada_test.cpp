@@ -1,7 +1,7 @@
 // The stored-document table's look-ups by number: the same rows found on
-// Firebird and on MariaDB (stores, origins, models, a row without a store),
-// and on Firebird a look-up reads as many pages in a store of thousands of
-// rows as in a store of a few.
+// Firebird and on MariaDB (stores, origins, models, a row without a store,
+// another key of a stored number), and on Firebird a look-up reads as many
+// pages in a store of thousands of rows as in a store of a few.
 
 #include "nfeteste.h"
 
@@ -22,13 +22,16 @@ namespace {
 const QDateTime kEmissao(QDate(2024, 1, 15), QTime(10, 0));
 
 // A stored NF-e or NFC-e of the store `loja`: its key (issued by the demo
-// store) names the model, series and number, and stands in its XML.
-TDocumentoImportado nota(int loja, const QString& origem, int modelo, int numero, const QString& parte, int serie = 1) {
+// store, of code `cNF`) names the model, series and number, and stands in its
+// XML.
+TDocumentoImportado nota(int loja, const QString& origem, int modelo, int numero, const QString& parte, int serie = 1,
+                         int cNF = -1) {
     nfeteste::Documento d;
     d.mod = modelo;
     d.serie = serie;
     d.nNF = numero;
     d.emitente = nfeteste::kLoja;
+    d.cNF = cNF;
     TDocumentoImportado doc;
     doc.Origem = origem;
     doc.Modelo = modelo;
@@ -157,14 +160,17 @@ void confereConsultas(QSqlDatabase db) {
 
     // A stored document is found and not stored again; in a store without
     // it, it is stored once.
-    EXPECT_EQ(tabela.InsereSeNovo(nfce2, true).ID, daLoja2.at(0).ID);
+    using R = TInsercao::TResultado;
+    const TInsercao deNovo = tabela.InsereSeNovo(nfce2, true);
+    EXPECT_EQ(deNovo.Resultado, R::JaGravada);
+    EXPECT_EQ(deNovo.Linha.ID, daLoja2.at(0).ID);
     const TDocumentoImportado nfce3 = com(nfce1, [](auto& d) { d.Loja = 3; });
-    EXPECT_EQ(tabela.InsereSeNovo(nfce3, true).ID, 0);
+    EXPECT_EQ(tabela.InsereSeNovo(nfce3, true).Resultado, R::Inserida);
     EXPECT_EQ(tabela.Conta(), guardadas + 1);
-    EXPECT_NE(tabela.InsereSeNovo(nfce3, true).ID, 0);
+    EXPECT_EQ(tabela.InsereSeNovo(nfce3, true).Resultado, R::JaGravada);
     EXPECT_EQ(tabela.Conta(), guardadas + 1);
     const TDocumentoImportado semLojaNaLoja0 = semLoja;
-    EXPECT_EQ(tabela.InsereSeNovo(semLojaNaLoja0, true).ID, 0);
+    EXPECT_EQ(tabela.InsereSeNovo(semLojaNaLoja0, true).Resultado, R::Inserida);
     EXPECT_EQ(tabela.Conta(), guardadas + 2);
 
     // NFS-e: the store's rows only.
@@ -185,6 +191,55 @@ void confereConsultas(QSqlDatabase db) {
     EXPECT_EQ(tabela.Conta(), guardadas + 2);
     EXPECT_EQ(tabela.InsereNFSeSeNova(servicoSemLoja), std::nullopt);
     EXPECT_EQ(tabela.Conta(), guardadas + 3);
+
+    // The emitter, model, series and number of a stored key under another
+    // code (cNF 777: 17240111222333000181650010000000071000007770 beside
+    // NFC-e 7's ...71000000075) is the stored row's conflict, whatever the
+    // origin, the party and the look-up's model; nothing is inserted.
+    ASSERT_EQ(nfce1.Chave, QStringLiteral("17240111222333000181650010000000071000000075"));
+    const TDocumentoImportado outroCodigo = nota(1, QStringLiteral("Saida"), 65, 7, semParte, 1, 777);
+    ASSERT_EQ(outroCodigo.Chave, QStringLiteral("17240111222333000181650010000000071000007770"));
+    const int idNfce1 = daLoja1.at(0).ID;
+    const int idEntrada1 = tabela.Procura(entrada1, false).ID;
+    struct TConflito {
+        const char* nome;
+        TDocumentoImportado doc;
+        bool comModelo;
+        int id; // the row in conflict; 0: the document is inserted
+    };
+    const TConflito conflitos[] = {
+        {"NFC-e de outro cNF", outroCodigo, true, idNfce1},
+        {"outro cNF, entrada de outra parte",
+         com(outroCodigo,
+             [](auto& d) {
+                 d.Origem = QStringLiteral("Entrada");
+                 d.CNPJ_CPF = nfeteste::kCliente;
+             }),
+         true, idNfce1},
+        {"outro cNF, busca sem modelo", outroCodigo, false, idNfce1},
+        {"NF-e 7 de outro cNF, contra a entrada 7", nota(1, QStringLiteral("Saida"), 55, 7, nfeteste::kCliente, 1, 777),
+         true, idEntrada1},
+        {"outro cNF em loja sem a NFC-e 7", com(outroCodigo, [](auto& d) { d.Loja = 4; }), true, 0},
+        {"outro cNF em outra série", nota(1, QStringLiteral("Saida"), 65, 7, semParte, 2, 777), true, 0},
+    };
+    int inseridas = 0;
+    for (const TConflito& c : conflitos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(tabela.ProcuraConflito(c.doc).ID, c.id);
+        const TInsercao r = tabela.InsereSeNovo(c.doc, c.comModelo);
+        if (c.id == 0) {
+            EXPECT_EQ(r.Resultado, R::Inserida);
+            ++inseridas;
+        } else {
+            EXPECT_EQ(r.Resultado, R::Conflito);
+            EXPECT_EQ(r.Linha.ID, c.id);
+            EXPECT_EQ(ChaveDoXml(r.Linha.XML), c.id == idNfce1 ? nfce1.Chave : entrada1.Chave);
+        }
+        EXPECT_EQ(tabela.Conta(), guardadas + 3 + inseridas);
+    }
+    // A document is no conflict of its own row.
+    EXPECT_EQ(tabela.ProcuraConflito(nfce1).ID, 0);
+    EXPECT_EQ(tabela.ProcuraConflito(entrada1).ID, 0);
 }
 
 TEST(TabelaImportada, ConsultasPorNumeroNoFirebird) {
@@ -245,12 +300,17 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
     const TConsulta consultas[] = {
         {"InsereSeNovo de NFC-e guardada",
          [&](int loja) {
-             return tabela.InsereSeNovo(nota(loja, QStringLiteral("Saida"), 65, 7, QString()), true).ID != 0;
+             return tabela.InsereSeNovo(nota(loja, QStringLiteral("Saida"), 65, 7, QString()), true).Linha.ID != 0;
          }},
         {"InsereSeNovo de entrada guardada",
          [&](int loja) {
              return tabela.InsereSeNovo(nota(loja, QStringLiteral("Entrada"), 55, 7, nfeteste::kFornecedorA), false)
-                        .ID != 0;
+                        .Linha.ID != 0;
+         }},
+        {"InsereSeNovo de NFC-e de outro cNF",
+         [&](int loja) {
+             return tabela.InsereSeNovo(nota(loja, QStringLiteral("Saida"), 65, 7, QString(), 1, 777), true)
+                        .Resultado == TInsercao::TResultado::Conflito;
          }},
         {"ProcuraChave",
          [&](int loja) {

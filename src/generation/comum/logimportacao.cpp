@@ -64,7 +64,8 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
 }
 
 QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
-    const int lidos = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.Ignorados;
+    // Every file of the folder, also those passed over unread.
+    const int naPasta = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.Ignorados;
     QStringList arquivos{quantos(c.Gravados, "documento gravado", "documentos gravados"),
                          quantos(c.Repetidos, "já gravado", "já gravados")};
     if (c.ArquivosEventos > 0)
@@ -78,7 +79,7 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
         eventos << quantos(c.Cancelados, "cancelamento aplicado", "cancelamentos aplicados");
     if (c.EventosNaoAplicados > 0)
         eventos << quantos(c.EventosNaoAplicados, "evento não aplicado", "eventos não aplicados");
-    QString texto = fim + QStringLiteral(": ") + quantos(lidos, "arquivo lido", "arquivos lidos") +
+    QString texto = fim + QStringLiteral(": ") + quantos(naPasta, "arquivo na pasta", "arquivos na pasta") +
                     QStringLiteral(": ") + arquivos.join(QStringLiteral(", "));
     if (!eventos.isEmpty())
         texto += QStringLiteral("; eventos: ") + eventos.join(QStringLiteral(", "));

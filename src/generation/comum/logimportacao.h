@@ -71,19 +71,20 @@ struct TContagemImportacao {
 // import counts documents, a file holding several.)
 QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 
-// The NF-e imports' end text: the files read, what became of them, and apart
-// from them what the events did, each event figure only when above zero:
-// "<fim>: 4 arquivos lidos: 1 documento gravado, 1 já gravado, 1 arquivo de
-// eventos aplicado, 1 arquivo não importado; eventos: 1 cancelamento
-// aplicado, 2 eventos não aplicados". The file figures (documentos gravados,
-// já gravados, arquivos de eventos aplicados, NF-e recebidas canceladas ou
-// denegadas, arquivos não importados; the third and fourth only when above
-// zero) add up to the files read, each file counted once: "já gravado" takes
-// a file whose NF-e was stored already (also when it comes cancelled and
-// cancels its stored row) and a file of events whose cancellation is in
-// place already; a file of events that applied nothing is a file not
-// imported. The cancellations (stored rows set to "CANCELADA") and the
-// events not applied are no files.
+// The NF-e imports' end text: the files of the folder (those passed over
+// unread too), what became of them, and apart from them what the events did,
+// each event figure only when above zero: "<fim>: 4 arquivos na pasta: 1
+// documento gravado, 1 já gravado, 1 arquivo de eventos aplicado, 1 arquivo
+// não importado; eventos: 1 cancelamento aplicado, 2 eventos não aplicados".
+// The file figures (documentos gravados, já gravados, arquivos de eventos
+// aplicados, NF-e recebidas canceladas ou denegadas, arquivos não
+// importados; the third and fourth only when above zero) add up to the files
+// of the folder, each file counted once: "já gravado" takes a file whose
+// NF-e was stored already (also when it comes cancelled and cancels its
+// stored row) and a file of events whose cancellation is in place already; a
+// file of events that applied nothing is a file not imported. The
+// cancellations (stored rows set to "CANCELADA") and the events not applied
+// are no files.
 QString FimComArquivos(const QString& fim, const TContagemImportacao& contagem);
 
 // The close of the NFS-e import: the end line (FimComContagem) in the log,

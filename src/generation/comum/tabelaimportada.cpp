@@ -133,6 +133,28 @@ TCondicao condicaoDoDocumento(const TDocumentoImportado& doc, bool comModelo) {
     return c;
 }
 
+// The emitter, model, series and number of a key (its characters 7 to 34),
+// which the authority gives one key only; empty for a key that is not 44
+// characters long.
+QString documentoDaChave(const QString& chave) {
+    return chave.size() == 44 ? chave.mid(6, 28) : QString();
+}
+
+// The rows that may be the document or another key of its number: those of
+// its number and store whose XML holds its key's emitter, model, series and
+// number (a row that holds its whole key holds them too). Only when there is
+// none may the document go in without a look-up.
+TCondicao condicaoDoNumero(const TDocumentoImportado& doc) {
+    TCondicao c{QStringLiteral("Numero = :NUMERO AND ") + kDaLoja,
+                {{QStringLiteral(":NUMERO"), texto(doc.Numero)}, {QStringLiteral(":LOJA"), doc.Loja}}};
+    const QString documento = documentoDaChave(doc.Chave);
+    if (chaveLiteral(doc.Chave) && !documento.isEmpty()) {
+        c.sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
+        c.valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(documento));
+    }
+    return c;
+}
+
 } // namespace
 
 TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool comModelo) const {
@@ -148,15 +170,42 @@ TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool c
     return achada;
 }
 
-TLinhaImportada TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const {
-    const TCondicao c = condicaoDoDocumento(doc, comModelo);
+TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc) const {
+    const QString documento = documentoDaChave(doc.Chave);
+    bool ok = false;
+    const qlonglong numero = documento.mid(19, 9).toLongLong(&ok);
+    if (!ok)
+        return {};
+    QString sql = kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") + kDaLoja;
+    QVariantMap valores{{QStringLiteral(":NUMERO"), QString::number(numero)},
+                        {QStringLiteral(":MODELO"), QString::number(documento.mid(14, 2).toInt())},
+                        {QStringLiteral(":LOJA"), doc.Loja}};
+    // A key that may stand as an entity has all the rows of its number read.
+    if (chaveLiteral(doc.Chave)) {
+        sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
+        valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(documento));
+    }
+    QSqlQuery q = AbreConsulta(m_db, sql + QStringLiteral(" ORDER BY ID"), valores);
+    while (q.next()) {
+        const QString guardada = ChaveDoXml(TextoDaColuna(q.value(5)));
+        if (guardada != doc.Chave && documentoDaChave(guardada) == documento)
+            return linhaDe(q);
+    }
+    return {};
+}
+
+TInsercao TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const {
+    const TCondicao c = condicaoDoNumero(doc);
     if (insereSeAusente(doc, c.sql, c.valores))
         return {};
-    // Rows that only hold the key's text somewhere are read back and compared.
-    TLinhaImportada achada = Procura(doc, comModelo);
-    if (achada.ID == 0)
-        Insere(doc);
-    return achada;
+    // The rows found are read back: the document's own, another key of its
+    // number, or rows that only hold the text somewhere.
+    if (TLinhaImportada achada = Procura(doc, comModelo); achada.ID != 0)
+        return {TInsercao::TResultado::JaGravada, achada};
+    if (TLinhaImportada outra = ProcuraConflito(doc); outra.ID != 0)
+        return {TInsercao::TResultado::Conflito, outra};
+    Insere(doc);
+    return {};
 }
 
 QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int loja) const {

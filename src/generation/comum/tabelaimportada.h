@@ -44,6 +44,18 @@ struct TLinhaImportada {
     QString XML;
 };
 
+// What TTabelaImportada::InsereSeNovo did with a document.
+struct TInsercao {
+    enum class TResultado {
+        Inserida,  // a new document, stored
+        JaGravada, // Linha: its row, stored before; nothing inserted
+        Conflito,  // Linha: the row of its emitter, model, series and number
+                   // under another key; nothing inserted
+    };
+    TResultado Resultado = TResultado::Inserida;
+    TLinhaImportada Linha;
+};
+
 // The imported-document table on one connection. Every statement binds its
 // values; a database failure raises platform::Exception with the driver's
 // text. Each insert is committed on its own. A look-up by number reads only
@@ -62,14 +74,21 @@ public:
     bool JaImportado(const TDocumentoImportado& doc, bool comModelo) const;
     // The same look-up giving the row found (ID 0 when none).
     TLinhaImportada Procura(const TDocumentoImportado& doc, bool comModelo) const;
-    // Inserts the document unless Procura finds its row, and gives that row
-    // (ID 0 when it inserted). On Firebird a document of which no row of its
-    // number and party holds the key's text is inserted by one statement
-    // that asks nothing first; on MySQL the look-up runs first and a plain
-    // insert follows, which takes no lock that another store's import of the
-    // same numbers waits for. Exact only while no other import of the store
-    // runs (TTravaImportacao).
-    TLinhaImportada InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const;
+    // The store's row of the NF-e or NFC-e with the emitter, model, series
+    // and number of the document's key (characters 7 to 34) under another
+    // key, whatever its origin and party: the authority authorises one key
+    // for each, so the two cannot both be documents (ID 0 when none; the
+    // first such row stored when there are several).
+    TLinhaImportada ProcuraConflito(const TDocumentoImportado& doc) const;
+    // Inserts the document unless Procura finds its row (JaGravada) or
+    // ProcuraConflito one of its number under another key (Conflito). On
+    // Firebird a document of whose number no row of the store holds the
+    // key's emitter, model, series and number in its XML is inserted by one
+    // statement that asks nothing first; on MySQL the look-ups run first and
+    // a plain insert follows, which takes no lock that another store's import
+    // of the same numbers waits for. Exact only while no other import of the
+    // store runs (TTravaImportacao).
+    TInsercao InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const;
     // The store's NF-e and NFC-e rows whose stored XML holds the access key
     // `chave` (number and model taken from the key), in insertion order.
     QList<TLinhaImportada> ProcuraChave(const QString& chave, int loja) const;

@@ -339,6 +339,7 @@ private:
     std::optional<TResultadoImportacao> importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
                                                        const QString& nome);
     void guardaDocumento(const TDocumentoImportado& doc, bool comModelo, const QString& nome);
+    void recusaConflito(const TDocumentoImportado& doc, const TLinhaImportada& guardada, const QString& nome);
     void cancela(const TLinhaImportada& linha);
     int cancelaChave(const QString& chave);
     void naoAplicado(const QString& nome, const QString& chave, const QString& motivo);
@@ -481,14 +482,17 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
             guardaDocumento(doc, false, nome);
         } else if (doc.Situacao == kCancelada) {
             // Not stored: a cancelled purchase is no entry. One stored
-            // before its cancellation is cancelled.
+            // before its cancellation is cancelled; one whose number is
+            // stored under another key is refused.
             noBanco(nome, [&] {
-                if (cancelaChave(doc.Chave) < 0) {
+                if (cancelaChave(doc.Chave) >= 0) {
+                    ++m_c.Repetidos;
+                } else if (const TLinhaImportada outra = m_tabela.ProcuraConflito(doc); outra.ID != 0) {
+                    recusaConflito(doc, outra, nome);
+                } else {
                     Registra(m_log, m_sep, LinhaRecebidaCancelada(nf, doc.Chave));
                     ++m_avisos;
                     ++m_c.RecebidasDeixadas;
-                } else {
-                    ++m_c.Repetidos;
                 }
             });
         } else {
@@ -514,18 +518,41 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
 
 // Stores a new document, counting it or its duplicate; a cancelled one found
 // stored as another situation cancels the stored row, and counts as stored
-// already.
+// already. One whose number is stored under another key is refused.
 void TPasseioNFe::guardaDocumento(const TDocumentoImportado& doc, bool comModelo, const QString& nome) {
     noBanco(nome, [&] {
-        const TLinhaImportada achada = m_tabela.InsereSeNovo(doc, comModelo);
-        if (achada.ID == 0) {
+        const TInsercao r = m_tabela.InsereSeNovo(doc, comModelo);
+        switch (r.Resultado) {
+        case TInsercao::TResultado::Inserida:
             ++m_c.Gravados;
-        } else {
-            if (doc.Situacao == kCancelada && achada.Situacao != kCancelada)
-                cancela(achada);
+            break;
+        case TInsercao::TResultado::JaGravada:
+            if (doc.Situacao == kCancelada && r.Linha.Situacao != kCancelada)
+                cancela(r.Linha);
             ++m_c.Repetidos;
+            break;
+        case TInsercao::TResultado::Conflito:
+            recusaConflito(doc, r.Linha, nome);
+            break;
         }
     });
+}
+
+// A file whose NF-e has the emitter, model, series and number of a stored one
+// under another key is not imported: the authority never authorises both, so
+// one of the two files is not the document. The stored row stays, and the
+// file's events do not act.
+void TPasseioNFe::recusaConflito(const TDocumentoImportado& doc, const TLinhaImportada& guardada, const QString& nome) {
+    while (m_pendentes.size() > m_aplicadas && m_pendentes.constLast().arquivo < 0 &&
+           m_pendentes.constLast().nome == nome)
+        m_pendentes.removeLast();
+    Registra(m_log, m_sep,
+             QStringLiteral("Arquivo %1 não importado: a NF-e de chave %2 tem o emitente, o modelo, a série e o número "
+                            "(modelo %3, série %4, número %5) da NF-e já gravada nesta loja com a chave %6; a SEFAZ "
+                            "não autoriza duas chaves para o mesmo documento, e a gravada foi mantida")
+                 .arg(nome, doc.Chave, QString::number(doc.Modelo), QString::number(doc.Chave.mid(22, 3).toInt()),
+                      doc.Numero, ChaveDoXml(guardada.XML)));
+    ++m_c.Ignorados;
 }
 
 // Sets a stored row to cancelled, saying so.

@@ -90,8 +90,12 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // named with file, key and why, a line that only informs, and counted apart
 // from the files; a file of events none of which applied is named "Arquivo
 // ... não aplicado". A cancelled received NF-e is not stored, and is named in
-// the log. The end line (LinhaFinal) gives the files read, what became of
-// each, and apart from them what the events did. Rows stored before the
+// the log. An NF-e (authorised, cancelled or denied) whose emitter, model,
+// series and number the store holds under another key
+// (TTabelaImportada::ProcuraConflito) is a file not imported, "Arquivo ...
+// não importado" naming both keys: the stored row stays as it was and the
+// file's events do not act. The end line (LinhaFinal) gives the files of the
+// folder, what became of each, and apart from them what the events did. Rows stored before the
 // import ends, in any way, stay.
 class TImportacaoNFe {
 public:
@@ -114,8 +118,8 @@ public:
 
     // What the last run counted (geracao::FimComArquivos): files whose
     // document it stored, files whose document (or cancellation) was stored
-    // already, files passed over (unreadable, of a purpose not carried, or of
-    // events none of which applied).
+    // already, files passed over (unreadable, of a purpose not carried, of
+    // a number stored under another key, or of events none of which applied).
     int Gravados() const { return m_contagem.Gravados; }
     int Repetidos() const { return m_contagem.Repetidos; }
     int Ignorados() const { return m_contagem.Ignorados; }

@@ -10,6 +10,7 @@ namespace icms_ipi {
 using geracao::ChaveDoXml;
 using geracao::TDocumentoImportado;
 using geracao::TextoDaColuna;
+using geracao::TInsercao;
 using geracao::TLinhaImportada;
 using geracao::TLojaImportacao;
 using geracao::TTabelaImportada;
