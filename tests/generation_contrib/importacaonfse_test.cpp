@@ -397,6 +397,18 @@ std::vector<Caso> casos() {
             {linha(QStringLiteral("7"), aut, QStringLiteral("1000.00"), kCnpjTomador),
              linha(QStringLiteral("9"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
         {"pasta_vazia", {}, {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)}, {kSucesso}, {}},
+        // A store of alphanumeric CNPJ is the provider of its own NFS-e, also
+        // when the document writes the CNPJ formatted and in small letters.
+        {"prestador_de_cnpj_alfanumerico",
+         {{"a.xml", xml(prestadaPor(QStringLiteral("9"), QStringLiteral("12ABC34501DE35")))},
+          {"b.xml", xml(prestadaPor(QStringLiteral("10"), QStringLiteral("12.abc.345/01de-35")))}},
+         {1},
+         QStringLiteral("12ABC34501DE35"),
+         TResultadoImportacaoNFSe::Sucesso,
+         {kInicio, S(kSucesso)},
+         {kSucesso},
+         {linha(QStringLiteral("10"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("9"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
     };
 }
 

@@ -102,13 +102,13 @@ TEST_F(CnpjAlfanumerico, CadaLugarQueLeUmCnpjGuardaSuasLetras) {
     const QByteArray cancelaComPontuacao = eventoCancelamento(chave(compra), QStringLiteral("12.abc.345/01de-35"));
 
     // C100 of a received NF-e of the store: IND_OPER 0, IND_EMIT 1, the
-    // supplier as participant, COD_SIT 00, number 7004, its key; VL_DOC
+    // supplier as participant, COD_SIT 00, series 1, number 7004, its key; VL_DOC
     // 100,00 and VL_ICMS 18,00 the credit.
-    const QString c100Compra = QStringLiteral("|C100|0|1|12ABC34501DE35|55|00|001|7004|") + chave(compra) + u'|';
+    const QString c100Compra = QStringLiteral("|C100|0|1|12ABC34501DE35|55|00|1|7004|") + chave(compra) + u'|';
     const QString creditoDaCompra = QStringLiteral("|E110|0,00|0,00|0,00|0,00|18,00|");
     const QString semCredito = QStringLiteral("|E110|0,00|0,00|0,00|0,00|0,00|");
     const QString participante =
-        QStringLiteral("|0150|12ABC34501DE35|") + nomeDe(kAlfanumerico) + QStringLiteral("|01058|12ABC34501DE35||");
+        QStringLiteral("|0150|12ABC34501DE35|") + nomeDe(kAlfanumerico) + QStringLiteral("|1058|12ABC34501DE35||");
     const Caso casos[] = {
         {"cancelamento_num_arquivo_so_de_eventos",
          kLoja,
