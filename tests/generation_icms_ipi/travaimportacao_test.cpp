@@ -1,9 +1,10 @@
 // The lock of the imported documents: the text of every refusal; on MySQL
 // more commands of one kind at once than a small set of marks would hold,
 // and the refusal when every mark is held; on Firebird the check made from
-// inside a transaction that has read the monitoring tables already; and a
-// station's connection ended from another, as the store's IT person would,
-// which frees its locks at once.
+// inside a transaction that has read the monitoring tables already, two
+// commands started together (one goes on), and the marks another station
+// leaves while it looks; and a station's connection ended from another, as
+// the store's IT person would, which frees its locks at once.
 
 #include "importacaoconcorrente.h"
 
@@ -14,10 +15,13 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <array>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace concorrencia;
@@ -506,5 +510,127 @@ TEST(EstacaoSilenciosa, MariaDBTravasLivresAoFimDaEspera) {
     EXPECT_EQ(recusa, QString());
     daPrimeira.reset();
 }
+
+// ---- Firebird: two commands that start together -------------------------------
+
+// Two commands that exclude each other, started at the same moment on two
+// stations, round after round: one goes on and the other is refused, every
+// round (never both, and never neither: the lower attachment keeps its mark).
+struct TCasoJuntos {
+    const char* nome;
+    std::optional<TComandoTravado> primeiro, segundo; // none: the clear command
+};
+
+void PrintTo(const TCasoJuntos& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class TravaFirebirdJuntas : public testing::TestWithParam<TCasoJuntos> {};
+
+TEST_P(TravaFirebirdJuntas, UmVaiAdianteEOOutroERecusado) {
+    const TBancoDoCaso b(TMotor::Firebird);
+    const TBanco banco = b.banco();
+    constexpr int kRodadas = 25;
+    for (int rodada = 1; rodada <= kRodadas; ++rodada) {
+        std::array<QString, 2> recusas;
+        std::array<bool, 2> tomou{false, false};
+        std::latch juntos(2);
+        std::latch decididos(2);
+        auto estacao = [&](int i) {
+            banco.ComConexao([&](QSqlDatabase db) {
+                const std::optional<TComandoTravado> comando = i == 0 ? GetParam().primeiro : GetParam().segundo;
+                juntos.arrive_and_wait();
+                std::optional<TTravaImportacao> trava;
+                recusas[i] = Recusa([&] {
+                    if (comando)
+                        trava.emplace(db, 1, *comando);
+                    else
+                        trava.emplace(db);
+                });
+                tomou[i] = trava.has_value();
+                // The one that goes on holds until the other has its answer.
+                decididos.arrive_and_wait();
+            });
+        };
+        std::thread primeira(estacao, 0);
+        std::thread segunda(estacao, 1);
+        primeira.join();
+        segunda.join();
+        ASSERT_NE(tomou[0], tomou[1]) << "round " << rodada << ": " << recusas[0].toStdString() << " | "
+                                      << recusas[1].toStdString();
+        EXPECT_FALSE(recusas[tomou[0] ? 1 : 0].isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pares, TravaFirebirdJuntas,
+                         testing::Values(TCasoJuntos{"duas_importacoes", kImp, kImp},
+                                         TCasoJuntos{"importacao_e_geracao", kImp, kIcms},
+                                         TCasoJuntos{"limpeza_e_importacao", std::nullopt, kImp},
+                                         TCasoJuntos{"duas_limpezas", std::nullopt, std::nullopt}),
+                         [](const testing::TestParamInfo<TCasoJuntos>& i) { return std::string(i.param.nome); });
+
+// A mark of store 1's import put up by hand on another attachment, as a
+// station leaves it at each step: still looking (its value begins with "?")
+// on a lower or a higher attachment, or going on.
+struct TCasoMarcaAlheia {
+    const char* nome;
+    bool naMaisBaixa;  // the mark's attachment was opened before the lock's
+    const char* valor; // the mark's value
+    int tiradaEmMs;    // taken down after so long; -1: never
+    bool tomada;       // the lock is taken
+};
+
+void PrintTo(const TCasoMarcaAlheia& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class MarcaFirebirdAlheia : public testing::TestWithParam<TCasoMarcaAlheia> {};
+
+TEST_P(MarcaFirebirdAlheia, TravaConformeAMarca) {
+    const TCasoMarcaAlheia& c = GetParam();
+    const TBancoDoCaso b(TMotor::Firebird);
+    // The other station lives in a thread of its own, on its own connection.
+    std::optional<TEstacoes> propria;
+    if (!c.naMaisBaixa)
+        propria.emplace(b.banco(), 1);
+    TSinal marcada;
+    TSinal terminou;
+    std::thread alheia([&] {
+        b.banco().ComConexao([&](QSqlDatabase db) {
+            Valor(db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'QUORIX_LOJA_1', ?) FROM RDB$DATABASE"),
+                  {QString::fromUtf8(c.valor)});
+            marcada.Solta();
+            if (c.tiradaEmMs >= 0) {
+                QThread::msleep(static_cast<unsigned long>(c.tiradaEmMs));
+                Valor(db, QStringLiteral(
+                              "SELECT RDB$SET_CONTEXT('USER_SESSION', 'QUORIX_LOJA_1', NULL) FROM RDB$DATABASE"));
+            }
+            terminou.Espera();
+        });
+        marcada.Solta();
+    });
+    marcada.Espera();
+    if (!propria)
+        propria.emplace(b.banco(), 1);
+    QElapsedTimer t;
+    t.start();
+    const QString recusa = Recusa([&] { TTravaImportacao trava((*propria)[0], 1); });
+    const qint64 ms = t.elapsed();
+    terminou.Solta();
+    alheia.join();
+    EXPECT_EQ(recusa, c.tomada ? QString() : TTravaImportacao::MensagemOcupada(1));
+    if (QString::fromUtf8(c.valor) == QStringLiteral("importacao")) {
+        EXPECT_LT(ms, 1500) << "a command already going on refuses at once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MarcaFirebirdAlheia,
+                         testing::Values(TCasoMarcaAlheia{"mais_alta_olhando_que_recua", false, "?importacao", 300,
+                                                          true},
+                                         TCasoMarcaAlheia{"mais_alta_olhando_parada", false, "?importacao", -1, false},
+                                         TCasoMarcaAlheia{"mais_baixa_olhando", true, "?importacao", -1, false},
+                                         TCasoMarcaAlheia{"mais_alta_em_andamento", false, "importacao", -1, false},
+                                         TCasoMarcaAlheia{"mais_baixa_em_andamento", true, "importacao", -1, false}),
+                         [](const testing::TestParamInfo<TCasoMarcaAlheia>& i) { return std::string(i.param.nome); });
 
 } // namespace

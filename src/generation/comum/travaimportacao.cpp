@@ -4,14 +4,17 @@
 //
 // Why two commands that exclude each other can never both go on: each one
 // first puts up its own mark, and only then looks for the marks of the
-// commands it excludes; it goes on only when it finds none, and otherwise
-// takes its mark down. A store's import or generation puts up its store's
-// mark and one mark of its command's set, then looks for the clear command's
-// mark and, on Firebird, for another attachment's mark of its store; the
-// clear command puts up its own, then looks for every store's. Of two
-// commands that start together, the one that looks last looks after the
-// other's mark went up, so it finds it: both may step back (each tries again
-// after a pause of its own, kTentativas times), but never both find nothing.
+// commands it excludes; it goes on only when a look finds none, and
+// otherwise takes its mark down (or, on Firebird, may keep it and look
+// again). A store's import or generation puts up its store's mark and one
+// mark of its command's set, then looks for the clear command's mark and, on
+// Firebird, for another attachment's mark of its store; the clear command
+// puts up its own, then looks for every store's. Of two commands that start
+// together, the one that looks last looks after the other's mark went up, so
+// it finds it: never both find nothing. Both may find something: on MySQL
+// each then steps back and tries again after a pause of its own, kTentativas
+// times; on Firebird, where a look takes longer, the lower attachment keeps
+// its mark and the other steps back (travaFirebird), so one of them goes on.
 // That holds only when a look sees every mark put up before it: MySQL's
 // named locks are the server's, seen at once by every connection (GET_LOCK
 // and IS_FREE_LOCK), and on MySQL a store's own lock is taken by one
@@ -45,6 +48,11 @@ namespace {
 // again before it is refused.
 constexpr int kTentativas = 4;
 
+// Firebird: how many times a command that sees only marks of higher
+// attachments still looking (which step back when they see its mark) looks
+// again before it is refused (a station frozen while it looked, say).
+constexpr int kOlhadas = 100;
+
 // The commands that hold a store.
 constexpr std::array<TComandoTravado, 3> kDeLoja{TComandoTravado::Importacao, TComandoTravado::GeracaoIcmsIpi,
                                                  TComandoTravado::GeracaoPisCofins};
@@ -53,6 +61,8 @@ constexpr std::array<TComandoTravado, 3> kDeLoja{TComandoTravado::Importacao, TC
 // command's.
 const QString kPrefixoLoja = QStringLiteral("QUORIX_LOJA_");
 const QString kVariavelLimpeza = QStringLiteral("QUORIX_LIMPEZA");
+// Before the code in the value of a mark whose command is still looking.
+const QString kAguardando = QStringLiteral("?");
 
 QString codigo(TComandoTravado comando) {
     switch (comando) {
@@ -69,7 +79,9 @@ QString codigo(TComandoTravado comando) {
 }
 
 std::optional<TComandoTravado> comandoDoCodigo(const QString& texto) {
-    const QString c = texto.trimmed();
+    QString c = texto.trimmed();
+    if (c.startsWith(kAguardando))
+        c.remove(0, kAguardando.size());
     for (TComandoTravado k : kDeLoja)
         if (codigo(k) == c)
             return k;
@@ -384,72 +396,111 @@ void TTravaImportacao::soltaFirebird(const QString& variavel) {
                {{QStringLiteral(":NOME"), variavel}});
 }
 
-void TTravaImportacao::travaLojaFirebird() {
-    const QString minha = kPrefixoLoja + QString::number(m_loja);
-    const QVariantMap nomes{{QStringLiteral(":LOJA"), minha}, {QStringLiteral(":LIMPEZA"), kVariavelLimpeza}};
+// While a command looks for the marks of the others, its Firebird mark holds
+// its code after kAguardando; once it goes on, the code alone.
+QString TTravaImportacao::valorFirebird(bool aguardando) const {
+    return aguardando ? kAguardando + codigo(m_comando) : codigo(m_comando);
+}
+
+// Puts up `variavel`, then looks at the marks of the other attachments that
+// exclude it (`sqlOutras` selects the attachment, name and value of each)
+// and goes on only when it finds none. Two that put up their marks together
+// see each other; if both stepped back each time, both could be refused.
+// So the one on the lower attachment keeps its mark and looks again while
+// it sees only marks of higher attachments that are still looking: those
+// find its mark and step back, and it goes on. A command that sees a mark of
+// a lower attachment still looking steps back and tries again after a pause
+// of its own; one that sees a command already going on is refused at once.
+void TTravaImportacao::travaFirebird(const QString& variavel, const QString& sqlOutras, const QVariantMap& params,
+                                     const std::function<TOcupante(const QString&, const QString&)>& ocupanteDe) {
+    const QString poe = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE");
     for (int tentativa = 1;; ++tentativa) {
-        // This attachment's own commands first.
-        const QSqlQuery aqui =
-            AbreConsulta(m_db,
-                         QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :LOJA), "
-                                        "RDB$GET_CONTEXT('USER_SESSION', :LIMPEZA) FROM RDB$DATABASE"),
-                         nomes, true);
-        if (!aqui.value(0).isNull())
-            throw ETravaOcupada(m_comando, {comandoDoCodigo(aqui.value(0).toString()), m_loja});
-        if (!aqui.value(1).isNull())
-            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
-        valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE"),
-                   {{QStringLiteral(":NOME"), minha}, {QStringLiteral(":VALOR"), codigo(m_comando)}});
-        m_mantidas << minha;
-        QVariantMap deOutras = nomes;
-        deOutras.insert(QStringLiteral(":PROPRIA"), m_anexo);
-        const QSqlQuery outra = AbreConsulta(
-            monitorFirebird(),
-            QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
-                           "MON$ATTACHMENT_ID <> :PROPRIA AND (MON$VARIABLE_NAME = :LOJA OR "
-                           "MON$VARIABLE_NAME = :LIMPEZA)"),
-            deOutras, true);
-        if (!outra.isValid())
-            return;
-        const TOcupante ocupante = outra.value(0).toString().trimmed() == kVariavelLimpeza
-                                       ? TOcupante{TComandoTravado::Limpeza, 0}
-                                       : TOcupante{comandoDoCodigo(outra.value(1).toString()), m_loja};
-        soltaFirebird(minha);
-        if (tentativa == kTentativas)
-            throw ETravaOcupada(m_comando, ocupante);
+        valorUnico(m_db, poe, {{QStringLiteral(":NOME"), variavel}, {QStringLiteral(":VALOR"), valorFirebird(true)}});
+        m_mantidas << variavel;
+        std::optional<TOcupante> emAndamento; // a command that goes on
+        std::optional<TOcupante> aguardando;  // one still looking: the lowest attachment's
+        bool menor = false;                   // some mark of a lower attachment
+        for (int olhada = 1;; ++olhada) {
+            emAndamento.reset();
+            aguardando.reset();
+            menor = false;
+            qlonglong menorAnexo = 0;
+            QSqlQuery outras = AbreConsulta(monitorFirebird(), sqlOutras, params, false);
+            while (outras.next()) {
+                const qlonglong anexo = outras.value(0).toLongLong();
+                const QString valor = outras.value(2).toString().trimmed();
+                const TOcupante quem = ocupanteDe(outras.value(1).toString().trimmed(), valor);
+                menor = menor || anexo < m_anexo;
+                if (!valor.startsWith(kAguardando)) {
+                    emAndamento = quem;
+                    break;
+                }
+                if (!aguardando || anexo < menorAnexo) {
+                    aguardando = quem;
+                    menorAnexo = anexo;
+                }
+            }
+            outras.finish();
+            if (!emAndamento && !aguardando) {
+                valorUnico(m_db, poe,
+                           {{QStringLiteral(":NOME"), variavel}, {QStringLiteral(":VALOR"), valorFirebird(false)}});
+                return;
+            }
+            if (emAndamento || menor || olhada == kOlhadas)
+                break;
+            pausa();
+        }
+        soltaFirebird(variavel);
+        if (emAndamento)
+            throw ETravaOcupada(m_comando, *emAndamento);
+        if (tentativa == kTentativas || !menor)
+            throw ETravaOcupada(m_comando, *aguardando);
         pausa();
     }
 }
 
+void TTravaImportacao::travaLojaFirebird() {
+    const QString minha = kPrefixoLoja + QString::number(m_loja);
+    const QVariantMap nomes{{QStringLiteral(":LOJA"), minha}, {QStringLiteral(":LIMPEZA"), kVariavelLimpeza}};
+    // This attachment's own commands first.
+    const QSqlQuery aqui = AbreConsulta(m_db,
+                                        QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :LOJA), "
+                                                       "RDB$GET_CONTEXT('USER_SESSION', :LIMPEZA) FROM RDB$DATABASE"),
+                                        nomes, true);
+    if (!aqui.value(0).isNull())
+        throw ETravaOcupada(m_comando, {comandoDoCodigo(aqui.value(0).toString()), m_loja});
+    if (!aqui.value(1).isNull())
+        throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
+    QVariantMap deOutras = nomes;
+    deOutras.insert(QStringLiteral(":PROPRIA"), m_anexo);
+    travaFirebird(minha,
+                  QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM "
+                                 "MON$CONTEXT_VARIABLES WHERE MON$ATTACHMENT_ID <> :PROPRIA AND (MON$VARIABLE_NAME = "
+                                 ":LOJA OR MON$VARIABLE_NAME = :LIMPEZA)"),
+                  deOutras, [this](const QString& variavel, const QString& valor) {
+                      return variavel == kVariavelLimpeza ? TOcupante{TComandoTravado::Limpeza, 0}
+                                                          : TOcupante{comandoDoCodigo(valor), m_loja};
+                  });
+}
+
 void TTravaImportacao::travaLimpezaFirebird() {
-    const QVariantMap nome{{QStringLiteral(":NOME"), kVariavelLimpeza}};
-    for (int tentativa = 1;; ++tentativa) {
-        if (!valorUnico(m_db, QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :NOME) FROM RDB$DATABASE"), nome)
-                 .isNull())
-            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
-        valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, '1') FROM RDB$DATABASE"), nome);
-        m_mantidas << kVariavelLimpeza;
-        // Every store's import or generation, this attachment's too.
-        const QSqlQuery outra = AbreConsulta(
-            monitorFirebird(),
-            QStringLiteral("SELECT FIRST 1 MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE "
-                           "MON$VARIABLE_NAME STARTING WITH :PREFIXO OR (MON$VARIABLE_NAME = :NOME AND "
-                           "MON$ATTACHMENT_ID <> :PROPRIA)"),
-            {{QStringLiteral(":PREFIXO"), kPrefixoLoja},
-             {QStringLiteral(":NOME"), kVariavelLimpeza},
-             {QStringLiteral(":PROPRIA"), m_anexo}},
-            true);
-        if (!outra.isValid())
-            return;
-        const QString variavel = outra.value(0).toString().trimmed();
-        const TOcupante ocupante = variavel == kVariavelLimpeza ? TOcupante{TComandoTravado::Limpeza, 0}
-                                                                : TOcupante{comandoDoCodigo(outra.value(1).toString()),
-                                                                            variavel.mid(kPrefixoLoja.size()).toInt()};
-        soltaFirebird(kVariavelLimpeza);
-        if (tentativa == kTentativas)
-            throw ETravaOcupada(m_comando, ocupante);
-        pausa();
-    }
+    if (!valorUnico(m_db, QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :NOME) FROM RDB$DATABASE"),
+                    {{QStringLiteral(":NOME"), kVariavelLimpeza}})
+             .isNull())
+        throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
+    // Every store's import or generation, this attachment's too.
+    travaFirebird(kVariavelLimpeza,
+                  QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$VARIABLE_NAME, MON$VARIABLE_VALUE FROM "
+                                 "MON$CONTEXT_VARIABLES WHERE MON$VARIABLE_NAME STARTING WITH :PREFIXO OR "
+                                 "(MON$VARIABLE_NAME = :NOME AND MON$ATTACHMENT_ID <> :PROPRIA)"),
+                  {{QStringLiteral(":PREFIXO"), kPrefixoLoja},
+                   {QStringLiteral(":NOME"), kVariavelLimpeza},
+                   {QStringLiteral(":PROPRIA"), m_anexo}},
+                  [](const QString& variavel, const QString& valor) {
+                      return variavel == kVariavelLimpeza
+                                 ? TOcupante{TComandoTravado::Limpeza, 0}
+                                 : TOcupante{comandoDoCodigo(valor), variavel.mid(kPrefixoLoja.size()).toInt()};
+                  });
 }
 
 void TTravaImportacao::soltaTudo() {

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace geracao {
@@ -55,8 +57,8 @@ private:
 // one mark that the clear command looks for, and looks itself for a running
 // clear command after taking it; the clear command takes its own mark and
 // then looks for any import or generation. Two that start at the same moment
-// may both step back (each tries again after a short pause of its own), but
-// never both go on.
+// never both go on; on MySQL both may step back (each tries again after a
+// short pause of its own), on Firebird the lower attachment goes on.
 //
 // MySQL: the server's named locks (GET_LOCK without waiting), named after
 // the database: the store's lock, a lock of the store and command (which
@@ -100,6 +102,9 @@ private:
     void travaLimpezaMySql();
     void travaLojaFirebird();
     void travaLimpezaFirebird();
+    void travaFirebird(const QString& variavel, const QString& sqlOutras, const QVariantMap& params,
+                       const std::function<TOcupante(const QString& variavel, const QString& valor)>& ocupanteDe);
+    QString valorFirebird(bool aguardando) const;
     QString nomeMySql(const QString& sufixo) const;
     bool pegaMySql(const QString& nome);
     QString pegaVagaMySql();
