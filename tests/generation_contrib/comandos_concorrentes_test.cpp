@@ -11,8 +11,12 @@
 #include "../nfse/nfseteste.h"
 #include "geracao_pis_cofins_teste.h"
 
+#include "generation/comum/consultas.h"
 #include "generation/comum/travaimportacao.h"
 #include "generation/icms_ipi/limpezaxml.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <functional>
 #include <string>
@@ -559,5 +563,65 @@ TEST_P(CaixaDepoisDaTrava, OutraEstacaoTomaATravaDaLojaNaCaixa) {
 
 INSTANTIATE_TEST_SUITE_P(Comandos, CaixaDepoisDaTrava, testing::ValuesIn(CasosCaixa()),
                          [](const testing::TestParamInfo<TCasoCaixa>& i) { return i.param.nome; });
+
+// A generation whose connection the server ends while it holds the store
+// (Firebird: its attachment deleted from another one, "connection
+// shutdown") writes no file: the month's earlier file stays, the log and a
+// box say why, and the next run on a working connection writes the month.
+class ConexaoPerdidaNaGeracao : public testing::TestWithParam<TComando> {};
+
+TEST_P(ConexaoPerdidaNaGeracao, NenhumArquivoGravadoEOAnteriorMantido) {
+    const TComando c = GetParam();
+    testsupport::ScriptedUI::current().reset();
+    const TBancoDoCaso b(TMotor::Firebird);
+    const geracaoteste::PastaPrograma programa;
+    PreparaMes(b.db(), c == TComando::GeraIcmsIpi, c == TComando::GeraPisCofins);
+    UIComGancho ui;
+    const TAmbiente amb{{}, {}, &ui};
+    TGancho semGancho;
+    ASSERT_TRUE(Roda(c, b.db(), 1, amb, semGancho).concluido) << ui.texts().join('\n').toStdString();
+    const QByteArray anterior = geracaoteste::LeArquivo(ArquivoGerado(c));
+    ASSERT_FALSE(anterior.isEmpty());
+    ui.reset();
+
+    const QString nome = QStringLiteral("geracao_conexao_perdida");
+    {
+        QSqlDatabase vitima = QSqlDatabase::cloneDatabase(b.db(), nome);
+        ASSERT_TRUE(vitima.open());
+        QSqlQuery anexo(vitima);
+        ASSERT_TRUE(anexo.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && anexo.next());
+        const QVariant id = anexo.value(0);
+        anexo.finish();
+        TGancho corte{[&] {
+            QSqlQuery q(b.db());
+            ASSERT_TRUE(q.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?")));
+            q.addBindValue(id);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }};
+        const TSaida s = Roda(c, vitima, 1, amb, corte);
+        EXPECT_FALSE(s.concluido);
+        const QString motivo =
+            geracao::MotivoConexaoPerdidaGeracao(QStringLiteral("O arquivo anterior do mês foi mantido."));
+        EXPECT_EQ(motivo, QStringLiteral("A conexão com o servidor do banco de dados foi perdida: o arquivo do mês não "
+                                         "foi gravado. O arquivo anterior do mês foi mantido. Gere o arquivo de novo "
+                                         "quando a conexão voltar."));
+        ASSERT_GE(s.log.size(), 2);
+        EXPECT_EQ(s.log.at(s.log.size() - 2), FimDaGeracao(c));
+        EXPECT_EQ(s.log.last(), QStringLiteral("- ") + motivo);
+        EXPECT_EQ(ui.texts(), QStringList{motivo});
+        vitima.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_EQ(geracaoteste::LeArquivo(ArquivoGerado(c)), anterior);
+    // The lock went with the ended attachment.
+    EXPECT_TRUE(Roda(c, b.db(), 1, amb, semGancho).concluido) << ui.texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Geracoes, ConexaoPerdidaNaGeracao,
+                         testing::Values(TComando::GeraIcmsIpi, TComando::GeraPisCofins),
+                         [](const testing::TestParamInfo<TComando>& i) {
+                             return i.param == TComando::GeraIcmsIpi ? std::string("IcmsIpi")
+                                                                     : std::string("PisCofins");
+                         });
 
 } // namespace

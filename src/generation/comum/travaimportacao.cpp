@@ -534,13 +534,21 @@ bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, 
         platform::ShowMessage(motivo);
         return false;
     } catch (const std::exception& e) {
-        if (!EhConexaoPerdida(e))
-            throw;
-        const QString motivo = MotivoConexaoPerdidaGeracao(ArquivoDoMesMantido(arquivoDoMes));
-        registro.Encerra(motivo);
-        platform::ShowMessage(motivo);
-        return false;
+        if (EncerraConexaoPerdida(e, arquivoDoMes, trava, [&](const QString& motivo) { registro.Encerra(motivo); }))
+            return false;
+        throw;
     }
+}
+
+bool EncerraConexaoPerdida(const std::exception& e, const QString& arquivoDoMes, std::optional<TTravaImportacao>& trava,
+                           const std::function<void(const QString&)>& encerra) {
+    if (!EhConexaoPerdida(e))
+        return false;
+    const QString motivo = MotivoConexaoPerdidaGeracao(ArquivoDoMesMantido(arquivoDoMes));
+    encerra(motivo);
+    trava.reset();
+    platform::ShowMessage(motivo);
+    return true;
 }
 
 } // namespace geracao

@@ -135,6 +135,14 @@ private:
 bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
                   TLogGeracao& registro, const QString& arquivoDoMes);
 
+// When `e` is the connection to the server lost during a generation: ends
+// the run with `encerra` given the reason (the month's file not written, the
+// earlier one kept when `arquivoDoMes` exists), lets go of `trava`, shows
+// the reason in a message box and gives true. Any other failure: false, and
+// nothing is done.
+bool EncerraConexaoPerdida(const std::exception& e, const QString& arquivoDoMes, std::optional<TTravaImportacao>& trava,
+                           const std::function<void(const QString&)>& encerra);
+
 // The sentence of a refused generation about the month's file: that the
 // earlier file was kept when `arquivoDoMes` exists, else nothing.
 QString ArquivoDoMesMantido(const QString& arquivoDoMes);

@@ -269,15 +269,10 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         platform::ShowMessage(e.message());
         return TResultadoGeracaoPisCofins::ErroDocumento;
     } catch (const std::exception& e) {
-        if (!geracao::EhConexaoPerdida(e)) {
-            encerraComErro();
-            throw;
-        }
-        const QString motivo = geracao::MotivoConexaoPerdidaGeracao(geracao::ArquivoDoMesMantido(arquivoDoMes));
-        encerraComErro(motivo);
-        trava.reset();
-        platform::ShowMessage(motivo);
-        return TResultadoGeracaoPisCofins::ConexaoPerdida;
+        if (geracao::EncerraConexaoPerdida(e, arquivoDoMes, trava, encerraComErro))
+            return TResultadoGeracaoPisCofins::ConexaoPerdida;
+        encerraComErro();
+        throw;
     } catch (...) {
         encerraComErro();
         throw;

@@ -218,15 +218,10 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         Gera_Bloco_H();
         m_sped->SaveFileTXT();
     } catch (const std::exception& e) {
-        if (!geracao::EhConexaoPerdida(e)) {
-            encerraComErro();
-            throw;
-        }
-        const QString motivo = geracao::MotivoConexaoPerdidaGeracao(geracao::ArquivoDoMesMantido(arquivoDoMes));
-        encerraComErro(motivo);
-        trava.reset();
-        platform::ShowMessage(motivo);
-        return TResultadoGeracao::ConexaoPerdida;
+        if (geracao::EncerraConexaoPerdida(e, arquivoDoMes, trava, encerraComErro))
+            return TResultadoGeracao::ConexaoPerdida;
+        encerraComErro();
+        throw;
     } catch (...) {
         encerraComErro();
         throw;
