@@ -67,7 +67,8 @@ private:
 // or refuses. Firebird: session context variables, which every other
 // attachment of the same user sees in MON$CONTEXT_VARIABLES (the program
 // always attaches as SYSDBA, who sees all of them): the store's variable
-// holds the command, the clear command has one of its own. The monitoring
+// holds the command, the clear command has one of its own; while the
+// command still looks for the others, its code follows a "?". The monitoring
 // tables are a snapshot taken once per transaction: outside a transaction
 // each read is one of its own; inside one, which may have read them
 // already, they are read on a second attachment of the lock's own, each
