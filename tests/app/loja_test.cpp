@@ -105,6 +105,21 @@ TEST_F(LojaTest, CarregaDadosDaLojaEDoContadorEGravaSpedEmpresa) {
               QStringLiteral("nota"));
 }
 
+// A store and an accounting office of alphanumeric CNPJ (issued since July
+// 2026), typed formatted and in small letters in the back office: kept with
+// their letters, as capitals, without the punctuation.
+TEST_F(LojaTest, CnpjAlfanumericoDaLojaEDoContador) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    banco->exec(QStringLiteral("UPDATE loja SET CGC = '12.abc.345/01de-35', cont_cnpj = 'AB.123.CD4/0001-88'"));
+    TDM& d = abreDM();
+    AplicaLoja(d, EscolheLoja({QStringLiteral("001 - Loja Um")}, QStringLiteral("001 - Loja Um"), QString()));
+    EXPECT_EQ(d.CNPJ_COMPLETO, QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(d.CNPJ_SEPARADO_CONTABIL_COMPLETO, QStringLiteral("AB123CD4000188"));
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT CNPJ FROM sped_empresa WHERE CODLOJA = 1")).toString().trimmed(),
+              QStringLiteral("12ABC34501DE35"));
+}
+
 TEST_F(LojaTest, AvisoDoContadorEmCadaTroca) {
     criaCidades();
     criaLoja(QStringLiteral("001"), QStringLiteral("Sem Contador"), QString());

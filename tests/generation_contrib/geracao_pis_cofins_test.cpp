@@ -212,6 +212,28 @@ TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
     }
 }
 
+// A store and an accounting office of alphanumeric CNPJ, as the store
+// selection keeps them: 0000, 0100 and 0140 carry them with their letters.
+TEST_F(GeracaoPisCofins, CnpjAlfanumericoDaLojaEDoContador) {
+    ImportaCaso(db.db(), Fixtures("consolidado"));
+    auto loja = Loja();
+    loja.CNPJ_COMPLETO = QStringLiteral("12ABC34501DE35");
+    loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = QStringLiteral("AB123CD4000188");
+    TGeracaoPisCofins g(db.db(), &log);
+    ASSERT_EQ(g.Executa(Opcoes(), loja), TResultadoGeracaoPisCofins::Concluido)
+        << ScriptedUI::current().texts().join('\n').toStdString();
+    const QByteArray arquivo = LeArquivo(Arquivo(Opcoes().Inicio));
+    const QStringList r0000 = Registros(arquivo, "0000");
+    ASSERT_EQ(r0000.size(), 1);
+    EXPECT_EQ(Campos(r0000[0]).value(7), QStringLiteral("12ABC34501DE35"));
+    const QStringList r0100 = Registros(arquivo, "0100");
+    ASSERT_EQ(r0100.size(), 1);
+    EXPECT_TRUE(Campos(r0100[0]).contains(QStringLiteral("AB123CD4000188"))) << r0100[0].toStdString();
+    const QStringList r0140 = Registros(arquivo, "0140");
+    ASSERT_EQ(r0140.size(), 1);
+    EXPECT_EQ(Campos(r0140[0]).value(2), QStringLiteral("12ABC34501DE35"));
+}
+
 // Each empty choice, in the order of the checks: its message, its control,
 // no file, and the log of a stopped run ending with the message.
 TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
