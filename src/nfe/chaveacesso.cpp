@@ -21,13 +21,6 @@ bool soAlgarismos(QStringView t) {
     return true;
 }
 
-bool soAlgarismosELetras(QStringView t) {
-    for (const QChar c : t)
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
-            return false;
-    return true;
-}
-
 QString comZeros(int valor, int tamanho) {
     return QString::number(valor).rightJustified(tamanho, QLatin1Char('0'));
 }
@@ -55,7 +48,7 @@ QString MotivoChaveAlheia(const TNFe& NFe) {
     const QStringView chaveView = chave;
     if (!soAlgarismos(chaveView.left(6)) || !soAlgarismos(chaveView.mid(20)))
         return invalida + QStringLiteral("fora do CNPJ/CPF do emitente (caracteres 7 a 20) ela só pode ter algarismos");
-    if (!soAlgarismosELetras(emitenteChave))
+    if (!platform::SoAlgarismosEMaiusculas(emitenteChave))
         return invalida +
                QStringLiteral("o CNPJ/CPF do emitente na chave (%1) só pode ter algarismos e letras maiúsculas")
                    .arg(emitenteChave);

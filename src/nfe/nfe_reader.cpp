@@ -36,15 +36,6 @@ namespace {
 
 const QLatin1String kPrefixoId("NFe");
 
-// The characters of an access key: digits, and capitals where an
-// alphanumeric CNPJ stands.
-bool ehDaChave(QStringView t) {
-    for (const QChar c : t)
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
-            return false;
-    return true;
-}
-
 // Raises when the document's Id cannot be an NF-e's: none, or the prefix
 // alone, is not found; an access key without its "NFe" in front, or a text
 // without any digit, is named for what it is.
@@ -52,7 +43,7 @@ void verificaId(const QString& id) {
     const QString valor = id.trimmed();
     if (valor.isEmpty() || valor == kPrefixoId)
         throw platform::Exception(QStringLiteral("Não encontrei o atributo: Id"));
-    if (valor.size() == 44 && ehDaChave(valor))
+    if (valor.size() == 44 && platform::SoAlgarismosEMaiusculas(valor))
         throw platform::Exception(
             QStringLiteral("o atributo Id do documento (%1) não começa com o prefixo \"NFe\": o Id de uma NF-e é "
                            "\"NFe\" seguido dos 44 caracteres da chave de acesso")

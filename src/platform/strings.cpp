@@ -40,16 +40,20 @@ QString CNPJAlfanumerico(const QString& s) {
     return out;
 }
 
+bool SoAlgarismosEMaiusculas(QStringView s) {
+    for (const QChar c : s)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
+}
+
 int DigitoModulo11(QStringView s, int pesoMaximo) {
-    if (s.isEmpty())
+    if (s.isEmpty() || !SoAlgarismosEMaiusculas(s))
         return -1;
     int soma = 0;
     int peso = 2;
     for (qsizetype i = s.size() - 1; i >= 0; --i) {
-        const QChar c = s[i];
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
-            return -1;
-        soma += (c.unicode() - u'0') * peso;
+        soma += (s[i].unicode() - u'0') * peso;
         peso = peso == pesoMaximo ? 2 : peso + 1;
     }
     const int resto = soma % 11;

@@ -18,6 +18,10 @@ QString OnlyNumber(const QString& s);
 // dropped ("12.abc.345/01DE-35" -> "12ABC34501DE35"). A CPF keeps its digits.
 QString CNPJAlfanumerico(const QString& s);
 
+// True when every character is a digit or a capital letter, as in an access
+// key or an alphanumeric CNPJ (an empty text too).
+bool SoAlgarismosEMaiusculas(QStringView s);
+
 // The modulus-11 check digit of a text of digits and capital letters, each
 // character worth its code minus 48 (a digit its value, 'A' 17): weights 2
 // to `pesoMaximo` from the right, repeated; 0 for a remainder of 0 or 1,

@@ -50,8 +50,9 @@ bool funChecaCNPJ(const QString& Documento) {
 
 bool DigitosCNPJConferem(const QString& s) {
     // Twelve digits or capital letters (the alphanumeric CNPJ), then the two
-    // check digits.
-    if (s.size() != 14 || !allDigits(s.right(2)) || platform::DigitoModulo11(QStringView(s).left(12)) < 0)
+    // check digits; modulo11 gives -1, which no digit matches, for any
+    // other character.
+    if (s.size() != 14 || !allDigits(s.right(2)))
         return false;
     return digito(s, 12) == modulo11(s, 12, 9) && digito(s, 13) == modulo11(s, 13, 9);
 }
