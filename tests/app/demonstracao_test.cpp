@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -309,6 +310,45 @@ TEST_F(Demonstracao, E110DebitaOIcmsDasNotasEmitidas) {
     ASSERT_EQ(e110.size(), 1);
     EXPECT_EQ(e110.first().split(QLatin1Char('|')).value(2),
               QStringLiteral("%1,%2").arg(debitos / 100).arg(debitos % 100, 2, 10, QLatin1Char('0')));
+}
+
+// Each import clears the "Mensagens" tab before its first line: the lines of
+// the generation before it, its "Atenção!" lines included, are gone. An
+// NF-e import and an NFS-e import after a generation of the demo month.
+TEST_F(Demonstracao, ImportacaoLimpaAAbaMensagens) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-22333444000181-000001201.xml")};
+    w.cxButton1->click();
+    w.DE_Inicio->setDate(QDate(2026, 11, 1));
+    w.DE_Final->setDate(QDate(2026, 11, 30));
+    struct Importacao {
+        const char* nome;
+        QString arquivo;
+        QPushButton* botao;
+        const char* primeiraLinha;
+    };
+    const Importacao importacoes[] = {
+        {"NF-e de saída", kNfe + QStringLiteral("saida/NFe-000000501.xml"), w.cxButton2,
+         "Processo iniciado... SPED ICMS/IPI importação XMLs de saída"},
+        {"NFS-e", QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfse/NFSe-000000101.xml"), w.Btn_ImportaNfse,
+         "Processo iniciado...Sped PIS/COFINS Importação XML NFS-e"},
+    };
+    for (const Importacao& i : importacoes) {
+        SCOPED_TRACE(i.nome);
+        ScriptedUI::current().reset();
+        w.Button_Gerar->click();
+        const QStringList geracao = w.MemoLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(geracao.isEmpty());
+        ScriptedUI::current().reset();
+        ScriptedUI::current().files = {i.arquivo};
+        i.botao->click();
+        const QStringList depois = w.MemoLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(depois.isEmpty());
+        EXPECT_TRUE(depois.first().contains(QString::fromUtf8(i.primeiraLinha))) << depois.first().toStdString();
+        for (const QString& linha : geracao)
+            EXPECT_FALSE(depois.contains(linha)) << linha.toStdString();
+    }
 }
 
 } // namespace
