@@ -7,6 +7,8 @@
 // FB_SERVER_PASSWORD (SYSDBA's) are set; the MySQL cases when the
 // MYSQL_TEST_* variables are.
 
+#include "demotest.h"
+
 #include "app/configuracao.h"
 #include "app/datamodule.h"
 #include "app/dbscripts.h"
@@ -122,19 +124,7 @@ protected:
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " / " << sql.toStdString();
     }
 
-    // The rows of a query, fields joined by "|".
-    QStringList consulta(const QString& sql) {
-        QStringList r;
-        QSqlQuery q(db());
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            r << campos.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+    QStringList consulta(const QString& sql) { return demotest::Linhas(db(), sql); }
 
     // The rows of every table the demo store fills.
     QStringList contagens() {

@@ -3,6 +3,8 @@
 // demo/nfe read as a tax document would be checked, and the demo month's
 // EFD ICMS/IPI file.
 
+#include "demotest.h"
+
 #include "app/configuracao.h"
 #include "app/datamodule.h"
 #include "app/inicializacao.h"
@@ -129,16 +131,7 @@ protected:
             db.setUserName(QStringLiteral("SYSDBA"));
             db.setPassword(config.SenhaAdministrador);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-            {
-                QSqlQuery q(db);
-                EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-                while (q.next()) {
-                    QStringList campos;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-                    r << campos.join(QLatin1Char('|'));
-                }
-            }
+            r = demotest::Linhas(db, sql);
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("demonstracao"));
