@@ -3,6 +3,8 @@
 // demo/nfe read as a tax document would be checked, and the demo month's
 // EFD ICMS/IPI file.
 
+#include "demotest.h"
+
 #include "app/configuracao.h"
 #include "app/datamodule.h"
 #include "app/inicializacao.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -128,16 +131,7 @@ protected:
             db.setUserName(QStringLiteral("SYSDBA"));
             db.setPassword(config.SenhaAdministrador);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-            {
-                QSqlQuery q(db);
-                EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-                while (q.next()) {
-                    QStringList campos;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        campos << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-                    r << campos.join(QLatin1Char('|'));
-                }
-            }
+            r = demotest::Linhas(db, sql);
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("demonstracao"));
@@ -309,6 +303,45 @@ TEST_F(Demonstracao, E110DebitaOIcmsDasNotasEmitidas) {
     ASSERT_EQ(e110.size(), 1);
     EXPECT_EQ(e110.first().split(QLatin1Char('|')).value(2),
               QStringLiteral("%1,%2").arg(debitos / 100).arg(debitos % 100, 2, 10, QLatin1Char('0')));
+}
+
+// Each import clears the "Mensagens" tab before its first line: the lines of
+// the generation before it, its "Atenção!" lines included, are gone. An
+// NF-e import and an NFS-e import after a generation of the demo month.
+TEST_F(Demonstracao, ImportacaoLimpaAAbaMensagens) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-22333444000181-000001201.xml")};
+    w.cxButton1->click();
+    w.DE_Inicio->setDate(QDate(2026, 11, 1));
+    w.DE_Final->setDate(QDate(2026, 11, 30));
+    struct Importacao {
+        const char* nome;
+        QString arquivo;
+        QPushButton* botao;
+        const char* primeiraLinha;
+    };
+    const Importacao importacoes[] = {
+        {"NF-e de saída", kNfe + QStringLiteral("saida/NFe-000000501.xml"), w.cxButton2,
+         "Processo iniciado... SPED ICMS/IPI importação XMLs de saída"},
+        {"NFS-e", QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfse/NFSe-000000101.xml"), w.Btn_ImportaNfse,
+         "Processo iniciado...Sped PIS/COFINS Importação XML NFS-e"},
+    };
+    for (const Importacao& i : importacoes) {
+        SCOPED_TRACE(i.nome);
+        ScriptedUI::current().reset();
+        w.Button_Gerar->click();
+        const QStringList geracao = w.MemoLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(geracao.isEmpty());
+        ScriptedUI::current().reset();
+        ScriptedUI::current().files = {i.arquivo};
+        i.botao->click();
+        const QStringList depois = w.MemoLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(depois.isEmpty());
+        EXPECT_TRUE(depois.first().contains(QString::fromUtf8(i.primeiraLinha))) << depois.first().toStdString();
+        for (const QString& linha : geracao)
+            EXPECT_FALSE(depois.contains(linha)) << linha.toStdString();
+    }
 }
 
 } // namespace

@@ -3,13 +3,27 @@
 // INI file that names it, and the program's settings file "quorix_sped.ini"
 // beside the program.
 //
-//   quorix_demo_setup <demo folder> <program folder>
+//   quorix_demo_setup <demo folder> <program folder> [sample XML folder]
 //
 // An existing demo database is kept; existing secrets in the settings file
 // are kept too.
+//
+// The same store can be put on a server database that no back office fills,
+// for trying the stations of several machines:
+//
+//   quorix_demo_setup --firebird <server/port:file>
+//   quorix_demo_setup --mysql <server> <port> <database> <user>
+//
+// The password (SYSDBA's on Firebird) is read from the first line of the
+// standard input. The database must exist; its tables are created from the
+// create script when it has none. The store is added in one transaction, or
+// completed when it is there; a database whose rows get in its way keeps
+// what it holds. No file of this machine is written.
+#include "app/conexao.h"
 #include "app/configuracao.h"
 #include "app/dbscripts.h"
 #include "platform/inifile.h"
+#include "platform/transacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +34,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iostream>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -227,33 +249,152 @@ void criaBanco(const QString& arquivo, const QString& senha) {
     });
 }
 
+// What the demo store may lack in a database that has it: the company row,
+// the sample CST rows, and the products and movements when there are none.
+// Returns whether the products and movements were added.
+bool completaLoja(QSqlDatabase db) {
+    preencheEmpresa(db);
+    preencheCst(db);
+    bool vazio = false;
+    {
+        QSqlQuery q(db);
+        vazio = q.exec(QStringLiteral("SELECT COUNT(*) FROM mercad")) && q.next() && q.value(0).toInt() == 0;
+    }
+    if (vazio)
+        preencheEstoque(db);
+    return vazio;
+}
+
 // A demo database of an earlier version gets the store's company row, the
 // sample CST rows and the products and movements once, when it has none.
 void completaBanco(const QString& arquivo, const QString& senha) {
     noBanco(arquivo, senha, [](QSqlDatabase db) {
-        preencheEmpresa(db);
-        preencheCst(db);
-        bool vazio = false;
-        {
-            QSqlQuery q(db);
-            vazio = q.exec(QStringLiteral("SELECT COUNT(*) FROM mercad")) && q.next() && q.value(0).toInt() == 0;
-        }
-        if (vazio) {
-            preencheEstoque(db);
+        if (completaLoja(db))
             std::printf("Produtos e movimentos de estoque incluídos no banco de demonstração.\n");
-        }
     });
+}
+
+// Whether the database has the table (its name is one of the create
+// script's, never a user's text).
+bool temTabela(QSqlDatabase db, const char* tabela) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 0").arg(QLatin1String(tabela)));
+}
+
+// The demo store on a server database: the create script's tables when it
+// has none of them, then the store and its rows in one transaction.
+void preparaServidor(app::TConexao& conexao, app::Motor motor, const QString& nome) {
+    conexao.Open();
+    QSqlDatabase db = conexao.database();
+    const bool sistema = temTabela(db, "sped_empresa");
+    if (!sistema && temTabela(db, "loja"))
+        throw std::runtime_error(
+            QStringLiteral("o banco %1 tem as tabelas da retaguarda (loja) e não as do sistema (sped_empresa): rode "
+                           "nele o script %2 do sistema. Nada foi gravado.")
+                .arg(nome,
+                     motor == app::Motor::Firebird ? QStringLiteral("db/firebird.sql") : QStringLiteral("db/mysql.sql"))
+                .toStdString());
+    if (!sistema) {
+        app::ExecutaScript(db, app::ScriptCriacao(motor));
+        std::printf("Tabelas criadas no banco %s.\n", qPrintable(nome));
+    }
+    bool nova = false;
+    try {
+        platform::TTransacao transacao(conexao);
+        nova =
+            conexao
+                .ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM loja WHERE CdLoja = :A"), {QStringLiteral("001")})
+                .toInt() == 0;
+        if (nova)
+            preencheDemo(db);
+        completaLoja(db);
+        transacao.Commit();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            QStringLiteral("%1\nNada foi gravado no banco %2.").arg(QString::fromUtf8(e.what()), nome).toStdString());
+    }
+    if (nova)
+        std::printf("Loja de demonstração 001 incluída no banco %s.\n", qPrintable(nome));
+    else
+        std::printf("A loja 001 já estava no banco %s: ela foi completada no que faltava.\n", qPrintable(nome));
+}
+
+// The first line of the standard input; on a terminal it is asked for and
+// not shown as it is typed.
+QString leSenha(const char* pergunta) {
+#ifdef Q_OS_UNIX
+    termios antes{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        std::fprintf(stderr, "%s", pergunta);
+        termios semEco = antes;
+        semEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &semEco);
+    }
+#else
+    std::fprintf(stderr, "%s", pergunta);
+#endif
+    std::string linha;
+    std::getline(std::cin, linha);
+#ifdef Q_OS_UNIX
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+        std::fprintf(stderr, "\n");
+    }
+#endif
+    if (!linha.empty() && linha.back() == '\r')
+        linha.pop_back();
+    return QString::fromLocal8Bit(linha);
+}
+
+int emServidor(char** argv) {
+    const bool firebird = std::strcmp(argv[1], "--firebird") == 0;
+    app::TConexao conexao(QStringLiteral("demo_servidor"));
+    QString nome;
+    if (firebird) {
+        nome = QString::fromLocal8Bit(argv[2]);
+        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
+        conexao.SetParam(QStringLiteral("Database"), nome);
+        conexao.SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+        conexao.SetParam(QStringLiteral("Password"), leSenha("Senha do usuário SYSDBA: "));
+    } else {
+        nome =
+            QStringLiteral("%1 em %2:%3")
+                .arg(QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
+        conexao.SetParam(QStringLiteral("Server"), QString::fromLocal8Bit(argv[2]));
+        conexao.SetParam(QStringLiteral("Port"), QString::fromLocal8Bit(argv[3]));
+        conexao.SetParam(QStringLiteral("Database"), QString::fromLocal8Bit(argv[4]));
+        conexao.SetParam(QStringLiteral("User_Name"), QString::fromLocal8Bit(argv[5]));
+        conexao.SetParam(
+            QStringLiteral("Password"),
+            leSenha(qPrintable(QStringLiteral("Senha do usuário %1: ").arg(QString::fromLocal8Bit(argv[5])))));
+    }
+    try {
+        preparaServidor(conexao, firebird ? app::Motor::Firebird : app::Motor::MySQL, nome);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Falha na preparação da demonstração: %s\n", e.what());
+        return 1;
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication a(argc, argv);
-    if (argc != 3 && argc != 4) {
+    const bool servidor = argc > 1 && (std::strcmp(argv[1], "--firebird") == 0 || std::strcmp(argv[1], "--mysql") == 0);
+    if (servidor ? argc != (std::strcmp(argv[1], "--firebird") == 0 ? 3 : 6)
+                 : (argc != 3 && argc != 4) || argv[1][0] == '-') {
         std::fprintf(stderr,
-                     "uso: quorix_demo_setup <pasta da demonstração> <pasta do programa> [pasta dos XML de exemplo]\n");
+                     "uso: quorix_demo_setup <pasta da demonstração> <pasta do programa> [pasta dos XML de exemplo]\n"
+                     "     quorix_demo_setup --firebird <servidor/porta:arquivo>\n"
+                     "     quorix_demo_setup --mysql <servidor> <porta> <banco> <usuário>\n"
+                     "(com --firebird e --mysql a senha vem da primeira linha da entrada padrão)\n");
         return 2;
     }
+    if (servidor)
+        return emServidor(argv);
     try {
         const QString pastaDemo = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
         const QString pastaPrograma = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
