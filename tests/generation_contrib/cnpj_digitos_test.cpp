@@ -70,29 +70,27 @@ std::vector<TCasoCnpj> Casos() {
     for (TGeracao g : {TGeracao::IcmsIpi, TGeracao::PisCofins}) {
         const bool icms = g == TGeracao::IcmsIpi;
         const std::string prefixo = icms ? "IcmsIpi_" : "PisCofins_";
-        TCasoCnpj loja;
-        loja.nome = prefixo + "loja";
-        loja.geracao = g;
+        // A case of `g`: the register, the CNPJ it writes and the warning.
+        const auto caso = [&](const char* nome, const QString& registro, const QString& cnpj, const QString& aviso) {
+            TCasoCnpj c;
+            c.nome = prefixo + nome;
+            c.geracao = g;
+            c.registro = registro;
+            c.cnpjNoArquivo = cnpj;
+            c.aviso = aviso;
+            return c;
+        };
+        TCasoCnpj loja =
+            caso("loja", icms ? QStringLiteral("0000") : QStringLiteral("0140"), kLojaErrada,
+                 avisoLoja.arg(icms ? QStringLiteral("registro 0000") : QStringLiteral("registros 0000 e 0140")));
         loja.cnpjLoja = kLojaErrada;
-        loja.aviso = avisoLoja.arg(icms ? QStringLiteral("registro 0000") : QStringLiteral("registros 0000 e 0140"));
-        loja.registro = icms ? QStringLiteral("0000") : QStringLiteral("0140");
-        loja.cnpjNoArquivo = kLojaErrada;
         casos.push_back(loja);
-        TCasoCnpj escritorio;
-        escritorio.nome = prefixo + "escritorio_alfanumerico";
-        escritorio.geracao = g;
+        TCasoCnpj escritorio =
+            caso("escritorio_alfanumerico", QStringLiteral("0100"), kEscritorioErrado, avisoEscritorio);
         escritorio.cnpjEscritorio = kEscritorioErrado;
-        escritorio.aviso = avisoEscritorio;
-        escritorio.registro = QStringLiteral("0100");
-        escritorio.cnpjNoArquivo = kEscritorioErrado;
         casos.push_back(escritorio);
-        TCasoCnpj cliente;
-        cliente.nome = prefixo + "participante";
-        cliente.geracao = g;
+        TCasoCnpj cliente = caso("participante", QStringLiteral("0150"), kClienteErrado, avisoCliente);
         cliente.vendaAoCliente = true;
-        cliente.aviso = avisoCliente;
-        cliente.registro = QStringLiteral("0150");
-        cliente.cnpjNoArquivo = kClienteErrado;
         casos.push_back(cliente);
     }
     return casos;
