@@ -245,10 +245,15 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
                                (avisos == 0 ? QString() : ": " + quantos + " (linhas \"Atenção!\" acima)"),
                            "- Arquivo gravado em: " + arquivo}));
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    // a Simples Nacional company's box says why, as the log does
+    const QString simplesNaCaixa =
+        simples ? QStringLiteral("\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O "
+                                 "arquivo foi gerado mesmo assim.")
+                : QString();
     EXPECT_EQ(ScriptedUI::current().texts(),
               avisos == 0 ? QStringList{}
-                          : QStringList{"Arquivo gravado em: " + arquivo + "\n\nA geração registrou " + quantos +
-                                        " na aba Mensagens: confira-os antes de transmitir o arquivo."});
+                          : QStringList{"Arquivo gravado em: " + arquivo + simplesNaCaixa + "\n\nA geração registrou " +
+                                        quantos + " na aba Mensagens: confira-os antes de transmitir o arquivo."});
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
 
@@ -285,7 +290,8 @@ private:
 // Nacional, without a revenue account nor the revenue codes of M205 and M605.
 // The run writes its file and logs a warning for each; its end line and its
 // end box say how many warnings the log holds (whichever block logged them),
-// and the message tab is in front when the box comes.
+// the box names the Simples Nacional as the log does, and the message tab is
+// in front when the box comes.
 TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -307,10 +313,13 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
     EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo: " + quantos +
                                                     " (linhas \"Atenção!\" acima)",
                                                 "- Arquivo gravado em: " + arquivo}));
-    EXPECT_EQ(dialogos.caixas, QStringList{"Arquivo gravado em: " + arquivo + "\n\nA geração registrou " + quantos +
-                                           " na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nO "
-                                           "arquivo está na pasta " +
-                                           pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "."});
+    EXPECT_EQ(dialogos.caixas,
+              QStringList{"Arquivo gravado em: " + arquivo +
+                          "\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O arquivo "
+                          "foi gerado mesmo assim.\n\nA geração registrou " +
+                          quantos +
+                          " na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nO arquivo está na pasta " +
+                          pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "."});
     EXPECT_EQ(dialogos.abaNasCaixas, QList<int>{2});
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     EXPECT_TRUE(todosLigados(w));
@@ -328,9 +337,9 @@ TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
     w.Btn_GeraSpedPis->click();
     EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QStringLiteral("Escolha a versão do Layout!")});
     EXPECT_EQ(F_sped_pis_cofins->focusWidget(), F_sped_pis_cofins->CB_Versao_Leiaute);
-    EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo",
-                                  "- Processo encerrado com erros... SPED PIS/COFINS geração arquivo",
-                                  "- Escolha a versão do Layout!"}));
+    EXPECT_EQ(log(),
+              (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo", "- Escolha a versão do Layout!",
+                           "- Processo encerrado com erros... SPED PIS/COFINS geração arquivo"}));
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_TRUE(todosLigados(w));
 }
@@ -381,9 +390,8 @@ TEST_F(JanelaPis, EscolhaRecusadaEncerraOLogEMantemOArquivoDoMes) {
         ASSERT_EQ(caixas.size(), 1) << caixas.join('\n').toStdString();
         EXPECT_TRUE(caixas[0].startsWith(QString::fromUtf8(c.inicio))) << caixas[0].toStdString();
         EXPECT_EQ(abas, QList<int>{2});
-        EXPECT_EQ(log(),
-                  (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo",
-                               "- Processo encerrado com erros... SPED PIS/COFINS geração arquivo", "- " + caixas[0]}));
+        EXPECT_EQ(log(), (QStringList{"- Processo iniciado... SPED PIS/COFINS geração arquivo", "- " + caixas[0],
+                                      "- Processo encerrado com erros... SPED PIS/COFINS geração arquivo"}));
         EXPECT_EQ(w.PageControl1->currentIndex(), 2);
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(arquivo.readAll(), anterior);

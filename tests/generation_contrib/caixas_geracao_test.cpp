@@ -31,6 +31,7 @@ struct TCasoCaixa {
     bool travada = false;      // another station imports into the store
     std::function<void(pis_cofins::TOpcoesGeracaoPisCofins&, pis_cofins::TLojaGeracaoPisCofins&)> escolhas;
     const char* caixa = ""; // the last box, %1 the month's file, %2 its folder
+    bool escreve = false;   // the run writes its file
 };
 
 void PrintTo(const TCasoCaixa& c, std::ostream* os) {
@@ -54,6 +55,10 @@ std::vector<TCasoCaixa> Casos() {
         o.RegimeIndice = pis_cofins::RegimeConsolidado;
         l.TRIBUTACAO_COMPLETO = 1;
     };
+    const auto simplesConsolidada = [](pis_cofins::TOpcoesGeracaoPisCofins& o, pis_cofins::TLojaGeracaoPisCofins& l) {
+        o.RegimeIndice = pis_cofins::RegimeConsolidado;
+        l.TRIBUTACAO_COMPLETO = 0;
+    };
     const auto simplesCaixa = [](pis_cofins::TOpcoesGeracaoPisCofins& o, pis_cofins::TLojaGeracaoPisCofins& l) {
         o.RegimeIndice = pis_cofins::RegimeCaixa;
         l.TRIBUTACAO_COMPLETO = 0;
@@ -75,6 +80,13 @@ std::vector<TCasoCaixa> Casos() {
          "A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro Presumido); uma empresa do "
          "Lucro Real escritura suas receitas na \"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente. O "
          "arquivo anterior do mês foi mantido."},
+        // Written, and its box says why it is not to be delivered, as the
+        // log does (the store's one warning).
+        {"simples_nacional_consolidada", TGeracao::PisCofins, false, false, simplesConsolidada,
+         "Arquivo gravado em: %1\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O "
+         "arquivo foi gerado mesmo assim.\n\nA geração registrou 1 aviso na aba Mensagens: confira-os antes de "
+         "transmitir o arquivo.\n\nO arquivo está na pasta %2.",
+         true},
         {"caixa_simples_nacional_sem_arquivo", TGeracao::PisCofins, false, false, simplesCaixa,
          "\"Regime de Caixa\" recusado: a empresa do Simples Nacional (tributação \"Simples Nacional\" em "
          "\"Configurar Empresa\") não entrega a EFD-Contribuições, e este programa não gera a escrituração pelo "
@@ -136,6 +148,8 @@ TEST_P(CaixasDaGeracao, TextoDaCaixa) {
     EXPECT_EQ(ui.texts().last(), esperada);
     if (c.arquivoDoMes) {
         EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
+    } else if (c.escreve) {
+        EXPECT_TRUE(QFileInfo::exists(arquivo));
     } else if (c.travada || c.escolhas) {
         EXPECT_FALSE(QFileInfo::exists(arquivo));
     }

@@ -185,10 +185,8 @@ TSaida Roda(TComando comando, QSqlDatabase db, int loja, const TAmbiente& amb, T
         const auto r = importacao.ImportaPasta({loja, nfeteste::kLoja}, amb.pastaNFSe);
         s.concluido = r == pis_cofins::TResultadoImportacaoNFSe::Sucesso;
         s.log = log.textos();
-        const QString comErro = QStringLiteral("- Processo com erro: ");
-        for (const QString& linha : std::as_const(s.log))
-            if (linha.startsWith(comErro))
-                s.recusa = linha.mid(comErro.size());
+        if (r == pis_cofins::TResultadoImportacaoNFSe::Ocupada)
+            s.recusa = UltimaMensagem(*amb.ui);
         s.gravados = importacao.Gravados();
         break;
     }
@@ -237,6 +235,17 @@ QString ArquivoGerado(TComando c) {
                icms_ipi::TGeracaoICMSIPI::NomeArquivo(geracaoteste::Opcoes().Inicio, geracaoteste::Loja().LOJAQUORIX);
     return pis_cofins::TGeracaoPisCofins::PastaSaida() + QLatin1Char('/') +
            pis_cofins::TGeracaoPisCofins::NomeArquivo(contribteste::Opcoes().Inicio);
+}
+
+// The end line of a refused import: that of every refused command, with the
+// import's counts (nothing read of the folder's files).
+QString FimDaImportacaoRecusada(TComando c) {
+    return c == TComando::ImportaNFe
+               ? QStringLiteral(": Processo encerrado com erros... SPED ICMS/IPI importação XMLs de saída: 0 de 5 "
+                                "arquivos da pasta lidos: 0 documentos gravados, 0 já gravados, 0 arquivos não "
+                                "importados")
+               : QStringLiteral("- Processo encerrado com erros... Sped PIS/COFINS Importação XML NFS-e: 0 documentos "
+                                "gravados, 0 já gravados, 0 arquivos não importados");
 }
 
 QString FimDaGeracao(TComando c) {
@@ -381,12 +390,13 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
         EXPECT_EQ(segundo.recusa, motivo);
         EXPECT_EQ(segundo.gravados, 0);
         // What the user is shown.
-        const QString mostrada = c.segundo == TComando::ImportaNFSe ? QStringLiteral("Erro: ") + motivo : motivo;
         if (c.segundo != TComando::ImportaNFe) { // the window shows the import's exception
-            EXPECT_TRUE(ui.texts().contains(mostrada)) << ui.texts().join('\n').toStdString();
+            EXPECT_TRUE(ui.texts().contains(motivo)) << ui.texts().join('\n').toStdString();
         }
+        // Every refused command logs the reason, then its end line.
         if (Importa(c.segundo)) {
-            EXPECT_TRUE(segundo.log.join('\n').contains(motivo)) << segundo.log.join('\n').toStdString();
+            const QString sep = c.segundo == TComando::ImportaNFe ? QStringLiteral(": ") : QStringLiteral("- ");
+            EXPECT_EQ(segundo.log, (QStringList{sep + motivo, FimDaImportacaoRecusada(c.segundo)}));
         }
         if (Gera(c.segundo)) {
             ASSERT_GE(segundo.log.size(), 3);
@@ -606,8 +616,9 @@ TEST_P(ConexaoPerdidaNaGeracao, NenhumArquivoGravadoEOAnteriorMantido) {
                                          "foi gravado. O arquivo anterior do mês foi mantido. Gere o arquivo de novo "
                                          "quando a conexão voltar."));
         ASSERT_GE(s.log.size(), 2);
-        EXPECT_EQ(s.log.at(s.log.size() - 2), FimDaGeracao(c));
-        EXPECT_EQ(s.log.last(), QStringLiteral("- ") + motivo);
+        // The reason, then the end line of a stopped run.
+        EXPECT_EQ(s.log.at(s.log.size() - 2), QStringLiteral("- ") + motivo);
+        EXPECT_EQ(s.log.last(), FimDaGeracao(c));
         EXPECT_EQ(ui.texts(), QStringList{motivo});
         vitima.close();
     }

@@ -290,7 +290,9 @@ TEST_F(MesDetalhado, TakerMunicipalityAndCountry) {
     const QStringList semPais = TextosLog(log).filter(QStringLiteral("EXFOREIGNCLIENTSEMPAIS"));
     ASSERT_EQ(semPais.size(), 1) << TextosLog(log).join('\n').toStdString();
     EXPECT_TRUE(semPais[0].contains(QStringLiteral("não informa o país"))) << semPais[0].toStdString();
-    EXPECT_EQ(TextosLog(log).filter(QStringLiteral("0150")).size(), 1);
+    // Besides it, only the taker 99.888.777/0001-66, whose check digits should be 00.
+    EXPECT_EQ(TextosLog(log).filter(QStringLiteral("0150")).size(), 2) << TextosLog(log).join('\n').toStdString();
+    EXPECT_EQ(TextosLog(log).filter(QStringLiteral("Atenção! CNPJ 99888777000166 do registro 0150")).size(), 1);
 }
 
 // An issued item under suspension (code 09) forms its group: its line

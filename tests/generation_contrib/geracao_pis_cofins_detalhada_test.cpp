@@ -79,7 +79,16 @@ TEST_F(GeracaoDetalhada, LucroRealMonthMatchesTheHandCheckedFile) {
     const QByteArray esperado = LeArquivo(Fixtures("detalhada/esperado_012024.txt"));
     EXPECT_EQ(platform::fromWin1252(arquivo).toStdString(), platform::fromWin1252(esperado).toStdString());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoPisCofins::PastaSaida()});
-    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kFim, Gravado(OpcoesDetalhadas().Inicio)}));
+    // The taker 99.888.777/0001-66 of the month's NFS-e: its check digits
+    // should be 00, and the file carries it as the document gives it.
+    EXPECT_EQ(TextosLog(),
+              (QStringList{kInicio,
+                           QStringLiteral("- Atenção! CNPJ 99888777000166 do registro 0150 (o participante "
+                                          "99888777000166, Tomador 99888777000166) com dígitos verificadores que não "
+                                          "conferem: o validador recusa o arquivo. O CNPJ vem do XML importado: "
+                                          "confira o documento desse participante."),
+                           kFim + QStringLiteral(": 1 aviso (linhas \"Atenção!\" acima)"),
+                           Gravado(OpcoesDetalhadas().Inicio)}));
 }
 
 TEST_F(GeracaoDetalhada, LucroRealMonthFieldByField) {

@@ -270,7 +270,7 @@ TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
         EXPECT_EQ(g.Executa(o, Loja()), TResultadoGeracaoPisCofins::CamposInvalidos) << c.nome;
         EXPECT_EQ(ScriptedUI::current().texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
         EXPECT_EQ(g.Validacao().Campo, c.campo) << c.nome;
-        EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + QString::fromUtf8(c.mensagem)})) << c.nome;
+        EXPECT_EQ(TextosLog(), (QStringList{kInicio, "- " + QString::fromUtf8(c.mensagem), kComErros})) << c.nome;
         EXPECT_FALSE(QDir(pasta.caminho()).exists(QStringLiteral("SPED/PIS_COFINS"))) << c.nome;
     }
 }
@@ -488,7 +488,7 @@ TEST_F(GeracaoPisCofins, LucroRealConsolidatedRunIsRefused) {
     const QString mensagem = ScriptedUI::current().texts()[0];
     EXPECT_TRUE(mensagem.contains(QStringLiteral("regime cumulativo"))) << mensagem.toStdString();
     EXPECT_TRUE(mensagem.contains(QStringLiteral("\"Escrituração Detalhada\""))) << mensagem.toStdString();
-    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + mensagem}));
+    EXPECT_EQ(TextosLog(), (QStringList{kInicio, "- " + mensagem, kComErros}));
     EXPECT_EQ(LeArquivo(Arquivo()), bom);
 }
 
@@ -547,7 +547,7 @@ TEST_F(GeracaoPisCofins, CumulativeStoreCashOrNotInformedRunIsRefused) {
                   c.competencia)
             << mensagem.toStdString();
         EXPECT_FALSE(mensagem.contains(QStringLiteral("os dois regimes que o arquivo escritura")));
-        EXPECT_EQ(TextosLog(), (QStringList{kInicio, kComErros, "- " + mensagem}));
+        EXPECT_EQ(TextosLog(), (QStringList{kInicio, "- " + mensagem, kComErros}));
         EXPECT_EQ(LeArquivo(Arquivo()), bom);
     }
 }

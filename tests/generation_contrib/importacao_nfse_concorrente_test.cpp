@@ -24,24 +24,23 @@ TEST_P(ImportacaoNFSeConcorrente, CadaNFSeGravadaUmaVez) {
         n.numero = QString::number(i);
         return nfseteste::Arquivo(n);
     };
-    // The import's error is the text of its line "Processo com erro: ".
+    // A refused import's error is the line before its end line.
     auto importa = [](QSqlDatabase db, const QString& pasta, nfeteste::LogMemoria& log, TResultado& r) {
-        const QString comErro = QStringLiteral("- Processo com erro: ");
         pis_cofins::TImportacaoNFSe importacao(db, log);
-        if (importacao.ImportaPasta({1, nfeteste::kLoja}, pasta) ==
-            pis_cofins::TResultadoImportacaoNFSe::Interrompida) {
-            for (const QString& linha : log.textos())
-                if (linha.startsWith(comErro))
-                    r.erro = linha.mid(comErro.size());
+        if (importacao.ImportaPasta({1, nfeteste::kLoja}, pasta) == pis_cofins::TResultadoImportacaoNFSe::Ocupada) {
+            const QStringList l = log.textos();
+            r.erro = l.size() >= 2 ? l.at(l.size() - 2).mid(2) : QStringLiteral("(sem linha)");
         }
         r.gravados = importacao.Gravados();
         r.repetidos = importacao.Repetidos();
     };
     const QString motivo = geracao::TTravaImportacao::MensagemOcupada(1);
-    const QStringList mensagens =
-        ConfereImportacoesConcorrentes(GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa, motivo);
-    EXPECT_TRUE(mensagens.contains(QStringLiteral("Erro: ") + motivo))
-        << mensagens.join(QLatin1Char('\n')).toStdString();
+    const QStringList mensagens = ConfereImportacoesConcorrentes(
+        GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa, motivo,
+        {QStringLiteral("- ") + motivo,
+         QStringLiteral("- Processo encerrado com erros... Sped PIS/COFINS Importação XML NFS-e: 0 documentos "
+                        "gravados, 0 já gravados, 0 arquivos não importados")});
+    EXPECT_TRUE(mensagens.contains(motivo)) << mensagens.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoNFSeConcorrente, testing::ValuesIn(kCasos), NomeDoCaso);

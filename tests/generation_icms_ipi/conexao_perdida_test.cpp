@@ -74,14 +74,16 @@ QStringList numeros(int de, int ate) {
     return r;
 }
 
-// What the import says on its lost connection, in the log and in its box.
+// What the import says on its lost connection, in the log and in its box:
+// the reason as a sentence of its own line, and the end line with the
+// counts of the files read out of the folder's.
 void confereConexaoPerdida(const LogMemoria& log, const QString& motivo, const QString& contagem) {
     const QStringList l = log.textos();
     ASSERT_EQ(l.size(), 4) << l.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(l[0], kInicio);
-    EXPECT_EQ(l[1], QStringLiteral(": Processo com erro: ") + motivo);
+    EXPECT_EQ(l[1], QStringLiteral(": ") + motivo);
     EXPECT_EQ(l[2], QStringLiteral("-Processo concluido com erros"));
-    EXPECT_TRUE(l[3].startsWith(kFimErros) && l[3].endsWith(contagem)) << l[3].toStdString();
+    EXPECT_EQ(l[3], kFimErros + contagem);
     EXPECT_FALSE(log.gaugeVisivel);
     EXPECT_TRUE(log.abaMensagens);
     ASSERT_EQ(ScriptedUI::current().messages.size(), 1u);
@@ -238,11 +240,13 @@ TEST_F(ConexaoPerdida, MariaDBServidorQueNaoRespondeEncerraAImportacao) {
         EXPECT_GE(t.elapsed(), 2000);
         EXPECT_LT(t.elapsed(), 10000) << "the import waited past the connection's limit";
         confereConexaoPerdida(log,
-                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
-                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
-                                             "voltar (os já gravados não se repetem)."),
-                              QStringLiteral("3 documentos gravados, 0 já gravados, 0 arquivos não importados"));
+                              QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o "
+                                             "arquivo 4.xml, e a importação parou ali. Antes dele, 3 documentos "
+                                             "tinham sido gravados e foram mantidos; o próprio 4.xml pode ter sido "
+                                             "gravado ou não. Importe a pasta de novo quando a conexão voltar: ela "
+                                             "grava o que faltou, e os já gravados não se repetem."),
+                              QStringLiteral("3 de 5 arquivos da pasta lidos: 3 documentos gravados, 0 já gravados, 0 "
+                                             "arquivos não importados"));
         EXPECT_EQ(importacao.Gravados(), 3);
     }
     EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
@@ -282,11 +286,13 @@ TEST_F(ConexaoPerdida, FirebirdAnexoEncerradoEncerraAImportacao) {
         EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
                   TResultadoImportacao::Interrompida);
         confereConexaoPerdida(log,
-                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 3.xml: a importação parou aqui; 2 documentos tinham sido "
-                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
-                                             "voltar (os já gravados não se repetem)."),
-                              QStringLiteral("2 documentos gravados, 0 já gravados, 0 arquivos não importados"));
+                              QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o "
+                                             "arquivo 3.xml, e a importação parou ali. Antes dele, 2 documentos "
+                                             "tinham sido gravados e foram mantidos; o próprio 3.xml pode ter sido "
+                                             "gravado ou não. Importe a pasta de novo quando a conexão voltar: ela "
+                                             "grava o que faltou, e os já gravados não se repetem."),
+                              QStringLiteral("2 de 4 arquivos da pasta lidos: 2 documentos gravados, 0 já gravados, 0 "
+                                             "arquivos não importados"));
         vitima.close();
     }
     QSqlDatabase::removeDatabase(nome);

@@ -50,8 +50,14 @@ TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
         r.gravados = importacao.Gravados();
         r.repetidos = importacao.Repetidos();
     };
-    ConfereImportacoesConcorrentes(GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa,
-                                   geracao::TTravaImportacao::MensagemOcupada(1));
+    // The refused import's log: why, then the end line of a refused command
+    // with its counts (nothing read of the 200 files).
+    const QString motivo = geracao::TTravaImportacao::MensagemOcupada(1);
+    ConfereImportacoesConcorrentes(
+        GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa, motivo,
+        {QStringLiteral(": ") + motivo,
+         QStringLiteral(": Processo encerrado com erros... SPED ICMS/IPI importação XMLs de saída: 0 de 200 arquivos "
+                        "da pasta lidos: 0 documentos gravados, 0 já gravados, 0 arquivos não importados")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoNFeConcorrente, testing::ValuesIn(kCasos), NomeDoCaso);

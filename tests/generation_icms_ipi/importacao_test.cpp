@@ -674,14 +674,14 @@ TEST_F(ImportacaoEntradas, ParaDepoisDoArquivoAtualQuandoPedido) {
         {"cinco_notas",
          false,
          {kInicioEntrada, interrompida,
-          E(fim +
-            QStringLiteral("2 arquivos na pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados"))},
+          E(fim + QStringLiteral("2 de 5 arquivos da pasta lidos: 2 documentos gravados, 0 já gravados, 0 arquivos "
+                                 "não importados"))},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
         {"cancelamento_lido_antes_da_parada",
          true,
          {kInicioEntrada, E(cancelada(guardada)), interrompida,
-          E(fim + QStringLiteral("2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo de eventos "
-                                 "aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"))},
+          E(fim + QStringLiteral("2 de 5 arquivos da pasta lidos: 1 documento gravado, 0 já gravados, 1 arquivo de "
+                                 "eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"))},
          {linha(ent, 55, 27, QStringLiteral("CANCELADA"), kFornecedorA), linha(ent, 55, 3, aut, kFornecedorA)}},
     };
     for (const C& c : casos) {
@@ -720,7 +720,8 @@ TEST(LinhaFinal, CadaTipoDeFim) {
         T tipo;
         R resultado;
         geracao::TContagemImportacao contagem; // gravados, repetidos, ignorados, cancelados, arquivos de eventos,
-                                               // eventos não aplicados, recebidas canceladas ou denegadas
+                                               // eventos não aplicados, recebidas canceladas ou denegadas, arquivos
+                                               // na pasta
         const char* texto;
     };
     const C casos[] = {
@@ -773,6 +774,27 @@ TEST(LinhaFinal, CadaTipoDeFim) {
          R::Parada,
          {2, 0, 0, 0, 0, 0, 0},
          "Processo interrompido...XMLs entrada importado em parte: 2 arquivos na pasta: 2 documentos gravados, 0 já "
+         "gravados, 0 arquivos não importados"},
+        // A folder of 2000 files whose import stopped after 396 of them (a
+        // lost connection, "Sair"): the files read out of the folder's.
+        {"interrompida_na_pasta_grande",
+         T::Entrada,
+         R::Parada,
+         {396, 0, 0, 0, 0, 0, 0, 2000},
+         "Processo interrompido...XMLs entrada importado em parte: 396 de 2000 arquivos da pasta lidos: 396 "
+         "documentos gravados, 0 já gravados, 0 arquivos não importados"},
+        {"conexao_perdida_com_eventos",
+         T::Saida,
+         R::Interrompida,
+         {1, 1, 1, 1, 1, 0, 0, 10},
+         "Processo concluido...XMLs de Saída importado com erros: 4 de 10 arquivos da pasta lidos: 1 documento "
+         "gravado, 1 já gravado, 1 arquivo de eventos aplicado, 1 arquivo não importado; eventos: 1 cancelamento "
+         "aplicado"},
+        {"pasta_toda_contada",
+         T::Saida,
+         R::Sucesso,
+         {2, 0, 0, 0, 0, 0, 0, 2},
+         "Processo concluido...XMLs de Saída importado com sucesso: 2 arquivos na pasta: 2 documentos gravados, 0 já "
          "gravados, 0 arquivos não importados"},
         {"sem_memoria",
          T::SaidaPis,

@@ -210,9 +210,10 @@ inline std::array<TResultado, 2> DuasImportacoes(const TBanco& banco, const QStr
 
 // Both imports together stored each of the `n` documents once: one ran to
 // its end and stored them all, the other was refused at once, saying why,
-// with nothing stored.
-inline void ConfereUmaRecusada(const std::array<TResultado, 2>& r, const TBancoDoCaso& b, int n,
-                               const QString& motivo) {
+// with nothing stored; its log ends with `fimRecusada` (the reason, then the
+// end line of a refused command with its counts).
+inline void ConfereUmaRecusada(const std::array<TResultado, 2>& r, const TBancoDoCaso& b, int n, const QString& motivo,
+                               const QStringList& fimRecusada) {
     EXPECT_EQ(b.Linhas(1), n);
     EXPECT_EQ(b.Repetidas(1), 0);
     const int recusada = r[0].erro.isEmpty() ? 1 : 0;
@@ -221,7 +222,7 @@ inline void ConfereUmaRecusada(const std::array<TResultado, 2>& r, const TBancoD
     EXPECT_EQ(outra.gravados, n);
     EXPECT_EQ(r[recusada].erro, motivo);
     EXPECT_EQ(r[recusada].gravados, 0);
-    EXPECT_TRUE(r[recusada].mensagens.join(QLatin1Char('\n')).contains(motivo))
+    EXPECT_EQ(r[recusada].mensagens.mid(r[recusada].mensagens.size() - fimRecusada.size()), fimRecusada)
         << r[recusada].mensagens.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -231,14 +232,15 @@ inline void ConfereUmaRecusada(const std::array<TResultado, 2>& r, const TBancoD
 // one stored (the lock went with its import). Gives the program's messages.
 inline QStringList ConfereImportacoesConcorrentes(TMotor motor, bool segundaDepois, int n,
                                                   const std::function<QByteArray(int)>& arquivo,
-                                                  const TImporta& importa, const QString& motivo) {
+                                                  const TImporta& importa, const QString& motivo,
+                                                  const QStringList& fimRecusada) {
     const TBancoDoCaso b(motor);
     QTemporaryDir pasta;
     for (int i = 1; i <= n; ++i)
         nfeteste::grava(pasta.filePath(QStringLiteral("doc%1.xml").arg(i, 4, 10, QLatin1Char('0'))), arquivo(i));
     const TMensagensConcorrentes mensagens(testsupport::ScriptedUI::current());
     const std::array<TResultado, 2> r = DuasImportacoes(b.banco(), pasta.path(), segundaDepois, importa);
-    ConfereUmaRecusada(r, b, n, motivo);
+    ConfereUmaRecusada(r, b, n, motivo, fimRecusada);
     if (segundaDepois) {
         EXPECT_FALSE(r[1].erro.isEmpty()) << "the second import was not refused";
     }

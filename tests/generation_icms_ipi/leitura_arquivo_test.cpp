@@ -240,12 +240,14 @@ void ImportaSemMemoria(const Lado& l, bool comEvento) {
         linhas << l.sep + QStringLiteral("NF-e cancelada: modelo 55, série 1, número 1, chave ") + chave(a) +
                       QStringLiteral(", emitida em 15/01/2024, passou a CANCELADA (se o mês já foi entregue, gere e "
                                      "entregue os arquivos dele de novo)");
-        fim = l.fimErros + QStringLiteral(": 2 arquivos na pasta: 1 documento gravado, 0 já gravados, 1 arquivo de "
-                                          "eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento "
-                                          "aplicado");
+        // a.xml and b-cancela.xml read of the folder's four
+        fim = l.fimErros + QStringLiteral(": 2 de 4 arquivos da pasta lidos: 1 documento gravado, 0 já gravados, 1 "
+                                          "arquivo de eventos aplicado, 0 arquivos não importados; eventos: 1 "
+                                          "cancelamento aplicado");
     } else {
-        fim = l.fimErros + QStringLiteral(": 1 arquivo na pasta: 1 documento gravado, 0 já gravados, 0 arquivos não "
-                                          "importados");
+        // a.xml read of the folder's three
+        fim = l.fimErros + QStringLiteral(": 1 de 3 arquivos da pasta lidos: 1 documento gravado, 0 já gravados, 0 "
+                                          "arquivos não importados");
     }
     linhas << l.sep + QStringLiteral("Processo com erro: ") + motivo << kErros << l.sep + fim;
     confere(log.textos() == linhas, QStringLiteral("log: ") + log.textos().join(QLatin1Char('\n')));

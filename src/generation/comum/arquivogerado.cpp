@@ -2,6 +2,7 @@
 
 #include "logimportacao.h"
 #include "platform/ui.h"
+#include "sped/txt/validators.h"
 
 #include <QDir>
 #include <utility>
@@ -61,6 +62,15 @@ void TLogGeracao::Registra(const QString& separador, const QString& texto) {
     m_acomp.AdicionaLinha(LinhaLog(separador, texto));
 }
 
+void TLogGeracao::ConfereCnpj(const QString& registros, const QString& deQuem, const QString& cnpj,
+                              const QString& correcao) {
+    if (cnpj.isEmpty() || sped::funChecaCNPJ(cnpj))
+        return;
+    Registra(QStringLiteral("- "), QStringLiteral("Atenção! CNPJ %1 do %2 (%3) com dígitos verificadores que não "
+                                                  "conferem: o validador recusa o arquivo. %4")
+                                       .arg(cnpj, registros, deQuem, correcao));
+}
+
 void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
     Registra(QStringLiteral("- "), linhaFinal(m_processo, m_avisos));
     Registra(QStringLiteral("- "), arquivoGravado(arquivo));
@@ -76,10 +86,30 @@ void TLogGeracao::MostraConclusao(const QString& destaque) {
 }
 
 void TLogGeracao::Encerra(const QString& motivo) {
-    Registra(QStringLiteral("- "), QStringLiteral("Processo encerrado com erros... ") + m_processo);
     if (!motivo.isEmpty())
         Registra(QStringLiteral("- "), motivo);
+    Registra(QStringLiteral("- "), LinhaEncerrada(m_processo));
     m_acomp.MostraAbaMensagens();
+}
+
+void ConfereCnpjsDaLoja(TLogGeracao& registro, const QString& registrosLoja, const QString& cnpjLoja,
+                        const QString& cnpjEscritorio) {
+    const QString retaguarda = QStringLiteral("Corrija-o no cadastro da loja no Quorix Retaguarda, escolha a loja de "
+                                              "novo e gere o arquivo novamente.");
+    registro.ConfereCnpj(registrosLoja, QStringLiteral("a empresa"), cnpjLoja, retaguarda);
+    registro.ConfereCnpj(QStringLiteral("registro 0100"), QStringLiteral("o escritório de contabilidade"),
+                         cnpjEscritorio, retaguarda);
+}
+
+void ConfereCnpjParticipante(TLogGeracao& registro, const QString& codigo, const QString& nome, const QString& cnpj,
+                             bool instituicao) {
+    if (instituicao)
+        registro.ConfereCnpj(QStringLiteral("registro 0150"), QStringLiteral("a instituição financeira %1").arg(nome),
+                             cnpj, QStringLiteral("Corrija-o no cadastro da instituição e gere o arquivo novamente."));
+    else
+        registro.ConfereCnpj(QStringLiteral("registro 0150"), QStringLiteral("o participante %1, %2").arg(codigo, nome),
+                             cnpj,
+                             QStringLiteral("O CNPJ vem do XML importado: confira o documento desse participante."));
 }
 
 } // namespace geracao

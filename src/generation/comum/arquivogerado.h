@@ -30,6 +30,13 @@ public:
     // A time-stamped line (LinhaLog); a warning is counted.
     void Registra(const QString& separador, const QString& texto);
 
+    // A CNPJ that a register of the file carries, checked by its check
+    // digits (sped::funChecaCNPJ; the alphanumeric CNPJ included): when they
+    // do not match, the warning "Atenção! CNPJ <cnpj> do <registros> (<de
+    // quem>) ..." with `correcao` (what to do), counted as every warning.
+    // The file is still written. An empty CNPJ is not checked.
+    void ConfereCnpj(const QString& registros, const QString& deQuem, const QString& cnpj, const QString& correcao);
+
     // The end of a run that wrote `arquivo` into `pasta`: "Processo
     // concluído... <processo>" (with ": N avisos ..." when the run logged
     // any), "Arquivo gravado em: " and the path, and the message tab to the
@@ -40,9 +47,10 @@ public:
     // many) or no file manager answered (in which folder the file is);
     // `destaque`, when given, stands in that box below the file's path.
     void MostraConclusao(const QString& destaque = {});
-    // The end of a run that stopped: "Processo encerrado com erros...
-    // <processo>", then `motivo` when there is one (the box of a refused
-    // choice says the same), and the message tab to the front.
+    // The end of a run that stopped: `motivo` when there is one (the box of
+    // a refused choice or command says the same), then "Processo encerrado
+    // com erros... <processo>" (LinhaEncerrada), and the message tab to the
+    // front.
     void Encerra(const QString& motivo = {});
 
 private:
@@ -52,5 +60,15 @@ private:
     QString m_pasta;   // of the last Conclui
     QString m_arquivo; // of the last Conclui
 };
+
+// Block 0 of either file: the store's CNPJ (in `registrosLoja`, "registro
+// 0000" or "registros 0000 e 0140") and its accounting office's (0100), both
+// read from the back office's store.
+void ConfereCnpjsDaLoja(TLogGeracao& registro, const QString& registrosLoja, const QString& cnpjLoja,
+                        const QString& cnpjEscritorio);
+// A 0150 participant's CNPJ: of a party of the stored documents, or of a
+// financial institution of register 1601 (`instituicao`).
+void ConfereCnpjParticipante(TLogGeracao& registro, const QString& codigo, const QString& nome, const QString& cnpj,
+                             bool instituicao = false);
 
 } // namespace geracao

@@ -56,14 +56,21 @@ QByteArray XmlEmBytes(const QVariant& valor) {
 }
 
 QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados) {
-    const QString onde = arquivo.isEmpty() ? QString() : QStringLiteral(" ao importar o arquivo ") + arquivo;
-    const QString quantos = gravados == 0 ? QStringLiteral("nenhum documento tinha sido gravado")
-                            : gravados == 1
-                                ? QStringLiteral("1 documento tinha sido gravado e foi mantido")
-                                : QStringLiteral("%1 documentos tinham sido gravados e foram mantidos").arg(gravados);
-    return QStringLiteral("a conexão com o servidor do banco de dados foi perdida") + onde +
-           QStringLiteral(": a importação parou aqui; ") + quantos +
-           QStringLiteral(". Importe a pasta de novo quando a conexão voltar (os já gravados não se repetem).");
+    const QString antes = gravados == 0 ? QStringLiteral("nenhum documento tinha sido gravado")
+                          : gravados == 1
+                              ? QStringLiteral("1 documento tinha sido gravado e foi mantido")
+                              : QStringLiteral("%1 documentos tinham sido gravados e foram mantidos").arg(gravados);
+    if (arquivo.isEmpty())
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida antes do primeiro arquivo, e a "
+                              "importação parou: ") +
+               antes + QStringLiteral(". Importe a pasta de novo quando a conexão voltar.");
+    // The server may have stored the file's document before the answer was
+    // lost: only the next import of the folder can tell.
+    return QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o arquivo %1, e a "
+                          "importação parou ali. Antes dele, %2; o próprio %1 pode ter sido gravado ou não. Importe a "
+                          "pasta de novo quando a conexão voltar: ela grava o que faltou, e os já gravados não se "
+                          "repetem.")
+        .arg(arquivo, antes);
 }
 
 QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido) {

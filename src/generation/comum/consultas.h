@@ -68,10 +68,12 @@ QString XmlDaColuna(const QVariant& valor);
 // the blob's bytes are that UTF-8 already (valid, no byte order mark).
 QByteArray XmlEmBytes(const QVariant& valor);
 
-// What an import says when its connection to the database server is lost
-// (platform::ConexaoPerdida) while it imports `arquivo` (empty: before its
-// first file): it stops there, the `gravados` documents stored before are
-// kept, and the folder is to be imported again.
+// What an import says, as a sentence of its own, when its connection to the
+// database server is lost (platform::ConexaoPerdida) while it imports
+// `arquivo` (empty: before its first file): it stops there, the `gravados`
+// documents stored before it are kept, `arquivo` itself may have been stored
+// (the server may have stored it before its answer was lost), and importing
+// the folder again settles it.
 QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados);
 // What a generation says then: the month's file was not written, and
 // `arquivoMantido` (ArquivoDoMesMantido, may be empty) of its earlier file.

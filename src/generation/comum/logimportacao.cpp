@@ -64,8 +64,12 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
 }
 
 QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
-    // Every file of the folder, also those passed over unread.
-    const int naPasta = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.Ignorados;
+    // Every file of the folder, also those passed over unread; a walk that
+    // stopped counted part of them.
+    const int contados = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.Ignorados;
+    const QString arquivosDaPasta =
+        c.NaPasta > contados ? QStringLiteral("%1 de %2 arquivos da pasta lidos").arg(contados).arg(c.NaPasta)
+                             : quantos(contados, "arquivo na pasta", "arquivos na pasta");
     QStringList arquivos{quantos(c.Gravados, "documento gravado", "documentos gravados"),
                          quantos(c.Repetidos, "já gravado", "já gravados")};
     if (c.ArquivosEventos > 0)
@@ -79,11 +83,27 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
         eventos << quantos(c.Cancelados, "cancelamento aplicado", "cancelamentos aplicados");
     if (c.EventosNaoAplicados > 0)
         eventos << quantos(c.EventosNaoAplicados, "evento não aplicado", "eventos não aplicados");
-    QString texto = fim + QStringLiteral(": ") + quantos(naPasta, "arquivo na pasta", "arquivos na pasta") +
-                    QStringLiteral(": ") + arquivos.join(QStringLiteral(", "));
+    QString texto =
+        fim + QStringLiteral(": ") + arquivosDaPasta + QStringLiteral(": ") + arquivos.join(QStringLiteral(", "));
     if (!eventos.isEmpty())
         texto += QStringLiteral("; eventos: ") + eventos.join(QStringLiteral(", "));
     return texto;
+}
+
+QString NomeDoProcesso(const QString& linhaInicial) {
+    const QString inicio = QStringLiteral("Processo iniciado...");
+    return (linhaInicial.startsWith(inicio) ? linhaInicial.mid(inicio.size()) : linhaInicial).trimmed();
+}
+
+QString LinhaEncerrada(const QString& processo) {
+    return QStringLiteral("Processo encerrado com erros... ") + processo;
+}
+
+void RegistraRecusa(TLogImportacao& log, const QString& separador, const QString& motivo, const QString& fim) {
+    log.EscondeProgresso();
+    Registra(log, separador, motivo);
+    log.MostraAbaMensagens();
+    Registra(log, separador, fim);
 }
 
 QString RegistraFim(TLogImportacao& log, const QString& separador, const QString& texto, int ignorados,

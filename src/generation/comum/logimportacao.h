@@ -63,6 +63,9 @@ struct TContagemImportacao {
     int ArquivosEventos = 0;
     int EventosNaoAplicados = 0;
     int RecebidasDeixadas = 0;
+    // The NF-e imports: the files of the folder (-1: not known). A walk
+    // that stopped before its end has counted fewer of them.
+    int NaPasta = -1;
 };
 
 // The NFS-e import's end text with its counts: "<fim>: 2 documentos
@@ -76,6 +79,10 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 // each event figure only when above zero: "<fim>: 4 arquivos na pasta: 1
 // documento gravado, 1 já gravado, 1 arquivo de eventos aplicado, 1 arquivo
 // não importado; eventos: 1 cancelamento aplicado, 2 eventos não aplicados".
+// A walk that stopped before the folder's end (the user's "Sair", a lost
+// connection, another station's command) says how many of the folder's files
+// it counted: "<fim>: 396 de 2000 arquivos da pasta lidos: 396 documentos
+// gravados, ...".
 // The file figures (documentos gravados, já gravados, arquivos de eventos
 // aplicados, NF-e recebidas canceladas ou denegadas, arquivos não
 // importados; the third and fourth only when above zero) add up to the files
@@ -86,6 +93,23 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 // cancellations (stored rows set to "CANCELADA") and the events not applied
 // are no files.
 QString FimComArquivos(const QString& fim, const TContagemImportacao& contagem);
+
+// The name of a command as its start line gives it: "SPED ICMS/IPI
+// importação XMLs de saída" of "Processo iniciado... SPED ICMS/IPI importação
+// XMLs de saída".
+QString NomeDoProcesso(const QString& linhaInicial);
+
+// The end line of a command that stopped without doing its work, the same in
+// the imports, the generations and "Limpar XML Importado": "Processo
+// encerrado com erros... " and the command's name; an import follows it with
+// its counts (FimComArquivos, FimComContagem).
+QString LinhaEncerrada(const QString& processo);
+
+// An import refused because another station's command holds the store (or
+// every store): the gauge hidden, the reason `motivo`, the message tab, and
+// the end line `fim` (LinhaEncerrada with the counts). The box is the
+// caller's, once its lock is let go.
+void RegistraRecusa(TLogImportacao& log, const QString& separador, const QString& motivo, const QString& fim);
 
 // The close of the NFS-e import: the end line (FimComContagem) in the log,
 // and the same text in the end box (MensagemFinal), followed there by

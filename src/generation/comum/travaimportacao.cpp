@@ -529,8 +529,7 @@ bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, 
         const QString motivo = ArquivoDoMesMantido(arquivoDoMes).isEmpty()
                                    ? TTravaImportacao::Mensagem(comando, e.Ocupante(), false)
                                    : e.message();
-        registro.Registra(QStringLiteral("- "), motivo);
-        registro.Encerra();
+        registro.Encerra(motivo);
         platform::ShowMessage(motivo);
         return false;
     } catch (const std::exception& e) {

@@ -76,6 +76,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0140->COD_MUN = municipio;
     r0140->IM = QString();
     r0140->SUFRAMA = QString();
+    geracao::ConfereCnpjsDaLoja(m_registro, QStringLiteral("registros 0000 e 0140"), l.CNPJ_COMPLETO, r0100->CNPJ);
 
     if (!RegimeConsolidadoEscolhido()) {
         const auto coluna = [&](const char* nome) { return cds_0150.IndiceColuna(QString::fromLatin1(nome)); };
@@ -115,6 +116,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
             if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
                 r->IE = cds_0150.AsString(i, cIe);
+                geracao::ConfereCnpjParticipante(m_registro, r->COD_PART, r->NOME, cnpj);
             } else {
                 r->CPF = cnpj;
             }

@@ -184,6 +184,12 @@ QString TGeracaoPisCofins::MensagemRegimeRecusado(int regime, int tributacao, co
         .arg(empresa, competencia);
 }
 
+const QString& TGeracaoPisCofins::AvisoSimplesNacional() {
+    static const QString texto = QStringLiteral("Atenção! Empresa do Simples Nacional: ela não entrega a "
+                                                "EFD-Contribuições. O arquivo foi gerado mesmo assim.");
+    return texto;
+}
+
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
                                                       const TLojaGeracaoPisCofins& loja) {
     m_registro.Inicia(QStringLiteral("- "));
@@ -229,9 +235,11 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoPisCofins, m_registro,
                                arquivoDoMes))
         return TResultadoGeracaoPisCofins::Ocupada;
-    if (loja.TRIBUTACAO_COMPLETO == 0)
-        log(QStringLiteral("- "), QStringLiteral("Atenção! Empresa do Simples Nacional: ela não entrega a "
-                                                 "EFD-Contribuições. O arquivo foi gerado mesmo assim."));
+    // A Simples Nacional company's file is written, and its end box says why
+    // it is not to be delivered, as the log does.
+    const QString avisoSimples = loja.TRIBUTACAO_COMPLETO == 0 ? AvisoSimplesNacional() : QString();
+    if (!avisoSimples.isEmpty())
+        log(QStringLiteral("- "), avisoSimples);
     if (loja.CODCONTA_CONTABIL_COMPLETO.trimmed().isEmpty())
         log(QStringLiteral("- "),
             QStringLiteral("Atenção! Código da Conta Contábil em branco em \"Configurar Empresa\": o validador "
@@ -279,7 +287,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     }
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     trava.reset();
-    m_registro.MostraConclusao();
+    m_registro.MostraConclusao(avisoSimples);
     return TResultadoGeracaoPisCofins::Concluido;
 }
 

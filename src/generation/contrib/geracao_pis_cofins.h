@@ -251,6 +251,10 @@ public:
     // box ends on correcting the taxation instead), and, when
     // `arquivoDoMes` exists, that the month's earlier file was kept.
     static QString MensagemRegimeRecusado(int regime, int tributacao, const QString& arquivoDoMes);
+    // The warning of a Simples Nacional company's run, in its log and in its
+    // end box: such a company files no EFD-Contribuições, and the file is
+    // written all the same.
+    static const QString& AvisoSimplesNacional();
     const TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.

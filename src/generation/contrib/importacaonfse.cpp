@@ -130,11 +130,11 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         geracao::TemErro(m_log);
         return TResultadoImportacaoNFSe::Interrompida;
     };
-    // The walk cannot go on: why, the log check, the end line with the
-    // counts, and why again in the box.
-    auto paraComErro = [&](const QString& motivo) {
+    // The walk cannot go on: why (after `prefixo`), the log check, the end
+    // line with the counts, and why again in the box.
+    auto paraComErro = [&](const QString& motivo, const QString& prefixo) {
         m_log.EscondeProgresso();
-        geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + motivo);
+        geracao::Registra(m_log, kSeparador, prefixo + motivo);
         geracao::TemErro(m_log);
         geracao::EncerraImportacao(m_log, kSeparador,
                                    QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
@@ -313,13 +313,22 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         if (!e.ConexaoPerdida())
             return falha(e.message());
         // The lock went with the connection; every row stored before stays.
-        return paraComErro(geracao::MotivoConexaoPerdidaImportacao(atual, m_gravados));
+        return paraComErro(geracao::MotivoConexaoPerdidaImportacao(atual, m_gravados), QString());
+    } catch (const geracao::ETravaOcupada& e) {
+        // Refused as every command is: why, then the end line with the
+        // counts, and why in the box.
+        geracao::RegistraRecusa(
+            m_log, kSeparador, e.message(),
+            geracao::FimComContagem(geracao::LinhaEncerrada(geracao::NomeDoProcesso(LinhaInicial())),
+                                    {m_gravados, m_repetidos, m_ignorados, m_canceladas}));
+        platform::ShowMessage(e.message());
+        return TResultadoImportacaoNFSe::Ocupada;
     } catch (const platform::Exception& e) {
         return falha(e.message());
     } catch (const std::bad_alloc&) {
         // Unwound: what the walk held is freed and its lock released; every
         // row it stored stays.
-        return paraComErro(geracao::MotivoMemoriaInsuficiente(atual));
+        return paraComErro(geracao::MotivoMemoriaInsuficiente(atual), QStringLiteral("Processo com erro: "));
     } catch (const std::exception& e) {
         return falha(QString::fromLocal8Bit(e.what()));
     }

@@ -18,6 +18,7 @@ enum class TResultadoImportacaoNFSe {
     Recusada,     // an NFS-e the store took stopped the walk
     Interrompida, // a database error, the component's set-up or a lack of memory stopped the walk
     Parada,       // the user asked it to stop ("Sair"): it ended between two files, what it stored stays
+    Ocupada,      // another station's command holds the store: nothing stored
 };
 
 // The largest file the import reads, as the NF-e imports.
@@ -57,13 +58,15 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // out of memory (geracao::MotivoMemoriaInsuficiente), followed there by the
 // log check and the end line "com erro" with the counts and its box, and
 // losing the connection to the server (geracao::MotivoConexaoPerdidaImportacao,
-// with the documents stored), followed by the same. A file
+// with the documents stored, a sentence of its own), followed by the same. A file
 // is read by geracao::LeArquivoXml: what it does not read is named with why.
 // Rows stored before any stop stay. The import owns its NFS-e component and
 // sets it up before each walk. While it walks it holds the store's import
 // lock (geracao::TTravaImportacao), which the NF-e imports take too: when
 // another import of the store runs, here or on another station, it stores
-// nothing and stops as at a database error, saying why. When the log asks
+// nothing: the log gets why and the end line of a refused command with its
+// counts (geracao::RegistraRecusa), the box says why, and the result is
+// Ocupada. When the log asks
 // it to stop (ParadaPedida, checked before each file) it ends there: the end
 // line with its counts and FimParada, the box with ComplementoParada. Every
 // box comes after the lock is let go.

@@ -135,6 +135,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     const QString primeiro =
         email.contains(QLatin1Char(';')) ? email.section(QLatin1Char(';'), 0, 0).trimmed().left(150) : QString();
     r0100->EMAIL = primeiro.isEmpty() ? email : primeiro;
+    geracao::ConfereCnpjsDaLoja(m_registro, QStringLiteral("registro 0000"), r0000->CNPJ, r0100->CNPJ);
 
     if (m_opcoes.Zerado)
         return;
@@ -157,6 +158,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
         if (doc.size() == 14) {
             r->CNPJ = doc;
             r->IE = cds_0150.AsString(i, IE);
+            geracao::ConfereCnpjParticipante(m_registro, codigo, r->NOME, doc);
         } else {
             r->CPF = doc;
             r->IE = QString();
@@ -193,10 +195,12 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
             r->COD_PART = cnpj;
             r->NOME = q.value(1).toString();
             r->COD_PAIS = QStringLiteral("1058");
-            if (cnpj.size() == 14)
+            if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
-            else
+                geracao::ConfereCnpjParticipante(m_registro, cnpj, r->NOME, cnpj, true);
+            } else {
                 r->CPF = cnpj;
+            }
             r->COD_MUN = q.value(2).toInt();
             r->ENDERECO = q.value(3).toString();
             r->NUM = q.value(4).toString();

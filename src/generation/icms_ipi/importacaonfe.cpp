@@ -371,7 +371,8 @@ private:
     TResultadoImportacao interrompe(const QString& ultimo);
     TResultadoImportacao semMemoria();
     TResultadoImportacao semConexao(const QString& nome);
-    TResultadoImportacao paraComErro(const QString& motivo);
+    TResultadoImportacao paraComErro(const QString& motivo,
+                                     const QString& prefixo = QStringLiteral("Processo com erro: "));
     void fecha(TResultadoImportacao resultado, const QString& complemento = QString());
 
     TTabelaImportada& m_tabela;
@@ -396,9 +397,19 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
     const QStringList arquivos = ArquivosXml(pasta);
     const QDir dir(pasta);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
+    m_c.NaPasta = static_cast<int>(arquivos.size());
     // One import of a store at a time, from every station.
     try {
         m_trava.emplace(m_tabela.Conexao(), m_loja.COD_LOJA);
+    } catch (const geracao::ETravaOcupada& e) {
+        // Refused as every command is: why, then the end line with the
+        // counts; the window shows why.
+        m_guarda.Solta();
+        geracao::RegistraRecusa(
+            m_log, m_sep, e.message(),
+            geracao::FimComArquivos(
+                geracao::LinhaEncerrada(geracao::NomeDoProcesso(TImportacaoNFe::LinhaInicial(m_tipo))), m_c));
+        throw;
     } catch (const platform::Exception& e) {
         if (geracao::EhConexaoPerdida(e))
             return semConexao(QString());
@@ -723,13 +734,13 @@ TResultadoImportacao TPasseioNFe::semMemoria() {
 // Nothing more is written: the cancellations read and not applied yet are
 // applied when the folder is imported again.
 TResultadoImportacao TPasseioNFe::semConexao(const QString& nome) {
-    return paraComErro(geracao::MotivoConexaoPerdidaImportacao(nome, m_c.Gravados));
+    return paraComErro(geracao::MotivoConexaoPerdidaImportacao(nome, m_c.Gravados), QString());
 }
 
-// A walk that cannot go on: "Processo com erro: " and why, the log check, the
-// end line "com erros" with the counts, and why again in the box.
-TResultadoImportacao TPasseioNFe::paraComErro(const QString& motivo) {
-    Registra(m_log, m_sep, QStringLiteral("Processo com erro: ") + motivo);
+// A walk that cannot go on: why (after `prefixo`), the log check, the end
+// line "com erros" with the counts, and why again in the box.
+TResultadoImportacao TPasseioNFe::paraComErro(const QString& motivo, const QString& prefixo) {
+    Registra(m_log, m_sep, prefixo + motivo);
     TemErro(m_log);
     fecha(TResultadoImportacao::Interrompida, QStringLiteral("\n") + motivo);
     return TResultadoImportacao::Interrompida;

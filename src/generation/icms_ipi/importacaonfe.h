@@ -56,8 +56,10 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // geracao::MotivoMemoriaInsuficiente naming the file, the log check, the end
 // line "com erros" with the counts and the box. A connection to the server
 // lost on the way (platform::ConexaoPerdida) stops it the same way, with
-// geracao::MotivoConexaoPerdidaImportacao (the file, the documents stored)
-// and nothing more written. When the log asks it to stop
+// geracao::MotivoConexaoPerdidaImportacao (a sentence of its own: the file,
+// which may have been stored, and the documents stored before it) and
+// nothing more written; the end line then counts the files read out of the
+// folder's. When the log asks it to stop
 // (TLogImportacao::ParadaPedida, looked at before each file after the
 // first), the walk stops after the file it stored last (Parada): the
 // cancellations read before are applied, a line says it was interrupted at
@@ -112,8 +114,9 @@ public:
     // It holds the store's import lock (geracao::TTravaImportacao) while it
     // walks, and lets go of it before it shows its end box. When another
     // import of the store runs, here or on another station, it stores
-    // nothing, hides the gauge, logs why, runs the log check and raises
-    // platform::Exception with the same text.
+    // nothing, hides the gauge, logs why and the end line of a refused
+    // command with its counts (geracao::RegistraRecusa), and raises the
+    // refusal (geracao::ETravaOcupada) for the window to show.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
     // What the last run counted (geracao::FimComArquivos): files whose

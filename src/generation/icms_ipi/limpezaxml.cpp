@@ -51,8 +51,7 @@ bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo, platform::TA
                 // Logged as a stopped run: its start line, the reason, its end.
                 geracao::TLogGeracao registro(acompanhamento, kProcesso);
                 registro.Inicia(QStringLiteral("- "));
-                registro.Registra(QStringLiteral("- "), e.message());
-                registro.Encerra();
+                registro.Encerra(e.message());
                 platform::ShowMessage(e.message());
                 return false;
             }

@@ -1,0 +1,202 @@
+// A CNPJ whose check digits do not match in block 0 of either file (the
+// store's in 0000, and in the EFD-Contribuições 0140 too; the accounting
+// office's in 0100; a participant's in 0150), through the whole run: the
+// file is still written with it, and the log gets an "Atenção!" line naming
+// the register and the CNPJ, counted in the end line as every warning. The
+// check is the writers' own (sped::funChecaCNPJ), the alphanumeric CNPJ
+// included.
+
+#include "geracao_pis_cofins_teste.h"
+
+#include "generation/icms_ipi/geracao_icms_ipi.h"
+#include "support/testdb.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+
+using namespace contribteste;
+using testsupport::ScriptedUI;
+
+namespace {
+
+enum class TGeracao { IcmsIpi, PisCofins };
+
+// The demo store's 11.222.333/0001-81 with its last digit changed.
+// 99.888.777/0001-66: the weights 5 4 3 2 9 8 7 6 5 4 3 2 on 998887770001
+// give 342, 342 mod 11 = 1, a first digit 0; with it, 6 5 4 3 2 9 8 7 6 5 4
+// 3 2 on 9988877700010 give 342 again, a second digit 0: "00" is due.
+// AB123CD4000105 (A 17, B 18, C 19, D 20: each letter its code minus 48):
+// 85+72+3+4+27+152+140+24+0+0+0+2 = 509, 509 mod 11 = 3, first digit 8;
+// 102+90+4+6+6+171+160+28+0+0+0+3+16 = 586, 586 mod 11 = 3, second digit 8:
+// "88" is due.
+const QString kLojaErrada = QStringLiteral("11222333000180");
+const QString kEscritorioErrado = QStringLiteral("AB123CD4000105");
+const QString kClienteErrado = QStringLiteral("99888777000166");
+
+struct TCasoCnpj {
+    std::string nome;
+    TGeracao geracao;
+    QString cnpjLoja = nfeteste::kLoja;
+    QString cnpjEscritorio = QStringLiteral("11.444.777/0001-61");
+    bool vendaAoCliente = false; // a sale of the store to kClienteErrado, stored
+    QString aviso;               // the log's line
+    QString registro;            // the file's register that carries the CNPJ
+    QString cnpjNoArquivo;       // as the file writes it
+};
+
+void PrintTo(const TCasoCnpj& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const QString kCorrecaoRetaguarda = QStringLiteral(
+    "Corrija-o no cadastro da loja no Quorix Retaguarda, escolha a loja de novo e gere o arquivo novamente.");
+
+std::vector<TCasoCnpj> Casos() {
+    const QString avisoLoja = QStringLiteral("- Atenção! CNPJ 11222333000180 do %1 (a empresa) com dígitos "
+                                             "verificadores que não conferem: o validador recusa o arquivo. ") +
+                              kCorrecaoRetaguarda;
+    const QString avisoEscritorio =
+        QStringLiteral("- Atenção! CNPJ AB123CD4000105 do registro 0100 (o escritório de contabilidade) com dígitos "
+                       "verificadores que não conferem: o validador recusa o arquivo. ") +
+        kCorrecaoRetaguarda;
+    const QString avisoCliente = QStringLiteral(
+        "- Atenção! CNPJ 99888777000166 do registro 0150 (o participante 99888777000166, Empresa 9988 Ltda) com "
+        "dígitos verificadores que não conferem: o validador recusa o arquivo. O CNPJ vem do XML importado: confira "
+        "o documento desse participante.");
+    std::vector<TCasoCnpj> casos;
+    for (TGeracao g : {TGeracao::IcmsIpi, TGeracao::PisCofins}) {
+        const bool icms = g == TGeracao::IcmsIpi;
+        const std::string prefixo = icms ? "IcmsIpi_" : "PisCofins_";
+        // A case of `g`: the register, the CNPJ it writes and the warning.
+        const auto caso = [&](const char* nome, const QString& registro, const QString& cnpj, const QString& aviso) {
+            TCasoCnpj c;
+            c.nome = prefixo + nome;
+            c.geracao = g;
+            c.registro = registro;
+            c.cnpjNoArquivo = cnpj;
+            c.aviso = aviso;
+            return c;
+        };
+        TCasoCnpj loja =
+            caso("loja", icms ? QStringLiteral("0000") : QStringLiteral("0140"), kLojaErrada,
+                 avisoLoja.arg(icms ? QStringLiteral("registro 0000") : QStringLiteral("registros 0000 e 0140")));
+        loja.cnpjLoja = kLojaErrada;
+        casos.push_back(loja);
+        TCasoCnpj escritorio =
+            caso("escritorio_alfanumerico", QStringLiteral("0100"), kEscritorioErrado, avisoEscritorio);
+        escritorio.cnpjEscritorio = kEscritorioErrado;
+        casos.push_back(escritorio);
+        TCasoCnpj cliente = caso("participante", QStringLiteral("0150"), kClienteErrado, avisoCliente);
+        cliente.vendaAoCliente = true;
+        casos.push_back(cliente);
+    }
+    return casos;
+}
+
+class CnpjComDigitosErrados : public testing::TestWithParam<TCasoCnpj> {};
+
+TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
+    const TCasoCnpj& c = GetParam();
+    ScriptedUI::current().reset();
+    const testsupport::FirebirdTestDb db;
+    const geracaoteste::PastaPrograma programa;
+    Unidades(db.db());
+    if (c.vendaAoCliente) {
+        QTemporaryDir pasta;
+        const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/../generation_icms_ipi/fixtures"));
+        nfeteste::Documento venda;
+        venda.nNF = 801;
+        venda.emitente = nfeteste::kLoja;
+        venda.dest = kClienteErrado;
+        nfeteste::grava(pasta.filePath(QStringLiteral("venda.xml")), modelos.monta(venda));
+        nfeteste::LogMemoria log;
+        icms_ipi::TImportacaoNFe importacao(db.db(), log);
+        ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta.path()),
+                  icms_ipi::TResultadoImportacao::Sucesso)
+            << log.linhas.join('\n').toStdString();
+    }
+
+    geracaoteste::LogGeracao log;
+    QString arquivo;
+    QString processo;
+    if (c.geracao == TGeracao::IcmsIpi) {
+        icms_ipi::TGeracaoICMSIPI g(db.db(), &log);
+        auto loja = geracaoteste::Loja();
+        loja.CNPJ_COMPLETO = c.cnpjLoja;
+        loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = c.cnpjEscritorio;
+        ASSERT_EQ(g.Executa(geracaoteste::Opcoes(), loja), icms_ipi::TResultadoGeracao::Concluido)
+            << log.linhas.join('\n').toStdString();
+        arquivo = g.CaminhoArquivo();
+        processo = QStringLiteral("SPED ICMS/IPI geração arquivo");
+    } else {
+        pis_cofins::TGeracaoPisCofins g(db.db(), &log);
+        auto opcoes = Opcoes();
+        opcoes.RegimeIndice = pis_cofins::RegimeDetalhado; // block C, and its participants in 0150
+        auto loja = Loja();
+        loja.CNPJ_COMPLETO = c.cnpjLoja;
+        loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = c.cnpjEscritorio;
+        ASSERT_EQ(g.Executa(opcoes, loja), pis_cofins::TResultadoGeracaoPisCofins::Concluido)
+            << log.linhas.join('\n').toStdString();
+        arquivo = g.CaminhoArquivo();
+        processo = QStringLiteral("SPED PIS/COFINS geração arquivo");
+    }
+
+    // The file is written, the CNPJ in it as it was read.
+    const QStringList linhas = Linhas(LeArquivo(arquivo));
+    EXPECT_TRUE(std::any_of(linhas.cbegin(), linhas.cend(), [&](const QString& l) {
+        return l.startsWith(u'|' + c.registro + u'|') && l.contains(u'|' + c.cnpjNoArquivo + u'|');
+    })) << linhas.join('\n').toStdString();
+
+    // The warning once; the end line counts every warning of the log, it
+    // among them.
+    const QStringList textos = TextosLog(log);
+    EXPECT_EQ(textos.count(c.aviso), 1) << textos.join('\n').toStdString();
+    const qsizetype avisos = textos.filter(QRegularExpression(QStringLiteral("^- Atenção! "))).size();
+    ASSERT_GE(avisos, 1);
+    ASSERT_GE(textos.size(), 2);
+    EXPECT_EQ(textos.at(textos.size() - 2),
+              QStringLiteral("- Processo concluído... %1: %2 (linhas \"Atenção!\" acima)")
+                  .arg(processo, avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos)));
+    // The other CNPJ of the case are right: no other such line.
+    EXPECT_EQ(textos.filter(QStringLiteral("com dígitos verificadores que não conferem")).size(), 1)
+        << textos.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registros, CnpjComDigitosErrados, testing::ValuesIn(Casos()),
+                         [](const testing::TestParamInfo<TCasoCnpj>& i) { return i.param.nome; });
+
+// The check is the writers' one: the alphanumeric CNPJ of the accounting
+// office with its right digits gives no warning in either file.
+TEST(CnpjComDigitosCertos, AlfanumericoSemAviso) {
+    // 12ABC34501DE35: the letters worth their code minus 48 (A 17, B 18, C
+    // 19, D 20, E 21); weights 5 4 3 2 9 8 7 6 5 4 3 2 on 1 2 17 18 19 3 4 5
+    // 0 1 20 21 give 5+8+51+36+171+24+28+30+0+4+60+42 = 459, 459 mod 11 = 8,
+    // first digit 11 - 8 = 3; the weights 6 5 4 3 2 9 8 7 6 5 4 3 2 on the
+    // same twelve and that 3 give 6+10+68+54+38+27+32+35+0+5+80+63+6 = 424,
+    // 424 mod 11 = 6, second digit 11 - 6 = 5.
+    ScriptedUI::current().reset();
+    const testsupport::FirebirdTestDb db;
+    const geracaoteste::PastaPrograma programa;
+    Unidades(db.db());
+    for (TGeracao g : {TGeracao::IcmsIpi, TGeracao::PisCofins}) {
+        geracaoteste::LogGeracao log;
+        if (g == TGeracao::IcmsIpi) {
+            icms_ipi::TGeracaoICMSIPI gi(db.db(), &log);
+            auto loja = geracaoteste::Loja();
+            loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = QStringLiteral("12.ABC.345/01DE-35");
+            ASSERT_EQ(gi.Executa(geracaoteste::Opcoes(), loja), icms_ipi::TResultadoGeracao::Concluido);
+        } else {
+            pis_cofins::TGeracaoPisCofins gp(db.db(), &log);
+            auto loja = Loja();
+            loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = QStringLiteral("12.ABC.345/01DE-35");
+            ASSERT_EQ(gp.Executa(Opcoes(), loja), pis_cofins::TResultadoGeracaoPisCofins::Concluido);
+        }
+        EXPECT_TRUE(TextosLog(log).filter(QStringLiteral("dígitos verificadores")).isEmpty())
+            << TextosLog(log).join('\n').toStdString();
+    }
+}
+
+} // namespace
