@@ -1,6 +1,7 @@
 // The lock of the imported documents: the text of every refusal; on MySQL
 // more commands of one kind at once than a small set of marks would hold,
-// and the refusal when every mark is held; on Firebird the check made from
+// the refusal when every mark is held, and the wait for the lock held while
+// another command puts up its mark and looks; on Firebird the check made from
 // inside a transaction that has read the monitoring tables already, the
 // marks another station leaves while it looks, and the mark of a command
 // that goes on; on both, two commands started together (one goes on); and a
@@ -405,6 +406,79 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasoMarcas{"GeracaoIcmsIpi", TComandoTravado::GeracaoIcmsIpi, "geracao_icms_ipi"},
                     TCasoMarcas{"GeracaoPisCofins", TComandoTravado::GeracaoPisCofins, "geracao_pis_cofins"}),
     [](const testing::TestParamInfo<TCasoMarcas>& i) { return std::string(i.param.nome); });
+
+// ---- MySQL: the lock held while a command puts up its mark and looks ----------
+
+// Another station holds that lock (taken by its name, as a station frozen
+// while it looked would hold it): a command waits for it, and goes on once
+// it is let go; held past the wait (5 s), the command puts up its mark and
+// looks without it, and still never goes on beside the command it excludes.
+struct TCasoEsperaMarcas {
+    const char* nome;
+    std::optional<TComandoTravado> comando; // for store 1; none: the clear command
+    bool importacaoEmAndamento;             // an import of store 1 holds, taken before
+    int soltaEmMs;                          // let go after so long; -1: never
+    int minimoMs, maximoMs;                 // how long the command took
+    bool tomada;                            // the command goes on
+};
+
+void PrintTo(const TCasoEsperaMarcas& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class EsperaMarcasMySql : public testing::TestWithParam<TCasoEsperaMarcas> {};
+
+TEST_P(EsperaMarcasMySql, EsperaEVaiAdiante) {
+    QUORIX_REQUIRE_MYSQL();
+    const TCasoEsperaMarcas& c = GetParam();
+    const TBancoDoCaso b(TMotor::MariaDB);
+    const TEstacoes estacoes(b.banco(), 2);
+    std::optional<TTravaImportacao> emAndamento;
+    if (c.importacaoEmAndamento)
+        emAndamento.emplace(estacoes[1], 1);
+    TSinal tomou;
+    TSinal terminou;
+    std::thread alheia([&] {
+        b.banco().ComConexao([&](QSqlDatabase db) {
+            const QString marcas = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/marcas')))");
+            EXPECT_EQ(Valor(db, QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(marcas)).toInt(), 1);
+            tomou.Solta();
+            if (c.soltaEmMs >= 0) {
+                QThread::msleep(static_cast<unsigned long>(c.soltaEmMs));
+                EXPECT_EQ(Valor(db, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(marcas)).toInt(), 1);
+            }
+            terminou.Espera();
+        });
+        tomou.Solta();
+    });
+    tomou.Espera();
+    QElapsedTimer t;
+    t.start();
+    std::optional<TTravaImportacao> trava;
+    const QString recusa = Recusa([&] {
+        if (c.comando)
+            trava.emplace(estacoes[0], 1, *c.comando);
+        else
+            trava.emplace(estacoes[0]);
+    });
+    const qint64 ms = t.elapsed();
+    terminou.Solta();
+    alheia.join();
+    EXPECT_EQ(recusa, c.tomada
+                          ? QString()
+                          : TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 0}));
+    EXPECT_GE(ms, c.minimoMs);
+    EXPECT_LT(ms, c.maximoMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EsperaMarcasMySql,
+    testing::Values(TCasoEsperaMarcas{"importacao_ate_a_solta", kImp, false, 1000, 800, 4500, true},
+                    TCasoEsperaMarcas{"limpeza_ate_a_solta", std::nullopt, false, 1000, 800, 4500, true},
+                    TCasoEsperaMarcas{"importacao_sem_ela_ao_fim_da_espera", kImp, false, -1, 4900, 8000, true},
+                    TCasoEsperaMarcas{"limpeza_sem_ela_recusada_pela_importacao", std::nullopt, true, -1, 4900, 8000,
+                                      false}),
+    [](const testing::TestParamInfo<TCasoEsperaMarcas>& i) { return std::string(i.param.nome); });
 
 // ---- Firebird: the check inside an open transaction ---------------------------
 
