@@ -1,10 +1,12 @@
 // The lock of the imported documents: the text of every refusal; on MySQL
 // more commands of one kind at once than a small set of marks would hold,
-// and the refusal when every mark is held; on Firebird the check made from
-// inside a transaction that has read the monitoring tables already, two
-// commands started together (one goes on), and the marks another station
-// leaves while it looks; and a station's connection ended from another, as
-// the store's IT person would, which frees its locks at once.
+// the refusal when every mark is held, and the wait for the lock held while
+// another command puts up its mark and looks; on Firebird the check made from
+// inside a transaction that has read the monitoring tables already, the
+// marks another station leaves while it looks, and the mark of a command
+// that goes on; on both, two commands started together (one goes on); and a
+// station's connection ended from another, as the store's IT person would,
+// which frees its locks at once.
 
 #include "importacaoconcorrente.h"
 
@@ -405,6 +407,79 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasoMarcas{"GeracaoPisCofins", TComandoTravado::GeracaoPisCofins, "geracao_pis_cofins"}),
     [](const testing::TestParamInfo<TCasoMarcas>& i) { return std::string(i.param.nome); });
 
+// ---- MySQL: the lock held while a command puts up its mark and looks ----------
+
+// Another station holds that lock (taken by its name, as a station frozen
+// while it looked would hold it): a command waits for it, and goes on once
+// it is let go; held past the wait (5 s), the command puts up its mark and
+// looks without it, and still never goes on beside the command it excludes.
+struct TCasoEsperaMarcas {
+    const char* nome;
+    std::optional<TComandoTravado> comando; // for store 1; none: the clear command
+    bool importacaoEmAndamento;             // an import of store 1 holds, taken before
+    int soltaEmMs;                          // let go after so long; -1: never
+    int minimoMs, maximoMs;                 // how long the command took
+    bool tomada;                            // the command goes on
+};
+
+void PrintTo(const TCasoEsperaMarcas& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class EsperaMarcasMySql : public testing::TestWithParam<TCasoEsperaMarcas> {};
+
+TEST_P(EsperaMarcasMySql, EsperaEVaiAdiante) {
+    QUORIX_REQUIRE_MYSQL();
+    const TCasoEsperaMarcas& c = GetParam();
+    const TBancoDoCaso b(TMotor::MariaDB);
+    const TEstacoes estacoes(b.banco(), 2);
+    std::optional<TTravaImportacao> emAndamento;
+    if (c.importacaoEmAndamento)
+        emAndamento.emplace(estacoes[1], 1);
+    TSinal tomou;
+    TSinal terminou;
+    std::thread alheia([&] {
+        b.banco().ComConexao([&](QSqlDatabase db) {
+            const QString marcas = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/marcas')))");
+            EXPECT_EQ(Valor(db, QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(marcas)).toInt(), 1);
+            tomou.Solta();
+            if (c.soltaEmMs >= 0) {
+                QThread::msleep(static_cast<unsigned long>(c.soltaEmMs));
+                EXPECT_EQ(Valor(db, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(marcas)).toInt(), 1);
+            }
+            terminou.Espera();
+        });
+        tomou.Solta();
+    });
+    tomou.Espera();
+    QElapsedTimer t;
+    t.start();
+    std::optional<TTravaImportacao> trava;
+    const QString recusa = Recusa([&] {
+        if (c.comando)
+            trava.emplace(estacoes[0], 1, *c.comando);
+        else
+            trava.emplace(estacoes[0]);
+    });
+    const qint64 ms = t.elapsed();
+    terminou.Solta();
+    alheia.join();
+    EXPECT_EQ(recusa, c.tomada
+                          ? QString()
+                          : TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 0}));
+    EXPECT_GE(ms, c.minimoMs);
+    EXPECT_LT(ms, c.maximoMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EsperaMarcasMySql,
+    testing::Values(TCasoEsperaMarcas{"importacao_ate_a_solta", kImp, false, 1000, 800, 4500, true},
+                    TCasoEsperaMarcas{"limpeza_ate_a_solta", std::nullopt, false, 1000, 800, 4500, true},
+                    TCasoEsperaMarcas{"importacao_sem_ela_ao_fim_da_espera", kImp, false, -1, 4900, 8000, true},
+                    TCasoEsperaMarcas{"limpeza_sem_ela_recusada_pela_importacao", std::nullopt, true, -1, 4900, 8000,
+                                      false}),
+    [](const testing::TestParamInfo<TCasoEsperaMarcas>& i) { return std::string(i.param.nome); });
+
 // ---- Firebird: the check inside an open transaction ---------------------------
 
 struct TCasoTransacao {
@@ -511,11 +586,11 @@ TEST(EstacaoSilenciosa, MariaDBTravasLivresAoFimDaEspera) {
     daPrimeira.reset();
 }
 
-// ---- Firebird: two commands that start together -------------------------------
+// ---- Two commands that start together -----------------------------------------
 
 // Two commands that exclude each other, started at the same moment on two
 // stations, round after round: one goes on and the other is refused, every
-// round (never both, and never neither: the lower attachment keeps its mark).
+// round (never both, and never neither).
 struct TCasoJuntos {
     const char* nome;
     std::optional<TComandoTravado> primeiro, segundo; // none: the clear command
@@ -525,20 +600,22 @@ void PrintTo(const TCasoJuntos& c, std::ostream* os) {
     *os << c.nome;
 }
 
-class TravaFirebirdJuntas : public testing::TestWithParam<TCasoJuntos> {};
-
-TEST_P(TravaFirebirdJuntas, UmVaiAdianteEOOutroERecusado) {
-    const TBancoDoCaso b(TMotor::Firebird);
-    const TBanco banco = b.banco();
-    constexpr int kRodadas = 25;
-    for (int rodada = 1; rodada <= kRodadas; ++rodada) {
+// `rodadas` rounds of the case's two commands (for store 1), each on a
+// connection of its own in a thread of its own, both let loose together
+// past any question: every round one goes on and the other is refused. The
+// failure counts the rounds that had both refused and both going on.
+void UmVaiAdiante(const TBanco& banco, const TCasoJuntos& c, int rodadas) {
+    int ambosRecusados = 0;
+    int ambosAdiante = 0;
+    std::string primeiraFalha;
+    for (int rodada = 1; rodada <= rodadas; ++rodada) {
         std::array<QString, 2> recusas;
         std::array<bool, 2> tomou{false, false};
         std::latch juntos(2);
         std::latch decididos(2);
         auto estacao = [&](int i) {
             banco.ComConexao([&](QSqlDatabase db) {
-                const std::optional<TComandoTravado> comando = i == 0 ? GetParam().primeiro : GetParam().segundo;
+                const std::optional<TComandoTravado> comando = i == 0 ? c.primeiro : c.segundo;
                 juntos.arrive_and_wait();
                 std::optional<TTravaImportacao> trava;
                 recusas[i] = Recusa([&] {
@@ -556,10 +633,24 @@ TEST_P(TravaFirebirdJuntas, UmVaiAdianteEOOutroERecusado) {
         std::thread segunda(estacao, 1);
         primeira.join();
         segunda.join();
-        ASSERT_NE(tomou[0], tomou[1]) << "round " << rodada << ": " << recusas[0].toStdString() << " | "
-                                      << recusas[1].toStdString();
-        EXPECT_FALSE(recusas[tomou[0] ? 1 : 0].isEmpty());
+        if (tomou[0] == tomou[1]) {
+            ++(tomou[0] ? ambosAdiante : ambosRecusados);
+            if (primeiraFalha.empty())
+                primeiraFalha = "round " + std::to_string(rodada) + ": " + recusas[0].toStdString() + " | " +
+                                recusas[1].toStdString();
+        } else {
+            EXPECT_FALSE(recusas[tomou[0] ? 1 : 0].isEmpty()) << "round " << rodada;
+        }
     }
+    EXPECT_EQ(ambosRecusados + ambosAdiante, 0) << "of " << rodadas << " rounds, both refused in " << ambosRecusados
+                                                << ", both going on in " << ambosAdiante << "; " << primeiraFalha;
+}
+
+class TravaFirebirdJuntas : public testing::TestWithParam<TCasoJuntos> {};
+
+TEST_P(TravaFirebirdJuntas, UmVaiAdianteEOOutroERecusado) {
+    const TBancoDoCaso b(TMotor::Firebird);
+    UmVaiAdiante(b.banco(), GetParam(), 25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pares, TravaFirebirdJuntas,
@@ -568,6 +659,28 @@ INSTANTIATE_TEST_SUITE_P(Pares, TravaFirebirdJuntas,
                                          TCasoJuntos{"limpeza_e_importacao", std::nullopt, kImp},
                                          TCasoJuntos{"duas_limpezas", std::nullopt, std::nullopt}),
                          [](const testing::TestParamInfo<TCasoJuntos>& i) { return std::string(i.param.nome); });
+
+// MySQL: the clear command against a store's import or generation is the
+// pair that each puts up a mark and looks for the other's; the others take
+// one named lock that only one connection gets.
+class TravaMySqlJuntas : public testing::TestWithParam<TCasoJuntos> {};
+
+TEST_P(TravaMySqlJuntas, UmVaiAdianteEOOutroERecusado) {
+    QUORIX_REQUIRE_MYSQL();
+    const TBancoDoCaso b(TMotor::MariaDB);
+    UmVaiAdiante(b.banco(), GetParam(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pares, TravaMySqlJuntas,
+                         testing::Values(TCasoJuntos{"limpeza_e_importacao", std::nullopt, kImp},
+                                         TCasoJuntos{"limpeza_e_geracao_icms", std::nullopt, kIcms},
+                                         TCasoJuntos{"limpeza_e_geracao_pis", std::nullopt, kPis},
+                                         TCasoJuntos{"duas_importacoes", kImp, kImp},
+                                         TCasoJuntos{"importacao_e_geracao", kImp, kIcms},
+                                         TCasoJuntos{"duas_limpezas", std::nullopt, std::nullopt}),
+                         [](const testing::TestParamInfo<TCasoJuntos>& i) { return std::string(i.param.nome); });
+
+// ---- Firebird: the marks of the other stations --------------------------------
 
 // A mark of store 1's import put up by hand on another attachment, as a
 // station leaves it at each step: still looking (its value begins with "?")
@@ -632,5 +745,62 @@ INSTANTIATE_TEST_SUITE_P(Casos, MarcaFirebirdAlheia,
                                          TCasoMarcaAlheia{"mais_alta_em_andamento", false, "importacao", -1, false},
                                          TCasoMarcaAlheia{"mais_baixa_em_andamento", true, "importacao", -1, false}),
                          [](const testing::TestParamInfo<TCasoMarcaAlheia>& i) { return std::string(i.param.nome); });
+
+// A command that goes on on a higher attachment, and then a newcomer on a
+// lower one. The one going on leaves its mark at its code alone, as the other
+// stations see it; so the newcomer, which would keep looking while a higher
+// attachment's mark still says "?" (about 100 looks, some 5 s), is refused at
+// once, naming it.
+struct TCasoAdiante {
+    const char* nome;
+    std::optional<TComandoTravado> adiante, novo; // for store 1; none: the clear command
+    const char* variavel;                         // the mark of the one going on
+    const char* valor;                            // and its value
+};
+
+void PrintTo(const TCasoAdiante& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class MarcaFirebirdAdiante : public testing::TestWithParam<TCasoAdiante> {};
+
+TEST_P(MarcaFirebirdAdiante, SoOCodigoENovoRecusadoNaHora) {
+    const TCasoAdiante& c = GetParam();
+    const TBancoDoCaso b(TMotor::Firebird);
+    const TEstacoes estacoes(b.banco(), 2); // the newcomer's attachment opened first
+    const QString anexo = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    ASSERT_LT(Valor(estacoes[0], anexo).toLongLong(), Valor(estacoes[1], anexo).toLongLong());
+    auto toma = [](QSqlDatabase db, const std::optional<TComandoTravado>& comando, std::optional<TTravaImportacao>& t) {
+        if (comando)
+            t.emplace(db, 1, *comando);
+        else
+            t.emplace(db);
+    };
+    std::optional<TTravaImportacao> adiante;
+    ASSERT_EQ(Recusa([&] { toma(estacoes[1], c.adiante, adiante); }), QString());
+    EXPECT_EQ(Valor(estacoes[0],
+                    QStringLiteral("SELECT MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE MON$VARIABLE_NAME = ?"),
+                    {QString::fromUtf8(c.variavel)})
+                  .toString(),
+              QString::fromUtf8(c.valor));
+
+    QElapsedTimer t;
+    t.start();
+    std::optional<TTravaImportacao> novo;
+    const QString recusa = Recusa([&] { toma(estacoes[0], c.novo, novo); });
+    const qint64 ms = t.elapsed();
+    EXPECT_EQ(recusa,
+              TTravaImportacao::Mensagem(c.novo.value_or(kLimpa), {c.adiante.value_or(kLimpa), c.adiante ? 1 : 0}));
+    EXPECT_LT(ms, 1000) << "a command going on refuses a newcomer at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MarcaFirebirdAdiante,
+    testing::Values(TCasoAdiante{"importacao_e_importacao", kImp, kImp, "QUORIX_LOJA_1", "importacao"},
+                    TCasoAdiante{"importacao_e_limpeza", kImp, std::nullopt, "QUORIX_LOJA_1", "importacao"},
+                    TCasoAdiante{"geracao_pis_e_importacao", kPis, kImp, "QUORIX_LOJA_1", "geracao_pis_cofins"},
+                    TCasoAdiante{"limpeza_e_importacao", std::nullopt, kImp, "QUORIX_LIMPEZA", "limpeza"},
+                    TCasoAdiante{"limpeza_e_limpeza", std::nullopt, std::nullopt, "QUORIX_LIMPEZA", "limpeza"}),
+    [](const testing::TestParamInfo<TCasoAdiante>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -11,10 +11,13 @@
 // Firebird, for another attachment's mark of its store; the clear command
 // puts up its own, then looks for every store's. Of two commands that start
 // together, the one that looks last looks after the other's mark went up, so
-// it finds it: never both find nothing. Both may find something: on MySQL
-// each then steps back and tries again after a pause of its own, kTentativas
-// times; on Firebird, where a look takes longer, the lower attachment keeps
-// its mark and the other steps back (travaFirebird), so one of them goes on.
+// it finds it: never both find nothing. Nor do both find something, so one
+// of them goes on: on MySQL the putting up and the look are made holding a
+// lock of the database's own (poeEOlhaMySql), one command at a time, so the
+// first finds nothing and the second finds a mark that stays; on Firebird,
+// where a look takes longer, the lower attachment keeps its mark and the
+// other steps back (travaFirebird). A command that found a mark steps back
+// and tries again after a pause of its own, kTentativas times.
 // That holds only when a look sees every mark put up before it: MySQL's
 // named locks are the server's, seen at once by every connection (GET_LOCK
 // and IS_FREE_LOCK), and on MySQL a store's own lock is taken by one
@@ -47,6 +50,11 @@ namespace {
 // How many times a command that found another's mark steps back and tries
 // again before it is refused.
 constexpr int kTentativas = 4;
+
+// MySQL: how long, in seconds, a command waits for the lock held around
+// another's putting up and look (a few statements). One that waits longer,
+// the holder's station frozen meanwhile, puts up and looks without it.
+constexpr int kEsperaMarcas = 5;
 
 // Firebird: how many times a command that sees only marks of higher
 // attachments still looking (which step back when they see its mark) looks
@@ -262,11 +270,11 @@ QString TTravaImportacao::nomeMySql(const QString& sufixo) const {
     return QStringLiteral("quorix_") + QString::fromLatin1(digest.toHex());
 }
 
-bool TTravaImportacao::pegaMySql(const QString& nome) {
+bool TTravaImportacao::pegaMySql(const QString& nome, int esperaSegundos) {
     // GET_LOCK would take again a lock this connection holds.
-    const QVariant r =
-        valorUnico(m_db, QStringLiteral("SELECT IF(IS_USED_LOCK(:NOME) <=> CONNECTION_ID(), 0, GET_LOCK(:NOME, 0))"),
-                   {{QStringLiteral(":NOME"), nome}});
+    const QVariant r = valorUnico(
+        m_db, QStringLiteral("SELECT IF(IS_USED_LOCK(:NOME) <=> CONNECTION_ID(), 0, GET_LOCK(:NOME, :ESPERA))"),
+        {{QStringLiteral(":NOME"), nome}, {QStringLiteral(":ESPERA"), esperaSegundos}});
     if (r.isNull())
         throw platform::Exception(QStringLiteral("o servidor não deu a trava das importações e gerações"));
     if (r.toInt() != 1)
@@ -316,6 +324,30 @@ QString TTravaImportacao::pegaVagaMySql() {
     return {};
 }
 
+// Runs `poeEOlha` (puts up the command's mark and looks for the others':
+// true when it found none; otherwise it has taken its mark down) until it
+// gives true, kTentativas times at most with a pause between. Each run holds
+// the database's lock of the marks, so no two commands put up and look at
+// the same time: of two started together the second finds the first's mark,
+// and the first found nothing. Without it, two could each find the other's
+// and step back, time after time.
+bool TTravaImportacao::poeEOlhaMySql(const std::function<bool()>& poeEOlha) {
+    const QString marcas = nomeMySql(QStringLiteral("marcas"));
+    bool espera = true; // until a wait for it ran out
+    for (int tentativa = 1;; ++tentativa) {
+        const bool comMarcas = espera && pegaMySql(marcas, kEsperaMarcas);
+        espera = comMarcas;
+        const bool vai = poeEOlha();
+        if (comMarcas)
+            soltaMySql(marcas);
+        if (vai)
+            return true;
+        if (tentativa == kTentativas)
+            return false;
+        pausa();
+    }
+}
+
 void TTravaImportacao::travaLojaMySql() {
     // The store and command first: a refused command of the same kind knows
     // who holds the store.
@@ -340,17 +372,17 @@ void TTravaImportacao::travaLojaMySql() {
         throw ETravaOcupada(m_comando, ocupante);
     }
     const QString limpeza = nomeMySql(QStringLiteral("limpeza"));
-    for (int tentativa = 1;; ++tentativa) {
+    const bool vai = poeEOlhaMySql([&] {
         const QString vaga = pegaVagaMySql();
         if (vaga.isEmpty())
             throw ETravaOcupada(m_comando, {std::nullopt, 0, true});
         if (livresMySql(m_db, {limpeza}).front())
-            return;
+            return true;
         soltaMySql(vaga);
-        if (tentativa == kTentativas)
-            throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
-        pausa();
-    }
+        return false;
+    });
+    if (!vai)
+        throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
 }
 
 void TTravaImportacao::travaLimpezaMySql() {
@@ -363,24 +395,25 @@ void TTravaImportacao::travaLimpezaMySql() {
             deQuem << k;
         }
     }
-    for (int tentativa = 1;; ++tentativa) {
+    QList<TComandoTravado> emUso;
+    const bool vai = poeEOlhaMySql([&] {
         if (!pegaMySql(limpeza))
             throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
         const QList<bool> livres = livresMySql(m_db, vagas);
-        QList<TComandoTravado> emUso;
+        emUso.clear();
         for (int i = 0; i < livres.size(); ++i)
             if (!livres.at(i) && !emUso.contains(deQuem.at(i)))
                 emUso << deQuem.at(i);
         if (emUso.isEmpty())
-            return;
+            return true;
         soltaMySql(limpeza);
-        if (tentativa == kTentativas) {
-            TOcupante ocupante;
-            if (emUso.size() == 1)
-                ocupante.Comando = emUso.front();
-            throw ETravaOcupada(m_comando, ocupante);
-        }
-        pausa();
+        return false;
+    });
+    if (!vai) {
+        TOcupante ocupante;
+        if (emUso.size() == 1)
+            ocupante.Comando = emUso.front();
+        throw ETravaOcupada(m_comando, ocupante);
     }
 }
 

@@ -56,23 +56,24 @@ private:
 // runs from a shared folder they would write the same file). It also holds
 // one mark that the clear command looks for, and looks itself for a running
 // clear command after taking it; the clear command takes its own mark and
-// then looks for any import or generation. Two that start at the same moment
-// never both go on; on MySQL both may step back (each tries again after a
-// short pause of its own), on Firebird the lower attachment goes on.
+// then looks for any import or generation. Of two that start at the same
+// moment one goes on and the other is refused: on MySQL the first to put up
+// its mark, on Firebird the lower attachment.
 //
-// MySQL: the server's named locks (GET_LOCK without waiting), named after
-// the database: the store's lock, a lock of the store and command (which
-// tells a refused command who holds the store), and one free mark of a fixed
-// set per command (kVagas), whose every member the clear command finds free
-// or refuses. Firebird: session context variables, which every other
-// attachment of the same user sees in MON$CONTEXT_VARIABLES (the program
-// always attaches as SYSDBA, who sees all of them): the store's variable
-// holds the command, the clear command has one of its own; while the
-// command still looks for the others, its code follows a "?". The monitoring
-// tables are a snapshot taken once per transaction: outside a transaction
-// each read is one of its own; inside one, which may have read them
-// already, they are read on a second attachment of the lock's own, each
-// read in a transaction of its own.
+// MySQL: the server's named locks, named after the database: the store's
+// lock, a lock of the store and command (which tells a refused command who
+// holds the store), and one free mark of a fixed set per command (kVagas),
+// whose every member the clear command finds free or refuses; all taken
+// without waiting. A command puts up its mark and looks holding one more,
+// waited a few seconds, that one command holds at a time. Firebird: session
+// context variables, which every other attachment of the same user sees in
+// MON$CONTEXT_VARIABLES (the program always attaches as SYSDBA, who sees all
+// of them): the store's variable holds the command, the clear command has
+// one of its own; while the command still looks for the others, its code
+// follows a "?". The monitoring tables are a snapshot taken once per
+// transaction: outside a transaction each read is one of its own; inside
+// one, which may have read them already, they are read on a second
+// attachment of the lock's own, each read in a transaction of its own.
 //
 // A refusal raises ETravaOcupada; a database failure raises
 // platform::Exception with the driver's text.
@@ -107,7 +108,8 @@ private:
                        const std::function<TOcupante(const QString& variavel, const QString& valor)>& ocupanteDe);
     QString valorFirebird(bool aguardando) const;
     QString nomeMySql(const QString& sufixo) const;
-    bool pegaMySql(const QString& nome);
+    bool pegaMySql(const QString& nome, int esperaSegundos = 0);
+    bool poeEOlhaMySql(const std::function<bool()>& poeEOlha);
     QString pegaVagaMySql();
     void soltaMySql(const QString& nome);
     void soltaFirebird(const QString& variavel);
