@@ -669,6 +669,8 @@ Currency RetiraDosSaldos(const std::vector<Currency*>& saldos, const Currency& p
     std::int64_t total = 0;
     for (const Currency* s : saldos)
         total += s->raw();
+    if (total <= 0)
+        return Currency();
     const std::int64_t tirado = std::clamp<std::int64_t>(pedido.raw(), 0, total);
     std::vector<std::int64_t> partes;
     std::int64_t resto = tirado;
