@@ -1,20 +1,25 @@
 // Sale returns of a Lucro Real month (March 2024, "Escrituração Detalhada"),
 // each case its own database with one sale of the store and the NF-e that
-// returns it (the customer's, or the store's own entry): the credit of a
+// return it (the customer's, or the store's own entry): the credit of a
 // returned item is the returned share of the base its sale item was taxed
-// on, found by the sale's product code, description, GTIN or NCM; in
-// another unit, the share of the taxable quantity or of the value; for a
-// product on several lines, or a sale whose items agree, the share of them
-// together. Each case checks the return's C170, its purchase by item
-// (C191/C195), the credit in M100/M105 and M500/M505, what the month owes in
-// M200/M600, the warning and the official layouts' checker. Every figure is
-// worked out by hand from the fixtures
+// on, found by the sale's product code, description, GTIN or NCM, and among
+// the lines these name, by the return's unit price; in another unit, the
+// share of the taxable quantity or of the value; for a product on several
+// lines, or a sale whose items agree, the share of them together, and of
+// the whole sale's value when nothing names an item. The returns of one run
+// take no more than each sale item's base. Each case checks the returns'
+// C170, their purchases by item (C191/C195), the credit in M100/M105 and
+// M500/M505, what the month owes in M200/M600, the warning and the official
+// layouts' checker. Every figure is worked out by hand from the fixtures
 // (tests/generation_contrib/fixtures/devolucao_*):
 // PIS 1.65 %, COFINS 7.60 %, amounts rounded to the cent, half to even.
 
 #include "geracao_pis_cofins_detalhada_teste.h"
 
 #include "support/testdb.h"
+
+#include <QMap>
+#include <QPair>
 
 using namespace contribteste;
 using geracaoteste::PastaPrograma;
@@ -24,14 +29,17 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-// The line of a returned item: its C170 (by NUM_ITEM and COD_ITEM) and,
-// for a customer's return (a purchase by item), the C191 and C195 under the
-// C190 of its product; empty where none is expected.
+// The line of a returned item: its C170 (by NUM_ITEM and COD_ITEM, under the
+// C100 of its document when one is named) and, for a customer's return (a
+// purchase by item), its C191 and C195 under the C190 of its product; empty
+// where none is expected. The items of one product expect their C191s, then
+// their C195s, in order.
 struct TItemDevolvido {
-    const char* c170;    // "1|OL9_C"
-    const char* credito; // C170 fields CFOP, then CST_PIS ... VL_COFINS
-    const char* c191;    // C191 fields CNPJ_CPF_PART ... VL_PIS
-    const char* c195;    // C195 fields CNPJ_CPF_PART ... VL_COFINS
+    const char* c170;           // "1|OL9_C"
+    const char* credito;        // C170 fields CFOP, then CST_PIS ... VL_COFINS
+    const char* c191;           // C191 fields CNPJ_CPF_PART ... VL_PIS
+    const char* c195;           // C195 fields CNPJ_CPF_PART ... VL_COFINS
+    const char* documento = ""; // the return's NUM_DOC; empty: the month's only return
 };
 
 struct TCasoDevolucao {
@@ -220,6 +228,109 @@ const TCasoDevolucao kCasos[] = {
      "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
      "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
      "17240311222333000181550010000005301000005301) está cancelada"},
+    // Sale 530: sugar AC1, 1 x 100.00, and salt SL2, 49 x 2.00 = 98.00, no
+    // ICMS, both taxed on their value: one group of base 198.00, debit PIS
+    // 198.00 x 1.65 % = 3.267 -> 3.27, COFINS 198.00 x 7.60 % = 15.048 ->
+    // 15.05. The customer's 532 returns the sugar, 1 x 100.00, under its own
+    // code K-1, description and NCM, without GTIN: nothing names a sale item,
+    // so the whole sale shares by value, 198.00 x 100.00 / 198.00 = 100.00
+    // (by the quantities of two products it would be 198.00 x 1 / 50 =
+    // 3.96), PIS 1.65, COFINS 7.60. To pay: PIS 3.27 - 1.65 = 1.62, COFINS
+    // 15.05 - 7.60 = 7.45.
+    {"DoisProdutosSobOsCodigosDoCliente",
+     "devolucao_dois_produtos",
+     {{"1|K-1_C", "1202 50|100,00|1,6500|||1,65|50|100,00|7,6000|||7,60",
+       "45678901000175|50|1202|100,00|0,00|100,00|1,6500|||1,65",
+       "45678901000175|50|1202|100,00|0,00|100,00|7,6000|||7,60"}},
+     "101|0|100,00|1,6500|||1,65|0,00|0,00|0,00|1,65|0|1,65|0,00",
+     "101|0|100,00|7,6000|||7,60|0,00|0,00|0,00|7,60|0|7,60|0,00",
+     "12|50|100,00|||100,00|||",
+     "3,27|1,65|0,00|1,62|0,00|0,00|1,62|0,00|0,00|0,00|0,00|1,62",
+     "15,05|7,60|0,00|7,45|0,00|0,00|7,45|0,00|0,00|0,00|0,00|7,45",
+     ""},
+    // Sale 537: 1 x 100.00 with 18.00 of ICMS, taxed on 82.00: debit PIS
+    // 1.353 -> 1.35, COFINS 6.232 -> 6.23. The customer's 947 and 948 each
+    // return that one unit. 947, read first, takes 82.00 x 1 / 1 = 82.00,
+    // PIS 1.35, COFINS 6.23; 948 finds 82.00 - 82.00 = 0.00 left: 98 without
+    // credit and its warning (twice it would be 164.00 against one debit of
+    // 82.00). Under OL9 one C191/C195 of code 50 and one of 98. The month
+    // owes nothing.
+    {"UnidadeDevolvidaDuasVezes",
+     "devolucao_duas_vezes",
+     {{"1|OL9_C", "1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+       "45678901000175|50|1202|100,00|0,00|82,00|1,6500|||1,35",
+       "45678901000175|50|1202|100,00|0,00|82,00|7,6000|||6,23", "947"},
+      {"1|OL9_C", "1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00",
+       "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00", "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00",
+       "948"}},
+     "101|0|82,00|1,6500|||1,35|0,00|0,00|0,00|1,35|0|1,35|0,00",
+     "101|0|82,00|7,6000|||6,23|0,00|0,00|0,00|6,23|0|6,23|0,00",
+     "12|50|82,00|||82,00|||",
+     "1,35|1,35|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "6,23|6,23|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "item 1 (OL9 - OLEO DE SOJA 900ML): a base do item 1 da NF-e de venda que ela devolve (chave "
+     "17240311222333000181550010000005371000005370), 82,00, já foi creditada à devolução 947"},
+    // Sale 536: the product MC1 on two lines, 1 x 100.00 and 1 x 50.00, no
+    // ICMS, taxed on their values: one group of base 150.00, debit PIS
+    // 2.475 -> 2.48 (half to even), COFINS 11.40. The customer's 546
+    // returns 1 x 100.00; code, description and NCM name both lines, and
+    // the unit price 100.00 names the first: credit on 100.00 x 1 / 1 =
+    // 100.00 (the two lines together would give 150.00 x 1 / 2 = 75.00),
+    // PIS 1.65, COFINS 7.60. To pay: PIS 2.48 - 1.65 = 0.83, COFINS
+    // 11.40 - 7.60 = 3.80.
+    {"ProdutoEmDuasLinhasADoisPrecos",
+     "devolucao_dois_precos",
+     {{"1|MC1_C", "1202 50|100,00|1,6500|||1,65|50|100,00|7,6000|||7,60",
+       "45678901000175|50|1202|100,00|0,00|100,00|1,6500|||1,65",
+       "45678901000175|50|1202|100,00|0,00|100,00|7,6000|||7,60"}},
+     "101|0|100,00|1,6500|||1,65|0,00|0,00|0,00|1,65|0|1,65|0,00",
+     "101|0|100,00|7,6000|||7,60|0,00|0,00|0,00|7,60|0|7,60|0,00",
+     "12|50|100,00|||100,00|||",
+     "2,48|1,65|0,00|0,83|0,00|0,00|0,83|0,00|0,00|0,00|0,00|0,83",
+     "11,40|7,60|0,00|3,80|0,00|0,00|3,80|0,00|0,00|0,00|0,00|3,80",
+     ""},
+    // Sale 555: MC1 on two lines as sale 550's, bases 82.00 and 73.80 at
+    // one price, one group of 155.80: debit PIS 2.5707 -> 2.57, COFINS
+    // 11.8408 -> 11.84. Its customer returns 1 x 100.00 three times. 956
+    // takes 155.80 x 1 / 2 = 77.90 of the two lines together (41.00 of the
+    // first, 82.00 x 77.90 / 155.80, and 36.90 of the second), PIS 1.28535
+    // -> 1.29, COFINS 5.9204 -> 5.92; 957 the same 77.90, all that is left;
+    // 958 finds 0.00 left: 98 and its warning. C191/C195 sum 956's and 957's
+    // lines: 200.00 of items, base 155.80, PIS 2.57, COFINS 11.84, and 958's
+    // apart. Credit 155.80, the sale's debit: nothing to pay.
+    {"DuasLinhasDevolvidasTresVezes",
+     "devolucao_duas_linhas_tres_vezes",
+     {{"1|MC1_C", "1202 50|77,90|1,6500|||1,29|50|77,90|7,6000|||5,92",
+       "45678901000175|50|1202|200,00|0,00|155,80|1,6500|||2,57",
+       "45678901000175|50|1202|200,00|0,00|155,80|7,6000|||11,84", "956"},
+      {"1|MC1_C", "1202 50|77,90|1,6500|||1,29|50|77,90|7,6000|||5,92", "", "", "957"},
+      {"1|MC1_C", "1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00",
+       "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00", "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00",
+       "958"}},
+     "101|0|155,80|1,6500|||2,57|0,00|0,00|0,00|2,57|0|2,57|0,00",
+     "101|0|155,80|7,6000|||11,84|0,00|0,00|0,00|11,84|0|11,84|0,00",
+     "12|50|155,80|||155,80|||",
+     "2,57|2,57|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "11,84|11,84|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "a base dos itens 1, 2 da NF-e de venda que ela devolve (chave "
+     "17240311222333000181550010000005551000005556), 155,80, já foi creditada às devoluções 956, 957, lidas antes"},
+    // Sale 538 to 44555666000181: 1 x 100.00, no ICMS, taxed on 100.00:
+    // debit PIS 1.65, COFINS 7.60. Its return 949 is issued by
+    // 77888999000181: the credit stays, 100.00 x 1 / 1 = 100.00, PIS 1.65,
+    // COFINS 7.60, with the other party in C191/C195, and a warning names
+    // both. The month owes nothing.
+    {"DevolucaoPorOutroParticipante",
+     "devolucao_outro_participante",
+     {{"1|FJ4_C", "1202 50|100,00|1,6500|||1,65|50|100,00|7,6000|||7,60",
+       "77888999000181|50|1202|100,00|0,00|100,00|1,6500|||1,65",
+       "77888999000181|50|1202|100,00|0,00|100,00|7,6000|||7,60"}},
+     "101|0|100,00|1,6500|||1,65|0,00|0,00|0,00|1,65|0|1,65|0,00",
+     "101|0|100,00|7,6000|||7,60|0,00|0,00|0,00|7,60|0|7,60|0,00",
+     "12|50|100,00|||100,00|||",
+     "1,65|1,65|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "7,60|7,60|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "(emitente 77888999000181): a NF-e de venda que ela devolve (chave "
+     "17240311222333000181550010000005381000005385) foi emitida para o cliente 44555666000181"},
 };
 
 class DevolucaoPelaBaseDaVenda : public ::testing::TestWithParam<TCasoDevolucao> {};
@@ -235,6 +346,19 @@ QStringList ComprasDoProduto(const QByteArray& f, const QString& item) {
                             !linhas[j].startsWith(QLatin1String("|C990|"));
              ++j)
             r << linhas[j].mid(1, 4) + QLatin1Char(' ') + Campos(linhas[j]).mid(0, 10).join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+// The C170 lines of the C100 whose NUM_DOC is `numero`; every C170 line of the file when `numero` is empty.
+QStringList C170DoDocumento(const QByteArray& f, const QString& numero) {
+    QStringList r;
+    bool doDocumento = numero.isEmpty();
+    for (const QString& l : Linhas(f)) {
+        if (l.startsWith(QLatin1String("|C100|")))
+            doDocumento = numero.isEmpty() || Campos(l).value(6) == numero;
+        else if (doDocumento && l.startsWith(QLatin1String("|C170|")))
+            r << l;
     }
     return r;
 }
@@ -256,21 +380,27 @@ TEST_P(DevolucaoPelaBaseDaVenda, CreditIsTheReturnedShareOfTheSalesBase) {
         << ScriptedUI::current().texts().join('\n').toStdString();
     const QByteArray f = LeArquivo(g.CaminhoArquivo());
 
+    // the purchases expected under each product, in the order of its items
+    QMap<QString, QPair<QStringList, QStringList>> compras;
     for (const TItemDevolvido& item : c.itens) {
         SCOPED_TRACE(item.c170);
         // the return's line, not the sale's group of the same item code
-        const QStringList l =
-            Linhas(f, QStringLiteral("|C170|") + QLatin1String(item.c170)).filter(QStringLiteral("|1202|"));
+        QStringList l;
+        for (const QString& linha : C170DoDocumento(f, QString::fromLatin1(item.documento)))
+            if (linha.startsWith(QStringLiteral("|C170|") + QLatin1String(item.c170)) &&
+                linha.contains(QStringLiteral("|1202|")))
+                l << linha;
         ASSERT_EQ(l.size(), 1);
         const QStringList campos = Campos(l[0]);
         EXPECT_EQ(campos.value(9) + QLatin1Char(' ') + campos.mid(23, 12).join('|'), QLatin1String(item.credito));
-        const QString codigo = campos.value(1);
-        QStringList compras;
-        if (*item.c191)
-            compras << QStringLiteral("C191 ") + QLatin1String(item.c191)
-                    << QStringLiteral("C195 ") + QLatin1String(item.c195);
-        EXPECT_EQ(ComprasDoProduto(f, codigo), compras);
+        auto& doProduto = compras[campos.value(1)];
+        if (*item.c191) {
+            doProduto.first << QStringLiteral("C191 ") + QLatin1String(item.c191);
+            doProduto.second << QStringLiteral("C195 ") + QLatin1String(item.c195);
+        }
     }
+    for (auto p = compras.cbegin(); p != compras.cend(); ++p)
+        EXPECT_EQ(ComprasDoProduto(f, p.key()), p->first + p->second) << p.key().toStdString();
     const auto um = [](const char* linha) { return *linha ? QStringList{QString::fromUtf8(linha)} : QStringList{}; };
     EXPECT_EQ(Registros(f, "M100"), um(c.m100));
     EXPECT_EQ(Registros(f, "M500"), um(c.m500));

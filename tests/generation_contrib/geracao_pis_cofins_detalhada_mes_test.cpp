@@ -485,20 +485,22 @@ TEST_F(DevolucaoLucroReal, SaleReturnIsCreditedAlikeWhoeverIssuedIt) {
 // sale's product codes: CLI-H8 is found by its description (MACARRAO
 // ESPAGUETE, sold under 01) and returned under 49: code 50 on 60.00, PIS
 // 0.99, COFINS 4.56; CLI-Z1 matches no item, and the sale has taxed (G7, H8)
-// and untaxed (K9) items: 98 without credit and a warning. With 801, 911 and
-// 912 the month's credit is 480.00 + 60.00 = 540.00: PIS 7.92 + 0.99 = 8.91,
-// COFINS 36.48 + 4.56 = 41.04.
+// and untaxed (K9) items: 98 without credit and a warning. 911, which
+// returned the sale's one H8 before, is taken out: with 801 and 912 the
+// month's credit is 140.00 + 60.00 = 200.00: PIS 2.31 + 0.99 = 3.30,
+// COFINS 10.64 + 4.56 = 15.20.
 TEST_F(DevolucaoLucroReal, CustomersReturnItemIsFoundByDescriptionElseTheSaleMustTell) {
     Conversoes(db.db());
     Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
     ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_icms")));
     ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_outro_codigo")));
+    Executa(db.db(), "DELETE FROM sped_nfe_nfce_nfse_importada WHERE Numero = ?", {"911"});
     const QByteArray f = Gera();
     EXPECT_EQ(Campos(Linhas(f, "|C170|1|CLI-H8_C").value(0)).mid(23, 12).join('|'),
               QStringLiteral("50|60,00|1,6500|||0,99|50|60,00|7,6000|||4,56"));
     EXPECT_EQ(Campos(Linhas(f, "|C170|2|CLI-Z1_C").value(0)).mid(23, 12).join('|'),
               QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
-    ConfereCreditoDeDevolucao(f, "540,00", "8,91", "41,04");
+    ConfereCreditoDeDevolucao(f, "200,00", "3,30", "15,20");
     const QStringList avisos = TextosLog(log).filter(QStringLiteral("Devolução de venda sem crédito"));
     ASSERT_EQ(avisos.size(), 2) << TextosLog(log).join('\n').toStdString(); // 912's and CLI-Z1's
     const QStringList semPar = avisos.filter(QStringLiteral("número 914"));
@@ -506,6 +508,34 @@ TEST_F(DevolucaoLucroReal, CustomersReturnItemIsFoundByDescriptionElseTheSaleMus
     for (const char* parte : {"item 2 (CLI-Z1 - PRODUTO SEM PAR)", "17240211222333000181550010000009101000009108",
                               "tem itens tributados e não tributados", "Confira a venda"})
         EXPECT_TRUE(semPar[0].contains(QString::fromUtf8(parte))) << parte << "\n" << semPar[0].toStdString();
+}
+
+// The same two returns of the sale 910 in one run: 911, read first, takes
+// the whole base of the sale's one H8 (100.00); 914's CLI-H8, found by its
+// description on that item, finds 100.00 - 100.00 = 0.00 left: 98 without
+// credit, and a warning names the sale's item and 911. The month's credit
+// stays 480.00 (801's 140.00, 911's 240.00 + 100.00): PIS 7.92, COFINS
+// 36.48, where the two returns together would take 160.00 of H8's 100.00.
+TEST_F(DevolucaoLucroReal, ALaterReturnOfTheSameSaleItemGetsWhatIsLeft) {
+    Conversoes(db.db());
+    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_icms")));
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("devolucao_cliente_outro_codigo")));
+    const QByteArray f = Gera();
+    EXPECT_EQ(Campos(Linhas(f, "|C170|2|H8_C").filter(QStringLiteral("|1202|")).value(0)).mid(23, 12).join('|'),
+              QStringLiteral("50|100,00|1,6500|||1,65|50|100,00|7,6000|||7,60"));
+    EXPECT_EQ(Campos(Linhas(f, "|C170|1|CLI-H8_C").value(0)).mid(23, 12).join('|'),
+              QStringLiteral("98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00"));
+    ConfereCreditoDeDevolucao(f, "480,00", "7,92", "36,48");
+    const QStringList avisos =
+        TextosLog(log).filter(QStringLiteral("Devolução de venda sem crédito")).filter(QStringLiteral("CLI-H8"));
+    ASSERT_EQ(avisos.size(), 1) << TextosLog(log).join('\n').toStdString();
+    for (const char* parte : {"número 914",
+                              "a base do item 2 da NF-e de venda que ela devolve (chave "
+                              "17240211222333000181550010000009101000009108), 100,00, já foi "
+                              "creditada à devolução 911",
+                              "CST 98, sem crédito"})
+        EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(parte))) << parte << "\n" << avisos[0].toStdString();
 }
 
 // A Lucro Real month (the detailed month of the generation tests: received

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -329,6 +330,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     CdsItensSped.EmptyDataSet();
     m_vendas.clear();
     m_devolucoesDeClientes.clear();
+    m_saldosDasVendas.clear();
+    m_outrosParticipantes.clear();
     // Block C writes its documents as the month is read.
     LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
         if (!NFe) {
@@ -462,29 +465,40 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
     const auto tributado = [](const TItemVendido& v) {
         return std::pair{VendaTributada(v.CstPis), VendaTributada(v.CstCofins)};
     };
+    // the items each criterion names, in their order
+    const std::vector<TItemVendido> nomeados[] = {
+        filtra(mesmoCodigo), filtra(mesmaDescricao),
+        GtinValido(gtin) ? filtra([&](const TItemVendido& v) { return v.cEAN == gtin; }) : std::vector<TItemVendido>{},
+        ncm.isEmpty() ? std::vector<TItemVendido>{} : filtra([&](const TItemVendido& v) { return v.NCM == ncm; })};
     // the one sale item that a criterion names
-    std::vector<TItemVendido> unico = filtra(mesmoCodigo);
-    if (unico.size() != 1)
-        unico = filtra(mesmaDescricao);
-    if (unico.size() != 1)
-        unico = GtinValido(gtin) ? filtra([&](const TItemVendido& v) { return v.cEAN == gtin; })
-                                 : std::vector<TItemVendido>{};
-    if (unico.size() != 1)
-        unico =
-            ncm.isEmpty() ? std::vector<TItemVendido>{} : filtra([&](const TItemVendido& v) { return v.NCM == ncm; });
-    if (unico.size() == 1) {
-        r.Achada = true;
-        std::tie(r.PisTributado, r.CofinsTributado) = tributado(unico.front());
-        r.Itens = std::move(unico);
-        return r;
-    }
-    // else the items of the product code, of the description or all of them,
-    // when they agree, taken together
-    std::vector<TItemVendido> candidatos = filtra(mesmoCodigo);
-    if (candidatos.empty())
-        candidatos = filtra(mesmaDescricao);
-    if (candidatos.empty())
+    for (const std::vector<TItemVendido>& unico : nomeados)
+        if (unico.size() == 1) {
+            r.Achada = true;
+            std::tie(r.PisTributado, r.CofinsTributado) = tributado(unico.front());
+            r.Itens = unico;
+            return r;
+        }
+    // else the items of the first criterion that names several and, among
+    // them, those of the return's unit price when it names some; when none
+    // names any, the whole sale by value; taken together when they agree
+    std::vector<TItemVendido> candidatos;
+    for (const std::vector<TItemVendido>& varios : nomeados)
+        if (candidatos.empty())
+            candidatos = varios;
+    if (candidatos.empty()) {
         candidatos = vendidos;
+        r.PeloValor = true;
+    } else {
+        const QString unidade = prod.uCom.trimmed();
+        const QString unidadeTributavel = prod.uTrib.trimmed();
+        std::vector<TItemVendido> doPreco;
+        for (const TItemVendido& v : candidatos)
+            if (MesmaUnidade(v.uCom, unidade) ? v.vUnCom == prod.vUnCom
+                                              : MesmaUnidade(v.uTrib, unidadeTributavel) && v.vUnTrib == prod.vUnTrib)
+                doPreco.push_back(v);
+        if (!doPreco.empty())
+            candidatos = std::move(doPreco);
+    }
     const auto decisao = tributado(candidatos.front());
     for (const TItemVendido& v : candidatos)
         if (tributado(v) != decisao) {
@@ -492,6 +506,7 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
                                       "tributados, e nem o código, a descrição, o GTIN ou o NCM do item dizem qual "
                                       "deles volta")
                            .arg(referidas);
+            r.PeloValor = false;
             return r;
         }
     r.Achada = true;
@@ -525,7 +540,9 @@ TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, co
     const Currency valor = ValorDoItem(det);
     Currency devolvido = valor;
     Currency vendido = vendidos.Valor;
-    if (naUnidade) {
+    if (venda.PeloValor) {
+        // the whole sale's value: its items may be different products
+    } else if (naUnidade) {
         devolvido = prod.qCom;
         vendido = vendidos.qCom;
     } else if (naUnidadeTributavel && vendidos.qTrib > Currency()) {
@@ -583,8 +600,9 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
                     TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
                 venda->Itens.push_back({prod.cProd.trimmed(), prod.xProd.trimmed(), prod.cEAN.trimmed(),
                                         prod.NCM.trimmed(), prod.uCom.trimmed(), prod.qCom, prod.uTrib.trimmed(),
-                                        prod.qTrib, ValorDoItem(det), pis, cofins, Valor(tPis.Base),
-                                        Valor(tCofins.Base)});
+                                        prod.qTrib, prod.vUnCom, prod.vUnTrib, ValorDoItem(det), pis, cofins,
+                                        Valor(tPis.Base), Valor(tCofins.Base), chave, prod.nItem,
+                                        NFe.Dest.CNPJCPF.trimmed()});
             }
             break;
         }
@@ -607,12 +625,144 @@ void TGeracaoPisCofins::AvisaDevolucaoSemCredito(const nfe::TNFe& NFe, const QSt
     else
         oQueFazer = QStringLiteral("Confira a venda: se ela foi tributada, o crédito da devolução precisa ser "
                                    "incluído no arquivo antes da transmissão.");
+    AvisaItemDevolvido(QStringLiteral("sem crédito"), NFe, chave, det,
+                       venda.Motivo +
+                           QStringLiteral(". O crédito da devolução depende de a venda ter sido tributada: o item foi "
+                                          "escriturado com CST 98, sem crédito. ") +
+                           oQueFazer);
+}
+
+void TGeracaoPisCofins::AvisaItemDevolvido(const QString& titulo, const nfe::TNFe& NFe, const QString& chave,
+                                           const nfe::TDetCollectionItem& det, const QString& texto) {
     log(QStringLiteral("- "),
-        QStringLiteral("Atenção! Devolução de venda sem crédito: documento %1 (emitente %2), item %3 (%4 - %5): "
-                       "%6. O crédito da devolução depende de a venda ter sido tributada: o item foi escriturado "
-                       "com CST 98, sem crédito. %7")
-            .arg(geracao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
-                 det.Prod.cProd, TextoCampo(det.Prod.xProd), venda.Motivo, oQueFazer));
+        QStringLiteral("Atenção! Devolução de venda %1: documento %2 (emitente %3), item %4 (%5 "
+                       "- %6): %7")
+            .arg(titulo, geracao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
+                 det.Prod.cProd, TextoCampo(det.Prod.xProd), texto));
+}
+
+void TGeracaoPisCofins::AvisaOutroParticipante(const nfe::TNFe& NFe, const QString& chave,
+                                               const TVendaDevolvida& venda) {
+    const QString emitente = NFe.Emit.CNPJCPF.trimmed();
+    for (const TItemVendido& v : venda.Itens) {
+        if (v.Cliente.isEmpty() || v.Cliente == emitente)
+            continue;
+        const QString uma = chave + QLatin1Char('|') + v.Venda;
+        if (m_outrosParticipantes.contains(uma))
+            continue;
+        m_outrosParticipantes.insert(uma);
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! Devolução de venda por outro participante: documento %1 (emitente %2): a NF-e de "
+                           "venda que ela devolve (chave %3) foi emitida para o cliente %4, não para o emitente da "
+                           "devolução. O crédito foi calculado pela base dessa venda: confira com o cliente se a "
+                           "devolução responde a ela antes da transmissão.")
+                .arg(geracao::IdentificaDocumento(NFe, chave), emitente, v.Venda, v.Cliente));
+    }
+}
+
+namespace {
+
+// Takes `pedido` (no more than they hold together) from the balances, each
+// in proportion to what it holds, in cents, the cents left over from the
+// first ones with room; returns what was taken.
+Currency RetiraDosSaldos(const std::vector<Currency*>& saldos, const Currency& pedido) {
+    std::int64_t total = 0;
+    for (const Currency* s : saldos)
+        total += s->raw();
+    if (total <= 0)
+        return Currency();
+    const std::int64_t tirado = std::clamp<std::int64_t>(pedido.raw(), 0, total);
+    std::vector<std::int64_t> partes;
+    std::int64_t resto = tirado;
+    for (const Currency* s : saldos) {
+        const long double proporcional = static_cast<long double>(tirado) * s->raw() / total / 100;
+        partes.push_back(std::min(s->raw(), static_cast<std::int64_t>(proporcional) * 100));
+        resto -= partes.back();
+    }
+    for (std::size_t i = 0; i < saldos.size() && resto > 0; ++i) {
+        const std::int64_t mais = std::min(resto, saldos[i]->raw() - partes[i]);
+        partes[i] += mais;
+        resto -= mais;
+    }
+    for (std::size_t i = 0; i < saldos.size(); ++i)
+        *saldos[i] -= Currency::fromRaw(partes[i]);
+    return Currency::fromRaw(tirado);
+}
+
+// "82,00"
+QString TextoValor(const Currency& v) {
+    return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+TLinhaDevolucao TGeracaoPisCofins::CreditoDaVenda(const nfe::TNFe& NFe, const QString& chave,
+                                                  const nfe::TDetCollectionItem& det, const TVendaDevolvida& venda) {
+    TLinhaDevolucao linha = LinhaDaVenda(venda, det);
+    // the balances of the items the return shares, each its base until a return takes some
+    Currency basePis, baseCofins;
+    QStringList itens;
+    for (const TItemVendido& v : venda.Itens) {
+        itens << v.Venda + QLatin1Char('|') + QString::number(v.nItem);
+        if (!m_saldosDasVendas.contains(itens.back()))
+            m_saldosDasVendas.insert(itens.back(), {v.BasePis, v.BaseCofins, {}});
+        basePis += v.BasePis;
+        baseCofins += v.BaseCofins;
+    }
+    std::vector<TSaldoDaVenda*> saldos;
+    for (const QString& item : std::as_const(itens))
+        saldos.push_back(&m_saldosDasVendas[item]);
+    // for PIS and COFINS each: what is left, or nothing when none is
+    bool semSaldo = false;
+    Currency baseEsgotada;
+    const auto retira = [&](bool tributado, Currency TSaldoDaVenda::*tributo, QString& cst, Currency& base,
+                            const Currency& vendida) {
+        if (!tributado || base <= Currency())
+            return;
+        std::vector<Currency*> restos;
+        for (TSaldoDaVenda* s : saldos)
+            restos.push_back(&(s->*tributo));
+        base = RetiraDosSaldos(restos, base);
+        if (base.isZero()) {
+            cst = QStringLiteral("98");
+            semSaldo = true;
+            baseEsgotada = vendida;
+        }
+    };
+    std::vector<Currency> antes; // to know which items this return takes from
+    for (const TSaldoDaVenda* s : saldos)
+        antes.push_back(s->Pis + s->Cofins);
+    retira(venda.PisTributado, &TSaldoDaVenda::Pis, linha.CstPis, linha.BasePis, basePis);
+    retira(venda.CofinsTributado, &TSaldoDaVenda::Cofins, linha.CstCofins, linha.BaseCofins, baseCofins);
+    if (semSaldo) {
+        QStringList numeros, vendas, devolucoes;
+        for (std::size_t i = 0; i < saldos.size(); ++i) {
+            const TItemVendido& v = venda.Itens[i];
+            numeros << QString::number(v.nItem);
+            if (!vendas.contains(v.Venda))
+                vendas << v.Venda;
+            for (const QString& d : std::as_const(saldos[i]->Devolucoes))
+                if (!devolucoes.contains(d))
+                    devolucoes << d;
+        }
+        const QString deItens = numeros.size() == 1 ? QStringLiteral("do item ") + numeros.front()
+                                                    : QStringLiteral("dos itens ") + numeros.join(QStringLiteral(", "));
+        const QString deDevolucoes =
+            devolucoes.size() == 1
+                ? QStringLiteral("à devolução %1, lida").arg(devolucoes.front())
+                : QStringLiteral("às devoluções %1, lidas").arg(devolucoes.join(QStringLiteral(", ")));
+        AvisaItemDevolvido(
+            QStringLiteral("sem crédito"), NFe, chave, det,
+            QStringLiteral("a base %1 da NF-e de venda que ela devolve (chave %2), %3, já foi creditada %4 antes "
+                           "nesta geração, e a devolução não estorna mais do que a venda teve de débito: o item foi "
+                           "escriturado com CST 98, sem crédito. Confira se a devolução repete a anterior; se ela "
+                           "responde a outra venda, o crédito precisa ser incluído no arquivo antes da transmissão.")
+                .arg(deItens, vendas.join(QStringLiteral(", ")), TextoValor(baseEsgotada), deDevolucoes));
+    }
+    for (std::size_t i = 0; i < saldos.size(); ++i)
+        if (saldos[i]->Pis + saldos[i]->Cofins != antes[i])
+            saldos[i]->Devolucoes << QString::number(NFe.Ide.nNF);
+    return linha;
 }
 
 TLinhaDevolucao TGeracaoPisCofins::DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave,
@@ -620,7 +770,9 @@ TLinhaDevolucao TGeracaoPisCofins::DevolucaoDoCliente(const nfe::TNFe& NFe, cons
     const TVendaDevolvida venda = VendaDevolvida(NFe, det);
     if (!venda.Achada)
         AvisaDevolucaoSemCredito(NFe, chave, det, venda);
-    const TLinhaDevolucao linha = LinhaDaVenda(venda, det);
+    else
+        AvisaOutroParticipante(NFe, chave, venda);
+    const TLinhaDevolucao linha = venda.Achada ? CreditoDaVenda(NFe, chave, det, venda) : LinhaDaVenda(venda, det);
     m_devolucoesDeClientes.insert(chave + QLatin1Char('|') + QString::number(det.Prod.nItem), linha);
     return linha;
 }
@@ -629,7 +781,7 @@ TLinhaDevolucao TGeracaoPisCofins::DevolucaoPropria(const nfe::TNFe& NFe, const 
                                                     const nfe::TDetCollectionItem& det) {
     const TVendaDevolvida venda = VendaDevolvida(NFe, det);
     if (venda.Achada)
-        return LinhaDaVenda(venda, det);
+        return CreditoDaVenda(NFe, chave, det, venda);
     if (venda.Anulada) {
         AvisaDevolucaoSemCredito(NFe, chave, det, venda);
         return LinhaDeDevolucao(false, false, det.Prod.vProd, det.Prod.vDesc);

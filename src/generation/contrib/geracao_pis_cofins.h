@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -375,20 +376,21 @@ private:
     bool RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const;
     // The line of an item of a customer's own NF-e returning goods the store
     // sold (a received item whose converted CFOP is a sale return), decided
-    // by the sale (VendaDevolvida, LinhaDaVenda). A sale not found logs a
-    // warning and gives no credit. Kept by the document's key and item for
-    // C190.
+    // by the sale (VendaDevolvida, CreditoDaVenda). A sale not found logs a
+    // warning and gives no credit; a return issued by another party than the
+    // sale's customer keeps its credit and logs a warning naming both. Kept
+    // by the document's key and item for C190.
     TLinhaDevolucao DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det);
     // The line of an item of the store's own entry NF-e of a sale returned
     // to it (non-cumulative store, return CFOP): by the sale of its
-    // referenced keys when that is stored and tells; else by the entry's own
-    // codes (LinhaDeDevolucao). A sale stored cancelled gives no credit and
-    // logs a warning.
+    // referenced keys when that is stored and tells (CreditoDaVenda); else by
+    // the entry's own codes (LinhaDeDevolucao). A sale stored cancelled gives
+    // no credit and logs a warning.
     TLinhaDevolucao DevolucaoPropria(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det);
     // What a sale's item tells of a return: its product, its quantities in
     // its unit and its taxable unit, its value (with freight, insurance and
     // other costs, less its discount), its codes and the bases it was taxed
-    // on.
+    // on; which sale and item it is, and the sale's customer.
     struct TItemVendido {
         QString cProd;
         QString xProd;
@@ -398,26 +400,35 @@ private:
         platform::Currency qCom;
         QString uTrib;
         platform::Currency qTrib;
+        double vUnCom = 0;
+        double vUnTrib = 0;
         platform::Currency Valor;
         QString CstPis;
         QString CstCofins;
         platform::Currency BasePis;
         platform::Currency BaseCofins;
+        QString Venda;   // the sale's key
+        int nItem = 0;   // the item's number in the sale
+        QString Cliente; // the sale's recipient (CNPJ/CPF)
     };
     // The sale that the item of a return answers, from the store's issued
     // NF-e of the return's referenced keys (refNFe). The sale's item is the
     // one item that the returned item's product code names, else its
-    // description, else its GTIN (not "SEM GTIN" nor empty), else its NCM; a
-    // criterion that names several items, or none, does not count. Without
-    // such an item, the sale decides when the items of the product code (else
-    // of the description, else all of them) agree (all taxed or all not), and
-    // the return shares them together. `Motivo` says why the sale does not
+    // description, else its GTIN (not "SEM GTIN" nor empty), else its NCM.
+    // Without such an item, the items of the first of these criteria that
+    // names several are the pool, and among them the unit price picks the
+    // lines of the return's price (vUnCom in the same unit, else vUnTrib in
+    // the same taxable unit) when it names some; when no criterion names any,
+    // the whole sale is the pool, shared by value (PeloValor). The sale
+    // decides when the pool's items agree (all taxed or all not), and the
+    // return shares them together. `Motivo` says why the sale does not
     // decide.
     struct TVendaDevolvida {
         bool Achada = false;
         bool PisTributado = false;
         bool CofinsTributado = false;
         std::vector<TItemVendido> Itens; // the sale items the return shares: the one found, or those that agree
+        bool PeloValor = false;          // no criterion named an item: the whole sale, shared by value
         QString Motivo;
         bool NaoImportada = false; // a referenced sale is not stored
         bool Anulada = false;      // the referenced sale is stored cancelled or denied
@@ -427,12 +438,27 @@ private:
     // codes and the returned share of their summed bases (BaseDevolvida),
     // measured by the quantity when the return is in the items' unit, else by
     // the taxable quantity when it is in their taxable unit (qTrib/uTrib),
-    // else by the value; without a sale item, no credit (LinhaDeDevolucao).
+    // else by the value, and by the value for a whole sale (PeloValor);
+    // without a sale item, no credit (LinhaDeDevolucao).
     static TLinhaDevolucao LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det);
+    // The line of a returned item whose sale decides: LinhaDaVenda, taken
+    // from what the returns read before it in this run (the order the
+    // generation reads the stored documents) left of the base of the sale
+    // items it shares. A return that finds nothing left of a taxed base is
+    // written as 98 without credit and logs a warning naming the returns
+    // that took it.
+    TLinhaDevolucao CreditoDaVenda(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
+                                   const TVendaDevolvida& venda);
     // The warning of a returned item that takes no credit because its sale
     // does not decide: the document, the item, why, and what to do.
     void AvisaDevolucaoSemCredito(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
                                   const TVendaDevolvida& venda);
+    // A warning of a returned item: the document, the item, then `texto`.
+    void AvisaItemDevolvido(const QString& titulo, const nfe::TNFe& NFe, const QString& chave,
+                            const nfe::TDetCollectionItem& det, const QString& texto);
+    // Once per return and sale: the warning of a return whose emitter is not
+    // the customer of a sale it draws on (a sale naming a customer).
+    void AvisaOutroParticipante(const nfe::TNFe& NFe, const QString& chave, const TVendaDevolvida& venda);
     // A stored issued NF-e of the store of one key, read once per run: its
     // items when it is authorised; the situation of its row otherwise.
     struct TVendaArmazenada {
@@ -569,6 +595,16 @@ private:
     // it gave those returns' items, by "key|nItem".
     QHash<QString, std::optional<TVendaArmazenada>> m_vendas;
     QHash<QString, TLinhaDevolucao> m_devolucoesDeClientes;
+    // What the run's returns left of a sale item's bases, by "sale key|nItem",
+    // and the numbers of the returns that took some; the returns warned of
+    // another party, by "return key|sale key".
+    struct TSaldoDaVenda {
+        platform::Currency Pis;
+        platform::Currency Cofins;
+        QStringList Devolucoes;
+    };
+    QHash<QString, TSaldoDaVenda> m_saldosDasVendas;
+    QSet<QString> m_outrosParticipantes;
 };
 
 } // namespace pis_cofins
