@@ -393,7 +393,7 @@ QString documentoDaLinha(QSqlDatabase db, int id) {
 
 void confereBancoAntigo(QSqlDatabase db) {
     tiraColunaDocumento(db);
-    const QString semParte;
+    const QString semParte = QStringLiteral(""); // stored as the import stores it: not NULL
     const TDocumentoImportado nfce7 = nota(1, QStringLiteral("Saida"), 65, 7, semParte);
     const TDocumentoImportado entrada7 = nota(1, QStringLiteral("Entrada"), 55, 7, nfeteste::kFornecedorA);
     const TDocumentoImportado servico = nfse(1, QStringLiteral("123456789012"), nfeteste::kCliente);

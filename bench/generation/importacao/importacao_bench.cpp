@@ -264,6 +264,8 @@ TLinhasRepetidas LinhasRepetidas(bool comDocumento, bool outrosNumeros, const QS
                                  const QString& concatena) {
     // a text of the number's digits alone (Firebird pads a CHAR)
     const QString texto = concatena.isEmpty() ? QStringLiteral("VARCHAR") : QStringLiteral("CHAR");
+    // the key, a variable of the block (Firebird) or a column (MySQL)
+    const QString variavel = concatena.isEmpty() ? QStringLiteral(":ch") : QStringLiteral("ch");
     const auto junta = [&concatena](const QStringList& partes) {
         return concatena.isEmpty()
                    ? partes.join(QStringLiteral(" || "))
@@ -279,12 +281,12 @@ TLinhasRepetidas LinhasRepetidas(bool comDocumento, bool outrosNumeros, const QS
     r.valores = QStringLiteral("'Entrada', '55', CAST(%1 AS %4(9)), TIMESTAMP '2024-01-10 10:00:00', 49.9, "
                                "'AUTORIZADA', %2, %3, 'Fornecedor', 1")
                     .arg(outrosNumeros ? QStringLiteral("%1 + 1000000 * (%2 + 1)").arg(n, s) : n,
-                         junta({QStringLiteral("'<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe'"),
-                                QStringLiteral("ch"), QStringLiteral("'\"/></NFe></nfeProc>'")}),
+                         junta({QStringLiteral("'<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe'"), variavel,
+                                QStringLiteral("'\"/></NFe></nfeProc>'")}),
                          cnpj, texto);
     if (comDocumento) {
         r.colunas += QStringLiteral(", Documento");
-        r.valores += QStringLiteral(", SUBSTRING(ch FROM 7 FOR 28)");
+        r.valores += QStringLiteral(", SUBSTRING(%1 FROM 7 FOR 28)").arg(variavel);
     }
     return r;
 }
