@@ -16,10 +16,11 @@
 // document of each and their ratio (razao_loja_cheia).
 //
 // A third case, on embedded Firebird and (when MYSQL_TEST_* name a server) on
-// MariaDB, imports 1,000 entry NF-e of one supplier, numbers 1 to 1,000, into
-// a store whose numbers repeat: each of them stored for 300 other suppliers
-// (QUORIX_BENCH_POR_NUMERO changes it), 300,000 rows; into a store of as
-// many rows whose numbers are none of the imported ones, where the look-up
+// MariaDB, imports 1,000 entry NF-e of one supplier, numbers 1 to 100 in
+// series 1 to 10, into a store whose numbers repeat: each of them stored for
+// 300 other suppliers (QUORIX_BENCH_POR_NUMERO changes it), 30,000 rows of
+// an XML of 2 KB; into a store of as many rows whose numbers are none of the
+// imported ones, where the look-up
 // of a document's number meets its own row alone, as the duplicate look-up
 // (number and party) meets it in either store; and into an empty store. The
 // parts of 100 go into the three in turn. It reports the milliseconds per
@@ -226,11 +227,13 @@ void BM_ImportaEmLojaCheia(benchmark::State& state) {
 BENCHMARK(BM_ImportaEmLojaCheia)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 constexpr int kNotasNumeroRepetido = 1000;
+constexpr int kNumerosRepetidos = 100; // the numbers of the imported NF-e, each in 10 series
 constexpr int kPorParteNumeroRepetido = 100;
 const QString kFornecedoresDoNumero = QStringLiteral("40000000000000"); // the first of them, +1 for each
 
-// n entry NF-e of supplier A to the demo store, numbers 1 to n, in folders
-// of `porParte` files under `raiz`. The folders, in order.
+// n entry NF-e of supplier A to the demo store, numbers 1 to
+// kNumerosRepetidos in series 1, 2, ..., in folders of `porParte` files under
+// `raiz`. The folders, in order.
 std::vector<QString> GravaEntradas(const QDir& raiz, int n, int porParte) {
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
     std::vector<QString> partes;
@@ -240,7 +243,8 @@ std::vector<QString> GravaEntradas(const QDir& raiz, int n, int porParte) {
             raiz.mkpath(partes.back());
         }
         nfeteste::Documento d;
-        d.nNF = 1 + i;
+        d.nNF = 1 + i % kNumerosRepetidos;
+        d.serie = 1 + i / kNumerosRepetidos;
         nfeteste::grava(QDir(partes.back()).filePath(QStringLiteral("nfe%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
                         modelos.monta(d));
     }
@@ -250,7 +254,8 @@ std::vector<QString> GravaEntradas(const QDir& raiz, int n, int porParte) {
 // The parts of the rows of the repeated numbers: for numbers 1 to
 // `numeros`, one authorised entry NF-e of store 1 for each of `porNumero`
 // suppliers (kFornecedoresDoNumero + 0, 1, ...), its key in its XML (code
-// the number, check digit 0: no look-up reads it) and, when the table has
+// the number, check digit 0: no look-up reads it) and 2,000 characters of
+// additional information (a small NF-e's size) and, when the table has
 // the column, its characters 7 to 34 in Documento. With `outrosNumeros` the
 // rows are the same but for their Numero, n + 1,000,000 × (s + 1): each row
 // a number of its own, none of the imported ones.
@@ -282,7 +287,8 @@ TLinhasRepetidas LinhasRepetidas(bool comDocumento, bool outrosNumeros, const QS
                                "'AUTORIZADA', %2, %3, 'Fornecedor', 1")
                     .arg(outrosNumeros ? QStringLiteral("%1 + 1000000 * (%2 + 1)").arg(n, s) : n,
                          junta({QStringLiteral("'<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe'"), variavel,
-                                QStringLiteral("'\"/></NFe></nfeProc>'")}),
+                                QStringLiteral("'\"><infAdic><infCpl>'"), QStringLiteral("RPAD('', 2000, 'x')"),
+                                QStringLiteral("'</infCpl></infAdic></infNFe></NFe></nfeProc>'")}),
                          cnpj, texto);
     if (comDocumento) {
         r.colunas += QStringLiteral(", Documento");
@@ -346,7 +352,7 @@ bool EncheNumerosRepetidosMySql(const QSqlDatabase& db, int numeros, int porNume
 
 void ImportaNumeroRepetido(benchmark::State& state, bool firebird) {
     const int porNumero = benchsupport::VariavelInteira("QUORIX_BENCH_POR_NUMERO", 300);
-    const int linhas = kNotasNumeroRepetido * porNumero;
+    const int linhas = kNumerosRepetidos * porNumero;
     QTemporaryDir pasta;
     const std::vector<QString> partes =
         GravaEntradas(QDir(pasta.path()), kNotasNumeroRepetido, kPorParteNumeroRepetido);
@@ -372,9 +378,8 @@ void ImportaNumeroRepetido(benchmark::State& state, bool firebird) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 2; ++i) {
-            const bool cheia = firebird
-                                   ? EncheNumerosRepetidosFirebird(bancos[i], kNotasNumeroRepetido, porNumero, i == 1)
-                                   : EncheNumerosRepetidosMySql(bancos[i], kNotasNumeroRepetido, porNumero, i == 1);
+            const bool cheia = firebird ? EncheNumerosRepetidosFirebird(bancos[i], kNumerosRepetidos, porNumero, i == 1)
+                                        : EncheNumerosRepetidosMySql(bancos[i], kNumerosRepetidos, porNumero, i == 1);
             if (!cheia)
                 state.SkipWithError("a loja não foi preenchida");
         }
