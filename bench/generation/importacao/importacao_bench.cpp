@@ -40,6 +40,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <ibase.h>
 #include <vector>
 
@@ -47,30 +48,40 @@ namespace {
 
 constexpr int kPorParte = 1000;
 
-// n issued NFC-e of the demo store in folders of `porParte` files under
-// `raiz`: three cash registers, numbers 1 to n/3 repeated across them, one
-// in ten to an identified consumer. The folders, in order.
-std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
-    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
+// Writes n files `prefixo`000000.xml, ... (the text of file i given by
+// `documento`) in folders of `porParte` files under `raiz`. The folders, in
+// order.
+std::vector<QString> GravaEmPartes(const QDir& raiz, int n, int porParte, const QString& prefixo,
+                                   const std::function<QByteArray(int)>& documento) {
     std::vector<QString> partes;
     for (int i = 0; i < n; ++i) {
         if (i % porParte == 0) {
             partes.push_back(raiz.filePath(QStringLiteral("parte%1").arg(partes.size(), 3, 10, QLatin1Char('0'))));
             raiz.mkpath(partes.back());
         }
+        nfeteste::grava(
+            QDir(partes.back()).filePath(prefixo + QStringLiteral("%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
+            documento(i));
+    }
+    return partes;
+}
+
+// n issued NFC-e of the demo store in folders of `porParte` files under
+// `raiz`: three cash registers, numbers 1 to n/3 repeated across them, one
+// in ten to an identified consumer. The folders, in order.
+std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
+    return GravaEmPartes(raiz, n, porParte, QStringLiteral("nfce"), [&modelos](int i) {
         nfeteste::Documento d;
         d.mod = 65;
         d.serie = 1 + i % 3;
         d.nNF = 1 + i / 3;
         d.emitente = nfeteste::kLoja;
         d.dest = i % 10 == 0 ? QStringLiteral("12345678909") : QString();
-        nfeteste::grava(QDir(partes.back()).filePath(QStringLiteral("nfce%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
-                        // items 1 to 5 with codes 001 to 005
-                        benchsupport::CincoItens(modelos.monta(d), "001", [](int item) {
-                            return QByteArray::number(item).rightJustified(3, '0');
-                        }));
-    }
-    return partes;
+        // items 1 to 5 with codes 001 to 005
+        return benchsupport::CincoItens(modelos.monta(d), "001",
+                                        [](int item) { return QByteArray::number(item).rightJustified(3, '0'); });
+    });
 }
 
 void BM_ImportaPastaNfce(benchmark::State& state) {
@@ -236,19 +247,12 @@ const QString kFornecedoresDoNumero = QStringLiteral("40000000000000"); // the f
 // `raiz`. The folders, in order.
 std::vector<QString> GravaEntradas(const QDir& raiz, int n, int porParte) {
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
-    std::vector<QString> partes;
-    for (int i = 0; i < n; ++i) {
-        if (i % porParte == 0) {
-            partes.push_back(raiz.filePath(QStringLiteral("parte%1").arg(partes.size(), 3, 10, QLatin1Char('0'))));
-            raiz.mkpath(partes.back());
-        }
+    return GravaEmPartes(raiz, n, porParte, QStringLiteral("nfe"), [&modelos](int i) {
         nfeteste::Documento d;
         d.nNF = 1 + i % kNumerosRepetidos;
         d.serie = 1 + i / kNumerosRepetidos;
-        nfeteste::grava(QDir(partes.back()).filePath(QStringLiteral("nfe%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
-                        modelos.monta(d));
-    }
-    return partes;
+        return modelos.monta(d);
+    });
 }
 
 // The parts of the rows of the repeated numbers: for numbers 1 to
