@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace icms_ipi;
 
@@ -267,6 +269,34 @@ qlonglong paginasLidas(QSqlDatabase db) {
     return q.value(0).toLongLong();
 }
 
+// A look-up run for a store or a number; true when it found the document.
+struct TConsulta {
+    const char* nome;
+    std::function<bool(int)> executa;
+};
+
+// Each look-up, run once first for `pequeno` (it prepares its statement and
+// loads what it needs), reads as much (`leitura`, within 2) when run for
+// `grande`, where the database holds many more rows near the document, as
+// when run for `pequeno`.
+void confereLeituraIgual(QSqlDatabase db, const std::vector<TConsulta>& consultas, int grande, int pequeno,
+                         const std::function<qlonglong(QSqlDatabase)>& leitura, const std::string& comoGrande) {
+    for (const TConsulta& c : consultas) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.executa(pequeno));
+        qlonglong lido[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const qlonglong antes = leitura(db);
+            ASSERT_TRUE(c.executa(i == 0 ? grande : pequeno));
+            const qlonglong depois = leitura(db);
+            ASSERT_GE(antes, 0);
+            lido[i] = depois - antes;
+        }
+        EXPECT_GT(lido[1], 0);
+        EXPECT_LE(lido[0], lido[1] + 2) << comoGrande << ": " << lido[0] << "; a de poucas linhas: " << lido[1];
+    }
+}
+
 // Store 1 holds kLinhas NFC-e of other numbers beside the documents looked
 // up, store 2 only those documents: each look-up of the same document
 // fetches as many pages in either store (a look-up that walked the store's
@@ -296,11 +326,7 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
     }
     ASSERT_EQ(tabela.Conta(), kLinhas + 6);
 
-    struct TConsulta {
-        const char* nome;
-        std::function<bool(int loja)> executa; // true when it found the document
-    };
-    const TConsulta consultas[] = {
+    const std::vector<TConsulta> consultas = {
         {"InsereSeNovo de NFC-e guardada",
          [&](int loja) {
              return tabela.InsereSeNovo(nota(loja, QStringLiteral("Saida"), 65, 7, QString()), true).Linha.ID != 0;
@@ -332,22 +358,8 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
              return tabela.NFSeDoNumero(nfse(loja, QStringLiteral("123456789012"), nfeteste::kCliente)).size() == 1;
          }},
     };
-    for (const TConsulta& c : consultas) {
-        SCOPED_TRACE(c.nome);
-        // The first run prepares the statement and loads what it needs.
-        ASSERT_TRUE(c.executa(2));
-        qlonglong paginas[3] = {};
-        for (int loja : {1, 2}) {
-            const qlonglong antes = paginasLidas(db);
-            ASSERT_TRUE(c.executa(loja));
-            const qlonglong depois = paginasLidas(db);
-            ASSERT_GE(antes, 0);
-            paginas[loja] = depois - antes;
-        }
-        EXPECT_GT(paginas[2], 0);
-        EXPECT_LE(paginas[1], paginas[2] + 2)
-            << "loja com " << kLinhas << " linhas: " << paginas[1] << " páginas; loja com 3 linhas: " << paginas[2];
-    }
+    confereLeituraIgual(db, consultas, 1, 2, paginasLidas,
+                        "páginas da loja com " + std::to_string(kLinhas) + " linhas");
     ASSERT_EQ(tabela.Conta(), kLinhas + 6);
 }
 
@@ -495,11 +507,7 @@ void confereNumeroRepetido(QSqlDatabase db) {
     tabela.Insere(entrada(8, nfeteste::kFornecedorA));
     ASSERT_EQ(tabela.Conta(), kFornecedores + 2);
 
-    struct TConsulta {
-        const char* nome;
-        std::function<bool(int numero)> executa; // true when it found the stored row
-    };
-    const TConsulta consultas[] = {
+    const std::vector<TConsulta> consultas = {
         {"ProcuraConflito",
          [&](int numero) { return tabela.ProcuraConflito(entrada(numero, nfeteste::kFornecedorA, 777)).ID != 0; }},
         {"InsereSeNovo de outro cNF",
@@ -513,21 +521,8 @@ void confereNumeroRepetido(QSqlDatabase db) {
                     TInsercao::TResultado::JaGravada;
          }},
     };
-    for (const TConsulta& c : consultas) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(c.executa(8)); // prepares and loads what it needs
-        qlonglong lido[2] = {};
-        for (int numero : {7, 8}) {
-            const qlonglong antes = lidoAteAgora(db);
-            ASSERT_TRUE(c.executa(numero));
-            const qlonglong depois = lidoAteAgora(db);
-            ASSERT_GE(antes, 0);
-            lido[numero - 7] = depois - antes;
-        }
-        EXPECT_GT(lido[1], 0);
-        EXPECT_LE(lido[0], lido[1] + 2) << "número de " << kFornecedores + 1 << " fornecedores: " << lido[0]
-                                        << "; número de um: " << lido[1];
-    }
+    confereLeituraIgual(db, consultas, 7, 8, lidoAteAgora,
+                        "número de " + std::to_string(kFornecedores + 1) + " fornecedores");
     ASSERT_EQ(tabela.Conta(), kFornecedores + 2);
 }
 
