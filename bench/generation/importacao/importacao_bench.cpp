@@ -154,21 +154,20 @@ bool EncheLoja(const QSqlDatabase& db, int linhas) {
     if (!conta.exec() || !conta.next()) // the variable is set as the row is read
         return false;
     {
-        // The block's transaction ends with its query.
+        // The block's transaction ends with its query. No row holds an access
+        // key: an empty Documento, where the table has the column.
+        const bool documento = TemColunaDocumento(db);
         QSqlQuery bloco(db);
         if (!bloco.exec(QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n INTEGER; BEGIN n = "
-                "CAST(RDB$GET_CONTEXT('USER_SESSION', 'LINHAS') AS INTEGER); WHILE (i < n) DO BEGIN INSERT INTO "
-                "sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, CNPJ_CPF, "
-                "Razao_Social, Loja) VALUES ('Saida', '65', 1000000 + :i, DATEADD(-(:i / 300) DAY TO TIMESTAMP "
-                "'2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', '<nfeProc><NFe><infNFe Id=\"NFe' || (1000000 + :i) || "
-                "'\"/></NFe></nfeProc>', IIF(MOD(:i, 10) = 0, '12345678909', ''), '', 1); i = i + 1; END END")))
-            return false;
-    }
-    if (TemColunaDocumento(db)) {
-        // no row holds an access key
-        QSqlQuery documento(db);
-        if (!documento.exec(QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Documento = ''")))
+                            "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n INTEGER; BEGIN n = "
+                            "CAST(RDB$GET_CONTEXT('USER_SESSION', 'LINHAS') AS INTEGER); WHILE (i < n) DO BEGIN INSERT "
+                            "INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, "
+                            "XML, CNPJ_CPF, Razao_Social, Loja%1) VALUES ('Saida', '65', 1000000 + :i, DATEADD(-(:i / "
+                            "300) DAY TO TIMESTAMP '2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', '<nfeProc><NFe><infNFe "
+                            "Id=\"NFe' || (1000000 + :i) || '\"/></NFe></nfeProc>', IIF(MOD(:i, 10) = 0, "
+                            "'12345678909', ''), '', 1%2); i = i + 1; END END")
+                            .arg(documento ? QStringLiteral(", Documento") : QString(),
+                                 documento ? QStringLiteral(", ''") : QString())))
             return false;
     }
     QSqlQuery guardadas(db);
