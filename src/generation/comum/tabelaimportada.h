@@ -126,7 +126,7 @@ public:
     // Adds the Documento column and its index when the table lacks them,
     // and fills the column of every row that has none (a row stored before
     // the column, or by a station of an earlier version) from its stored XML
-    // (DocumentoDoXml), all in one transaction. Runs once per object, and
+    // (DocumentoDoXml), the filling in one transaction. Runs once per object, and
     // is idempotent: a table that has the column and no row without it is
     // only read. Another station adding the column at the same time is no
     // failure.
