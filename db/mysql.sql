@@ -131,12 +131,19 @@ CREATE TABLE sped_nfe_nfce_nfse_importada (
   XML LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin,
   CNPJ_CPF VARCHAR(30),
   Razao_Social VARCHAR(255),
-  Loja INTEGER
+  Loja INTEGER,
+  Documento VARCHAR(28)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE INDEX sped_nfe_importada_loja_data ON sped_nfe_nfce_nfse_importada (Loja, Data_Emissao);
 
 CREATE INDEX sped_nfe_importada_numero ON sped_nfe_nfce_nfse_importada (Numero, CNPJ_CPF);
+
+-- Documento: characters 7 to 34 of the access key in the stored XML (the
+-- emitter, model, series and number, which the authority gives one key
+-- only), empty for a row without such a key. A database made before the
+-- column gets it, its index and its values at its first import.
+CREATE INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada (Documento);
 
 CREATE TABLE sped_instituicao_financeira (
   ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,

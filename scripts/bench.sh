@@ -5,7 +5,10 @@
 # CI machine runs in minutes (1,000 documents); QUORIX_BENCH_MES=1 runs the
 # month of 10,000 NFC-e the goals speak of. The NF-e import bench also imports
 # 1,000 NFC-e into a store already holding 300,000 rows beside an empty one
-# (razao_loja_cheia).
+# (razao_loja_cheia), and 1,000 entry NF-e into a store whose numbers repeat
+# for 300 suppliers (30,000 rows) beside a store of as many rows of other
+# numbers (razao_numero_repetido), on Firebird and, when MYSQL_TEST_* name a
+# server, on MariaDB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh

@@ -1,7 +1,10 @@
 // The stored-document table's look-ups by number: the same rows found on
 // Firebird and on MariaDB (stores, origins, models, a row without a store,
 // another key of a stored number), and on Firebird a look-up reads as many
-// pages in a store of thousands of rows as in a store of a few.
+// pages in a store of thousands of rows as in a store of a few. A database
+// made before the Documento column gets it, its index and its values, and
+// finds the conflicts of its rows; the conflict look-up reads as much for a
+// number that 300 suppliers share as for a number of one.
 
 #include "nfeteste.h"
 
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace icms_ipi;
 
@@ -264,6 +269,34 @@ qlonglong paginasLidas(QSqlDatabase db) {
     return q.value(0).toLongLong();
 }
 
+// A look-up run for a store or a number; true when it found the document.
+struct TConsulta {
+    const char* nome;
+    std::function<bool(int)> executa;
+};
+
+// Each look-up, run once first for `pequeno` (it prepares its statement and
+// loads what it needs), reads as much (`leitura`, within 2) when run for
+// `grande`, where the database holds many more rows near the document, as
+// when run for `pequeno`.
+void confereLeituraIgual(QSqlDatabase db, const std::vector<TConsulta>& consultas, int grande, int pequeno,
+                         const std::function<qlonglong(QSqlDatabase)>& leitura, const std::string& comoGrande) {
+    for (const TConsulta& c : consultas) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.executa(pequeno));
+        qlonglong lido[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const qlonglong antes = leitura(db);
+            ASSERT_TRUE(c.executa(i == 0 ? grande : pequeno));
+            const qlonglong depois = leitura(db);
+            ASSERT_GE(antes, 0);
+            lido[i] = depois - antes;
+        }
+        EXPECT_GT(lido[1], 0);
+        EXPECT_LE(lido[0], lido[1] + 2) << comoGrande << ": " << lido[0] << "; a de poucas linhas: " << lido[1];
+    }
+}
+
 // Store 1 holds kLinhas NFC-e of other numbers beside the documents looked
 // up, store 2 only those documents: each look-up of the same document
 // fetches as many pages in either store (a look-up that walked the store's
@@ -293,11 +326,7 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
     }
     ASSERT_EQ(tabela.Conta(), kLinhas + 6);
 
-    struct TConsulta {
-        const char* nome;
-        std::function<bool(int loja)> executa; // true when it found the document
-    };
-    const TConsulta consultas[] = {
+    const std::vector<TConsulta> consultas = {
         {"InsereSeNovo de NFC-e guardada",
          [&](int loja) {
              return tabela.InsereSeNovo(nota(loja, QStringLiteral("Saida"), 65, 7, QString()), true).Linha.ID != 0;
@@ -329,23 +358,183 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
              return tabela.NFSeDoNumero(nfse(loja, QStringLiteral("123456789012"), nfeteste::kCliente)).size() == 1;
          }},
     };
-    for (const TConsulta& c : consultas) {
-        SCOPED_TRACE(c.nome);
-        // The first run prepares the statement and loads what it needs.
-        ASSERT_TRUE(c.executa(2));
-        qlonglong paginas[3] = {};
-        for (int loja : {1, 2}) {
-            const qlonglong antes = paginasLidas(db);
-            ASSERT_TRUE(c.executa(loja));
-            const qlonglong depois = paginasLidas(db);
-            ASSERT_GE(antes, 0);
-            paginas[loja] = depois - antes;
-        }
-        EXPECT_GT(paginas[2], 0);
-        EXPECT_LE(paginas[1], paginas[2] + 2)
-            << "loja com " << kLinhas << " linhas: " << paginas[1] << " páginas; loja com 3 linhas: " << paginas[2];
-    }
+    confereLeituraIgual(db, consultas, 1, 2, paginasLidas,
+                        "páginas da loja com " + std::to_string(kLinhas) + " linhas");
     ASSERT_EQ(tabela.Conta(), kLinhas + 6);
+}
+
+// The table as a database made before the Documento column holds it, on
+// either engine: no column and no index.
+void tiraColunaDocumento(QSqlDatabase db) {
+    const bool firebird = db.driverName() == QLatin1String("QIBASE");
+    executa(db, firebird ? QStringLiteral("DROP INDEX sped_nfe_importada_documento")
+                         : QStringLiteral("DROP INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada"));
+    executa(db, QStringLiteral("ALTER TABLE sped_nfe_nfce_nfse_importada DROP Documento"));
+}
+
+// Stores the document as a station of an earlier version does: its ten
+// columns, nothing in Documento.
+void guardaComoAntes(QSqlDatabase db, const TDocumentoImportado& d) {
+    executa(db,
+            QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
+                           "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {d.Origem, QString::number(d.Modelo), d.Numero, d.Data_Emissao, d.Valor, d.Situacao, d.XML, d.CNPJ_CPF,
+             d.Razao_Social, d.Loja});
+}
+
+int idDaLinha(QSqlDatabase db, const TDocumentoImportado& d) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT ID FROM sped_nfe_nfce_nfse_importada WHERE Numero = ? AND CNPJ_CPF = ? AND "
+                             "Origem = ? AND Loja = ?"));
+    q.addBindValue(d.Numero);
+    q.addBindValue(d.CNPJ_CPF);
+    q.addBindValue(d.Origem);
+    q.addBindValue(d.Loja);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+}
+
+// The Documento of a row ("(nulo)" for NULL, "(nenhuma)" for no row).
+QString documentoDaLinha(QSqlDatabase db, int id) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT Documento FROM sped_nfe_nfce_nfse_importada WHERE ID = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("(nenhuma)");
+    return q.value(0).isNull() ? QStringLiteral("(nulo)") : q.value(0).toString().trimmed();
+}
+
+void confereBancoAntigo(QSqlDatabase db) {
+    tiraColunaDocumento(db);
+    const QString semParte = QStringLiteral(""); // stored as the import stores it: not NULL
+    const TDocumentoImportado nfce7 = nota(1, QStringLiteral("Saida"), 65, 7, semParte);
+    const TDocumentoImportado entrada7 = nota(1, QStringLiteral("Entrada"), 55, 7, nfeteste::kFornecedorA);
+    const TDocumentoImportado servico = nfse(1, QStringLiteral("123456789012"), nfeteste::kCliente);
+    guardaComoAntes(db, nfce7);
+    guardaComoAntes(db, entrada7);
+    guardaComoAntes(db, servico);
+    const int idNfce7 = idDaLinha(db, nfce7);
+    const int idEntrada7 = idDaLinha(db, entrada7);
+    const int idServico = idDaLinha(db, servico);
+    ASSERT_NE(idNfce7, 0);
+    ASSERT_NE(idEntrada7, 0);
+    ASSERT_NE(idServico, 0);
+
+    using R = TInsercao::TResultado;
+    {
+        // The first import of the new version: NFC-e 7 of cNF 777 is the
+        // stored NFC-e 7's conflict, read from the column filled from its XML.
+        const TTabelaImportada tabela(db);
+        const TDocumentoImportado outroCodigo = nota(1, QStringLiteral("Saida"), 65, 7, semParte, 1, 777);
+        EXPECT_EQ(tabela.ProcuraConflito(outroCodigo).ID, idNfce7);
+        // 17240111222333000181650010000000071000000075: characters 7 to 34
+        // are the CNPJ 11222333000181, model 65, series 001, number 000000007.
+        EXPECT_EQ(documentoDaLinha(db, idNfce7), QStringLiteral("1122233300018165001000000007"));
+        // the entry's key (issued by the store, as nota() makes it): model 55
+        EXPECT_EQ(documentoDaLinha(db, idEntrada7), QStringLiteral("1122233300018155001000000007"));
+        EXPECT_EQ(documentoDaLinha(db, idServico), QString()); // an NFS-e has no key
+        EXPECT_EQ(tabela.InsereSeNovo(outroCodigo, true).Resultado, R::Conflito);
+        EXPECT_EQ(
+            tabela.InsereSeNovo(nota(1, QStringLiteral("Saida"), 55, 7, nfeteste::kCliente, 1, 777), true).Linha.ID,
+            idEntrada7);
+        EXPECT_EQ(tabela.InsereSeNovo(nfce7, true).Resultado, R::JaGravada);
+        EXPECT_EQ(tabela.InsereSeNovo(entrada7, false).Resultado, R::JaGravada);
+        const TDocumentoImportado nfce8 = nota(1, QStringLiteral("Saida"), 65, 8, semParte);
+        EXPECT_EQ(tabela.InsereSeNovo(nfce8, true).Resultado, R::Inserida);
+        EXPECT_EQ(documentoDaLinha(db, idDaLinha(db, nfce8)), QStringLiteral("1122233300018165001000000008"));
+        EXPECT_EQ(tabela.Conta(), 4);
+    }
+    // A station of the earlier version stores NFC-e 9 meanwhile; the next
+    // import finds its conflict too, and changes nothing else of the table.
+    const TDocumentoImportado nfce9 = nota(1, QStringLiteral("Saida"), 65, 9, semParte);
+    guardaComoAntes(db, nfce9);
+    const int idNfce9 = idDaLinha(db, nfce9);
+    EXPECT_EQ(documentoDaLinha(db, idNfce9), QStringLiteral("(nulo)"));
+    const TTabelaImportada proxima(db);
+    EXPECT_EQ(proxima.InsereSeNovo(nota(1, QStringLiteral("Saida"), 65, 9, semParte, 1, 777), true).Linha.ID, idNfce9);
+    EXPECT_EQ(documentoDaLinha(db, idNfce9), QStringLiteral("1122233300018165001000000009"));
+    EXPECT_EQ(documentoDaLinha(db, idNfce7), QStringLiteral("1122233300018165001000000007"));
+    EXPECT_EQ(proxima.Conta(), 5);
+}
+
+TEST(TabelaImportada, BancoAntigoGanhaAColunaNoFirebird) {
+    testsupport::FirebirdTestDb banco;
+    confereBancoAntigo(banco.db());
+}
+
+TEST(TabelaImportada, BancoAntigoGanhaAColunaNoMariaDB) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    confereBancoAntigo(banco.db());
+}
+
+// What this connection has read so far: on Firebird the pages fetched, on
+// MariaDB the rows its handlers read (by key, next in an index, and in a
+// scan).
+qlonglong lidoAteAgora(QSqlDatabase db) {
+    if (db.driverName() == QLatin1String("QIBASE"))
+        return paginasLidas(db);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Handler_read_key', "
+                               "'Handler_read_next', 'Handler_read_rnd_next')")))
+        return -1;
+    qlonglong soma = 0;
+    while (q.next())
+        soma += q.value(1).toLongLong();
+    return soma;
+}
+
+// Entry NF-e 7 of 300 suppliers in store 1 beside supplier A's NF-e 7 and 8:
+// each conflict look-up of A's 7 reads as much as the same look-up of A's
+// 8, which no other row shares (a look-up that read the number's rows would
+// read every one of the 300).
+void confereNumeroRepetido(QSqlDatabase db) {
+    constexpr int kFornecedores = 300;
+    const TTabelaImportada tabela(db);
+    const auto entrada = [](int numero, const QString& fornecedor, int cNF = -1) {
+        TDocumentoImportado d = nota(1, QStringLiteral("Entrada"), 55, numero, fornecedor, 1, cNF);
+        nfeteste::Documento n;
+        n.nNF = numero;
+        n.emitente = fornecedor;
+        n.cNF = cNF;
+        d.Chave = nfeteste::chave(n);
+        d.XML =
+            QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"></infNFe></NFe></nfeProc>").arg(d.Chave);
+        return d;
+    };
+    for (int i = 0; i < kFornecedores; ++i)
+        tabela.Insere(entrada(7, QString::number(20000000000000LL + i * 1000)));
+    tabela.Insere(entrada(7, nfeteste::kFornecedorA));
+    tabela.Insere(entrada(8, nfeteste::kFornecedorA));
+    ASSERT_EQ(tabela.Conta(), kFornecedores + 2);
+
+    const std::vector<TConsulta> consultas = {
+        {"ProcuraConflito",
+         [&](int numero) { return tabela.ProcuraConflito(entrada(numero, nfeteste::kFornecedorA, 777)).ID != 0; }},
+        {"InsereSeNovo de outro cNF",
+         [&](int numero) {
+             return tabela.InsereSeNovo(entrada(numero, nfeteste::kFornecedorA, 777), false).Resultado ==
+                    TInsercao::TResultado::Conflito;
+         }},
+        {"InsereSeNovo de NF-e guardada",
+         [&](int numero) {
+             return tabela.InsereSeNovo(entrada(numero, nfeteste::kFornecedorA), false).Resultado ==
+                    TInsercao::TResultado::JaGravada;
+         }},
+    };
+    confereLeituraIgual(db, consultas, 7, 8, lidoAteAgora,
+                        "número de " + std::to_string(kFornecedores + 1) + " fornecedores");
+    ASSERT_EQ(tabela.Conta(), kFornecedores + 2);
+}
+
+TEST(TabelaImportada, NumeroDeMuitosFornecedoresNoFirebird) {
+    testsupport::FirebirdTestDb banco;
+    confereNumeroRepetido(banco.db());
+}
+
+TEST(TabelaImportada, NumeroDeMuitosFornecedoresNoMariaDB) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    confereNumeroRepetido(banco.db());
 }
 
 } // namespace

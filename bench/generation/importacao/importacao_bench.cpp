@@ -14,6 +14,18 @@
 // (QUORIX_BENCH_LINHAS changes it), in parts of 100 taken in turn, both
 // databases without forced writes, and reports the milliseconds per
 // document of each and their ratio (razao_loja_cheia).
+//
+// A third case, on embedded Firebird and (when MYSQL_TEST_* name a server) on
+// MariaDB, imports 1,000 entry NF-e of one supplier, numbers 1 to 100 in
+// series 1 to 10, into a store whose numbers repeat: each of them stored for
+// 300 other suppliers (QUORIX_BENCH_POR_NUMERO changes it), 30,000 rows of
+// an XML of 2 KB; into a store of as many rows whose numbers are none of the
+// imported ones, where the look-up
+// of a document's number meets its own row alone, as the duplicate look-up
+// (number and party) meets it in either store; and into an empty store. The
+// parts of 100 go into the three in turn. It reports the milliseconds per
+// document of each and razao_numero_repetido, the store of repeated numbers
+// against the store of as many rows of other numbers.
 
 #include "benchsupport.h"
 
@@ -24,9 +36,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <ibase.h>
 #include <vector>
 
@@ -34,30 +48,40 @@ namespace {
 
 constexpr int kPorParte = 1000;
 
-// n issued NFC-e of the demo store in folders of `porParte` files under
-// `raiz`: three cash registers, numbers 1 to n/3 repeated across them, one
-// in ten to an identified consumer. The folders, in order.
-std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
-    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
+// Writes n files `prefixo`000000.xml, ... (the text of file i given by
+// `documento`) in folders of `porParte` files under `raiz`. The folders, in
+// order.
+std::vector<QString> GravaEmPartes(const QDir& raiz, int n, int porParte, const QString& prefixo,
+                                   const std::function<QByteArray(int)>& documento) {
     std::vector<QString> partes;
     for (int i = 0; i < n; ++i) {
         if (i % porParte == 0) {
             partes.push_back(raiz.filePath(QStringLiteral("parte%1").arg(partes.size(), 3, 10, QLatin1Char('0'))));
             raiz.mkpath(partes.back());
         }
+        nfeteste::grava(
+            QDir(partes.back()).filePath(prefixo + QStringLiteral("%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
+            documento(i));
+    }
+    return partes;
+}
+
+// n issued NFC-e of the demo store in folders of `porParte` files under
+// `raiz`: three cash registers, numbers 1 to n/3 repeated across them, one
+// in ten to an identified consumer. The folders, in order.
+std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
+    return GravaEmPartes(raiz, n, porParte, QStringLiteral("nfce"), [&modelos](int i) {
         nfeteste::Documento d;
         d.mod = 65;
         d.serie = 1 + i % 3;
         d.nNF = 1 + i / 3;
         d.emitente = nfeteste::kLoja;
         d.dest = i % 10 == 0 ? QStringLiteral("12345678909") : QString();
-        nfeteste::grava(QDir(partes.back()).filePath(QStringLiteral("nfce%1.xml").arg(i, 6, 10, QLatin1Char('0'))),
-                        // items 1 to 5 with codes 001 to 005
-                        benchsupport::CincoItens(modelos.monta(d), "001", [](int item) {
-                            return QByteArray::number(item).rightJustified(3, '0');
-                        }));
-    }
-    return partes;
+        // items 1 to 5 with codes 001 to 005
+        return benchsupport::CincoItens(modelos.monta(d), "001",
+                                        [](int item) { return QByteArray::number(item).rightJustified(3, '0'); });
+    });
 }
 
 void BM_ImportaPastaNfce(benchmark::State& state) {
@@ -107,6 +131,14 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportaPastaNfce)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// A database that has the column of the key's emitter, model, series and
+// number (Documento): the rows stored by hand give it a value, which the
+// import would otherwise read from each row's XML at its start.
+bool TemColunaDocumento(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT COUNT(Documento) FROM sped_nfe_nfce_nfse_importada WHERE 1 = 0"));
+}
+
 // Stores `linhas` authorised NFC-e of store 1, numbered from 1,000,000 (none
 // of the imported numbers), 300 a day back from 15 January 2024, 10% to an
 // identified consumer, each with a small XML: one block run in the engine.
@@ -122,15 +154,20 @@ bool EncheLoja(const QSqlDatabase& db, int linhas) {
     if (!conta.exec() || !conta.next()) // the variable is set as the row is read
         return false;
     {
-        // The block's transaction ends with its query.
+        // The block's transaction ends with its query. No row holds an access
+        // key: an empty Documento, where the table has the column.
+        const bool documento = TemColunaDocumento(db);
         QSqlQuery bloco(db);
         if (!bloco.exec(QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n INTEGER; BEGIN n = "
-                "CAST(RDB$GET_CONTEXT('USER_SESSION', 'LINHAS') AS INTEGER); WHILE (i < n) DO BEGIN INSERT INTO "
-                "sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, CNPJ_CPF, "
-                "Razao_Social, Loja) VALUES ('Saida', '65', 1000000 + :i, DATEADD(-(:i / 300) DAY TO TIMESTAMP "
-                "'2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', '<nfeProc><NFe><infNFe Id=\"NFe' || (1000000 + :i) || "
-                "'\"/></NFe></nfeProc>', IIF(MOD(:i, 10) = 0, '12345678909', ''), '', 1); i = i + 1; END END")))
+                            "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE n INTEGER; BEGIN n = "
+                            "CAST(RDB$GET_CONTEXT('USER_SESSION', 'LINHAS') AS INTEGER); WHILE (i < n) DO BEGIN INSERT "
+                            "INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, "
+                            "XML, CNPJ_CPF, Razao_Social, Loja%1) VALUES ('Saida', '65', 1000000 + :i, DATEADD(-(:i / "
+                            "300) DAY TO TIMESTAMP '2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', '<nfeProc><NFe><infNFe "
+                            "Id=\"NFe' || (1000000 + :i) || '\"/></NFe></nfeProc>', IIF(MOD(:i, 10) = 0, "
+                            "'12345678909', ''), '', 1%2); i = i + 1; END END")
+                            .arg(documento ? QStringLiteral(", Documento") : QString(),
+                                 documento ? QStringLiteral(", ''") : QString())))
             return false;
     }
     QSqlQuery guardadas(db);
@@ -198,6 +235,199 @@ void BM_ImportaEmLojaCheia(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportaEmLojaCheia)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+constexpr int kNotasNumeroRepetido = 1000;
+constexpr int kNumerosRepetidos = 100; // the numbers of the imported NF-e, each in 10 series
+constexpr int kPorParteNumeroRepetido = 100;
+const QString kFornecedoresDoNumero = QStringLiteral("40000000000000"); // the first of them, +1 for each
+
+// n entry NF-e of supplier A to the demo store, numbers 1 to
+// kNumerosRepetidos in series 1, 2, ..., in folders of `porParte` files under
+// `raiz`. The folders, in order.
+std::vector<QString> GravaEntradas(const QDir& raiz, int n, int porParte) {
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
+    return GravaEmPartes(raiz, n, porParte, QStringLiteral("nfe"), [&modelos](int i) {
+        nfeteste::Documento d;
+        d.nNF = 1 + i % kNumerosRepetidos;
+        d.serie = 1 + i / kNumerosRepetidos;
+        return modelos.monta(d);
+    });
+}
+
+// The parts of the rows of the repeated numbers: for numbers 1 to
+// `numeros`, one authorised entry NF-e of store 1 for each of `porNumero`
+// suppliers (kFornecedoresDoNumero + 0, 1, ...), its key in its XML (code
+// the number, check digit 0: no look-up reads it) and 2,000 characters of
+// additional information (a small NF-e's size) and, when the table has
+// the column, its characters 7 to 34 in Documento. With `outrosNumeros` the
+// rows are the same but for their Numero, n + 1,000,000 × (s + 1): each row
+// a number of its own, none of the imported ones.
+struct TLinhasRepetidas {
+    QString chave; // the key as an expression of the number `n` and supplier `s`
+    QString colunas;
+    QString valores; // of `chave` as `ch`
+};
+
+TLinhasRepetidas LinhasRepetidas(bool comDocumento, bool outrosNumeros, const QString& n, const QString& s,
+                                 const QString& concatena) {
+    // a text of the number's digits alone (Firebird pads a CHAR)
+    const QString texto = concatena.isEmpty() ? QStringLiteral("VARCHAR") : QStringLiteral("CHAR");
+    // the key, a variable of the block (Firebird) or a column (MySQL)
+    const QString variavel = concatena.isEmpty() ? QStringLiteral(":ch") : QStringLiteral("ch");
+    const auto junta = [&concatena](const QStringList& partes) {
+        return concatena.isEmpty()
+                   ? partes.join(QStringLiteral(" || "))
+                   : concatena + QLatin1Char('(') + partes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    };
+    const QString cnpj = QStringLiteral("CAST(%1 + %2 AS %3(14))").arg(kFornecedoresDoNumero, s, texto);
+    TLinhasRepetidas r;
+    r.chave = junta({QStringLiteral("'172401'"), cnpj, QStringLiteral("'55001'"),
+                     QStringLiteral("LPAD(CAST(%1 AS %2(9)), 9, '0')").arg(n, texto), QStringLiteral("'1'"),
+                     QStringLiteral("LPAD(CAST(%1 AS %2(8)), 8, '0')").arg(n, texto), QStringLiteral("'0'")});
+    r.colunas = QStringLiteral("Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, CNPJ_CPF, Razao_Social, "
+                               "Loja");
+    r.valores = QStringLiteral("'Entrada', '55', CAST(%1 AS %4(9)), TIMESTAMP '2024-01-10 10:00:00', 49.9, "
+                               "'AUTORIZADA', %2, %3, 'Fornecedor', 1")
+                    .arg(outrosNumeros ? QStringLiteral("%1 + 1000000 * (%2 + 1)").arg(n, s) : n,
+                         junta({QStringLiteral("'<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe'"), variavel,
+                                QStringLiteral("'\"><infAdic><infCpl>'"), QStringLiteral("RPAD('', 2000, 'x')"),
+                                QStringLiteral("'</infCpl></infAdic></infNFe></NFe></nfeProc>'")}),
+                         cnpj, texto);
+    if (comDocumento) {
+        r.colunas += QStringLiteral(", Documento");
+        r.valores += QStringLiteral(", SUBSTRING(%1 FROM 7 FOR 28)").arg(variavel);
+    }
+    return r;
+}
+
+// Fills the store of repeated numbers on Firebird: one block run in the
+// engine, its sizes taken from variables of the connection (as EncheLoja).
+bool EncheNumerosRepetidosFirebird(const QSqlDatabase& db, int numeros, int porNumero, bool outrosNumeros) {
+    QSqlQuery contexto(db);
+    if (!contexto.prepare(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'NUMEROS', ?), "
+                                         "RDB$SET_CONTEXT('USER_SESSION', 'POR_NUMERO', ?) FROM RDB$DATABASE")))
+        return false;
+    contexto.addBindValue(QString::number(numeros));
+    contexto.addBindValue(QString::number(porNumero));
+    if (!contexto.exec() || !contexto.next())
+        return false;
+    const TLinhasRepetidas l =
+        LinhasRepetidas(TemColunaDocumento(db), outrosNumeros, QStringLiteral(":n"), QStringLiteral(":s"), {});
+    QSqlQuery bloco(db);
+    if (!bloco.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE n INTEGER = 1; DECLARE s INTEGER; DECLARE numeros "
+                                   "INTEGER; DECLARE por INTEGER; DECLARE ch VARCHAR(44); BEGIN numeros = "
+                                   "CAST(RDB$GET_CONTEXT('USER_SESSION', 'NUMEROS') AS INTEGER); por = "
+                                   "CAST(RDB$GET_CONTEXT('USER_SESSION', 'POR_NUMERO') AS INTEGER); WHILE (n <= "
+                                   "numeros) DO BEGIN s = 0; WHILE (s < por) DO BEGIN ch = %1; INSERT INTO "
+                                   "sped_nfe_nfce_nfse_importada (%2) VALUES (%3); s = s + 1; END n = n + 1; END END")
+                        .arg(l.chave, l.colunas, l.valores))) {
+        std::fprintf(stderr, "%s\n", bloco.lastError().text().toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+// The same on MySQL: one INSERT ... SELECT over the numbers and suppliers
+// made of digits, its sizes bound.
+bool EncheNumerosRepetidosMySql(const QSqlDatabase& db, int numeros, int porNumero, bool outrosNumeros) {
+    const QString digitos = QStringLiteral("(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 "
+                                           "UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL "
+                                           "SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9)");
+    const TLinhasRepetidas l = LinhasRepetidas(TemColunaDocumento(db), outrosNumeros, QStringLiteral("n"),
+                                               QStringLiteral("s"), QStringLiteral("CONCAT"));
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (%1) SELECT %2 FROM (SELECT n, s, %3 AS "
+                                  "ch FROM (SELECT 1 + a.d + 10 * b.d + 100 * c.d + 1000 * e.d AS n FROM %4 a, %4 b, "
+                                  "%4 c, %4 e) numeros, (SELECT x.d + 10 * y.d + 100 * z.d AS s FROM %4 x, %4 y, %4 "
+                                  "z) fornecedores WHERE n <= ? AND s < ?) linhas")
+                       .arg(l.colunas, l.valores, l.chave, digitos))) {
+        std::fprintf(stderr, "%s\n", q.lastError().text().toLocal8Bit().constData());
+        return false;
+    }
+    q.addBindValue(numeros);
+    q.addBindValue(porNumero);
+    if (!q.exec()) {
+        std::fprintf(stderr, "%s\n", q.lastError().text().toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+void ImportaNumeroRepetido(benchmark::State& state, bool firebird) {
+    const int porNumero = benchsupport::VariavelInteira("QUORIX_BENCH_POR_NUMERO", 300);
+    const int linhas = kNumerosRepetidos * porNumero;
+    QTemporaryDir pasta;
+    const std::vector<QString> partes =
+        GravaEntradas(QDir(pasta.path()), kNotasNumeroRepetido, kPorParteNumeroRepetido);
+    for (auto _ : state) {
+        if (!firebird && !testsupport::MySqlTestDb::Available()) {
+            state.SkipWithError("MYSQL_TEST_HOST/PORT/USER/PASSWORD não definidas: sem MariaDB");
+            break;
+        }
+        std::unique_ptr<testsupport::FirebirdTestDb> fb[3];
+        std::unique_ptr<testsupport::MySqlTestDb> my[3];
+        QSqlDatabase bancos[3]; // repeated numbers, other numbers, empty
+        for (int i = 0; i < 3; ++i) {
+            if (firebird) {
+                fb[i] = std::make_unique<testsupport::FirebirdTestDb>();
+                if (!SemEscritaForcada(fb[i]->path()))
+                    state.SkipWithError("a escrita forçada não foi desligada");
+                bancos[i] = fb[i]->db();
+            } else {
+                my[i] = std::make_unique<testsupport::MySqlTestDb>();
+                bancos[i] = my[i]->db();
+            }
+        }
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 2; ++i) {
+            const bool cheia = firebird ? EncheNumerosRepetidosFirebird(bancos[i], kNumerosRepetidos, porNumero, i == 1)
+                                        : EncheNumerosRepetidosMySql(bancos[i], kNumerosRepetidos, porNumero, i == 1);
+            if (!cheia)
+                state.SkipWithError("a loja não foi preenchida");
+        }
+        const double enchimento = t.nsecsElapsed() / 1e9;
+        nfeteste::LogMemoria logs[3];
+        std::unique_ptr<icms_ipi::TImportacaoNFe> importacoes[3];
+        for (int i = 0; i < 3; ++i)
+            importacoes[i] = std::make_unique<icms_ipi::TImportacaoNFe>(bancos[i], logs[i]);
+        double tempos[3] = {};
+        int gravados[3] = {};
+        // Each part goes into the three stores, the first of them in turn.
+        for (size_t p = 0; p < partes.size(); ++p) {
+            for (int vez = 0; vez < 3; ++vez) {
+                const size_t i = (p + vez) % 3;
+                t.restart();
+                importacoes[i]->ImportaPasta(icms_ipi::TTipoImportacao::Entrada, {1, nfeteste::kLoja}, partes[p]);
+                tempos[i] += t.nsecsElapsed() / 1e9;
+                gravados[i] += importacoes[i]->Gravados();
+            }
+        }
+        if (gravados[0] != kNotasNumeroRepetido || gravados[1] != kNotasNumeroRepetido ||
+            gravados[2] != kNotasNumeroRepetido)
+            state.SkipWithError("nem todas as notas foram gravadas");
+        state.SetIterationTime(tempos[0]);
+        state.counters["linhas_na_loja"] = linhas;
+        state.counters["linhas_por_numero"] = porNumero;
+        state.counters["enchimento_s"] = enchimento;
+        state.counters["ms_por_nota_repetido"] = tempos[0] * 1000 / kNotasNumeroRepetido;
+        state.counters["ms_por_nota_outros"] = tempos[1] * 1000 / kNotasNumeroRepetido;
+        state.counters["ms_por_nota_vazia"] = tempos[2] * 1000 / kNotasNumeroRepetido;
+        state.counters["razao_numero_repetido"] = tempos[0] / tempos[1];
+        for (auto& i : importacoes)
+            i.reset();
+    }
+}
+
+void BM_ImportaNumeroRepetido(benchmark::State& state) {
+    ImportaNumeroRepetido(state, true);
+}
+BENCHMARK(BM_ImportaNumeroRepetido)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_ImportaNumeroRepetidoMariaDB(benchmark::State& state) {
+    ImportaNumeroRepetido(state, false);
+}
+BENCHMARK(BM_ImportaNumeroRepetidoMariaDB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

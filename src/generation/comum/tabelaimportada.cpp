@@ -38,7 +38,11 @@ QString texto(const QString& s) {
 
 namespace {
 
-// Binds the ten columns of a row to the parameters ":" + prefixo + the
+// The columns of a row as the inserts write them, and their parameters.
+const QLatin1String kColunasInseridas("Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, CNPJ_CPF, "
+                                      "Razao_Social, Loja, Documento");
+
+// Binds the eleven columns of a row to the parameters ":" + prefixo + the
 // column's name in capitals.
 void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& prefixo) {
     const auto nome = [&prefixo](const char* coluna) { return QLatin1Char(':') + prefixo + QLatin1String(coluna); };
@@ -52,6 +56,7 @@ void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& pr
     q.bindValue(nome("CNPJ_CPF"), texto(doc.CNPJ_CPF));
     q.bindValue(nome("RAZAO_SOCIAL"), texto(doc.Razao_Social));
     q.bindValue(nome("LOJA"), doc.Loja);
+    q.bindValue(nome("DOCUMENTO"), DocumentoDoXml(doc.XML));
 }
 
 } // namespace
@@ -140,69 +145,141 @@ QString documentoDaChave(const QString& chave) {
     return chave.size() == 44 ? chave.mid(6, 28) : QString();
 }
 
+// The Documento of a key that the column can hold (DocumentoDoXml); empty
+// otherwise.
+QString documentoIndexado(const QString& chave) {
+    const QString documento = documentoDaChave(chave);
+    return chaveLiteral(documento) ? documento : QString();
+}
+
+// The rows of the store's Documento: the document's own rows (a row of its
+// key has the key's characters 7 to 34) and those of another key of its
+// emitter, model, series and number. Written as an expression, the store
+// leaves the store's index out of the plan, as in every look-up by number.
+const QString kDoDocumento = QStringLiteral("Documento = :DOCUMENTO AND ") + kDaLoja;
+
 // The rows that may be the document or another key of its number: those of
-// its number and store whose XML holds its key's emitter, model, series and
-// number (a row that holds its whole key holds them too). Only when there is
-// none may the document go in without a look-up.
+// its Documento in its store; for a key of other characters, every row of
+// its number in the store. Only when there is none may the document go in
+// without a look-up.
 TCondicao condicaoDoNumero(const TDocumentoImportado& doc) {
-    TCondicao c{QStringLiteral("Numero = :NUMERO AND ") + kDaLoja,
-                {{QStringLiteral(":NUMERO"), texto(doc.Numero)}, {QStringLiteral(":LOJA"), doc.Loja}}};
-    const QString documento = documentoDaChave(doc.Chave);
-    if (chaveLiteral(doc.Chave) && !documento.isEmpty()) {
-        c.sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
-        c.valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(documento));
-    }
-    return c;
+    const QString documento = documentoIndexado(doc.Chave);
+    if (!documento.isEmpty())
+        return {kDoDocumento, {{QStringLiteral(":DOCUMENTO"), documento}, {QStringLiteral(":LOJA"), doc.Loja}}};
+    return {QStringLiteral("Numero = :NUMERO AND ") + kDaLoja,
+            {{QStringLiteral(":NUMERO"), texto(doc.Numero)}, {QStringLiteral(":LOJA"), doc.Loja}}};
 }
 
 } // namespace
 
+std::shared_ptr<QSqlQuery> TTabelaImportada::consulta(const QString& sql, const QVariantMap& valores) const {
+    const bool firebird = ConexaoFirebird(m_db);
+    std::shared_ptr<QSqlQuery> q = firebird ? nullptr : m_consultas.value(sql);
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        prepara(*q, sql);
+        if (!firebird)
+            m_consultas.insert(sql, q);
+    }
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q->bindValue(it.key(), it.value());
+    executa(*q);
+    return q;
+}
+
 TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool comModelo) const {
     TLinhaImportada achada;
     const TCondicao c = condicaoDoDocumento(doc, comModelo);
-    QSqlQuery q = AbreConsulta(m_db, kColunasLinha + c.sql, c.valores);
-    while (q.next()) {
-        if (ChaveDoXml(TextoDaColuna(q.value(5))) == doc.Chave) {
-            achada = linhaDe(q);
+    const std::shared_ptr<QSqlQuery> q = consulta(kColunasLinha + c.sql, c.valores);
+    while (q->next()) {
+        if (ChaveDoXml(TextoDaColuna(q->value(5))) == doc.Chave) {
+            achada = linhaDe(*q);
             break;
         }
     }
+    q->finish();
     return achada;
 }
 
+QList<TLinhaImportada> TTabelaImportada::linhasDoDocumento(const QString& documento, int loja) const {
+    const std::shared_ptr<QSqlQuery> q =
+        consulta(kColunasLinha + kDoDocumento + QStringLiteral(" ORDER BY ID"),
+                 {{QStringLiteral(":DOCUMENTO"), documento}, {QStringLiteral(":LOJA"), loja}});
+    QList<TLinhaImportada> linhas;
+    while (q->next())
+        linhas << linhaDe(*q);
+    q->finish();
+    return linhas;
+}
+
+namespace {
+
+// The first of the rows read (by ID) that has the document's emitter, model,
+// series and number under another key, with the number and model of the key
+// in its columns.
+TLinhaImportada conflitoEntre(const QList<TLinhaImportada>& linhas, const TDocumentoImportado& doc) {
+    const QString documento = documentoDaChave(doc.Chave);
+    const QString numero = QString::number(documento.mid(19, 9).toLongLong());
+    const QString modelo = QString::number(documento.mid(14, 2).toInt());
+    for (const TLinhaImportada& l : linhas) {
+        const QString guardada = ChaveDoXml(l.XML);
+        if (l.Numero == numero && l.Modelo == modelo && guardada != doc.Chave &&
+            documentoDaChave(guardada) == documento)
+            return l;
+    }
+    return {};
+}
+
+} // namespace
+
 TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc) const {
+    AtualizaEstrutura();
     const QString documento = documentoDaChave(doc.Chave);
     bool ok = false;
     const qlonglong numero = documento.mid(19, 9).toLongLong(&ok);
     if (!ok)
         return {};
-    QString sql = kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") + kDaLoja;
-    QVariantMap valores{{QStringLiteral(":NUMERO"), QString::number(numero)},
-                        {QStringLiteral(":MODELO"), QString::number(documento.mid(14, 2).toInt())},
-                        {QStringLiteral(":LOJA"), doc.Loja}};
-    // A key that may stand as an entity has all the rows of its number read.
-    if (chaveLiteral(doc.Chave)) {
-        sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
-        valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(documento));
-    }
-    QSqlQuery q = AbreConsulta(m_db, sql + QStringLiteral(" ORDER BY ID"), valores);
-    while (q.next()) {
-        const QString guardada = ChaveDoXml(TextoDaColuna(q.value(5)));
-        if (guardada != doc.Chave && documentoDaChave(guardada) == documento)
-            return linhaDe(q);
-    }
-    return {};
+    const QString indexado = documentoIndexado(doc.Chave);
+    if (!indexado.isEmpty())
+        return conflitoEntre(linhasDoDocumento(indexado, doc.Loja), doc);
+    // A key of other characters has all the rows of its number read.
+    const std::shared_ptr<QSqlQuery> q =
+        consulta(kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") + kDaLoja +
+                     QStringLiteral(" ORDER BY ID"),
+                 {{QStringLiteral(":NUMERO"), QString::number(numero)},
+                  {QStringLiteral(":MODELO"), QString::number(documento.mid(14, 2).toInt())},
+                  {QStringLiteral(":LOJA"), doc.Loja}});
+    QList<TLinhaImportada> linhas;
+    while (q->next())
+        linhas << linhaDe(*q);
+    q->finish();
+    return conflitoEntre(linhas, doc);
 }
 
 TInsercao TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const {
+    AtualizaEstrutura();
     const TCondicao c = condicaoDoNumero(doc);
-    if (insereSeAusente(doc, c.sql, c.valores))
-        return {};
+    const QString documento = documentoIndexado(doc.Chave);
+    QList<TLinhaImportada> doDocumento;
+    if (ConexaoFirebird(m_db)) {
+        if (insereSeAusente(doc, c.sql, c.valores))
+            return {};
+    } else if (!documento.isEmpty()) {
+        // One indexed look-up of the store's Documento: when it finds no row,
+        // the document is new and has no conflict.
+        doDocumento = linhasDoDocumento(documento, doc.Loja);
+        if (doDocumento.isEmpty()) {
+            Insere(doc);
+            return {};
+        }
+    }
     // The rows found are read back: the document's own, another key of its
     // number, or rows that only hold the text somewhere.
     if (TLinhaImportada achada = Procura(doc, comModelo); achada.ID != 0)
         return {TInsercao::TResultado::JaGravada, achada};
-    if (TLinhaImportada outra = ProcuraConflito(doc); outra.ID != 0)
+    const TLinhaImportada outra = doDocumento.isEmpty() ? ProcuraConflito(doc) : conflitoEntre(doDocumento, doc);
+    if (outra.ID != 0)
         return {TInsercao::TResultado::Conflito, outra};
     Insere(doc);
     return {};
@@ -299,12 +376,12 @@ QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImport
 }
 
 void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
+    AtualizaEstrutura();
     if (!m_insercao) {
         auto nova = std::make_shared<QSqlQuery>(m_db);
-        prepara(*nova,
-                QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
-                               "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (:ORIGEM, :MODELO, :NUMERO, "
-                               ":DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)"));
+        prepara(*nova, QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (") + kColunasInseridas +
+                           QStringLiteral(") VALUES (:ORIGEM, :MODELO, :NUMERO, :DATA_EMISSAO, :VALOR, :SITUACAO, "
+                                          ":XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA, :DOCUMENTO)"));
         m_insercao = std::move(nova);
     }
     ligaColunas(*m_insercao, doc, QString());
@@ -321,6 +398,7 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
     // insert takes neither; each store's lock keeps its duplicates apart.
     if (!ConexaoFirebird(m_db))
         return false;
+    AtualizaEstrutura();
     std::shared_ptr<QSqlQuery>& q = m_insercoesCondicionais[condicao];
     if (!q) {
         // Firebird types a parameter of a select list only through a cast.
@@ -328,19 +406,18 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
             return QStringLiteral("CAST(:I_%1 AS %2)").arg(QLatin1String(nome), QLatin1String(tipo));
         };
         auto nova = std::make_shared<QSqlQuery>(m_db);
-        prepara(*nova,
-                QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
-                               "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) SELECT ") +
-                    QStringList{coluna("ORIGEM", "VARCHAR(255)"), coluna("MODELO", "VARCHAR(255)"),
-                                coluna("NUMERO", "VARCHAR(255)"), coluna("DATA_EMISSAO", "TIMESTAMP"),
-                                coluna("VALOR", "DOUBLE PRECISION"), coluna("SITUACAO", "VARCHAR(255)"),
-                                coluna("XML", "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"),
-                                coluna("CNPJ_CPF", "VARCHAR(30)"), coluna("RAZAO_SOCIAL", "VARCHAR(255)"),
-                                coluna("LOJA", "INTEGER")}
-                        .join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM RDB$DATABASE") +
-                    QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sped_nfe_nfce_nfse_importada WHERE ") + condicao +
-                    QLatin1Char(')'));
+        prepara(*nova, QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (") + kColunasInseridas +
+                           QStringLiteral(") SELECT ") +
+                           QStringList{coluna("ORIGEM", "VARCHAR(255)"), coluna("MODELO", "VARCHAR(255)"),
+                                       coluna("NUMERO", "VARCHAR(255)"), coluna("DATA_EMISSAO", "TIMESTAMP"),
+                                       coluna("VALOR", "DOUBLE PRECISION"), coluna("SITUACAO", "VARCHAR(255)"),
+                                       coluna("XML", "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"),
+                                       coluna("CNPJ_CPF", "VARCHAR(30)"), coluna("RAZAO_SOCIAL", "VARCHAR(255)"),
+                                       coluna("LOJA", "INTEGER"), coluna("DOCUMENTO", "VARCHAR(28)")}
+                               .join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM RDB$DATABASE") +
+                           QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sped_nfe_nfce_nfse_importada WHERE ") +
+                           condicao + QLatin1Char(')'));
         q = std::move(nova);
     }
     ligaColunas(*q, doc, QStringLiteral("I_"));
@@ -348,6 +425,105 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
         q->bindValue(it.key(), it.value());
     executa(*q);
     return q->numRowsAffected() == 1;
+}
+
+namespace {
+
+const QLatin1String kTabela("sped_nfe_nfce_nfse_importada");
+const QLatin1String kColunaDocumento("Documento");
+const QLatin1String kIndiceDocumento("sped_nfe_importada_documento");
+
+// The count of the query's first row, with its values bound, is above zero.
+bool conta(const QSqlDatabase& db, const QString& sql, const QVariantMap& valores) {
+    QSqlQuery q = AbreConsulta(db, sql, valores, true);
+    return q.isValid() && q.value(0).toInt() > 0;
+}
+
+// Whether the table has the Documento column, and its index, in the
+// database's catalogue (Firebird keeps the names in capitals).
+bool temColunaDocumento(const QSqlDatabase& db) {
+    if (ConexaoFirebird(db))
+        return conta(db,
+                     QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA AND "
+                                    "RDB$FIELD_NAME = :COLUNA"),
+                     {{QStringLiteral(":TABELA"), QString(kTabela).toUpper()},
+                      {QStringLiteral(":COLUNA"), QString(kColunaDocumento).toUpper()}});
+    return conta(
+        db,
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA"),
+        {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":COLUNA"), QString(kColunaDocumento)}});
+}
+
+bool temIndiceDocumento(const QSqlDatabase& db) {
+    if (ConexaoFirebird(db))
+        return conta(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :INDICE"),
+                     {{QStringLiteral(":INDICE"), QString(kIndiceDocumento).toUpper()}});
+    return conta(
+        db,
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                       "AND TABLE_NAME = :TABELA AND INDEX_NAME = :INDICE"),
+        {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":INDICE"), QString(kIndiceDocumento)}});
+}
+
+// Runs a change of the table unless `feita` finds it made; one that fails
+// because another station made it meanwhile is no failure. Any other failure
+// says what the change is for, with the driver's text, and nothing is
+// imported.
+void altera(const QSqlDatabase& db, const QString& sql, bool (*feita)(const QSqlDatabase&)) {
+    if (feita(db))
+        return;
+    QSqlQuery q(db);
+    if (q.exec(sql) || feita(db))
+        return;
+    const QSqlError erro = q.lastError();
+    throw platform::EErroSql(QSqlError(
+        QStringLiteral("Não foi possível acrescentar à tabela %1 a coluna %2 e seu índice, com que o sistema acha a "
+                       "nota de mesmo emitente, modelo, série e número; nada foi importado. Se o banco estiver em uso "
+                       "em outra estação, feche o programa nela e importe de novo. %3")
+            .arg(kTabela, kColunaDocumento, erro.driverText()),
+        erro.databaseText(), erro.type(), erro.nativeErrorCode()));
+}
+
+} // namespace
+
+void TTabelaImportada::AtualizaEstrutura() const {
+    if (m_estruturaAtualizada)
+        return;
+    altera(m_db, QStringLiteral("ALTER TABLE %1 ADD %2 VARCHAR(28)").arg(kTabela, kColunaDocumento),
+           temColunaDocumento);
+    altera(m_db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(kIndiceDocumento, kTabela, kColunaDocumento),
+           temIndiceDocumento);
+    // The rows without the column's value, read first and then written, in
+    // one transaction (or the caller's).
+    QSqlDatabase db = m_db;
+    const bool propria = db.transaction();
+    try {
+        QList<QPair<int, QString>> semDocumento;
+        {
+            QSqlQuery q = AbreConsulta(
+                m_db,
+                QStringLiteral("SELECT ID, XML FROM %1 WHERE %2 IS NULL ORDER BY ID").arg(kTabela, kColunaDocumento));
+            while (q.next())
+                semDocumento.append({q.value(0).toInt(), DocumentoDoXml(TextoDaColuna(q.value(1)))});
+        }
+        if (!semDocumento.isEmpty()) {
+            QSqlQuery u(m_db);
+            prepara(u, QStringLiteral("UPDATE %1 SET %2 = :DOCUMENTO WHERE ID = :ID").arg(kTabela, kColunaDocumento));
+            for (const auto& [id, documento] : semDocumento) {
+                u.bindValue(QStringLiteral(":DOCUMENTO"), texto(documento));
+                u.bindValue(QStringLiteral(":ID"), id);
+                executa(u);
+            }
+        }
+        if (propria && !db.commit())
+            throw platform::EErroSql(db.lastError());
+    } catch (...) {
+        if (propria)
+            db.rollback();
+        throw;
+    }
+    m_estruturaAtualizada = true;
 }
 
 int TTabelaImportada::Conta() const {
@@ -376,6 +552,10 @@ QString ChaveDoXml(const QString& xml) {
     if (fimValor < 0)
         return {};
     return tag.mid(id + 5, fimValor - id - 5).mid(3).toString();
+}
+
+QString DocumentoDoXml(const QString& xml) {
+    return documentoIndexado(ChaveDoXml(xml));
 }
 
 QString TextoDaColuna(const QVariant& valor) {

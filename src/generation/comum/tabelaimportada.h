@@ -34,6 +34,12 @@ struct TDocumentoImportado {
     QString Chave; // access key (44 digits); not a column, read back from XML
 };
 
+// The Documento column of a stored XML: characters 7 to 34 of its access
+// key (ChaveDoXml), the emitter, model, series and number, when the key is 44
+// letters and digits; empty otherwise (an NFS-e, a key that stands as an
+// entity).
+QString DocumentoDoXml(const QString& xml);
+
 // A stored row as the imports look it up.
 struct TLinhaImportada {
     int ID = 0; // 0: no row
@@ -59,7 +65,15 @@ struct TInsercao {
 // The imported-document table on one connection. Every statement binds its
 // values; a database failure raises platform::Exception with the driver's
 // text. Each insert is committed on its own. A look-up by number reads only
-// the rows of that number, however many rows the store holds.
+// the rows of that number, however many rows the store holds; the conflict
+// look-up only the rows of the key's emitter, model, series and number
+// (column Documento), however many rows share the number. The statements run
+// for each document are prepared once for the object's life (on Firebird the
+// inserts only: QIBASE runs a SELECT prepared before with new values again
+// and gives no rows, so those are prepared for each run).
+//
+// Before its first insert or conflict look-up the object brings a database
+// made before the Documento column up to this table (AtualizaEstrutura).
 class TTabelaImportada {
 public:
     explicit TTabelaImportada(QSqlDatabase conexao);
@@ -109,6 +123,14 @@ public:
     // the store runs.
     std::optional<QString> InsereNFSeSeNova(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
+    // Adds the Documento column and its index when the table lacks them,
+    // and fills the column of every row that has none (a row stored before
+    // the column, or by a station of an earlier version) from its stored XML
+    // (DocumentoDoXml), the filling in one transaction. Runs once per object, and
+    // is idempotent: a table that has the column and no row without it is
+    // only read. Another station adding the column at the same time is no
+    // failure.
+    void AtualizaEstrutura() const;
     // The number of rows (all stores, origins and models).
     int Conta() const;
     // Deletes every row (all stores, origins and models).
@@ -116,6 +138,13 @@ public:
 
 private:
     QSqlDatabase m_db;
+    mutable bool m_estruturaAtualizada = false;
+    // The rows of the store with the document's Documento, by ID.
+    QList<TLinhaImportada> linhasDoDocumento(const QString& documento, int loja) const;
+    // A look-up run with its values (prepared once on MySQL, for each run on
+    // Firebird), positioned before its first row.
+    std::shared_ptr<QSqlQuery> consulta(const QString& sql, const QVariantMap& valores) const;
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_consultas;
     // The insert, prepared on its first use and run again for each row.
     mutable std::shared_ptr<QSqlQuery> m_insercao;
     // The inserts that first look for the row, one per condition, prepared
