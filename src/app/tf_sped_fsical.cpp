@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/ui.h"
+#include "sped/efd/efdblocos.h"
 #include "tf_config_db.h"
 
 #include <QAction>
@@ -160,17 +161,15 @@ QWidget* TF_sped_fsical::criaAbaIcms() {
     auto* aba = new QWidget;
     auto* grade = new QGridLayout(aba);
     auto* form = new QFormLayout;
+    // The layouts from 004 to the last one the writer knows; 017 until the
+    // period chooses (SelecionaLeiauteDoPeriodo).
+    using efd::TVersaoLeiauteSPEDFiscal;
+    QStringList leiautes;
+    for (int i = efd::Ord(TVersaoLeiauteSPEDFiscal::vlVersao103); i <= efd::Ord(efd::UltimoLeiaute); ++i)
+        leiautes << efd::TextoLeiaute(static_cast<TVersaoLeiauteSPEDFiscal>(i));
     CB_Versao_Leiaute =
-        novaLista(aba, QStringLiteral("CB_Versao_Leiaute"),
-                  {QStringLiteral("004 - A partir de 01/01/2011"), QStringLiteral("005 - A partir de 01/01/2012"),
-                   QStringLiteral("006 - A partir de 01/07/2012"), QStringLiteral("007 - A partir de 01/01/2013"),
-                   QStringLiteral("008 - A partir de 01/01/2014"), QStringLiteral("009 - A partir de 01/01/2015"),
-                   QStringLiteral("010 - A partir de 01/01/2016"), QStringLiteral("011 - A partir de 01/01/2017"),
-                   QStringLiteral("012 - A partir de 01/01/2018"), QStringLiteral("013 - A partir de 01/01/2019"),
-                   QStringLiteral("014 - A partir de 01/01/2020"), QStringLiteral("015 - A partir de 01/01/2021"),
-                   QStringLiteral("016 - A partir de 01/01/2022"), QStringLiteral("017 - A partir de 01/01/2023"),
-                   QStringLiteral("018 - A partir de 01/01/2024")},
-                  13);
+        novaLista(aba, QStringLiteral("CB_Versao_Leiaute"), leiautes,
+                  static_cast<int>(leiautes.indexOf(efd::TextoLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao116))));
     CB_Perfil =
         novaLista(aba, QStringLiteral("CB_Perfil"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 0);
     CB_Finalidade = novaLista(
@@ -310,6 +309,19 @@ void TF_sped_fsical::DefinePeriodoPadrao() {
     DE_Final->setDate(fim);
     De_InicioPis->setDate(inicio);
     DE_FinalPis->setDate(fim);
+    SelecionaLeiauteDoPeriodo(); // also when the date box held that day already
+}
+
+void TF_sped_fsical::SelecionaLeiauteDoPeriodo() {
+    const QDate inicio = DE_Inicio->date();
+    std::optional<efd::TVersaoLeiauteSPEDFiscal> leiaute = efd::LeiauteDoPeriodo(inicio);
+    if (!leiaute && inicio > efd::FimLeiautesConhecidos())
+        leiaute = efd::UltimoLeiaute;
+    if (!leiaute)
+        return;
+    const int i = CB_Versao_Leiaute->findText(efd::TextoLeiaute(*leiaute));
+    if (i >= 0)
+        CB_Versao_Leiaute->setCurrentIndex(i);
 }
 
 void TF_sped_fsical::ConectaBancoRetaguarda() {

@@ -174,6 +174,12 @@ public:
 
     // Caption prefix before the file version.
     static QString TituloJanela() { return QStringLiteral("Geração de SPED Fiscal - Versão: "); }
+    // Tab 0's layout list follows the period: each change of DE_Inicio (and
+    // the default period) selects the layout of the period that starts on it
+    // (efd::LeiauteDoPeriodo), and the last one the program writes for a
+    // period after the known layouts; before the list's first layout the
+    // choice stays. The user may pick another afterwards.
+    void SelecionaLeiauteDoPeriodo();
     // The date the default period is computed from; a null date (the
     // default) means today. Tests set it before creating the window.
     static void SetHoje(const QDate& hoje);

@@ -76,6 +76,7 @@ void TF_sped_fsical::conectaComandos() {
             protegido(m_geracaoIcmsIpi);
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
+    connect(DE_Inicio, &QDateEdit::dateChanged, this, [this] { SelecionaLeiauteDoPeriodo(); });
 
     // The EFD ICMS/IPI generation's button waits for ConectaGeracaoIcmsIpi.
     Button_Gerar->setEnabled(false);

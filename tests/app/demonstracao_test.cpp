@@ -14,8 +14,10 @@
 #include "sped/txt/validators.h"
 #include "support/arquivosped.h"
 #include "support/scriptedui.h"
+#include "support/verificador.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -116,6 +118,7 @@ protected:
     }
     void TearDown() override {
         LiberaProgramaEJanelas();
+        TF_sped_fsical::SetHoje(QDate());
         platform::SetProgramFolder(QString());
     }
     QString demo() const { return pasta.filePath(QStringLiteral("run")); }
@@ -342,6 +345,43 @@ TEST_F(Demonstracao, ImportacaoLimpaAAbaMensagens) {
         for (const QString& linha : geracao)
             EXPECT_FALSE(depois.contains(linha)) << linha.toStdString();
     }
+}
+
+// Steps 1 to 4 of the README's demo month on a day of December 2026: the
+// window's default period is November 2026 and its layout 020; the file is
+// written in 020 with no "Atenção!" line, and the layouts' checker finds no
+// error in it.
+TEST_F(Demonstracao, MesDemonstracaoNoLeiaute020SemErroDoVerificador) {
+    const testsupport::TVerificador verificador;
+    if (!verificador.Presente())
+        GTEST_SKIP() << "o verificador " << verificador.Pasta().toStdString()
+                     << " não está presente: o arquivo não foi verificado";
+    TF_sped_fsical::SetHoje(QDate(2026, 12, 10));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    EXPECT_EQ(w.DE_Inicio->date(), QDate(2026, 11, 1));
+    EXPECT_EQ(w.DE_Final->date(), QDate(2026, 11, 30));
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("020 - A partir de 01/01/2026"));
+    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-22333444000181-000001201.xml"),
+                                   kNfe + QStringLiteral("saida/NFe-000000501.xml")};
+    w.cxButton1->click();
+    w.cxButton2->click();
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    const QString arquivo = programa() + QStringLiteral("/SPED/ICMS_IPI/SPED_ICMS_IPI_112026_Loja001.txt");
+    const QList<QString> linhas = spedtest::Linhas(spedtest::LerArquivo(arquivo));
+    ASSERT_FALSE(linhas.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("|0000|020|0|01112026|30112026|")))
+        << linhas.first().toStdString();
+    const QString log = w.MemoLog->toPlainText();
+    EXPECT_FALSE(log.contains(QStringLiteral("Atenção!"))) << log.toStdString();
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{}) << log.toStdString();
+
+    int codigo = -1;
+    const QString achados = verificador.Verifica(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << achados.toStdString();
+    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
 }
 
 } // namespace

@@ -70,8 +70,16 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     EXPECT_EQ(w.PageControl1->tabText(1), QStringLiteral("          SPED Fiscal PIS/COFINS          "));
     EXPECT_EQ(w.PageControl1->tabText(2), QStringLiteral("       Mensagens            "));
 
-    // Lists with their stored or store-given selections.
-    EXPECT_EQ(w.CB_Versao_Leiaute->count(), 15);
+    // Lists with their stored or store-given selections; the layout is the
+    // one of the default period, December 2023.
+    EXPECT_EQ(
+        itens(w.CB_Versao_Leiaute),
+        (QStringList{"004 - A partir de 01/01/2011", "005 - A partir de 01/01/2012", "006 - A partir de 01/07/2012",
+                     "007 - A partir de 01/01/2013", "008 - A partir de 01/01/2014", "009 - A partir de 01/01/2015",
+                     "010 - A partir de 01/01/2016", "011 - A partir de 01/01/2017", "012 - A partir de 01/01/2018",
+                     "013 - A partir de 01/01/2019", "014 - A partir de 01/01/2020", "015 - A partir de 01/01/2021",
+                     "016 - A partir de 01/01/2022", "017 - A partir de 01/01/2023", "018 - A partir de 01/01/2024",
+                     "019 - A partir de 01/01/2025", "020 - A partir de 01/01/2026"}));
     EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("017 - A partir de 01/01/2023"));
     EXPECT_EQ(itens(w.CB_Perfil), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(w.CB_Perfil->currentText(), QStringLiteral("C"));
@@ -244,5 +252,62 @@ TEST_F(JanelaPrincipal, EnterNosPopupsEscolheOItem) {
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_EQ(w.CB_Perfil->currentText(), QStringLiteral("B"));
 }
+
+} // namespace
+
+namespace {
+
+// The layout list follows the period: the default period of the window's
+// creation (the month before the day set) selects its layout, and so does
+// each later change of DE_Inicio, whatever the user picked in between. A
+// period after 2026 selects 020, the last layout written (the generation
+// warns that the period needs a later one); before 2011, the list's first
+// layout, the choice stays (017, the list's own default, at creation, and
+// 013 coming back from a period of 2019).
+struct TCasoLeiauteJanela {
+    const char* nome;
+    QDate inicio;
+    const char* leiaute;
+    const char* deVolta = nullptr; // after a period of 2019, when not `leiaute`
+};
+
+void PrintTo(const TCasoLeiauteJanela& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class LeiauteDaJanela : public JanelaPrincipal, public testing::WithParamInterface<TCasoLeiauteJanela> {};
+
+TEST_P(LeiauteDaJanela, ChoiceFollowsThePeriod) {
+    const TCasoLeiauteJanela& c = GetParam();
+    const QString leiaute = QString::fromLatin1(c.leiaute);
+    TF_sped_fsical::SetHoje(c.inicio.addMonths(1).addDays(9));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ASSERT_EQ(w.DE_Inicio->date(), c.inicio);
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), leiaute);
+
+    // the user picks another layout: it stays until the period changes
+    w.CB_Versao_Leiaute->setCurrentIndex(0);
+    w.DE_Final->setDate(w.DE_Final->date().addDays(-1));
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("004 - A partir de 01/01/2011"));
+    w.DE_Inicio->setDate(QDate(2019, 3, 1));
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("013 - A partir de 01/01/2019"));
+    w.DE_Inicio->setDate(c.inicio);
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), c.deVolta ? QString::fromLatin1(c.deVolta) : leiaute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periodos, LeiauteDaJanela,
+    testing::Values(TCasoLeiauteJanela{"dez_2023", QDate(2023, 12, 1), "017 - A partir de 01/01/2023"},
+                    TCasoLeiauteJanela{"jan_2024", QDate(2024, 1, 1), "018 - A partir de 01/01/2024"},
+                    TCasoLeiauteJanela{"dez_2024", QDate(2024, 12, 1), "018 - A partir de 01/01/2024"},
+                    TCasoLeiauteJanela{"jun_2025", QDate(2025, 6, 1), "019 - A partir de 01/01/2025"},
+                    TCasoLeiauteJanela{"nov_2026", QDate(2026, 11, 1), "020 - A partir de 01/01/2026"},
+                    TCasoLeiauteJanela{"jan_2027", QDate(2027, 1, 1), "020 - A partir de 01/01/2026"},
+                    TCasoLeiauteJanela{"jul_2012", QDate(2012, 7, 1), "006 - A partir de 01/07/2012"},
+                    TCasoLeiauteJanela{"jan_2011", QDate(2011, 1, 1), "004 - A partir de 01/01/2011"},
+                    TCasoLeiauteJanela{"mai_2010", QDate(2010, 5, 1), "017 - A partir de 01/01/2023",
+                                       "013 - A partir de 01/01/2019"}),
+    [](const testing::TestParamInfo<TCasoLeiauteJanela>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -712,12 +712,12 @@ TEST_F(VerificadorMesDemonstracao, CheckerFindsNoErrorInTheThreeFiles) {
 }
 
 // The demo month's EFD ICMS/IPI file, generated as the window's defaults
-// have it (layout 017, profile A, no block 1601): the program writes layouts
-// up to 017 and the checker takes none before 019 for 2026, so the layout
-// version is the one error it may find; the access keys of the store's own
-// NF-e and NFC-e and of the received ones pass.
-TEST_F(VerificadorMesDemonstracao, IcmsIpiFileHasNoErrorButItsLayoutVersion) {
+// have it for November 2026 (layout 020, profile A, no block 1601): the
+// checker finds no error, its layout version and the access keys of the
+// store's own NF-e and NFC-e and of the received ones included.
+TEST_F(VerificadorMesDemonstracao, IcmsIpiFileInLayout020HasNoError) {
     auto opcoes = geracaoteste::Opcoes();
+    opcoes.VersaoLeiaute = QStringLiteral("020 - A partir de 01/01/2026");
     opcoes.Inicio = QDate(2026, 11, 1);
     opcoes.Final = QDate(2026, 11, 30);
     opcoes.Bloco1601 = false;
@@ -742,21 +742,11 @@ TEST_F(VerificadorMesDemonstracao, IcmsIpiFileHasNoErrorButItsLayoutVersion) {
 
     int codigo = -1;
     const QString achados = Verifica(g.CaminhoArquivo(), codigo);
-    // "line N: REG field K (NAME): error: message [RULE]"
-    static const QRegularExpression erro(QStringLiteral(": error: .*\\[([A-Z0-9_]+)\\]$"));
-    int erros = 0;
-    QStringList outros;
-    for (const QString& linha : achados.split(QLatin1Char('\n'))) {
-        const auto m = erro.match(linha.trimmed());
-        if (!m.hasMatch())
-            continue;
-        ++erros;
-        if (m.captured(1) != QLatin1String("VERSION"))
-            outros << linha.trimmed();
-    }
-    EXPECT_EQ(outros, QStringList{}) << achados.toStdString();
-    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: %1 errors").arg(erros))) << achados.toStdString();
-    EXPECT_EQ(codigo, erros == 0 ? 0 : 1) << achados.toStdString();
+    EXPECT_EQ(codigo, 0) << achados.toStdString();
+    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+    EXPECT_TRUE(Linhas(LeArquivo(g.CaminhoArquivo()), QStringLiteral("|0000|"))
+                    .value(0)
+                    .startsWith(QStringLiteral("|0000|020|")));
 }
 
 } // namespace

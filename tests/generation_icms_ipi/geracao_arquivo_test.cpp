@@ -50,7 +50,8 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
     }
     EXPECT_EQ(QString::fromLatin1(arquivo).toStdString(), QString::fromLatin1(LeArquivo(golden)).toStdString());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoICMSIPI::PastaSaida()});
-    // January 2024 in layout 017: the run warns that the validator refuses it.
+    // January 2024 in layout 017: the run warns that the validator refuses it
+    // and names 018.
     ASSERT_EQ(log.linhas.size(), 4);
     EXPECT_TRUE(log.linhas[0].endsWith("-Processo iniciado... SPED ICMS/IPI geração arquivo"));
     EXPECT_TRUE(log.linhas[1].endsWith("- " + TGeracaoICMSIPI::AvisoLeiaute(o.VersaoLeiaute, o.Inicio)));
@@ -61,10 +62,11 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
         << log.linhas[3].toStdString();
 }
 
-// The layout a file is written in against its period: every layout written
-// here ends with 017, which the validator takes up to 31/12/2023, so a period
-// from 2024 on gets the warning in the log, before the end line, and in the
-// end box below the file's path; a period of 2023 gets neither.
+// The layout a file is written in against its period: the period's own
+// layout (018 for 2024, 019 for 2025, 020 for 2026, 017 for 2023) gets no
+// warning; another one, or any layout for a period after 2026, whose layout
+// this program does not know, gets it in the log, before the end line, and in
+// the end box below the file's path, naming the layout the period needs.
 struct TCasoLeiaute {
     const char* nome;
     const char* versao;
@@ -78,18 +80,33 @@ void PrintTo(const TCasoLeiaute& c, std::ostream* os) {
 
 const TCasoLeiaute kCasosLeiaute[] = {
     {"jan_2024_leiaute_017", "017 - A partir de 01/01/2023", QDate(2024, 1, 1),
-     "Atenção! O arquivo foi gravado no leiaute 017, que o validador da EFD ICMS/IPI recusa para o período 01/2024: a "
-     "partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não grava. Este arquivo não pode ser "
-     "transmitido."},
+     "Atenção! O arquivo foi gravado no leiaute 017, que o validador da EFD ICMS/IPI recusa para o período 01/2024, "
+     "que pede o leiaute 018 (a partir de 01/01/2024). Este arquivo não pode ser transmitido: escolha \"018 - A partir "
+     "de 01/01/2024\" e gere o arquivo novamente."},
     {"nov_2026_leiaute_017", "017 - A partir de 01/01/2023", QDate(2026, 11, 1),
-     "Atenção! O arquivo foi gravado no leiaute 017, que o validador da EFD ICMS/IPI recusa para o período 11/2026: a "
-     "partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não grava. Este arquivo não pode ser "
-     "transmitido."},
+     "Atenção! O arquivo foi gravado no leiaute 017, que o validador da EFD ICMS/IPI recusa para o período 11/2026, "
+     "que pede o leiaute 020 (a partir de 01/01/2026). Este arquivo não pode ser transmitido: escolha \"020 - A partir "
+     "de 01/01/2026\" e gere o arquivo novamente."},
     {"jan_2024_leiaute_016", "016 - A partir de 01/01/2022", QDate(2024, 1, 1),
-     "Atenção! O arquivo foi gravado no leiaute 016, que o validador da EFD ICMS/IPI recusa para o período 01/2024: a "
-     "partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não grava. Este arquivo não pode ser "
+     "Atenção! O arquivo foi gravado no leiaute 016, que o validador da EFD ICMS/IPI recusa para o período 01/2024, "
+     "que pede o leiaute 018 (a partir de 01/01/2024). Este arquivo não pode ser transmitido: escolha \"018 - A partir "
+     "de 01/01/2024\" e gere o arquivo novamente."},
+    {"nov_2026_leiaute_019", "019 - A partir de 01/01/2025", QDate(2026, 11, 1),
+     "Atenção! O arquivo foi gravado no leiaute 019, que o validador da EFD ICMS/IPI recusa para o período 11/2026, "
+     "que pede o leiaute 020 (a partir de 01/01/2026). Este arquivo não pode ser transmitido: escolha \"020 - A partir "
+     "de 01/01/2026\" e gere o arquivo novamente."},
+    {"dez_2023_leiaute_018", "018 - A partir de 01/01/2024", QDate(2023, 12, 1),
+     "Atenção! O arquivo foi gravado no leiaute 018, que o validador da EFD ICMS/IPI recusa para o período 12/2023, "
+     "que pede o leiaute 017 (a partir de 01/01/2023). Este arquivo não pode ser transmitido: escolha \"017 - A partir "
+     "de 01/01/2023\" e gere o arquivo novamente."},
+    {"jan_2027_leiaute_020", "020 - A partir de 01/01/2026", QDate(2027, 1, 1),
+     "Atenção! O arquivo foi gravado no leiaute 020, que o validador da EFD ICMS/IPI recusa para o período 01/2027: a "
+     "partir de 01/01/2027 vale um leiaute posterior ao 020, que este programa não grava. Este arquivo não pode ser "
      "transmitido."},
     {"dez_2023_leiaute_017", "017 - A partir de 01/01/2023", QDate(2023, 12, 1), ""},
+    {"jan_2024_leiaute_018", "018 - A partir de 01/01/2024", QDate(2024, 1, 1), ""},
+    {"dez_2025_leiaute_019", "019 - A partir de 01/01/2025", QDate(2025, 12, 1), ""},
+    {"nov_2026_leiaute_020", "020 - A partir de 01/01/2026", QDate(2026, 11, 1), ""},
 };
 
 class LeiauteDoPeriodo : public GeracaoArquivo, public testing::WithParamInterface<TCasoLeiaute> {};
@@ -102,7 +119,10 @@ TEST_P(LeiauteDoPeriodo, AvisoNoLogENaCaixa) {
     o.Inicio = c.inicio;
     o.Final = QDate(c.inicio.year(), c.inicio.month(), c.inicio.daysInMonth());
     ui.reset(); // the fixture's imports left their end boxes
-    ASSERT_FALSE(Gera(o).isEmpty());
+    const QByteArray gravado = Gera(o);
+    ASSERT_FALSE(gravado.isEmpty());
+    // the file is written in the layout chosen
+    EXPECT_EQ(Linhas(gravado, "|0000|").value(0).split('|').value(2), QString::fromUtf8(c.versao).left(3));
     const QString aviso = QString::fromUtf8(c.aviso);
     const QString arquivo =
         QDir::toNativeSeparators(TGeracaoICMSIPI::PastaSaida() + "/" + TGeracaoICMSIPI::NomeArquivo(o.Inicio, "001"));

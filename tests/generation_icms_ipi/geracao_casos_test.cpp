@@ -295,9 +295,10 @@ TEST_F(GeracaoCasos, UnknownLayoutAndBadMunicipalityLeaveTheEarlierFile) {
         const char* mensagem;
     };
     const Caso casos[] = {
-        {"018 - A partir de 01/01/2024", "1702109",
-         "Versão do leiaute \"018\" recusada: o arquivo SPED ICMS/IPI é gravado somente nas versões de leiaute até "
-         "017. Nada foi gravado: o arquivo anterior do mês, se havia um, continua como estava."},
+        // a layout after the last one the writer knows (the window offers none)
+        {"021 - A partir de 01/01/2027", "1702109",
+         "Versão do leiaute \"021\" recusada: o arquivo SPED ICMS/IPI é gravado somente nas versões de leiaute até "
+         "020. Nada foi gravado: o arquivo anterior do mês, se havia um, continua como estava."},
         {"017 - A partir de 01/01/2023", "17A",
          "Código do município da empresa inválido: \"17A\" não é um número inteiro."},
     };

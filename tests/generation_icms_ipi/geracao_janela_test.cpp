@@ -32,8 +32,8 @@ protected:
         apptest::BancoFixture::TearDown();
     }
     QStringList log() const { return F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')); }
-    // The warning of January 2024 in layout 017, and the end box that shows
-    // it below the file's path.
+    // The warning of January 2024 in layout 017 (picked against the period's
+    // 018), and the end box that shows it below the file's path.
     static QString avisoJaneiro() {
         return icms_ipi::TGeracaoICMSIPI::AvisoLeiaute(QStringLiteral("017 - A partir de 01/01/2023"),
                                                        QDate(2024, 1, 1));
@@ -60,18 +60,19 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     ASSERT_FALSE(f.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
-    // January 2024 in the window's layout 017: the box says what the log's
-    // warning says.
-    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{caixaComAviso(arquivo)});
+    // January 2024 in the layout the window chose for it, 018: no warning,
+    // and no box once the folder is shown.
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("018 - A partir de 01/01/2024"));
+    EXPECT_TRUE(geracaoteste::Linhas(f, "|0000|").value(0).startsWith(QStringLiteral("|0000|018|")));
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{});
     // the log comes forward after the run, as after an import
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     const QStringList l = log();
-    ASSERT_EQ(l.size(), 4);
+    ASSERT_EQ(l.size(), 3);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
-    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- ") + avisoJaneiro())) << l[1].toStdString();
-    EXPECT_TRUE(l[2].endsWith(
-        QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" acima)")));
-    EXPECT_TRUE(l[3].endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo)) << l[3].toStdString();
+    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo")))
+        << l[1].toStdString();
+    EXPECT_TRUE(l[2].endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo)) << l[2].toStdString();
 }
 
 // Where no file manager answers the folder, a box says where the file was
@@ -89,40 +90,50 @@ TEST_F(JanelaGeracao, FolderThatCannotBeOpenedShowsWhereTheFileIs) {
     ASSERT_FALSE(geracaoteste::LeArquivo(arquivo).isEmpty());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pasta.filePath(QStringLiteral("SPED/ICMS_IPI"))});
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{caixaComAviso(arquivo) + QStringLiteral("\n\nO arquivo está na pasta ") +
+              QStringList{QStringLiteral("Arquivo gravado em: ") + arquivo +
+                          QStringLiteral("\n\nO arquivo está na pasta ") +
                           pasta.filePath(QStringLiteral("SPED/ICMS_IPI")) + QStringLiteral(".")});
-    ASSERT_EQ(log().size(), 4);
+    ASSERT_EQ(log().size(), 3);
     EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
         << log().last().toStdString();
 }
 
-// "018" stays in the list; choosing it refuses the run with a message that
-// names the versions written and keeps the month's earlier file.
-TEST_F(JanelaGeracao, LayoutAfter017IsRefusedAndTheEarlierFileStays) {
+// The period chose 018 for January 2024; the user picks 017 instead: the
+// file is written in 017, and its log and end box say that the validator
+// refuses it and which layout to pick. Back on 018 the next run has no warning.
+TEST_F(JanelaGeracao, LayoutPickedAgainstThePeriodIsWrittenWithTheWarning) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
     w.DE_Inicio->setDate(QDate(2024, 1, 1));
     w.DE_Final->setDate(QDate(2024, 1, 31));
-    w.Button_Gerar->click();
-    const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
-    const QByteArray anterior = geracaoteste::LeArquivo(arquivo);
-    ASSERT_FALSE(anterior.isEmpty());
-    ASSERT_EQ(w.CB_Versao_Leiaute->count(), 15);
-    w.CB_Versao_Leiaute->setCurrentIndex(14);
-    EXPECT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("018 - A partir de 01/01/2024"));
+    ASSERT_EQ(w.CB_Versao_Leiaute->count(), 17);
+    ASSERT_EQ(w.CB_Versao_Leiaute->currentIndex(), 14);
+    w.CB_Versao_Leiaute->setCurrentIndex(13);
+    ASSERT_EQ(w.CB_Versao_Leiaute->currentText(), QStringLiteral("017 - A partir de 01/01/2023"));
     w.MemoLog->clear();
     ScriptedUI::current().reset();
     w.Button_Gerar->click();
-    EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Versão do leiaute \"018\" recusada: o arquivo SPED ICMS/IPI é gravado "
-                                         "somente nas versões de leiaute até 017. Nada foi gravado: o arquivo "
-                                         "anterior do mês, se havia um, continua como estava.")});
-    EXPECT_EQ(geracaoteste::LeArquivo(arquivo), anterior);
-    EXPECT_TRUE(ScriptedUI::current().openedFolders.isEmpty());
-    EXPECT_EQ(w.CB_Versao_Leiaute->count(), 15);
-    EXPECT_EQ(w.CB_Versao_Leiaute->currentIndex(), 14);
-    EXPECT_TRUE(
-        log().last().endsWith(QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo")));
+    const QString arquivo = pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt"));
+    const QByteArray f = geracaoteste::LeArquivo(arquivo);
+    ASSERT_FALSE(f.isEmpty()) << ScriptedUI::current().texts().join('\n').toStdString();
+    EXPECT_TRUE(geracaoteste::Linhas(f, "|0000|").value(0).startsWith(QStringLiteral("|0000|017|")));
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{caixaComAviso(arquivo)});
+    EXPECT_EQ(w.CB_Versao_Leiaute->currentIndex(), 13); // the run leaves the choice alone
+    const QStringList l = log();
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- ") + avisoJaneiro())) << l[1].toStdString();
+    EXPECT_TRUE(l[2].endsWith(
+        QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" acima)")));
+
+    w.CB_Versao_Leiaute->setCurrentIndex(14);
+    w.MemoLog->clear();
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    EXPECT_TRUE(geracaoteste::Linhas(geracaoteste::LeArquivo(arquivo), "|0000|")
+                    .value(0)
+                    .startsWith(QStringLiteral("|0000|018|")));
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{});
+    EXPECT_EQ(log().size(), 3);
 }
 
 TEST_F(JanelaGeracao, SecondStartDuringARunIsIgnored) {
@@ -144,7 +155,7 @@ TEST_F(JanelaGeracao, SecondStartDuringARunIsIgnored) {
         geracaoteste::LeArquivo(pasta.filePath(QStringLiteral("SPED/ICMS_IPI/SPED_ICMS_IPI_012024_Loja001.txt")));
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
     EXPECT_EQ(ScriptedUI::current().openedFolders.size(), 1);
-    EXPECT_EQ(log().size(), 4); // start, the layout warning of a 2024 period, end
+    EXPECT_EQ(log().size(), 3); // start, end, the file's path
 }
 
 TEST_F(JanelaGeracao, FailedCheckShowsItsMessageAndWritesNothing) {
@@ -232,12 +243,12 @@ TEST_F(JanelaGeracao, InventoryDayWithoutRowsAsksBeforeDeclaringNoStock) {
     ui.reset();
     ui.answers.push_back(platform::UserInterface::Answer::Yes);
     w.Button_Gerar->click();
-    EXPECT_EQ(ui.texts(), (QStringList{pergunta, caixaComAviso(arquivo)}));
+    EXPECT_EQ(ui.texts(), (QStringList{pergunta}));
     const QByteArray f = geracaoteste::LeArquivo(arquivo);
     EXPECT_EQ(geracaoteste::Linhas(f, "|H005|"), QStringList{QStringLiteral("|H005|30012024|0,00|01|")});
     EXPECT_TRUE(geracaoteste::Linhas(f, "|H010|").isEmpty());
     EXPECT_EQ(geracaoteste::Linhas(f, "|C100|").size(), 9);
-    ASSERT_EQ(log().size(), 4);
+    ASSERT_EQ(log().size(), 3);
     EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
         << log().last().toStdString();
 }

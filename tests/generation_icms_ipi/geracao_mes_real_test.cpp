@@ -423,7 +423,7 @@ TEST_F(MesReal, FailedRunAfterAGoodOneLeavesTheGoodFileAsItWas) {
     };
     const auto nada = [] {};
     const Caso casos[] = {
-        {"leiaute recusado", [](auto& o, auto&, auto&) { o.VersaoLeiaute = "018 - A partir de 01/01/2024"; },
+        {"leiaute desconhecido", [](auto& o, auto&, auto&) { o.VersaoLeiaute = "021 - A partir de 01/01/2027"; },
          TResultadoGeracao::Concluido, nada},
         {"verificação", [](auto& o, auto&, auto&) { o.Finalidade.clear(); }, TResultadoGeracao::CamposInvalidos, nada},
         {"erro no bloco C",

@@ -180,6 +180,32 @@ TEST(BlocksK, OneRecordOfEachTypeUnderLayout017) {
     EXPECT_FALSE(b.k.ValidacaoVersaoeLeiaute());
 }
 
+// The simplified layout of K010 leaves out the consumption registers (K210,
+// K215, K235, K255, K260, K265, K275, K292, K302) from layout 018 on; under
+// 017, or with the complete layout, every register is written.
+TEST(BlocksK, SimplifiedLayoutLeavesTheConsumptionRegistersOutFrom018) {
+    struct Caso {
+        TVersaoLeiauteSPEDFiscal ver;
+        TIndTipoLeiaute tipo;
+        bool deixaDeFora;
+    };
+    using enum TVersaoLeiauteSPEDFiscal;
+    using enum TIndTipoLeiaute;
+    const QStringList consumo = {"K210", "K215", "K235", "K255", "K260", "K265", "K275", "K292", "K302"};
+    for (const Caso& caso : {Caso{vlVersao116, itlSimplificado, false}, Caso{vlVersao117, itlSimplificado, true},
+                             Caso{vlVersao119, itlSimplificado, true}, Caso{vlVersao119, itlCompleto, false}}) {
+        SCOPED_TRACE(std::to_string(Ord(caso.ver)) + " " + std::to_string(Ord(caso.tipo)));
+        BlocoK b(caso.ver, 2023, 5);
+        b.k.RegistroK001()->RegistroK010.IND_TIPO_LEIAUTE = caso.tipo;
+        EXPECT_EQ(b.k.ValidacaoVersaoeLeiaute(), caso.deixaDeFora);
+        const QStringList linhas = b.Escreve();
+        for (const QString& reg : consumo)
+            EXPECT_EQ(Linha(linhas, reg.toLatin1().constData()).isEmpty(), caso.deixaDeFora) << reg.toStdString();
+        EXPECT_FALSE(Linha(linhas, "K230").isEmpty());
+        EXPECT_EQ(linhas.size(), caso.deixaDeFora ? 23 - 9 : 23);
+    }
+}
+
 TEST(BlocksK, QuantityDecimalsByLayout) {
     // (Q) quantities: 3 decimals before layout 013, 6 from it; K200 and K280
     // always 3. K010 only from layout 017.

@@ -22,7 +22,7 @@ template <typename E> E Invalido() {
 } // namespace
 
 TEST(Conversores, StrToCodVerReadsEveryCodeAndBack) {
-    for (int i = 0; i <= 16; ++i) {
+    for (int i = 0; i <= 19; ++i) {
         const QString codigo = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         const TVersaoLeiauteSPEDFiscal v = StrToCodVer(codigo);
         EXPECT_EQ(Ord(v), i);
@@ -35,8 +35,81 @@ TEST(Conversores, StrToCodVerReadsEveryCodeAndBack) {
     EXPECT_EQ(CodVerToStr(Invalido<TVersaoLeiauteSPEDFiscal>()), QString());
 }
 
+// The layouts of 2024, 2025 and 2026, the last one the writer knows.
+struct TCasoCodVer {
+    const char* codigo;
+    TVersaoLeiauteSPEDFiscal versao;
+};
+
+void PrintTo(const TCasoCodVer& c, std::ostream* os) {
+    *os << c.codigo;
+}
+
+class CodVerRecentes : public testing::TestWithParam<TCasoCodVer> {};
+
+TEST_P(CodVerRecentes, CodeToMemberAndBack) {
+    const TCasoCodVer& c = GetParam();
+    EXPECT_EQ(StrToCodVer(QString::fromLatin1(c.codigo)), c.versao);
+    EXPECT_EQ(CodVerToStr(c.versao), QString::fromLatin1(c.codigo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, CodVerRecentes,
+                         testing::Values(TCasoCodVer{"018", TVersaoLeiauteSPEDFiscal::vlVersao117},
+                                         TCasoCodVer{"019", TVersaoLeiauteSPEDFiscal::vlVersao118},
+                                         TCasoCodVer{"020", TVersaoLeiauteSPEDFiscal::vlVersao119}),
+                         [](const testing::TestParamInfo<TCasoCodVer>& i) {
+                             return std::string("leiaute_") + i.param.codigo;
+                         });
+
+TEST(Conversores, LastLayoutIs020) {
+    EXPECT_EQ(UltimoLeiaute, TVersaoLeiauteSPEDFiscal::vlVersao119);
+    EXPECT_EQ(CodVerToStr(static_cast<TVersaoLeiauteSPEDFiscal>(Ord(UltimoLeiaute) + 1)), QString());
+}
+
+// The layout of a period: the last one that starts on or before its first
+// day (006 from 01/07/2012, the others on 1 January); none before 001 and
+// none after 2026, the year of the last layout known.
+struct TCasoPeriodo {
+    const char* nome;
+    QDate inicio;
+    const char* codigo; // "" for none
+};
+
+void PrintTo(const TCasoPeriodo& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class LeiautePeriodo : public testing::TestWithParam<TCasoPeriodo> {};
+
+TEST_P(LeiautePeriodo, LastLayoutStartedByThePeriod) {
+    const TCasoPeriodo& c = GetParam();
+    const auto v = LeiauteDoPeriodo(c.inicio);
+    EXPECT_EQ(v ? CodVerToStr(*v) : QString(), QString::fromLatin1(c.codigo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periodos, LeiautePeriodo,
+    testing::Values(
+        TCasoPeriodo{"dez_2007", QDate(2007, 12, 1), ""}, TCasoPeriodo{"jan_2008", QDate(2008, 1, 1), "001"},
+        TCasoPeriodo{"mar_2011", QDate(2011, 3, 1), "004"}, TCasoPeriodo{"jun_2012", QDate(2012, 6, 1), "005"},
+        TCasoPeriodo{"jul_2012", QDate(2012, 7, 1), "006"}, TCasoPeriodo{"jan_2013", QDate(2013, 1, 1), "007"},
+        TCasoPeriodo{"dez_2023", QDate(2023, 12, 1), "017"}, TCasoPeriodo{"jan_2024", QDate(2024, 1, 1), "018"},
+        TCasoPeriodo{"jun_2025", QDate(2025, 6, 1), "019"}, TCasoPeriodo{"nov_2026", QDate(2026, 11, 1), "020"},
+        TCasoPeriodo{"dez_2026", QDate(2026, 12, 1), "020"}, TCasoPeriodo{"jan_2027", QDate(2027, 1, 1), ""},
+        TCasoPeriodo{"sem_data", QDate(), ""}),
+    [](const testing::TestParamInfo<TCasoPeriodo>& i) { return std::string(i.param.nome); });
+
+TEST(Conversores, LayoutTextAndTheEndOfTheKnownLayouts) {
+    EXPECT_EQ(TextoLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao103), QStringLiteral("004 - A partir de 01/01/2011"));
+    EXPECT_EQ(TextoLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao105), QStringLiteral("006 - A partir de 01/07/2012"));
+    EXPECT_EQ(TextoLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao117), QStringLiteral("018 - A partir de 01/01/2024"));
+    EXPECT_EQ(TextoLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao118), QStringLiteral("019 - A partir de 01/01/2025"));
+    EXPECT_EQ(TextoLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao119), QStringLiteral("020 - A partir de 01/01/2026"));
+    EXPECT_EQ(FimLeiautesConhecidos(), QDate(2026, 12, 31));
+}
+
 TEST(Conversores, StrToCodVerRejectsUnknownCodes) {
-    for (const char* codigo : {"018", "17", "", " 017", "000"})
+    for (const char* codigo : {"021", "18", "", " 020", "000"})
         EXPECT_EQ(MensagemDe([&] { StrToCodVer(QString::fromLatin1(codigo)); }),
                   QStringLiteral("Versão desconhecida. Versao \"%1\" não é um valor válido.").arg(codigo));
 }

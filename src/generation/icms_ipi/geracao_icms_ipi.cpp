@@ -144,22 +144,33 @@ void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
     try {
         efd::StrToCodVer(codigo);
     } catch (const efd::ESPEDFiscalException&) {
-        const QString ultima = efd::CodVerToStr(efd::TVersaoLeiauteSPEDFiscal::vlVersao116);
         throw efd::ESPEDFiscalException(
             QStringLiteral(
                 "Versão do leiaute \"%1\" recusada: o arquivo SPED ICMS/IPI é gravado somente nas versões "
                 "de leiaute até %2. Nada foi gravado: o arquivo anterior do mês, se havia um, continua como estava.")
-                .arg(codigo, ultima));
+                .arg(codigo, efd::CodVerToStr(efd::UltimoLeiaute)));
     }
 }
 
 QString TGeracaoICMSIPI::AvisoLeiaute(const QString& versao, const QDate& inicio) {
-    if (inicio < QDate(2024, 1, 1))
-        return {};
-    return QStringLiteral("Atenção! O arquivo foi gravado no leiaute %1, que o validador da EFD ICMS/IPI recusa para o "
-                          "período %2: a partir de 01/01/2024 vale o leiaute 018 ou posterior, que este programa não "
-                          "grava. Este arquivo não pode ser transmitido.")
-        .arg(versao.left(3), inicio.toString(QStringLiteral("MM/yyyy")));
+    const QString codigo = versao.left(3);
+    const QString periodo = inicio.toString(QStringLiteral("MM/yyyy"));
+    if (const auto doPeriodo = efd::LeiauteDoPeriodo(inicio)) {
+        if (efd::CodVerToStr(*doPeriodo) == codigo)
+            return {};
+        return QStringLiteral("Atenção! O arquivo foi gravado no leiaute %1, que o validador da EFD ICMS/IPI recusa "
+                              "para o período %2, que pede o leiaute %3 (a partir de %4). Este arquivo não pode ser "
+                              "transmitido: escolha \"%5\" e gere o arquivo novamente.")
+            .arg(codigo, periodo, efd::CodVerToStr(*doPeriodo),
+                 efd::InicioLeiaute(*doPeriodo).toString(QStringLiteral("dd/MM/yyyy")), efd::TextoLeiaute(*doPeriodo));
+    }
+    if (inicio <= efd::FimLeiautesConhecidos())
+        return {}; // before the first layout
+    return QStringLiteral("Atenção! O arquivo foi gravado no leiaute %1, que o validador da EFD ICMS/IPI recusa para "
+                          "o período %2: a partir de %3 vale um leiaute posterior ao %4, que este programa não grava. "
+                          "Este arquivo não pode ser transmitido.")
+        .arg(codigo, periodo, efd::FimLeiautesConhecidos().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+             efd::CodVerToStr(efd::UltimoLeiaute));
 }
 
 TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {

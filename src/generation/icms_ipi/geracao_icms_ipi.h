@@ -122,9 +122,12 @@ public:
     // names the versions written and says the month's earlier file stays.
     static void VerificaVersaoLeiaute(const QString& versao);
     // The warning of a file written in a layout the validator refuses for its
-    // period: every layout this program writes ends with 017, valid up to
-    // 31/12/2023, so a period from 01/01/2024 on gets it ("Atenção! ...", in
-    // the log before the end line and in the end box); empty before 2024.
+    // period ("Atenção! ...", in the log before the end line and in the end
+    // box): a layout that is not the period's (efd::LeiauteDoPeriodo) gets the
+    // one the period needs named; a period after the last known layout's
+    // year (efd::FimLeiautesConhecidos) needs a later layout, which this
+    // program does not write. Empty for the period's own layout, and before
+    // the first layout.
     static QString AvisoLeiaute(const QString& versao, const QDate& inicio);
     // The question and the message of an inventory day without rows, and the
     // caption of the question.

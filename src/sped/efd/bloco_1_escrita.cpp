@@ -147,9 +147,13 @@ void TBloco_1::WriteRegistro1300(TRegistro1001* Reg1001) {
 }
 
 void TBloco_1::WriteRegistro1310(TRegistro1300* Reg1300) {
+    const bool comCapacidade = DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao119);
     for (auto& r : Reg1300->Registro1310) {
-        AddLinha(Reg("1310") + LFill(r->NUM_TANQUE) + // NUM_TANQUE
-                 Volumes(*r));
+        QString linha = Reg("1310") + LFill(r->NUM_TANQUE) + // NUM_TANQUE
+                        Volumes(*r);
+        if (comCapacidade)
+            linha += LFill(r->CAP_TANQUE); // CAP_TANQUE (from layout 020)
+        AddLinha(linha);
         WriteRegistro1320(r.get());
     }
     Soma(Registro1310Count, Reg1300->Registro1310.Count());
@@ -207,6 +211,7 @@ void TBloco_1::WriteRegistro1390(TRegistro1001* Reg1001) {
 
 void TBloco_1::WriteRegistro1391(TRegistro1390* Reg1390) {
     const bool desde014 = DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao113);
+    const bool desde018 = DesdeLeiaute(TVersaoLeiauteSPEDFiscal::vlVersao117);
     for (auto& r : Reg1390->Registro1391) {
         QString linha = Reg("1391") + LFillDate(r->DT_REGISTRO) + // DT_REGISTRO
                         LFill(r->QTD_MOID) +                      // QTD_MOID
@@ -228,6 +233,10 @@ void TBloco_1::WriteRegistro1391(TRegistro1390* Reg1390) {
             linha += LFill(r->COD_ITEM) +   // COD_ITEM (from layout 014)
                      LFill(r->TP_RESIDUO) + // TP_RESIDUO (from layout 014)
                      LFill(r->QTD_RESIDUO); // QTD_RESIDUO (from layout 014)
+        if (desde018)
+            linha += LFill(r->QTD_RESIDUO_DDG) + // QTD_RESIDUO_DDG (from layout 018)
+                     LFill(r->QTD_RESIDUO_WDG) + // QTD_RESIDUO_WDG (from layout 018)
+                     LFill(r->QTD_RESIDUO_CANA); // QTD_RESIDUO_CANA (from layout 018)
         AddLinha(linha);
     }
     Soma(Registro1391Count, Reg1390->Registro1391.Count());

@@ -132,6 +132,7 @@ public:
 class TRegistro1310 : public TVolumesCombustivel {
 public:
     QString NUM_TANQUE;
+    int CAP_TANQUE = 0; // the tank's capacity, up to 6 digits (from layout 020)
     TRegistro1320List Registro1320;
 };
 using TRegistro1310List = TRegistroList<TRegistro1310>;
@@ -191,6 +192,9 @@ public:
     QString COD_ITEM;
     int TP_RESIDUO = 0;
     double QTD_RESIDUO = 0;
+    double QTD_RESIDUO_DDG = 0;  // from layout 018
+    double QTD_RESIDUO_WDG = 0;  // from layout 018
+    double QTD_RESIDUO_CANA = 0; // from layout 018
 };
 using TRegistro1391List = TRegistroList<TRegistro1391>;
 

@@ -632,6 +632,7 @@ public:
     QString NUM_DOC_REF;
     QString MES_DOC_REF;
     QString COD_MUN_DEST;
+    Currency DED; // from layout 019
     TRegistroD730List RegistroD730;
     TRegistroD735List RegistroD735;
 };
@@ -663,6 +664,7 @@ public:
     Currency VL_ICMS;
     Currency VL_PIS;
     Currency VL_COFINS;
+    Currency DED; // from layout 019
     TRegistroD760List RegistroD760;
 };
 using TRegistroD750List = TRegistroList<TRegistroD750>;

@@ -7,7 +7,7 @@ namespace efd {
 using sped::PorPosicao;
 
 TVersaoLeiauteSPEDFiscal StrToCodVer(const QString& AValue) {
-    for (int i = 0; i <= Ord(TVersaoLeiauteSPEDFiscal::vlVersao116); ++i) {
+    for (int i = 0; i <= Ord(UltimoLeiaute); ++i) {
         const auto v = static_cast<TVersaoLeiauteSPEDFiscal>(i);
         if (AValue == CodVerToStr(v))
             return v;
@@ -43,9 +43,39 @@ TIndEmit StrToIndEmit(const QString& AValue) {
 
 QString CodVerToStr(TVersaoLeiauteSPEDFiscal AValue) {
     const int n = Ord(AValue);
-    if (n > Ord(TVersaoLeiauteSPEDFiscal::vlVersao116))
+    if (n > Ord(UltimoLeiaute))
         return QString();
     return QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0'));
+}
+
+QDate InicioLeiaute(TVersaoLeiauteSPEDFiscal AValue) {
+    const int n = Ord(AValue);
+    // 005 was written for the first half of 2012 and 006 for the second.
+    if (n <= Ord(TVersaoLeiauteSPEDFiscal::vlVersao104))
+        return QDate(2008 + n, 1, 1);
+    if (AValue == TVersaoLeiauteSPEDFiscal::vlVersao105)
+        return QDate(2012, 7, 1);
+    return QDate(2007 + n, 1, 1);
+}
+
+QDate FimLeiautesConhecidos() {
+    return QDate(InicioLeiaute(UltimoLeiaute).year(), 12, 31);
+}
+
+std::optional<TVersaoLeiauteSPEDFiscal> LeiauteDoPeriodo(const QDate& AInicio) {
+    if (!AInicio.isValid() || AInicio > FimLeiautesConhecidos())
+        return std::nullopt;
+    for (int i = Ord(UltimoLeiaute); i >= 0; --i) {
+        const auto v = static_cast<TVersaoLeiauteSPEDFiscal>(i);
+        if (InicioLeiaute(v) <= AInicio)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QString TextoLeiaute(TVersaoLeiauteSPEDFiscal AValue) {
+    return CodVerToStr(AValue) + QStringLiteral(" - A partir de ") +
+           InicioLeiaute(AValue).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString CodSitToStr(TCodSit AValue) {

@@ -8,8 +8,10 @@
 #include "sped/txt/blocos.h"
 #include "sped/txt/txtclass.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace efd {
 
@@ -39,7 +41,12 @@ enum class TVersaoLeiauteSPEDFiscal : std::uint8_t {
     vlVersao114, // "015"
     vlVersao115, // "016"
     vlVersao116, // "017"
+    vlVersao117, // "018"
+    vlVersao118, // "019"
+    vlVersao119, // "020"
 };
+// The last layout this writer knows.
+inline constexpr TVersaoLeiauteSPEDFiscal UltimoLeiaute = TVersaoLeiauteSPEDFiscal::vlVersao119;
 
 enum class TIndPerfil : std::uint8_t { pfPerfilA, pfPerfilB, pfPerfilC, pfPerfilD, pfNenhum };
 enum class TIndAtiv : std::uint8_t { atIndustrial, atOutros };
@@ -301,7 +308,7 @@ using sped::Ord;
 
 // --- from code text to member ---
 
-// "001" ... "017"; any other text raises ESPEDFiscalException.
+// "001" ... "020"; any other text raises ESPEDFiscalException.
 TVersaoLeiauteSPEDFiscal StrToCodVer(const QString& AValue);
 // The text read as a decimal number gives the member of that position; a text
 // that is no number, or a number outside the type, gives the first member.
@@ -334,6 +341,22 @@ QString FinEmissaoFatEletToStr(TFinEmissaoFaturaEletronica AValue);
 QString ConhecEmbarqueToStr(TConhecEmbarque AValue);
 // The 0200 writer's code of an item type ("00" ... "10", "99").
 QString TipoItemToStr(TTipoItem AValue);
+
+// --- the layout of a period ---
+
+// The first day of the periods a layout is written for: 001 from 01/01/2008,
+// then one layout a calendar year, but 006, from 01/07/2012.
+QDate InicioLeiaute(TVersaoLeiauteSPEDFiscal AValue);
+// The last day of the periods whose layout is known: the end of the last
+// layout's first year. Every year has brought a layout of its own so far, so
+// a later period's layout is not one this writer knows.
+QDate FimLeiautesConhecidos();
+// The layout of the period that starts on AInicio: the last one that starts
+// on or before that day. Empty before 01/01/2008 and after
+// FimLeiautesConhecidos().
+std::optional<TVersaoLeiauteSPEDFiscal> LeiauteDoPeriodo(const QDate& AInicio);
+// The layout's entry in the window's list: "020 - A partir de 01/01/2026".
+QString TextoLeiaute(TVersaoLeiauteSPEDFiscal AValue);
 
 // --- the block opener ---
 
