@@ -20,12 +20,12 @@ namespace {
 }
 
 void prepara(QSqlQuery& q, const QString& sql) {
-    if (!q.prepare(sql))
+    if (!platform::Prepara(q, sql))
         falha(q);
 }
 
 void executa(QSqlQuery& q) {
-    if (!q.exec())
+    if (!platform::Executa(q))
         falha(q);
 }
 
@@ -161,7 +161,7 @@ TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool c
     TLinhaImportada achada;
     const TCondicao c = condicaoDoDocumento(doc, comModelo);
     QSqlQuery q = AbreConsulta(m_db, kColunasLinha + c.sql, c.valores);
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         if (ChaveDoXml(TextoDaColuna(q.value(5))) == doc.Chave) {
             achada = linhaDe(q);
             break;
@@ -186,7 +186,7 @@ TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc
         valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(documento));
     }
     QSqlQuery q = AbreConsulta(m_db, sql + QStringLiteral(" ORDER BY ID"), valores);
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         const QString guardada = ChaveDoXml(TextoDaColuna(q.value(5)));
         if (guardada != doc.Chave && documentoDaChave(guardada) == documento)
             return linhaDe(q);
@@ -224,7 +224,7 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
                                 {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
                                 {QStringLiteral(":LOJA"), loja},
                                 {QStringLiteral(":CHAVE"), padraoDaChave(chave)}});
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         if (ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
             linhas << linhaDe(q);
     }
@@ -256,7 +256,7 @@ QVariantMap chaveNFSe(const TDocumentoImportado& doc) {
 std::optional<QString> TTabelaImportada::SituacaoDaNFSe(const TDocumentoImportado& doc) const {
     QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe,
                                chaveNFSe(doc));
-    if (!q.next())
+    if (!platform::ProximaLinha(q))
         return std::nullopt;
     return q.value(0).toString().trimmed();
 }
@@ -288,7 +288,7 @@ QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImport
          {QStringLiteral(":ORIGEM"), doc.Origem},
          {QStringLiteral(":LOJA"), doc.Loja}});
     QList<TDocumentoImportado> r;
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         TDocumentoImportado d = doc;
         d.Data_Emissao = q.value(0).toDateTime();
         d.Situacao = q.value(1).toString().trimmed();
@@ -347,12 +347,12 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q->bindValue(it.key(), it.value());
     executa(*q);
-    return q->numRowsAffected() == 1;
+    return platform::LinhasAfetadas(*q) == 1;
 }
 
 int TTabelaImportada::Conta() const {
     QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
-    return q.next() ? q.value(0).toInt() : 0;
+    return platform::ProximaLinha(q) ? q.value(0).toInt() : 0;
 }
 
 void TTabelaImportada::LimpaTudo() const {
