@@ -351,10 +351,37 @@ TEST_F(ConexaoPerdida, FirebirdServidorOciosoAlemDoLimiteContinuaAberto) {
     EXPECT_EQ(conexao.ExecSQLScalar(sql), antes);
 }
 
+// Runs `sql` with `valores` on a connection of its own to the test server,
+// from another thread, after `ms` milliseconds.
+std::thread executaDepois(const testsupport::MySqlTestDb& banco, int ms, QString sql, QVariantList valores) {
+    return std::thread([&banco, ms, sql = std::move(sql), valores = std::move(valores)] {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        const QString nome = QStringLiteral("conexao_kill_admin");
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+            admin.setHostName(banco.host());
+            admin.setPort(banco.port());
+            admin.setUserName(banco.user());
+            admin.setPassword(banco.password());
+            admin.setDatabaseName(banco.databaseName());
+            if (admin.open()) {
+                QSqlQuery q(admin);
+                q.prepare(sql);
+                for (int i = 0; i < valores.size(); ++i)
+                    q.bindValue(i, valores.at(i));
+                q.exec();
+            }
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+}
+
 // MariaDB's KILL of the import's connection (what the README tells the
-// store's IT person to do with a station that holds the store): the import
-// ends with the lost-connection message, not as a failure to store the file,
-// and the folder imported again stores the rest.
+// store's IT person to do with a station that holds the store), while its
+// statement of the fourth file waits for a table another session locked:
+// the import ends with the lost-connection message, not as a failure to
+// store the file, and the folder imported again stores the rest.
 TEST_F(ConexaoPerdida, MariaDBConexaoEncerradaPorKillEncerraAImportacao) {
     QUORIX_REQUIRE_MYSQL();
     testsupport::MySqlTestDb banco;
@@ -370,11 +397,19 @@ TEST_F(ConexaoPerdida, MariaDBConexaoEncerradaPorKillEncerraAImportacao) {
         conexao.Open();
         const qlonglong sessao = conexao.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
 
-        LogComCorte log(3, [&] { banco.exec(QStringLiteral("KILL CONNECTION ?"), {sessao}); });
+        std::thread kill;
+        LogComCorte log(3, [&] {
+            banco.exec(QStringLiteral("START TRANSACTION"));
+            banco.exec(QStringLiteral("SELECT ID FROM sped_nfe_nfce_nfse_importada FOR UPDATE"));
+            kill = executaDepois(banco, 500, QStringLiteral("KILL CONNECTION ?"), {sessao});
+        });
         Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
         TImportacaoNFe importacao(conexao.database(), log);
         EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
                   TResultadoImportacao::Interrompida);
+        if (kill.joinable())
+            kill.join();
+        banco.exec(QStringLiteral("COMMIT"));
         confereConexaoPerdida(log,
                               QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
                                              "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
