@@ -104,6 +104,50 @@ void importaDeNovo(const QSqlDatabase& db, const QTemporaryDir& pasta, int total
     EXPECT_EQ(Gravadas(db), numeros(1, total));
 }
 
+// A connection of the program to `servidor`:`porta` with a limit of
+// `limite` seconds (0: the program's own).
+void configura(app::TConexao& conexao, const char* driver, const QString& servidor, int porta, const QString& banco,
+               const QString& usuario, const QString& senha, int limite = 0) {
+    conexao.SetParam(QStringLiteral("DriverID"), QLatin1String(driver));
+    conexao.SetParam(QStringLiteral("Server"), servidor);
+    conexao.SetParam(QStringLiteral("Port"), QString::number(porta));
+    conexao.SetParam(QStringLiteral("Database"), banco);
+    conexao.SetParam(QStringLiteral("User_Name"), usuario);
+    conexao.SetParam(QStringLiteral("Password"), senha);
+    conexao.DefineLimiteResposta(limite);
+    conexao.Open();
+}
+
+// Imports the five files of `pasta` on `conexao`, running `corte` once the
+// third is stored: the import stops at the fourth with the lost-connection
+// message and the three stored; returns the milliseconds it took.
+qint64 importaAteOCorte(app::TConexao& conexao, const QTemporaryDir& pasta, const std::function<void()>& corte) {
+    LogComCorte log(3, corte);
+    Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+    TImportacaoNFe importacao(conexao.database(), log);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+              TResultadoImportacao::Interrompida);
+    const qint64 ms = t.elapsed();
+    confereConexaoPerdida(log,
+                          QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
+                                         "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
+                                         "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
+                                         "voltar (os já gravados não se repetem)."),
+                          QStringLiteral("3 documentos gravados, 0 já gravados, 0 arquivos não importados"));
+    EXPECT_EQ(importacao.Gravados(), 3);
+    return ms;
+}
+
+// Waits (10 s at most) until `contagem` of the session `id` gives 0.
+template <typename Banco> void esperaFimDaSessao(const Banco& banco, const QString& contagem, qlonglong id) {
+    QElapsedTimer espera;
+    espera.start();
+    while (banco.scalar(contagem, {id}).toInt() > 0 && espera.elapsed() < 10000)
+        QThread::msleep(50);
+}
+
 class ConexaoPerdida : public ::testing::Test {
 protected:
     void SetUp() override { ScriptedUI::current().reset(); }
@@ -223,43 +267,19 @@ TEST_F(ConexaoPerdida, MariaDBServidorQueNaoRespondeEncerraAImportacao) {
     qlonglong sessao = 0;
     {
         app::TConexao conexao(QStringLiteral("conexao_perdida_mysql"));
-        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-        conexao.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        conexao.SetParam(QStringLiteral("Port"), QString::number(proxy.Porta()));
-        conexao.SetParam(QStringLiteral("Database"), banco.databaseName());
-        conexao.SetParam(QStringLiteral("User_Name"), banco.user());
-        conexao.SetParam(QStringLiteral("Password"), banco.password());
-        conexao.DefineLimiteResposta(2);
-        conexao.Open();
+        configura(conexao, "MySQL", QStringLiteral("127.0.0.1"), proxy.Porta(), banco.databaseName(), banco.user(),
+                  banco.password(), 2);
         sessao = conexao.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-
-        LogComCorte log(3, [&] { proxy.Corta(); });
-        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
-        TImportacaoNFe importacao(conexao.database(), log);
-        QElapsedTimer t;
-        t.start();
-        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
-                  TResultadoImportacao::Interrompida);
-        EXPECT_GE(t.elapsed(), 2000);
-        EXPECT_LT(t.elapsed(), 10000) << "the import waited past the connection's limit";
-        confereConexaoPerdida(log,
-                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
-                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
-                                             "voltar (os já gravados não se repetem)."),
-                              QStringLiteral("3 documentos gravados, 0 já gravados, 0 arquivos não importados"));
-        EXPECT_EQ(importacao.Gravados(), 3);
+        const qint64 ms = importaAteOCorte(conexao, pasta, [&] { proxy.Corta(); });
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 10000) << "the import waited past the connection's limit";
     }
     EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
 
     // The server ends the silent session (at its idle limit; here at once).
     proxy.Fecha();
-    QElapsedTimer espera;
-    espera.start();
-    while (banco.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {sessao})
-                   .toInt() > 0 &&
-           espera.elapsed() < 10000)
-        QThread::msleep(50);
+    esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                      sessao);
     importaDeNovo(banco.db(), pasta, 5);
 }
 
@@ -275,35 +295,16 @@ TEST_F(ConexaoPerdida, FirebirdServidorQueNaoRespondeEncerraAImportacao) {
     qlonglong anexo = 0;
     {
         app::TConexao conexao(QStringLiteral("conexao_perdida_fb_servidor"));
-        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
-        conexao.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        conexao.SetParam(QStringLiteral("Port"), QString::number(proxy.Porta()));
-        conexao.SetParam(QStringLiteral("Database"), banco.file());
-        conexao.SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-        conexao.SetParam(QStringLiteral("Password"), banco.password());
-        conexao.DefineLimiteResposta(2);
-        conexao.Open();
+        configura(conexao, "FB", QStringLiteral("127.0.0.1"), proxy.Porta(), banco.file(), QStringLiteral("SYSDBA"),
+                  banco.password(), 2);
         EXPECT_EQ(platform::LimiteVigiado(conexao.database()), 2);
         anexo = conexao.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
-
-        LogComCorte log(3, [&] { proxy.Corta(); });
-        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
-        TImportacaoNFe importacao(conexao.database(), log);
+        const qint64 ms = importaAteOCorte(conexao, pasta, [&] { proxy.Corta(); });
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 10000) << "the import waited past the connection's limit";
+        // closing the attachment that was given up waits for nothing
         QElapsedTimer t;
         t.start();
-        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
-                  TResultadoImportacao::Interrompida);
-        EXPECT_GE(t.elapsed(), 2000);
-        EXPECT_LT(t.elapsed(), 10000) << "the import waited past the connection's limit";
-        confereConexaoPerdida(log,
-                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
-                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
-                                             "voltar (os já gravados não se repetem)."),
-                              QStringLiteral("3 documentos gravados, 0 já gravados, 0 arquivos não importados"));
-        EXPECT_EQ(importacao.Gravados(), 3);
-        // closing the attachment that was given up waits for nothing
-        t.restart();
         conexao.Close();
         EXPECT_LT(t.elapsed(), 1000);
     }
@@ -311,12 +312,7 @@ TEST_F(ConexaoPerdida, FirebirdServidorQueNaoRespondeEncerraAImportacao) {
 
     // The server ends the attachment when its socket closes.
     proxy.Fecha();
-    QElapsedTimer espera;
-    espera.start();
-    while (banco.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo})
-                   .toInt() > 0 &&
-           espera.elapsed() < 10000)
-        QThread::msleep(50);
+    esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), anexo);
     importaDeNovo(banco.db(), pasta, 5);
 }
 
@@ -326,14 +322,7 @@ TEST_F(ConexaoPerdida, FirebirdServidorOciosoAlemDoLimiteContinuaAberto) {
     QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
     testsupport::FirebirdServidorTestDb banco;
     app::TConexao conexao(QStringLiteral("conexao_ociosa_fb_servidor"));
-    conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    conexao.SetParam(QStringLiteral("Server"), banco.host());
-    conexao.SetParam(QStringLiteral("Port"), QString::number(banco.port()));
-    conexao.SetParam(QStringLiteral("Database"), banco.file());
-    conexao.SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    conexao.SetParam(QStringLiteral("Password"), banco.password());
-    conexao.DefineLimiteResposta(1);
-    conexao.Open();
+    configura(conexao, "FB", banco.host(), banco.port(), banco.file(), QStringLiteral("SYSDBA"), banco.password(), 1);
     ASSERT_EQ(platform::LimiteVigiado(conexao.database()), 1);
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS");
     const QVariant antes = conexao.ExecSQLScalar(sql);
@@ -388,34 +377,17 @@ TEST_F(ConexaoPerdida, MariaDBConexaoEncerradaPorKillEncerraAImportacao) {
     gravaNotas(pasta, 5);
     {
         app::TConexao conexao(QStringLiteral("conexao_kill_mysql"));
-        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-        conexao.SetParam(QStringLiteral("Server"), banco.host());
-        conexao.SetParam(QStringLiteral("Port"), QString::number(banco.port()));
-        conexao.SetParam(QStringLiteral("Database"), banco.databaseName());
-        conexao.SetParam(QStringLiteral("User_Name"), banco.user());
-        conexao.SetParam(QStringLiteral("Password"), banco.password());
-        conexao.Open();
+        configura(conexao, "MySQL", banco.host(), banco.port(), banco.databaseName(), banco.user(), banco.password());
         const qlonglong sessao = conexao.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-
         std::thread kill;
-        LogComCorte log(3, [&] {
+        importaAteOCorte(conexao, pasta, [&] {
             banco.exec(QStringLiteral("START TRANSACTION"));
             banco.exec(QStringLiteral("SELECT ID FROM sped_nfe_nfce_nfse_importada FOR UPDATE"));
             kill = executaDepois(banco, 500, QStringLiteral("KILL CONNECTION ?"), {sessao});
         });
-        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
-        TImportacaoNFe importacao(conexao.database(), log);
-        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
-                  TResultadoImportacao::Interrompida);
         if (kill.joinable())
             kill.join();
         banco.exec(QStringLiteral("COMMIT"));
-        confereConexaoPerdida(log,
-                              QStringLiteral("a conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 4.xml: a importação parou aqui; 3 documentos tinham sido "
-                                             "gravados e foram mantidos. Importe a pasta de novo quando a conexão "
-                                             "voltar (os já gravados não se repetem)."),
-                              QStringLiteral("3 documentos gravados, 0 já gravados, 0 arquivos não importados"));
     }
     EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
     importaDeNovo(banco.db(), pasta, 5);
