@@ -11,6 +11,8 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libxml2-dev libzip-dev libxlsxwriter-dev nlohmann-json3-dev
   mariadb-server
+  # the Firebird server of the tests of a server attachment (scripts/test.sh)
+  firebird3.0-server
   # runs the SPED file checker beside the repository (../shared/tools/spedcheck)
   python3
 )

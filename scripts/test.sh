@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: embedded Firebird databases in a
-# private folder, and a MariaDB server of its own on 127.0.0.1:13306
-# (QUORIX_TEST_MYSQL_PORT gives another port).
+# private folder, a MariaDB server of its own on 127.0.0.1:13306
+# (QUORIX_TEST_MYSQL_PORT gives another port), and the machine's Firebird
+# server (firebird3.0-server) on 127.0.0.1:3050, which it stops, starts with
+# a fresh SYSDBA password and stops again at the end.
 #
 # No test may hang the run: ctest ends a case after LIMITE_CASO seconds, and
 # each test program run whole is ended after LIMITE_PROGRAMA seconds; either
@@ -23,7 +25,11 @@ mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
 
 MY=$WORK/mysql
 MYPID=""
+FBSRV=""
 cleanup() {
+  if [ -n "$FBSRV" ]; then
+    /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+  fi
   if [ -n "$MYPID" ]; then
     mariadb-admin --socket="$MY/run/mysqld.sock" -uroot shutdown >/dev/null 2>&1 || kill "$MYPID" 2>/dev/null || true
     wait "$MYPID" 2>/dev/null || true
@@ -51,6 +57,37 @@ if command -v mariadbd >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
   export MYSQL_TEST_HOST=127.0.0.1 MYSQL_TEST_PORT=$PORTA_MYSQL MYSQL_TEST_USER=quorix MYSQL_TEST_PASSWORD=$MY_PW
 else
   echo "MariaDB not started (needs root and mariadbd): its tests will be skipped" >&2
+fi
+
+# The Firebird server for the tests of a server attachment (FB_SERVER_*).
+# The package's install leaves it stopped (policy-rc.d): SYSDBA's password is
+# set while it is stopped (the server holds its security database), and it
+# starts without this script's FIREBIRD_LOCK and TMPDIR, which it would
+# inherit. The init script says "done" even when the server dies at once:
+# the port is polled. Its files go in a folder of the user `firebird`.
+if [ -x /etc/init.d/firebird3.0 ] && [ "$(id -u)" = 0 ]; then
+  /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+  FB_PW=$(head -c 12 /dev/urandom | base64 | tr -dc A-Za-z0-9)
+  # isql-fb opens the security database with the embedded engine: lock
+  # files of its own, none left as root's where the server keeps its own.
+  mkdir -p "$WORK/fblock-isql"
+  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FB_PW' USING PLUGIN Srp; COMMIT;" |
+    FIREBIRD_LOCK="$WORK/fblock-isql" isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb
+  FBSRV=1
+  env -u FIREBIRD_LOCK -u TMPDIR /etc/init.d/firebird3.0 start >/dev/null
+  for i in $(seq 50); do
+    (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null && break
+    if [ "$i" = 50 ]; then
+      echo "The Firebird server did not start:" >&2
+      tail -20 /var/log/firebird/firebird3.0.log >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  mkdir -p "$WORK/fbsrv"; chown firebird:firebird "$WORK/fbsrv"
+  export FB_SERVER_HOST=127.0.0.1 FB_SERVER_PORT=3050 FB_SERVER_DIR=$WORK/fbsrv FB_SERVER_PASSWORD=$FB_PW
+else
+  echo "Firebird server not started (needs root and firebird3.0-server): its tests will be skipped" >&2
 fi
 
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen

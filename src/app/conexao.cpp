@@ -1,5 +1,7 @@
 #include "conexao.h"
 
+#include "platform/vigia.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimer>
@@ -33,7 +35,11 @@ constexpr int kPulsoMySqlMs = 60 * 1000;
 // (kOciosaMySqlSegundos). The client library (MariaDB Connector/C) waits
 // once, with no retry. Past it the statement fails, the connection is
 // closed and every later statement on it fails at once.
-constexpr int kRespostaMySqlSegundos = 600;
+//
+// A Firebird server attachment gets the same limit from the program's watch
+// (platform::VigiaAnexo): the Firebird client has none of its own and would
+// wait for ever, and the longest statements are the same ones.
+constexpr int kRespostaSegundos = 600;
 
 } // namespace
 
@@ -93,7 +99,7 @@ void TConexao::Open() {
             db.setPort(p);
         }
         db.setDatabaseName(Param(QStringLiteral("Database")));
-        const int resposta = m_limiteResposta > 0 ? m_limiteResposta : kRespostaMySqlSegundos;
+        const int resposta = limiteResposta();
         db.setConnectOptions(
             QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
                 .arg(resposta));
@@ -115,6 +121,8 @@ void TConexao::Open() {
         Close();
         throw EDatabaseError(msg);
     }
+    if (db.driverName() == QLatin1String("QIBASE") && platform::FirebirdEmServidor(db.databaseName()))
+        platform::VigiaAnexo(db, limiteResposta());
     if (db.driverName() == QLatin1String("QMYSQL")) {
         try {
             executa(QStringLiteral("SET SESSION wait_timeout = ?, interactive_timeout = ?"),
@@ -130,6 +138,10 @@ void TConexao::Open() {
     }
 }
 
+int TConexao::limiteResposta() const {
+    return m_limiteResposta > 0 ? m_limiteResposta : kRespostaSegundos;
+}
+
 void TConexao::Close() {
     m_transacao = false; // closing the connection drops the open work
     m_pulso.reset();
@@ -137,8 +149,11 @@ void TConexao::Close() {
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
+            // Firebird's detach waits for the server's answer.
+            const platform::TChamadaVigiada vigia(db);
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(m_name);
     m_added = false;
@@ -164,7 +179,11 @@ bool TConexao::Responde() const {
     QSqlQuery q(database());
     q.setForwardOnly(true);
     const QString sql = isFirebird() ? QStringLiteral("SELECT 1 FROM RDB$DATABASE") : QStringLiteral("SELECT 1");
-    return q.exec(sql) && q.next();
+    try {
+        return platform::Prepara(q, sql) && platform::Executa(q) && platform::ProximaLinha(q);
+    } catch (const platform::EErroSql&) {
+        return false;
+    }
 }
 
 bool TConexao::Restabelece() {
@@ -178,7 +197,7 @@ void TConexao::Prepare(QSqlQuery& q, const QString& sql) {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Sem conexão com o banco de dados"));
     q = QSqlQuery(database());
-    if (!q.prepare(sql))
+    if (!platform::Prepara(q, sql))
         throw EDatabaseError(errorText(q.lastError()));
 }
 
@@ -190,14 +209,22 @@ QSqlQuery TConexao::executa(const QString& sql, const platform::TValoresSql& val
 }
 
 int TConexao::ExecSQL(const QString& sql, const QVariantList& values) {
-    return executa(sql, {values, {}}, false).numRowsAffected();
+    return platform::LinhasAfetadas(executa(sql, {values, {}}, false));
 }
 
 QVariant TConexao::ExecSQLScalar(const QString& sql, const QVariantList& values) {
     QSqlQuery q = executa(sql, {values, {}}, true);
-    if (!q.next())
-        return QVariant();
-    return q.value(0);
+    try {
+        if (!platform::ProximaLinha(q))
+            return QVariant();
+    } catch (const platform::EErroSql& e) {
+        throw EDatabaseError(e.message());
+    }
+    const QVariant valor = q.value(0);
+    // the statement's own transaction ends here, under the limit
+    const platform::TChamadaVigiada vigia(q);
+    q.clear();
+    return valor;
 }
 
 QSqlQuery TConexao::OpenQuery(const QString& sql, const QVariantMap& params) {
@@ -210,6 +237,7 @@ void TConexao::StartTransaction() {
     if (m_transacao)
         throw EDatabaseError(QStringLiteral("Já existe uma transação aberta nesta conexão"));
     QSqlDatabase db = database();
+    const platform::TChamadaVigiada vigia(db);
     if (!db.transaction())
         throw EDatabaseError(errorText(db.lastError()));
     m_transacao = true;
@@ -224,6 +252,7 @@ void TConexao::Commit() {
         return;
     m_transacao = false;
     QSqlDatabase db = database();
+    const platform::TChamadaVigiada vigia(db);
     if (!db.commit()) {
         const QString msg = errorText(db.lastError());
         db.rollback();
@@ -238,12 +267,13 @@ void TConexao::Rollback() {
     if (!Connected())
         return;
     QSqlDatabase db = database();
+    const platform::TChamadaVigiada vigia(db);
     if (!db.rollback())
         throw EDatabaseError(errorText(db.lastError()));
 }
 
 void ExecOrThrow(QSqlQuery& q) {
-    if (!q.exec())
+    if (!platform::Executa(q))
         throw EDatabaseError(errorText(q.lastError()));
 }
 

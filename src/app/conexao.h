@@ -52,9 +52,11 @@ public:
 
     // Opens with the parameters; throws EDatabaseError with the driver's text.
     void Open();
-    // MySQL: the seconds a statement may wait for the server from the next
-    // Open on (0: the program's own limit). Tests shorten it; the program
-    // never sets it.
+    // The seconds a statement may wait for the server from the next Open on
+    // (0: the program's own limit, ten minutes): MySQL's read and write
+    // limits, and on a Firebird server the watch of platform/vigia.h (the
+    // embedded engine has no network to wait for). Tests shorten it; the
+    // program never sets it.
     void DefineLimiteResposta(int segundos) { m_limiteResposta = segundos; }
     void Close();
     bool Connected() const;
@@ -97,6 +99,7 @@ public:
 
 private:
     QSqlQuery executa(const QString& sql, const platform::TValoresSql& valores, bool somenteAvante);
+    int limiteResposta() const;
 
     QString m_name;
     std::vector<std::pair<QString, QString>> m_params;

@@ -1,4 +1,5 @@
 #include "consulta.h"
+#include "vigia.h"
 
 namespace platform {
 
@@ -9,6 +10,8 @@ bool ConexaoPerdida(const QSqlError& erro) {
     case 2013: // lost during the statement (its read or write time limit passed)
     case 2055: // lost, with the system's error
     case 4031: // the server ended the idle session
+    case 1927: // the session was killed (KILL of its connection)
+    case 1053: // the server is shutting down
         return true;
     default:
         break;
@@ -28,7 +31,7 @@ bool PreparaEExecuta(QSqlQuery& q, const QSqlDatabase& db, const QString& sql, c
                      QSqlError& erro, bool somenteAvante) {
     QSqlQuery consulta(db);
     consulta.setForwardOnly(somenteAvante);
-    if (!consulta.prepare(sql)) {
+    if (!Prepara(consulta, sql)) {
         erro = consulta.lastError();
         return false;
     }
@@ -36,12 +39,39 @@ bool PreparaEExecuta(QSqlQuery& q, const QSqlDatabase& db, const QString& sql, c
         consulta.bindValue(i, valores.PorPosicao.at(i));
     for (auto it = valores.PorNome.cbegin(); it != valores.PorNome.cend(); ++it)
         consulta.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
-    if (!consulta.exec()) {
+    if (!Executa(consulta)) {
         erro = consulta.lastError();
         return false;
     }
     q = std::move(consulta);
     return true;
+}
+
+bool Prepara(QSqlQuery& q, const QString& sql) {
+    const TChamadaVigiada vigia(q);
+    return q.prepare(sql);
+}
+
+bool Executa(QSqlQuery& q) {
+    const TChamadaVigiada vigia(q);
+    return q.exec();
+}
+
+int LinhasAfetadas(const QSqlQuery& q) {
+    const TChamadaVigiada vigia(q);
+    return q.numRowsAffected();
+}
+
+bool ProximaLinha(QSqlQuery& q) {
+    const TChamadaVigiada vigia(q);
+    if (q.next())
+        return true;
+    const QSqlError erro = q.lastError();
+    if (erro.type() != QSqlError::NoError)
+        throw EErroSql(erro);
+    if (LimiteVigiado(q.driver()) > 0)
+        q.clear();
+    return false;
 }
 
 } // namespace platform

@@ -18,8 +18,10 @@ namespace platform {
 
 // True when the driver's error says that the connection to the server is
 // gone: the server or the network stopped answering within the connection's
-// time limits, the server ended the session, or (Firebird) another
-// attachment deleted it from MON$ATTACHMENTS. Every later statement on that
+// time limits (on Firebird the watch of platform/vigia.h), the server ended
+// the session, was killed (MariaDB's KILL) or is shutting down, or
+// (Firebird) another attachment deleted it from MON$ATTACHMENTS. Every later
+// statement on that
 // connection fails the same way; nothing of the failed one can be counted
 // on as done or undone.
 bool ConexaoPerdida(const QSqlError& erro);
@@ -49,6 +51,23 @@ struct TValoresSql {
 // is, when the statement cannot be prepared or run.
 bool PreparaEExecuta(QSqlQuery& q, const QSqlDatabase& db, const QString& sql, const TValoresSql& valores,
                      QSqlError& erro, bool somenteAvante = false);
+
+// Prepares and runs `q` under the time limit of its connection (a watched
+// Firebird attachment, platform/vigia.h); false with the driver's error in
+// q.lastError().
+bool Prepara(QSqlQuery& q, const QString& sql);
+bool Executa(QSqlQuery& q);
+// The rows the statement run last on `q` changed (on Firebird asked of the
+// server, under the limit).
+int LinhasAfetadas(const QSqlQuery& q);
+
+// Moves to the next row: true on a row, false past the last one. On
+// Firebird the rows come from the server as they are read: a fetch that
+// fails midway (a lost connection, say) raises EErroSql, never ends the rows
+// early. On a watched attachment the end of the rows also ends the
+// statement's own transaction under the limit (`q` is then cleared), which
+// the driver would otherwise do when `q` goes away.
+bool ProximaLinha(QSqlQuery& q);
 
 // The same, throwing what `falha` makes of the driver's error.
 template <typename Falha>

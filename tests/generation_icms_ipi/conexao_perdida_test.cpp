@@ -1,18 +1,23 @@
-// An import whose connection to the database server is lost half-way: on
-// MariaDB a server that stops answering (the network cut after the last
-// packet, played by a proxy on 127.0.0.1 that stops forwarding), on Firebird
-// an attachment ended by another one. The import ends within the
-// connection's time limit with what it stored, and a later import through a
-// working connection stores the rest: nothing lost, nothing twice.
+// An import whose connection to the database server is lost half-way: a
+// server that stops answering (the network cut after the last packet, played
+// by a proxy on 127.0.0.1 that stops forwarding), on MariaDB and on a
+// Firebird server; a MariaDB session ended by KILL; on Firebird an
+// attachment ended by another one. The import ends within the connection's
+// time limit with what it stored, and a later import through a working
+// connection stores the rest: nothing lost, nothing twice.
 
 #include "nfeteste.h"
 
 #include "app/conexao.h"
+#include "generation/comum/consultas.h"
 #include "generation/icms_ipi/importacaonfe.h"
+#include "platform/consulta.h"
+#include "platform/vigia.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -99,6 +104,52 @@ void importaDeNovo(const QSqlDatabase& db, const QTemporaryDir& pasta, int total
               TResultadoImportacao::Sucesso)
         << log.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Gravadas(db), numeros(1, total));
+}
+
+// A connection of the program to `servidor`:`porta` with a limit of
+// `limite` seconds (0: the program's own).
+void configura(app::TConexao& conexao, const char* driver, const QString& servidor, int porta, const QString& banco,
+               const QString& usuario, const QString& senha, int limite = 0) {
+    conexao.SetParam(QStringLiteral("DriverID"), QLatin1String(driver));
+    conexao.SetParam(QStringLiteral("Server"), servidor);
+    conexao.SetParam(QStringLiteral("Port"), QString::number(porta));
+    conexao.SetParam(QStringLiteral("Database"), banco);
+    conexao.SetParam(QStringLiteral("User_Name"), usuario);
+    conexao.SetParam(QStringLiteral("Password"), senha);
+    conexao.DefineLimiteResposta(limite);
+    conexao.Open();
+}
+
+// Imports the five files of `pasta` on `conexao`, running `corte` once the
+// third is stored: the import stops at the fourth with the lost-connection
+// message and the three stored; returns the milliseconds it took.
+qint64 importaAteOCorte(app::TConexao& conexao, const QTemporaryDir& pasta, const std::function<void()>& corte) {
+    LogComCorte log(3, corte);
+    Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+    TImportacaoNFe importacao(conexao.database(), log);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+              TResultadoImportacao::Interrompida);
+    const qint64 ms = t.elapsed();
+    confereConexaoPerdida(log,
+                          QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o "
+                                         "arquivo 4.xml, e a importação parou ali. Antes dele, 3 documentos "
+                                         "tinham sido gravados e foram mantidos; o próprio 4.xml pode ter sido "
+                                         "gravado ou não. Importe a pasta de novo quando a conexão voltar: ela "
+                                         "grava o que faltou, e os já gravados não se repetem."),
+                          QStringLiteral("3 de 5 arquivos da pasta lidos: 3 documentos gravados, 0 já gravados, 0 "
+                                         "arquivos não importados"));
+    EXPECT_EQ(importacao.Gravados(), 3);
+    return ms;
+}
+
+// Waits (10 s at most) until `contagem` of the session `id` gives 0.
+template <typename Banco> void esperaFimDaSessao(const Banco& banco, const QString& contagem, qlonglong id) {
+    QElapsedTimer espera;
+    espera.start();
+    while (banco.scalar(contagem, {id}).toInt() > 0 && espera.elapsed() < 10000)
+        QThread::msleep(50);
 }
 
 class ConexaoPerdida : public ::testing::Test {
@@ -220,49 +271,207 @@ TEST_F(ConexaoPerdida, MariaDBServidorQueNaoRespondeEncerraAImportacao) {
     qlonglong sessao = 0;
     {
         app::TConexao conexao(QStringLiteral("conexao_perdida_mysql"));
-        conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-        conexao.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        conexao.SetParam(QStringLiteral("Port"), QString::number(proxy.Porta()));
-        conexao.SetParam(QStringLiteral("Database"), banco.databaseName());
-        conexao.SetParam(QStringLiteral("User_Name"), banco.user());
-        conexao.SetParam(QStringLiteral("Password"), banco.password());
-        conexao.DefineLimiteResposta(2);
-        conexao.Open();
+        configura(conexao, "MySQL", QStringLiteral("127.0.0.1"), proxy.Porta(), banco.databaseName(), banco.user(),
+                  banco.password(), 2);
         sessao = conexao.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
-
-        LogComCorte log(3, [&] { proxy.Corta(); });
-        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
-        TImportacaoNFe importacao(conexao.database(), log);
-        QElapsedTimer t;
-        t.start();
-        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
-                  TResultadoImportacao::Interrompida);
-        EXPECT_GE(t.elapsed(), 2000);
-        EXPECT_LT(t.elapsed(), 10000) << "the import waited past the connection's limit";
-        confereConexaoPerdida(log,
-                              QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 4.xml, e a importação parou ali. Antes dele, 3 documentos "
-                                             "tinham sido gravados e foram mantidos; o próprio 4.xml pode ter sido "
-                                             "gravado ou não. Importe a pasta de novo quando a conexão voltar: ela "
-                                             "grava o que faltou, e os já gravados não se repetem."),
-                              QStringLiteral("3 de 5 arquivos da pasta lidos: 3 documentos gravados, 0 já gravados, 0 "
-                                             "arquivos não importados"));
-        EXPECT_EQ(importacao.Gravados(), 3);
+        const qint64 ms = importaAteOCorte(conexao, pasta, [&] { proxy.Corta(); });
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 10000) << "the import waited past the connection's limit";
     }
     EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
 
     // The server ends the silent session (at its idle limit; here at once).
     proxy.Fecha();
-    QElapsedTimer espera;
-    espera.start();
-    while (banco.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {sessao})
-                   .toInt() > 0 &&
-           espera.elapsed() < 10000)
-        QThread::msleep(50);
+    esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                      sessao);
+    importaDeNovo(banco.db(), pasta, 5);
+}
+
+// The same on a Firebird server: the client would wait for ever; the watch of
+// the attachment closes it at its limit (2 s here) and the import ends with
+// the same message and counts. Once the server has ended the attachment (and
+// the marks of its lock), the folder imported again stores the rest.
+TEST_F(ConexaoPerdida, FirebirdServidorQueNaoRespondeEncerraAImportacao) {
+    QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+    testsupport::FirebirdServidorTestDb banco;
+    gravaNotas(pasta, 5);
+    ProxyTcp proxy(banco.port());
+    qlonglong anexo = 0;
+    {
+        app::TConexao conexao(QStringLiteral("conexao_perdida_fb_servidor"));
+        configura(conexao, "FB", QStringLiteral("127.0.0.1"), proxy.Porta(), banco.file(), QStringLiteral("SYSDBA"),
+                  banco.password(), 2);
+        EXPECT_EQ(platform::LimiteVigiado(conexao.database()), 2);
+        anexo = conexao.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+        const qint64 ms = importaAteOCorte(conexao, pasta, [&] { proxy.Corta(); });
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 10000) << "the import waited past the connection's limit";
+        // closing the attachment that was given up waits for nothing
+        QElapsedTimer t;
+        t.start();
+        conexao.Close();
+        EXPECT_LT(t.elapsed(), 1000);
+    }
+    EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
+
+    // The server ends the attachment when its socket closes.
+    proxy.Fecha();
+    esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), anexo);
+    importaDeNovo(banco.db(), pasta, 5);
+}
+
+// A watched attachment left idle past its limit, and statements each within
+// it, go on: the limit counts only while a call waits for the server.
+TEST_F(ConexaoPerdida, FirebirdServidorOciosoAlemDoLimiteContinuaAberto) {
+    QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+    testsupport::FirebirdServidorTestDb banco;
+    app::TConexao conexao(QStringLiteral("conexao_ociosa_fb_servidor"));
+    configura(conexao, "FB", banco.host(), banco.port(), banco.file(), QStringLiteral("SYSDBA"), banco.password(), 1);
+    ASSERT_EQ(platform::LimiteVigiado(conexao.database()), 1);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS");
+    const QVariant antes = conexao.ExecSQLScalar(sql);
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(700); // 2.1 s idle in all, 0.7 s at a time
+        {
+            QSqlQuery q = geracao::AbreConsulta(conexao.database(), sql);
+            QThread::msleep(700); // between the statement and its rows
+            ASSERT_TRUE(platform::ProximaLinha(q));
+            EXPECT_EQ(q.value(0), antes);
+        }
+    }
+    QThread::msleep(1500);
+    EXPECT_TRUE(conexao.Responde());
+    EXPECT_EQ(conexao.ExecSQLScalar(sql), antes);
+}
+
+// Runs `sql` with `valores` on a connection of its own to the test server,
+// from another thread, after `ms` milliseconds.
+std::thread executaDepois(const testsupport::MySqlTestDb& banco, int ms, QString sql, QVariantList valores) {
+    return std::thread([&banco, ms, sql = std::move(sql), valores = std::move(valores)] {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        const QString nome = QStringLiteral("conexao_kill_admin");
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nome);
+            admin.setHostName(banco.host());
+            admin.setPort(banco.port());
+            admin.setUserName(banco.user());
+            admin.setPassword(banco.password());
+            admin.setDatabaseName(banco.databaseName());
+            if (admin.open()) {
+                QSqlQuery q(admin);
+                q.prepare(sql);
+                for (int i = 0; i < valores.size(); ++i)
+                    q.bindValue(i, valores.at(i));
+                q.exec();
+            }
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+}
+
+// MariaDB's KILL of the import's connection (what the README tells the
+// store's IT person to do with a station that holds the store), while its
+// statement of the fourth file waits for a table another session locked:
+// the import ends with the lost-connection message, not as a failure to
+// store the file, and the folder imported again stores the rest.
+TEST_F(ConexaoPerdida, MariaDBConexaoEncerradaPorKillEncerraAImportacao) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    gravaNotas(pasta, 5);
+    {
+        app::TConexao conexao(QStringLiteral("conexao_kill_mysql"));
+        configura(conexao, "MySQL", banco.host(), banco.port(), banco.databaseName(), banco.user(), banco.password());
+        const qlonglong sessao = conexao.ExecSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        std::thread kill;
+        importaAteOCorte(conexao, pasta, [&] {
+            banco.exec(QStringLiteral("START TRANSACTION"));
+            banco.exec(QStringLiteral("SELECT ID FROM sped_nfe_nfce_nfse_importada FOR UPDATE"));
+            kill = executaDepois(banco, 500, QStringLiteral("KILL CONNECTION ?"), {sessao});
+        });
+        if (kill.joinable())
+            kill.join();
+        banco.exec(QStringLiteral("COMMIT"));
+    }
+    EXPECT_EQ(Gravadas(banco.db()), numeros(1, 3));
     importaDeNovo(banco.db(), pasta, 5);
 }
 
 #endif
+
+// A read whose rows stop coming midway (its attachment ended by another
+// after two of its rows) fails with a lost connection: the rows read are not
+// taken for all of them.
+TEST_F(ConexaoPerdida, FirebirdLeituraQueFalhaNoMeioEErro) {
+    testsupport::FirebirdTestDb banco;
+    for (int i = 1; i <= 5; ++i)
+        banco.exec(QStringLiteral("INSERT INTO sped_unidade (TipoMedida, DescricaoMedida) VALUES (?, ?)"),
+                   {QStringLiteral("U%1").arg(i), QStringLiteral("Unidade %1").arg(i)});
+    const QString nome = QStringLiteral("leitura_interrompida_fb");
+    {
+        QSqlDatabase vitima = QSqlDatabase::cloneDatabase(banco.db(), nome);
+        ASSERT_TRUE(vitima.open());
+        const QVariant anexo =
+            geracao::AbreConsulta(vitima, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}, true)
+                .value(0);
+        QSqlQuery q = geracao::AbreConsulta(vitima, QStringLiteral("SELECT TipoMedida FROM sped_unidade ORDER BY ID"));
+        QStringList lidas;
+        const auto le = [&] {
+            while (platform::ProximaLinha(q)) {
+                lidas << q.value(0).toString().trimmed();
+                if (lidas.size() == 2)
+                    banco.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo});
+            }
+        };
+        try {
+            le();
+            ADD_FAILURE() << "the read ended with " << lidas.join(QLatin1Char(',')).toStdString();
+        } catch (const platform::EErroSql& e) {
+            EXPECT_TRUE(e.ConexaoPerdida()) << e.message().toStdString();
+        }
+        EXPECT_EQ(lidas, (QStringList{QStringLiteral("U1"), QStringLiteral("U2")}));
+        q = QSqlQuery();
+        vitima.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// What ends a connection, told apart from what the server refused.
+struct TCasoErro {
+    const char* nome;
+    const char* codigo;
+    const char* textoDoBanco;
+    bool perdida;
+};
+
+void PrintTo(const TCasoErro& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ErroQueEncerraAConexao : public testing::TestWithParam<TCasoErro> {};
+
+TEST_P(ErroQueEncerraAConexao, ConexaoPerdida) {
+    const QSqlError erro(QStringLiteral("driver"), QString::fromUtf8(GetParam().textoDoBanco),
+                         QSqlError::StatementError, QString::fromLatin1(GetParam().codigo));
+    EXPECT_EQ(platform::ConexaoPerdida(erro), GetParam().perdida);
+}
+
+const TCasoErro kCasosErro[] = {
+    {"MariaDBKill", "1927", "Connection was killed", true},
+    {"MariaDBDesligando", "1053", "Server shutdown in progress", true},
+    {"MariaDBFoiEmbora", "2006", "MySQL server has gone away", true},
+    {"MariaDBPerdidaNaConsulta", "2013", "Lost connection to server during query", true},
+    {"MariaDBSessaoOciosa", "4031", "The client was disconnected by the server because of inactivity", true},
+    {"MariaDBChaveRepetida", "1062", "Duplicate entry '1' for key 'PRIMARY'", false},
+    {"MariaDBConsultaInterrompida", "1317", "Query execution was interrupted", false},
+    {"FirebirdLeituraDaConexao", "-902", "Error reading data from the connection.", true},
+    {"FirebirdEscritaNaConexao", "-902", "Error writing data to the connection.", true},
+    {"FirebirdAnexoEncerrado", "-902", "connection shutdown", true},
+    {"FirebirdArquivoCorrompido", "-902", "database file appears corrupt ()", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Erros, ErroQueEncerraAConexao, testing::ValuesIn(kCasosErro),
+                         [](const testing::TestParamInfo<TCasoErro>& i) { return std::string(i.param.nome); });
 
 // Another attachment ends the import's after its second of four files
 // ("connection shutdown"): the same message and counts, and the folder

@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace testsupport {
 namespace {
@@ -65,6 +66,68 @@ void FirebirdTestDb::exec(const QString& sql, const QVariantList& values) const 
 }
 
 QVariant FirebirdTestDb::scalar(const QString& sql, const QVariantList& values) const {
+    return first(run(db(), sql, values));
+}
+
+bool FirebirdServidorTestDb::Available() {
+    return !qEnvironmentVariableIsEmpty("FB_SERVER_DIR") && !qEnvironmentVariableIsEmpty("FB_SERVER_PASSWORD");
+}
+
+QString FirebirdServidorTestDb::host() const {
+    return qEnvironmentVariable("FB_SERVER_HOST", QStringLiteral("127.0.0.1"));
+}
+int FirebirdServidorTestDb::port() const {
+    return qEnvironmentVariable("FB_SERVER_PORT", QStringLiteral("3050")).toInt();
+}
+QString FirebirdServidorTestDb::password() const {
+    return qEnvironmentVariable("FB_SERVER_PASSWORD");
+}
+
+FirebirdServidorTestDb::FirebirdServidorTestDb()
+    : m_file(qEnvironmentVariable("FB_SERVER_DIR") + QStringLiteral("/quorix_t_") +
+             QUuid::createUuid().toString(QUuid::Id128).left(16) + QStringLiteral(".fdb")),
+      m_connection(uniqueName("fbserver")) {
+    const QString nome = QStringLiteral("%1/%2:%3").arg(host()).arg(port()).arg(m_file);
+    app::CriaBancoFirebird(nome, QStringLiteral("SYSDBA"), password());
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connection);
+    d.setDatabaseName(nome);
+    d.setUserName(QStringLiteral("SYSDBA"));
+    d.setPassword(password());
+    if (!d.open())
+        throw app::EDatabaseError(d.lastError().text());
+    app::ExecutaScript(d, app::ScriptCriacao(app::Motor::Firebird));
+}
+
+FirebirdServidorTestDb::~FirebirdServidorTestDb() {
+    const QString nome = db().databaseName();
+    {
+        QSqlDatabase d = QSqlDatabase::database(m_connection, false);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    // The server drops the file once no other attachment is left.
+    const QByteArray usuario = "SYSDBA", senha = password().toUtf8(), caminho = nome.toUtf8();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(usuario.size())).append(usuario);
+    dpb.append(char(isc_dpb_password)).append(char(senha.size())).append(senha);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, caminho.constData(), &handle, static_cast<short>(dpb.size()), dpb.constData()) ==
+            0 &&
+        isc_drop_database(status, &handle) != 0)
+        isc_detach_database(status, &handle);
+}
+
+QSqlDatabase FirebirdServidorTestDb::db() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
+void FirebirdServidorTestDb::exec(const QString& sql, const QVariantList& values) const {
+    run(db(), sql, values);
+}
+
+QVariant FirebirdServidorTestDb::scalar(const QString& sql, const QVariantList& values) const {
     return first(run(db(), sql, values));
 }
 

@@ -31,6 +31,31 @@ private:
     QString m_connection;
 };
 
+// A throwaway database with every table of db/firebird.sql on the Firebird
+// server named by FB_SERVER_HOST (127.0.0.1 when unset), FB_SERVER_PORT
+// (3050), FB_SERVER_PASSWORD (SYSDBA's) and FB_SERVER_DIR (a folder the
+// server's user may write, where the file is made); dropped at the end.
+class FirebirdServidorTestDb {
+public:
+    static bool Available(); // FB_SERVER_DIR and FB_SERVER_PASSWORD are set
+    FirebirdServidorTestDb();
+    ~FirebirdServidorTestDb();
+    FirebirdServidorTestDb(const FirebirdServidorTestDb&) = delete;
+    FirebirdServidorTestDb& operator=(const FirebirdServidorTestDb&) = delete;
+
+    QString host() const;
+    int port() const;
+    QString password() const;
+    const QString& file() const { return m_file; } // the file's path on the server
+    QSqlDatabase db() const;                       // an open QIBASE connection to it
+    void exec(const QString& sql, const QVariantList& values = {}) const;
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
+
+private:
+    QString m_file;
+    QString m_connection;
+};
+
 // A fresh MySQL/MariaDB database of a unique name on the test server named by
 // MYSQL_TEST_HOST/PORT/USER/PASSWORD, with every table of db/mysql.sql;
 // dropped at the end.
@@ -57,6 +82,13 @@ private:
 };
 
 } // namespace testsupport
+
+// Skips the calling test when no Firebird test server is configured.
+#define QUORIX_REQUIRE_FIREBIRD_SERVIDOR()                                                                             \
+    do {                                                                                                               \
+        if (!testsupport::FirebirdServidorTestDb::Available())                                                         \
+            GTEST_SKIP() << "FB_SERVER_DIR/FB_SERVER_PASSWORD not set";                                                \
+    } while (0)
 
 // Skips the calling test when no MySQL test server is configured.
 #define QUORIX_REQUIRE_MYSQL()                                                                                         \

@@ -19,7 +19,7 @@ QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVarian
     QSqlQuery q = platform::PreparaEExecuta(db, sql, {{}, params}, true,
                                             [](const QSqlError& erro) { return platform::EErroSql(erro); });
     if (primeiraLinha)
-        q.next();
+        platform::ProximaLinha(q);
     return q;
 }
 
@@ -130,7 +130,7 @@ QString CodigoDeBarras(const QString& cEAN) {
 QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db) {
     QHash<QString, QString> descricoes;
     QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         const QString tipo = q.value(0).toString().trimmed();
         if (!descricoes.contains(tipo))
             descricoes.insert(tipo, q.value(1).toString());

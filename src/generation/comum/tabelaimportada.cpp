@@ -20,12 +20,12 @@ namespace {
 }
 
 void prepara(QSqlQuery& q, const QString& sql) {
-    if (!q.prepare(sql))
+    if (!platform::Prepara(q, sql))
         falha(q);
 }
 
 void executa(QSqlQuery& q) {
-    if (!q.exec())
+    if (!platform::Executa(q))
         falha(q);
 }
 
@@ -192,7 +192,7 @@ TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool c
     TLinhaImportada achada;
     const TCondicao c = condicaoDoDocumento(doc, comModelo);
     const std::shared_ptr<QSqlQuery> q = consulta(kColunasLinha + c.sql, c.valores);
-    while (q->next()) {
+    while (platform::ProximaLinha(*q)) {
         if (ChaveDoXml(TextoDaColuna(q->value(5))) == doc.Chave) {
             achada = linhaDe(*q);
             break;
@@ -207,7 +207,7 @@ QList<TLinhaImportada> TTabelaImportada::linhasDoDocumento(const QString& docume
         consulta(kColunasLinha + kDoDocumento + QStringLiteral(" ORDER BY ID"),
                  {{QStringLiteral(":DOCUMENTO"), documento}, {QStringLiteral(":LOJA"), loja}});
     QList<TLinhaImportada> linhas;
-    while (q->next())
+    while (platform::ProximaLinha(*q))
         linhas << linhaDe(*q);
     q->finish();
     return linhas;
@@ -251,7 +251,7 @@ TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc
                   {QStringLiteral(":MODELO"), QString::number(documento.mid(14, 2).toInt())},
                   {QStringLiteral(":LOJA"), doc.Loja}});
     QList<TLinhaImportada> linhas;
-    while (q->next())
+    while (platform::ProximaLinha(*q))
         linhas << linhaDe(*q);
     q->finish();
     return conflitoEntre(linhas, doc);
@@ -301,7 +301,7 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
                                 {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
                                 {QStringLiteral(":LOJA"), loja},
                                 {QStringLiteral(":CHAVE"), padraoDaChave(chave)}});
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         if (ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
             linhas << linhaDe(q);
     }
@@ -333,7 +333,7 @@ QVariantMap chaveNFSe(const TDocumentoImportado& doc) {
 std::optional<QString> TTabelaImportada::SituacaoDaNFSe(const TDocumentoImportado& doc) const {
     QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe,
                                chaveNFSe(doc));
-    if (!q.next())
+    if (!platform::ProximaLinha(q))
         return std::nullopt;
     return q.value(0).toString().trimmed();
 }
@@ -365,7 +365,7 @@ QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImport
          {QStringLiteral(":ORIGEM"), doc.Origem},
          {QStringLiteral(":LOJA"), doc.Loja}});
     QList<TDocumentoImportado> r;
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         TDocumentoImportado d = doc;
         d.Data_Emissao = q.value(0).toDateTime();
         d.Situacao = q.value(1).toString().trimmed();
@@ -424,7 +424,7 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         q->bindValue(it.key(), it.value());
     executa(*q);
-    return q->numRowsAffected() == 1;
+    return platform::LinhasAfetadas(*q) == 1;
 }
 
 namespace {
@@ -504,7 +504,7 @@ void TTabelaImportada::AtualizaEstrutura() const {
             QSqlQuery q = AbreConsulta(
                 m_db,
                 QStringLiteral("SELECT ID, XML FROM %1 WHERE %2 IS NULL ORDER BY ID").arg(kTabela, kColunaDocumento));
-            while (q.next())
+            while (platform::ProximaLinha(q))
                 semDocumento.append({q.value(0).toInt(), DocumentoDoXml(TextoDaColuna(q.value(1)))});
         }
         if (!semDocumento.isEmpty()) {
@@ -528,7 +528,7 @@ void TTabelaImportada::AtualizaEstrutura() const {
 
 int TTabelaImportada::Conta() const {
     QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
-    return q.next() ? q.value(0).toInt() : 0;
+    return platform::ProximaLinha(q) ? q.value(0).toInt() : 0;
 }
 
 void TTabelaImportada::LimpaTudo() const {

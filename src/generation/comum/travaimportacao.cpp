@@ -32,6 +32,7 @@
 
 #include "platform/consulta.h"
 #include "platform/ui.h"
+#include "platform/vigia.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -144,10 +145,12 @@ public:
             QSqlDatabase::removeDatabase(m_nome);
             throw platform::EErroSql(erro);
         }
+        platform::VigiaComo(monitor, db);
     }
     ~TMonitorFirebird() {
         {
             QSqlDatabase monitor = QSqlDatabase::database(m_nome, false);
+            const platform::TChamadaVigiada vigia(monitor);
             monitor.close();
         }
         QSqlDatabase::removeDatabase(m_nome);
@@ -459,7 +462,7 @@ void TTravaImportacao::travaFirebird(const QString& variavel, const QString& sql
             menor = false;
             qlonglong menorAnexo = 0;
             QSqlQuery outras = AbreConsulta(monitorFirebird(), sqlOutras, params, false);
-            while (outras.next()) {
+            while (platform::ProximaLinha(outras)) {
                 const qlonglong anexo = outras.value(0).toLongLong();
                 const QString valor = outras.value(2).toString().trimmed();
                 const TOcupante quem = ocupanteDe(outras.value(1).toString().trimmed(), valor);

@@ -17,6 +17,7 @@
 #include "generation/comum/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
+#include "platform/consulta.h"
 
 #include <QHash>
 #include <QSet>
@@ -305,12 +306,12 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     TConversoesBlocoC conversoes;
     QSqlQuery c = geracao::AbreConsulta(
         m_db, QStringLiteral("SELECT CfopSaida, COALESCE(CfopEntrada, '') FROM sped_cfopconversao ORDER BY ID"));
-    while (c.next())
+    while (platform::ProximaLinha(c))
         conversoes.Cfop.Adiciona(c.value(0).toString().trimmed(), c.value(1).toString().trimmed());
     c = geracao::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
                                                    "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
                                                    "sped_cst_conversao ORDER BY ID"));
-    while (c.next()) {
+    while (platform::ProximaLinha(c)) {
         const auto texto = [&](int i) { return c.value(i).toString().trimmed(); };
         conversoes.CstIpi.Adiciona(texto(0), texto(1));
         conversoes.CstPis.Adiciona(texto(2), texto(3));

@@ -12,6 +12,7 @@
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
+#include "platform/consulta.h"
 #include "platform/funcoes.h"
 
 #include <QHash>
@@ -152,7 +153,7 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     params.insert(QStringLiteral(":NFE"), QStringLiteral("55"));
     QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
     TDigitosLidos digitos;
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         m_acomp->ProcessaEventos();
         TDocumentoLido& d = m_documentos.emplace_back();
         d.Origem = q.value(0).toString();

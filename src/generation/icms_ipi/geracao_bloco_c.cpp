@@ -4,6 +4,7 @@
 
 #include "geracao_icms_ipi.h"
 
+#include "platform/consulta.h"
 #include "platform/funcoes.h"
 
 #include "generation/comum/participante.h"
@@ -81,7 +82,7 @@ void TGeracaoICMSIPI::carregaConversoes() {
     m_conversoes = std::make_unique<TConversoes>();
     QSqlQuery q = AbreConsulta(
         m_db, QStringLiteral("SELECT CfopSaida, CfopEntrada, CST_ICMS FROM sped_cfopconversao ORDER BY ID"));
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         const QString saida = q.value(0).toString().trimmed();
         const QString entrada = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString().trimmed();
         m_conversoes->CfopEntrada.Adiciona(saida, entrada);
@@ -90,7 +91,7 @@ void TGeracaoICMSIPI::carregaConversoes() {
     }
     q = AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_PIS_SAIDA, CST_COFINS_SAIDA, CST_IPI_ENTRADA, "
                                           "CST_PIS_ENTRADA, CST_COFINS_ENTRADA FROM sped_cst_conversao ORDER BY ID"));
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         const QString chave = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() +
                               QLatin1Char('|') + q.value(2).toString().trimmed();
         m_conversoes->CstEntrada.Adiciona(
@@ -151,7 +152,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         m_falhaBlocoC = caixa;
         ok = false;
     };
-    while (ok && q.next()) {
+    while (ok && platform::ProximaLinha(q)) {
         m_acomp->ProcessaEventos();
         const QString origem = q.value(0).toString();
         const QString modelo = q.value(1).toString();

@@ -3,6 +3,7 @@
 
 #include "geracao_icms_ipi.h"
 
+#include "platform/consulta.h"
 #include "platform/funcoes.h"
 
 #include "geracao_consultas.h"
@@ -61,7 +62,7 @@ void TGeracaoICMSIPI::Gera_Bloco_1() {
                                                   "Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS"),
                                    filtro, params, QStringLiteral("Lanc_CNPJ_Instituicao_Financ DESC, IdLancamento"));
     const TColunas1601& c = m_col1601;
-    while (q.next()) {
+    while (platform::ProximaLinha(q)) {
         m_acomp->ProcessaEventos();
         const QString cnpj = q.value(0).toString();
         int linha = cds_1601.Locate(cnpj);
@@ -186,7 +187,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
              {QStringLiteral(":LOJA"), m_loja.COD_LOJA},
              {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
              {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}});
-        while (q.next()) {
+        while (platform::ProximaLinha(q)) {
             const QString cnpj = q.value(0).toString();
             if (participantes.contains(cnpj))
                 continue;
@@ -397,7 +398,7 @@ void TGeracaoICMSIPI::Gera_Bloco_H() {
                                                   "Proestoque * Valorcusto AS TOTAL_CUSTO") +
                                        filtro + QStringLiteral(" ORDER BY ID"),
                                    params);
-        while (q.next()) {
+        while (platform::ProximaLinha(q)) {
             const QString codigo = q.value(0).toString();
             const QString unidade = q.value(1).toString();
             efd::TRegistroH010* h010 = bloco.RegistroH010New();

@@ -1,0 +1,61 @@
+#pragma once
+
+// The time limit of a Firebird server attachment. The Firebird client waits
+// for the server's answer with no limit of its own: a station whose network
+// is cut would wait for ever inside a statement. Each call that may wait for
+// the server (prepare, execute, fetch, transaction, close) runs under a
+// TChamadaVigiada; when one of them lasts longer than the attachment's limit,
+// a thread of the program closes the attachment's side of the connection
+// (fb_cancel_operation with fb_cancel_abort). The waiting call then fails
+// with "Error reading data from the connection", and every later call on the
+// attachment fails at once with a lost connection (platform::ConexaoPerdida):
+// nothing of the failed statement can be counted on as done or undone.
+//
+// The limit counts only while a call is in progress: an attachment left idle,
+// or a command busy with its own work between statements, is never closed,
+// and a call that ends within the limit leaves the attachment as it was.
+// Embedded attachments, and connections of other engines, are not watched.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+class QSqlDriver;
+
+namespace platform {
+
+// Watches the open Firebird attachment `db` with a limit of `segundos`
+// (> 0): from then on, every TChamadaVigiada on its connection is limited.
+// The watch ends when the connection's driver goes away (close and
+// removeDatabase) or with DeixaDeVigiar. Nothing for another driver.
+void VigiaAnexo(const QSqlDatabase& db, int segundos);
+// The same limit for `copia` (a clone of `original`, opened) as `original`
+// has; nothing when `original` is not watched.
+void VigiaComo(const QSqlDatabase& copia, const QSqlDatabase& original);
+void DeixaDeVigiar(const QSqlDatabase& db);
+// The limit of the attachment in seconds; 0 when it is not watched.
+int LimiteVigiado(const QSqlDatabase& db);
+int LimiteVigiado(const QSqlDriver* driver);
+
+// True when the database name names a server ("host:file", "host/port:file",
+// "inet://..."), false for a file of the embedded engine ("/x/y.fdb",
+// "C:\x\y.fdb").
+bool FirebirdEmServidor(const QString& nomeDoBanco);
+
+// One call that may wait for the server: limited from construction to
+// destruction when its connection is watched, nothing otherwise. Once the
+// destructor has returned, the watch can no longer close the attachment on
+// account of this call.
+class TChamadaVigiada {
+public:
+    explicit TChamadaVigiada(const QSqlDriver* driver);
+    explicit TChamadaVigiada(const QSqlDatabase& db) : TChamadaVigiada(db.driver()) {}
+    explicit TChamadaVigiada(const QSqlQuery& q) : TChamadaVigiada(q.driver()) {}
+    ~TChamadaVigiada();
+    TChamadaVigiada(const TChamadaVigiada&) = delete;
+    TChamadaVigiada& operator=(const TChamadaVigiada&) = delete;
+
+private:
+    unsigned long long m_id = 0; // 0: not watched
+};
+
+} // namespace platform
