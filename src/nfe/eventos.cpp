@@ -292,9 +292,10 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
     QStringList caminho; // the open elements below the event's root
     QString valor;       // the character data since the last tag
     TNamespaces namespaces;
-    // Whether each open element is an NFe, nfeProc or procNFe of the NF-e
-    // namespace (or of none), and which.
-    QList<QList<qsizetype>*> fins;
+    // Where each open element's start tag ends, and the list of ends it goes
+    // to when it is an NFe, nfeProc or procNFe of the NF-e namespace (or of
+    // none) written with an end tag (an empty element <NFe/> has none).
+    QList<std::pair<QList<qsizetype>*, qsizetype>> fins;
     const auto doNFe = [&] {
         const QStringView uri = namespaces.uri(xml.prefix());
         return uri.isEmpty() || uri == kUriNFe;
@@ -315,7 +316,7 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                           : nome == u"nfeProc" ? &leitura.FimNfeProc
                                                : &leitura.FimProcNFe;
             }
-            fins << fim;
+            fins.append({fim, fimDoToken()});
             if (emNFe > 0 || nome == u"NFe") {
                 ++emNFe;
             } else if (lendo) {
@@ -338,9 +339,11 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
             break;
         case QXmlStreamReader::EndElement:
             namespaces.fecha();
-            if (!fins.isEmpty())
-                if (QList<qsizetype>* fim = fins.takeLast())
+            if (!fins.isEmpty()) {
+                const auto [fim, fimDoInicio] = fins.takeLast();
+                if (fim && fimDoToken() > fimDoInicio)
                     *fim << fimDoToken();
+            }
             if (emNFe > 0) {
                 --emNFe;
             } else if (lendo && !caminho.isEmpty()) {

@@ -56,7 +56,8 @@ struct TLeituraDoTexto {
     bool BemFormado = false;
     // One past the ">" of each end tag of an NFe, an nfeProc and a procNFe
     // element of the NF-e namespace (or of none), in the text's order, up to
-    // where the parse stopped: where the text's documents end.
+    // where the parse stopped: where the text's documents end. An empty
+    // element (<NFe/>) has no end tag.
     QList<qsizetype> FimNFe, FimNfeProc, FimProcNFe;
     // The events, as EventosDoTexto gives them.
     QList<TEventoNFe> Eventos;
