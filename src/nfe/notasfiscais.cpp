@@ -450,6 +450,53 @@ bool contemAssinatura(const QByteArray& xml) {
     return false;
 }
 
+// Whether a comment, a CDATA section, a processing instruction or a
+// declaration of the text holds "</" (an end tag written there is no
+// markup), or is left open. Such constructs are few in a document: each is
+// found by its "<!" or "<?".
+bool podeEsconderMarcacao(const QString& texto) {
+    const QStringView t = texto;
+    // the next "<!" and "<?", each searched again only once passed: a text of
+    // many documents is searched once
+    qsizetype a = t.indexOf(u"<!"), b = t.indexOf(u"<?");
+    for (qsizetype p = 0;;) {
+        if (a >= 0 && a < p)
+            a = t.indexOf(u"<!", p);
+        if (b >= 0 && b < p)
+            b = t.indexOf(u"<?", p);
+        const qsizetype q = a < 0 ? b : b < 0 ? a : std::min(a, b);
+        if (q < 0)
+            return false;
+        const QStringView resto = t.mid(q);
+        const QStringView fim = resto.startsWith(u"<!--")        ? QStringView(u"-->")
+                                : resto.startsWith(u"<![CDATA[") ? QStringView(u"]]>")
+                                : resto.startsWith(u"<?")        ? QStringView(u"?>")
+                                                                 : QStringView(u">");
+        const qsizetype e = t.indexOf(fim, q + 2);
+        if (e < 0 || t.mid(q, e - q).contains(u"</"))
+            return true;
+        p = e + fim.size();
+    }
+}
+
+// What the parse gives of a text whose comments, CDATA sections and
+// processing instructions hold no end tag, read again as it was stored: the ends of its
+// documents' end tags where they are written, and its events
+// (EventosDoTexto, which parses only a text that names them). Whether it is
+// well-formed is not told.
+TLeituraDoTexto fimDasTags(const QString& texto) {
+    TLeituraDoTexto leitura;
+    const auto fins = [&](QLatin1String tag, QList<qsizetype>& lista) {
+        for (qsizetype p = texto.indexOf(tag); p >= 0; p = texto.indexOf(tag, p + tag.size()))
+            lista << p + tag.size();
+    };
+    fins(QLatin1String("</NFe>"), leitura.FimNFe);
+    fins(QLatin1String("</nfeProc>"), leitura.FimNfeProc);
+    fins(QLatin1String("</procNFe>"), leitura.FimProcNFe);
+    leitura.Eventos = EventosDoTexto(texto);
+    return leitura;
+}
+
 void recusarGeracao(bool AGerarNFe) {
     if (AGerarNFe)
         throw platform::Exception(QStringLiteral("A geração do XML da NF-e não está disponível neste sistema."));
@@ -567,8 +614,11 @@ bool TNotasFiscais::carrega(const QByteArray& AXMLString, bool soBemFormado) {
         throw;
     }
     // The one parse: whether the text is XML, where its documents end, its
-    // events.
-    TLeituraDoTexto leitura = LeituraDoTexto(texto);
+    // events. A text read again whose comments, CDATA sections and
+    // processing instructions hold no end tag (a document as stored, say)
+    // has no end tag that is not markup: its documents end where its end
+    // tags are written.
+    TLeituraDoTexto leitura = soBemFormado || podeEsconderMarcacao(texto) ? LeituraDoTexto(texto) : fimDasTags(texto);
     m_bemFormado = leitura.BemFormado && !trocados;
     m_raiz = leitura.Raiz;
     if (soBemFormado && !m_bemFormado)

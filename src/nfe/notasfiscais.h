@@ -104,9 +104,12 @@ public:
     // The events the texts loaded since the last Clear carry (EventosDoTexto),
     // of the documents in the list or of others, cancellations or not.
     const QList<TEventoNFe>& Eventos() const { return m_eventos; }
-    // Of the text loaded last: whether it is well-formed XML holding an
-    // element (TLeituraDoTexto::BemFormado), and its first element as
-    // written.
+    // Of the text loaded last by LoadFromFileData with `SoBemFormado`:
+    // whether it is well-formed XML holding an element
+    // (TLeituraDoTexto::BemFormado), and its first element as written. A text
+    // read again by the other loads whose comments, CDATA sections and
+    // processing instructions hold no "</" is cut at its end tags as
+    // written, unparsed unless it names an event, and tells neither.
     bool BemFormado() const { return m_bemFormado; }
     const QString& Raiz() const { return m_raiz; }
 

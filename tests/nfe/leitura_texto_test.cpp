@@ -31,10 +31,16 @@ class CorteDoTexto : public ::testing::TestWithParam<Corte> {};
 // cut a document nor make one.
 TEST_P(CorteDoTexto, SoAMarcacaoCorta) {
     const Corte& c = GetParam();
+    // as an import reads a file: only well-formed XML gives documents
+    TNFeComponente arquivo;
+    EXPECT_EQ(arquivo.NotasFiscais.LoadFromFileData(c.texto, QStringLiteral("c.xml"), true),
+              c.bemFormado && c.documentos > 0);
+    EXPECT_EQ(arquivo.NotasFiscais.BemFormado(), c.bemFormado);
+    EXPECT_EQ(arquivo.NotasFiscais.Count(), c.bemFormado ? c.documentos : 0);
+    // as a stored text is read again
     TNFeComponente componente;
     EXPECT_EQ(componente.NotasFiscais.LoadFromString(c.texto), c.documentos > 0);
     ASSERT_EQ(componente.NotasFiscais.Count(), c.documentos);
-    EXPECT_EQ(componente.NotasFiscais.BemFormado(), c.bemFormado);
     if (c.documentos == 0)
         return;
     const NotaFiscal* nota = componente.NotasFiscais.GetItem(0);
@@ -57,12 +63,19 @@ const Corte kCortes[] = {
     {"escapado", "<anexo>" + QByteArray(kProc).replace("<", "&lt;") + "</anexo>", 0, {}, true},
     // a wrapper left open after its documents: the documents stand
     {"embrulho_cortado", "<lote>" + kProc, 1, "</protNFe></nfeProc>", false},
-    // of another namespace, an element named NFe is none
-    {"outro_namespace", "<lote xmlns=\"urn:loja\"><NFe><infNFe/></NFe></lote>", 0, {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Textos, CorteDoTexto, ::testing::ValuesIn(kCortes),
                          [](const ::testing::TestParamInfo<Corte>& info) { return std::string(info.param.nome); });
+
+// In a file, an element named NFe of another namespace is no NF-e.
+TEST(LeituraDoTexto, NFeDeOutroNamespace) {
+    TNFeComponente arquivo;
+    EXPECT_FALSE(arquivo.NotasFiscais.LoadFromFileData("<lote xmlns=\"urn:loja\"><NFe><infNFe/></NFe></lote>",
+                                                       QStringLiteral("c.xml"), true));
+    EXPECT_TRUE(arquivo.NotasFiscais.BemFormado());
+    EXPECT_EQ(arquivo.NotasFiscais.Count(), 0);
+}
 
 TEST(LeituraDoTexto, DocumentoDoNamespace) {
     const struct {
