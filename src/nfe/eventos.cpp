@@ -14,25 +14,122 @@ namespace nfe {
 
 namespace {
 
-// An entity the text uses without declaring it (a "&nbsp;", say) reads as a
-// blank, as the NF-e reader takes such texts.
-class TEntidadeEmBranco : public QXmlStreamEntityResolver {
-public:
-    QString resolveUndeclaredEntity(const QString&) override { return QStringLiteral(" "); }
-};
+const QLatin1String kUriNFe("http://www.portalfiscal.inf.br/nfe");
+const QLatin1String kRaiz("<quorix>");
+const QLatin1String kFimRaiz("</quorix>");
 
-bool ehControle(QChar c) {
-    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+// A character XML refuses in a document.
+bool ehControle(char32_t c) {
+    return c < 0x20 ? c != u'\t' && c != u'\n' && c != u'\r'
+                    : (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
 }
 
-// The text inside one root element, each control character XML refuses a
-// blank (the texts of an NF-e may hold them).
-QString comRaiz(const QString& texto) {
-    QString corpo = QStringLiteral("<quorix>") + texto + QStringLiteral("</quorix>");
-    for (QChar& c : corpo)
-        if (ehControle(c))
-            c = u' ';
-    return corpo;
+bool ehDigito(char16_t c) {
+    return c >= '0' && c <= '9';
+}
+bool ehHex(char16_t c) {
+    return ehDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool ehLetra(char16_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// End (one past) of the declaration "<?xml" ... "?>" (no ">" before its end)
+// or "<!DOCTYPE" ... ">" (no "[" nor ">" before its end) that starts at p; 0
+// when none starts there. A document type with an internal subset is left
+// to the parse, which refuses it inside the root.
+qsizetype fimDaDeclaracao(QStringView t, qsizetype p) {
+    if (t.mid(p).startsWith(u"<?xml")) {
+        const qsizetype q = t.indexOf(QLatin1Char('>'), p + 5);
+        return q > p + 5 && t[q - 1] == u'?' ? q + 1 : 0;
+    }
+    if (t.mid(p).startsWith(u"<!DOCTYPE")) {
+        for (qsizetype q = p + 9; q < t.size(); ++q) {
+            if (t[q] == u'>')
+                return q + 1;
+            if (t[q] == u'[')
+                return 0;
+        }
+    }
+    return 0;
+}
+
+// End (one past the ";") of the reference that starts with the "&" at p and
+// that the parse would refuse: a character reference ("&#" digits, "&#x"
+// hexadecimal digits, ";") to a character XML refuses, or a reference to an
+// entity ("&" a name of ASCII letters, digits, ".", "_" and "-", ";") other
+// than XML's own five; 0 for any other "&".
+qsizetype fimDaReferenciaRecusada(QStringView t, qsizetype p) {
+    const qsizetype n = t.size();
+    qsizetype q = p + 1;
+    if (q < n && t[q] == u'#') {
+        ++q;
+        const bool hex = q < n && t[q] == u'x';
+        if (hex)
+            ++q;
+        const qsizetype digitos = q;
+        char32_t valor = 0;
+        for (; q < n && (hex ? ehHex(t[q].unicode()) : ehDigito(t[q].unicode())); ++q) {
+            const char16_t d = t[q].unicode();
+            if (valor <= 0x10FFFF) // past it, refused whatever follows
+                valor = valor * (hex ? 16 : 10) + (ehDigito(d) ? d - u'0' : (d | 0x20) - u'a' + 10);
+        }
+        if (q == digitos || q >= n || t[q] != u';')
+            return 0;
+        return ehControle(valor) ? q + 1 : 0;
+    }
+    if (q >= n || !(ehLetra(t[q].unicode()) || t[q] == u'_'))
+        return 0;
+    const qsizetype nome = q;
+    while (q < n &&
+           (ehLetra(t[q].unicode()) || ehDigito(t[q].unicode()) || t[q] == u'.' || t[q] == u'_' || t[q] == u'-'))
+        ++q;
+    if (q >= n || t[q] != u';')
+        return 0;
+    const QStringView entidade = t.mid(nome, q - nome);
+    const bool doXml =
+        entidade == u"lt" || entidade == u"gt" || entidade == u"amp" || entidade == u"apos" || entidade == u"quot";
+    return doXml ? 0 : q + 1;
+}
+
+// The text as the parse reads it: inside one root element, each declaration,
+// refused reference and refused character a run of blanks of its length
+// (offsets past the root's start tag are the text's). Built in one pass.
+QString textoDaLeitura(const QString& texto) {
+    QString r;
+    r.reserve(texto.size() + kRaiz.size() + kFimRaiz.size());
+    r += kRaiz;
+    const QStringView t = texto;
+    const qsizetype n = t.size();
+    qsizetype de = 0;
+    const auto emBranco = [&](qsizetype p, qsizetype fim) {
+        r += t.mid(de, p - de);
+        r += QString(fim - p, QLatin1Char(' '));
+        de = fim;
+    };
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = t[p].unicode();
+        if (c == u'<') {
+            if (const qsizetype fim = fimDaDeclaracao(t, p)) {
+                emBranco(p, fim);
+                p = fim - 1;
+            }
+        } else if (c == u'&') {
+            if (const qsizetype fim = fimDaReferenciaRecusada(t, p)) {
+                emBranco(p, fim);
+                p = fim - 1;
+            }
+        } else if (c < 0x20 || c >= 0xD800) {
+            if (QChar::isHighSurrogate(c) && p + 1 < n && QChar::isLowSurrogate(t[p + 1].unicode())) {
+                ++p;
+            } else if (ehControle(c)) {
+                emBranco(p, p + 1);
+            }
+        }
+    }
+    r += t.mid(de);
+    r += kFimRaiz;
+    return r;
 }
 
 // An event being read: its root element and the fields met so far.
@@ -86,19 +183,6 @@ struct TEventoEmLeitura {
     }
 };
 
-// The other fiscal document whose namespace `uri` is, with its article, as
-// the log names it; empty for any other namespace.
-QString documentoDoNamespace(QStringView uri) {
-    if (uri == u"http://www.portalfiscal.inf.br/cte")
-        return QStringLiteral("um CT-e");
-    if (uri == u"http://www.portalfiscal.inf.br/mdfe")
-        return QStringLiteral("um MDF-e");
-    if (uri == u"http://www.abrasf.org.br/nfse.xsd" || uri == u"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd" ||
-        uri == u"http://www.sped.fazenda.gov.br/nfse")
-        return QStringLiteral("uma NFS-e");
-    return {};
-}
-
 // The namespaces in force at each open element, from the declarations the
 // text makes (the parse leaves them as attributes), and the outermost open
 // element of another fiscal document's namespace.
@@ -115,7 +199,7 @@ public:
         }
         if (!m_outro.isEmpty())
             return;
-        const QString tipo = documentoDoNamespace(uri(xml.prefix()));
+        const QString tipo = DocumentoDoNamespace(uri(xml.prefix()));
         if (!tipo.isEmpty()) {
             m_outro = tipo + QStringLiteral(" (<") + xml.qualifiedName().toString() + QStringLiteral(">)");
             m_outroEm = m_abertos.size();
@@ -132,7 +216,8 @@ public:
 
     const QString& outro() const { return m_outro; }
 
-private:
+    // The namespace a prefix (empty: the default one) is declared for where
+    // the parse stands; empty when none.
     QStringView uri(QStringView prefixo) const {
         for (qsizetype i = m_declarados.size() - 1; i >= 0; --i)
             if (m_declarados[i].first == prefixo)
@@ -140,6 +225,7 @@ private:
         return {};
     }
 
+private:
     QList<std::pair<QString, QString>> m_declarados; // prefix (empty: the default) and namespace, in order
     QList<qsizetype> m_abertos;                      // m_declarados' size at each open element
     QString m_outro;
@@ -167,16 +253,38 @@ QString nomeDoTipo(const QString& tpEvento) {
 
 } // namespace
 
-QList<TEventoNFe> EventosDoTexto(const QString& texto) {
-    QList<TEventoNFe> eventos;
-    // A retEnvEvento carries its answers as retEvento elements.
-    if (!texto.contains(QLatin1String("procEventoNFe")) && !texto.contains(QLatin1String("retEvento")))
-        return eventos;
-    QXmlStreamReader xml(comRaiz(texto));
-    xml.setNamespaceProcessing(false); // names compared without their prefix
-    TEntidadeEmBranco entidades;
-    xml.setEntityResolver(&entidades);
+QString DocumentoDoNamespace(QStringView uri) {
+    if (uri == u"http://www.abrasf.org.br/nfse.xsd" || uri == u"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd" ||
+        uri == u"http://www.sped.fazenda.gov.br/nfse")
+        return QStringLiteral("uma NFS-e");
+    const QLatin1String portal("http://www.portalfiscal.inf.br/");
+    if (!uri.startsWith(portal))
+        return {};
+    const QStringView resto = uri.mid(portal.size());
+    const QStringView tipo = resto.left(resto.indexOf(u'/')); // the whole of it when it has no "/"
+    if (tipo == u"nfe")
+        return {};
+    static const struct {
+        const char16_t* segmento;
+        const char* nome;
+    } kDocumentos[] = {
+        {u"cte", "um CT-e"}, {u"mdfe", "um MDF-e"}, {u"nfcom", "uma NFCom"}, {u"nf3e", "uma NF3e"},
+        {u"bpe", "um BP-e"}, {u"nff", "uma NFF"},   {u"dce", "uma DC-e"},
+    };
+    for (const auto& d : kDocumentos)
+        if (tipo == QStringView(d.segmento))
+            return QString::fromUtf8(d.nome);
+    return QStringLiteral("um documento fiscal de outro tipo (namespace %1)").arg(uri);
+}
 
+TLeituraDoTexto LeituraDoTexto(const QString& texto) {
+    TLeituraDoTexto leitura;
+    QXmlStreamReader xml(textoDaLeitura(texto));
+    xml.setNamespaceProcessing(false); // names compared without their prefix; an undeclared one is no fault
+
+    // Offsets in the parsed text are the text's past the added root.
+    const auto fimDoToken = [&] { return static_cast<qsizetype>(xml.characterOffset()) - kRaiz.size(); };
+    int elementos = 0;
     int emNFe = 0;    // open elements from an NFe element down
     QStringList fora; // the open elements outside an event and an NFe, the added root first
     bool lendo = false;
@@ -184,12 +292,31 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
     QStringList caminho; // the open elements below the event's root
     QString valor;       // the character data since the last tag
     TNamespaces namespaces;
+    // Where each open element's start tag ends, and the list of ends it goes
+    // to when it is an NFe, nfeProc or procNFe of the NF-e namespace (or of
+    // none) written with an end tag (an empty element <NFe/> has none).
+    QList<std::pair<QList<qsizetype>*, qsizetype>> fins;
+    const auto doNFe = [&] {
+        const QStringView uri = namespaces.uri(xml.prefix());
+        return uri.isEmpty() || uri == kUriNFe;
+    };
     while (!xml.atEnd() && !xml.hasError()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             const QStringView nome = xml.name();
+            ++elementos;
+            if (elementos == 2)
+                leitura.Raiz = xml.qualifiedName().toString();
             valor.clear();
             namespaces.abre(xml);
+            QList<qsizetype>* fim = nullptr;
+            if (nome == u"NFe" || nome == u"nfeProc" || nome == u"procNFe") {
+                if (doNFe())
+                    fim = nome == u"NFe"       ? &leitura.FimNFe
+                          : nome == u"nfeProc" ? &leitura.FimNfeProc
+                                               : &leitura.FimProcNFe;
+            }
+            fins.append({fim, fimDoToken()});
             if (emNFe > 0 || nome == u"NFe") {
                 ++emNFe;
             } else if (lendo) {
@@ -207,10 +334,16 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
             break;
         }
         case QXmlStreamReader::Characters:
-            valor += xml.text();
+            if (lendo)
+                valor += xml.text();
             break;
         case QXmlStreamReader::EndElement:
             namespaces.fecha();
+            if (!fins.isEmpty()) {
+                const auto [fim, fimDoInicio] = fins.takeLast();
+                if (fim && fimDoToken() > fimDoInicio)
+                    *fim << fimDoToken();
+            }
             if (emNFe > 0) {
                 --emNFe;
             } else if (lendo && !caminho.isEmpty()) {
@@ -219,7 +352,7 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
             } else if (lendo) {
                 lendo = false;
                 if (const TEventoNFe e = atual.fim(); !e.chNFe.isEmpty())
-                    eventos << e;
+                    leitura.Eventos << e;
             } else if (!fora.isEmpty()) {
                 fora.removeLast();
             }
@@ -229,7 +362,15 @@ QList<TEventoNFe> EventosDoTexto(const QString& texto) {
             break;
         }
     }
-    return eventos;
+    leitura.BemFormado = !xml.hasError() && elementos > 1;
+    return leitura;
+}
+
+QList<TEventoNFe> EventosDoTexto(const QString& texto) {
+    // A retEnvEvento carries its answers as retEvento elements.
+    if (!texto.contains(QLatin1String("procEventoNFe")) && !texto.contains(QLatin1String("retEvento")))
+        return {};
+    return LeituraDoTexto(texto).Eventos;
 }
 
 QString EmitenteDaChave(const QString& chave) {

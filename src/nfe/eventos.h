@@ -1,7 +1,8 @@
 #pragma once
 
-// The NF-e events a loaded text carries as markup (procEventoNFe, retEvento,
-// retEnvEvento), read by an XML parse, and the rule that tells whether one
+// The one XML parse of a loaded text (whether it is well-formed, where its
+// NF-e documents end, the events it carries as markup: procEventoNFe,
+// retEvento, retEnvEvento), and the rule that tells whether an event
 // cancels the NF-e of its key or why it does not.
 
 #include <QList>
@@ -34,10 +35,37 @@ struct TEventoNFe {
     // The other fiscal document the event stands in, as the log names it
     // ("um CT-e (<cteProc>)": its kind and its outermost element of that
     // kind's namespace, as written); empty when no element around the event
-    // is in the namespace of a CT-e, an MDF-e or an NFS-e. Such an event is
-    // part of that document and acts on no NF-e.
+    // is in a namespace of the fiscal portal other than the NF-e's (a CT-e,
+    // an MDF-e, an NFCom, an NF3e, a BP-e ...) or of an NFS-e. Such an event
+    // is part of that document and acts on no NF-e.
     QString OutroDocumento = {};
 };
+
+// What the one parse of a text found. The text is parsed as XML whole, inside
+// one root element of its own (several documents one after the other pass),
+// with no document type and no entity of one: its XML declarations and
+// document type declarations without an internal subset, the control
+// characters XML refuses, the character references to them and the
+// references to entities other than XML's five read as blanks of their
+// length, so that every offset is the text's own. Comments, CDATA sections
+// and processing instructions are never markup, whatever they hold.
+// Elements are known by their local name whatever their prefix, and their
+// namespaces by the declarations the text makes.
+struct TLeituraDoTexto {
+    // The whole text is well-formed and holds at least one element.
+    bool BemFormado = false;
+    // One past the ">" of each end tag of an NFe, an nfeProc and a procNFe
+    // element of the NF-e namespace (or of none), in the text's order, up to
+    // where the parse stopped: where the text's documents end. An empty
+    // element (<NFe/>) has no end tag.
+    QList<qsizetype> FimNFe, FimNfeProc, FimProcNFe;
+    // The events, as EventosDoTexto gives them.
+    QList<TEventoNFe> Eventos;
+    // The first element of the text, as written; empty when it has none.
+    QString Raiz;
+};
+
+TLeituraDoTexto LeituraDoTexto(const QString& texto);
 
 // The events of a text that may hold several documents one after the other:
 // each procEventoNFe (its evento/infEvento and its answer's cStat), and each
@@ -50,8 +78,14 @@ struct TEventoNFe {
 // written <p:NFe> is an NFe element too); the namespaces the text declares
 // tell whether an event stands in another fiscal document
 // (TEventoNFe::OutroDocumento). A text that names none of these elements is
-// not parsed.
+// not parsed; any other is parsed by LeituraDoTexto.
 QList<TEventoNFe> EventosDoTexto(const QString& texto);
+
+// The document that a namespace is of, other than the NF-e, as the log names
+// it with its article ("um CT-e", "uma NFS-e"); empty for the NF-e's own
+// namespaces (http://www.portalfiscal.inf.br/nfe and those below it) and
+// for any namespace of no fiscal document.
+QString DocumentoDoNamespace(QStringView uri);
 
 // The emitter an access key carries (its digits 7 to 20: a CNPJ, or a CPF
 // left-padded with zeros).

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace nfe {
 
 namespace {
@@ -143,18 +145,6 @@ QString decodificar(const QByteArray& dados) {
     QString texto = utf8(dados);
     return semDeclaracoes(utf8.hasError() ? ansi : texto);
 }
-
-// Next position of a closing tag at or after an offset, remembered so that a
-// text of many documents is searched once.
-struct ProximaTag {
-    QLatin1String tag;
-    qsizetype pos = -2; // -2 not searched yet, -1 none any more
-    qsizetype em(const QString& texto, qsizetype de) {
-        if (pos != -1 && pos < de)
-            pos = texto.indexOf(tag, de);
-        return pos;
-    }
-};
 
 // The text as the code page keeps it: itself (no copy) when every character
 // has a Windows-1252 form, else narrowed.
@@ -340,8 +330,12 @@ bool temFimComBrancos(const QString& texto) {
 //   namespace and for another one, cannot be told apart from other markup:
 //   it raises, naming the prefix.
 // Comments, CDATA sections and character data stay as they are. The text
-// itself (no copy) when there is nothing to change.
-QString marcacaoDoLeitor(const QString& texto) {
+// itself (no copy) when there is nothing to change. Where it changes tags,
+// `trocados` tells whether an end tag's name as written differs from that of
+// the element it closes (<p:NFe>...</NFe>): a text that is not well-formed,
+// whatever its changed form is.
+QString marcacaoDoLeitor(const QString& texto, bool& trocados) {
+    trocados = false;
     const bool brancos = temFimComBrancos(texto);
     // Without any prefix declared, only a text without an NF-e of its own can
     // hide one behind an undeclared prefix.
@@ -398,8 +392,13 @@ QString marcacaoDoLeitor(const QString& texto) {
     QString r;
     r.reserve(texto.size());
     qsizetype de = 0;
+    QList<QStringView> abertos; // the names of the open elements, as written
     while (tags.proxima(tag)) {
         const QStringView nome = tag.nome;
+        if (!tag.fecha && texto[tag.fim - 2] != u'/')
+            abertos << nome;
+        else if (tag.fecha && (abertos.isEmpty() || abertos.takeLast() != nome))
+            trocados = true;
         if (doNFe(nome)) {
             r += QStringView(texto).mid(de, tag.inicioNome - de);
             r += semPrefixo(nome);
@@ -449,6 +448,53 @@ bool contemAssinatura(const QByteArray& xml) {
             return true;
     }
     return false;
+}
+
+// Whether a comment, a CDATA section, a processing instruction or a
+// declaration of the text holds "</" (an end tag written there is no
+// markup), or is left open. Such constructs are few in a document: each is
+// found by its "<!" or "<?".
+bool podeEsconderMarcacao(const QString& texto) {
+    const QStringView t = texto;
+    // the next "<!" and "<?", each searched again only once passed: a text of
+    // many documents is searched once
+    qsizetype a = t.indexOf(u"<!"), b = t.indexOf(u"<?");
+    for (qsizetype p = 0;;) {
+        if (a >= 0 && a < p)
+            a = t.indexOf(u"<!", p);
+        if (b >= 0 && b < p)
+            b = t.indexOf(u"<?", p);
+        const qsizetype q = a < 0 ? b : b < 0 ? a : std::min(a, b);
+        if (q < 0)
+            return false;
+        const QStringView resto = t.mid(q);
+        const QStringView fim = resto.startsWith(u"<!--")        ? QStringView(u"-->")
+                                : resto.startsWith(u"<![CDATA[") ? QStringView(u"]]>")
+                                : resto.startsWith(u"<?")        ? QStringView(u"?>")
+                                                                 : QStringView(u">");
+        const qsizetype e = t.indexOf(fim, q + 2);
+        if (e < 0 || t.mid(q, e - q).contains(u"</"))
+            return true;
+        p = e + fim.size();
+    }
+}
+
+// What the parse gives of a text whose comments, CDATA sections and
+// processing instructions hold no end tag, read again as it was stored: the ends of its
+// documents' end tags where they are written, and its events
+// (EventosDoTexto, which parses only a text that names them). Whether it is
+// well-formed is not told.
+TLeituraDoTexto fimDasTags(const QString& texto) {
+    TLeituraDoTexto leitura;
+    const auto fins = [&](QLatin1String tag, QList<qsizetype>& lista) {
+        for (qsizetype p = texto.indexOf(tag); p >= 0; p = texto.indexOf(tag, p + tag.size()))
+            lista << p + tag.size();
+    };
+    fins(QLatin1String("</NFe>"), leitura.FimNFe);
+    fins(QLatin1String("</nfeProc>"), leitura.FimNfeProc);
+    fins(QLatin1String("</procNFe>"), leitura.FimProcNFe);
+    leitura.Eventos = EventosDoTexto(texto);
+    return leitura;
 }
 
 void recusarGeracao(bool AGerarNFe) {
@@ -530,14 +576,14 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) 
     return LoadFromFileData(arquivo.readAll(), CaminhoArquivo);
 }
 
-bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& CaminhoArquivo) {
+bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& CaminhoArquivo, bool SoBemFormado) {
     QByteArray dados = semBOM(lidos);
     // A file without a declaration is taken to be UTF-8.
     const qsizetype p = dados.indexOf("<?");
     if (p < 0 || dados.indexOf("?>", p + 2) < 0)
         dados.prepend(platform::toWin1252(CUTF8DeclaracaoXML));
     const int antes = Count();
-    const bool resultado = LoadFromString(dados, false);
+    const bool resultado = carrega(dados, SoBemFormado);
     if (resultado)
         for (int i = antes; i < Count(); ++i)
             m_itens[static_cast<std::size_t>(i)]->NomeArq = CaminhoArquivo;
@@ -546,32 +592,60 @@ bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& Cam
 
 bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe) {
     recusarGeracao(AGerarNFe);
+    return carrega(AXMLString, false);
+}
+
+bool TNotasFiscais::carrega(const QByteArray& AXMLString, bool soBemFormado) {
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
+    const QString decodificado = decodificar(semBOM(AXMLString));
     // An NF-e written with a prefix, or whose end tags hold blanks, is taken
-    // as the NF-e it is, before anything is kept from the text.
-    const QString texto = marcacaoDoLeitor(decodificar(semBOM(AXMLString)));
+    // as the NF-e it is, before anything is kept from the text. A text that
+    // is not XML is that first, whatever its prefixes.
+    QString texto;
+    bool trocados = false;
+    try {
+        texto = marcacaoDoLeitor(decodificado, trocados);
+    } catch (const platform::Exception&) {
+        if (soBemFormado && !LeituraDoTexto(decodificado).BemFormado) {
+            m_bemFormado = false;
+            return false;
+        }
+        throw;
+    }
+    // The one parse: whether the text is XML, where its documents end, its
+    // events. A text read again whose comments, CDATA sections and
+    // processing instructions hold no end tag (a document as stored, say)
+    // has no end tag that is not markup: its documents end where its end
+    // tags are written.
+    TLeituraDoTexto leitura = soBemFormado || podeEsconderMarcacao(texto) ? LeituraDoTexto(texto) : fimDasTags(texto);
+    m_bemFormado = leitura.BemFormado && !trocados;
+    m_raiz = leitura.Raiz;
+    if (soBemFormado && !m_bemFormado)
+        return false;
     // The events that the text carries beside its documents; a document
     // whose own cancellation is among them is marked.
-    const QList<TEventoNFe> eventos = EventosDoTexto(texto);
-    m_eventos += eventos;
     QHash<QString, int> cancelamentos;
-    for (const TEventoNFe& e : eventos)
+    for (const TEventoNFe& e : std::as_const(leitura.Eventos))
         if (CancelaNFe(e))
             cancelamentos.insert(e.chNFe, e.cStat);
+    m_eventos += leitura.Eventos;
 
-    ProximaTag nfe{QLatin1String("</NFe>")};
-    ProximaTag nfeProc{QLatin1String("</nfeProc>")};
-    ProximaTag procNFe{QLatin1String("</procNFe>")};
+    // Each document runs from the end of the one before (blanks passed over)
+    // to the first end of an nfeProc after it, or else of a procNFe, or else
+    // of an NFe, while an NFe ends after it: end tags of the markup alone.
+    const auto proximo = [](const QList<qsizetype>& fins, qsizetype de) {
+        const auto it = std::upper_bound(fins.cbegin(), fins.cend(), de);
+        return it == fins.cend() ? qsizetype{-1} : *it;
+    };
     qsizetype de = 0;
-    while (de < texto.size() && nfe.em(texto, de) >= 0) {
-        qsizetype fim;
-        if (const qsizetype a = nfeProc.em(texto, de); a >= 0)
-            fim = a + nfeProc.tag.size();
-        else if (const qsizetype b = procNFe.em(texto, de); b >= 0)
-            fim = b + procNFe.tag.size();
-        else
-            fim = nfe.pos + nfe.tag.size();
+    for (qsizetype fimNFe = proximo(leitura.FimNFe, de); de < texto.size() && fimNFe >= 0;
+         fimNFe = proximo(leitura.FimNFe, de)) {
+        qsizetype fim = proximo(leitura.FimNfeProc, de);
+        if (fim < 0)
+            fim = proximo(leitura.FimProcNFe, de);
+        if (fim < 0)
+            fim = fimNFe;
         const QString documento = texto.mid(de, fim - de);
         de = fim;
         while (de < texto.size() && texto.at(de).unicode() <= 32)

@@ -72,10 +72,16 @@ public:
         m_eventos.clear();
     }
 
-    // Each true when the list holds an entry afterwards. A text without an
-    // NFe end tag ("</NFe>", blanks before its ">" or a prefix of the NF-e
-    // namespace too) adds nothing; reader failures raise and keep what was
-    // added. Every end tag is kept without the blanks before its ">".
+    // Each true when the list holds an entry afterwards. The text is parsed
+    // once (LeituraDoTexto); a text without an end tag of an NFe element of
+    // the NF-e namespace or of none ("</NFe>", blanks before its ">" or a
+    // prefix of the NF-e namespace too) in its markup adds nothing, and one
+    // in a comment or in a CDATA section is no end tag. Each document runs
+    // from the end of the one before to the first end tag of an nfeProc
+    // after it, or else of a procNFe, or else of its NFe. Reader failures
+    // raise and keep what was added. Every end tag is kept without the
+    // blanks before its ">". A text that is XML up to some point gives the
+    // documents that end before it.
     // A text is decoded by its declaration (one without an encoding as UTF-8
     // when its bytes are valid UTF-8, else as Windows-1252), and a document
     // whose own cancellation event the text carries (CancelaNFe) is marked
@@ -86,8 +92,10 @@ public:
     // of the text is kept.
     // The XML of a document is never generated anew: AGerarNFe true raises.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
-    // LoadFromFile of a file whose bytes were read already.
-    bool LoadFromFileData(const QByteArray& dados, const QString& CaminhoArquivo);
+    // LoadFromFile of a file whose bytes were read already. With
+    // `SoBemFormado`, a text that is not well-formed XML (BemFormado) adds
+    // nothing and raises nothing, whatever else it holds.
+    bool LoadFromFileData(const QByteArray& dados, const QString& CaminhoArquivo, bool SoBemFormado = false);
     bool LoadFromString(const QByteArray& AXMLString, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice& AStream, bool AGerarNFe = false);
 
@@ -96,9 +104,21 @@ public:
     // The events the texts loaded since the last Clear carry (EventosDoTexto),
     // of the documents in the list or of others, cancellations or not.
     const QList<TEventoNFe>& Eventos() const { return m_eventos; }
+    // Of the text loaded last by LoadFromFileData with `SoBemFormado`:
+    // whether it is well-formed XML holding an element
+    // (TLeituraDoTexto::BemFormado), and its first element as written. A text
+    // read again by the other loads whose comments, CDATA sections and
+    // processing instructions hold no "</" is cut at its end tags as
+    // written, unparsed unless it names an event, and tells neither.
+    bool BemFormado() const { return m_bemFormado; }
+    const QString& Raiz() const { return m_raiz; }
 
 private:
+    bool carrega(const QByteArray& texto, bool soBemFormado);
+
     TNFeComponente* m_componente;
+    bool m_bemFormado = false;
+    QString m_raiz;
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
     QList<TEventoNFe> m_eventos;
 };

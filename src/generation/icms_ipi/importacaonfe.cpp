@@ -11,13 +11,11 @@
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/ui.h"
-#include "platform/win1252.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -49,16 +47,6 @@ private:
     TLogImportacao& m_log;
     bool m_ativo = true;
 };
-
-// The text of a file as the structure check reads it: UTF-8 when its bytes
-// are valid UTF-8, Windows-1252 otherwise.
-QString textoDoArquivo(const QByteArray& dados) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(dados);
-    if (utf8.hasError())
-        texto = platform::fromWin1252(dados);
-    return texto;
-}
 
 // The purpose code as the document writes it ("finNFe" of its "ide" group,
 // found as the NF-e reader finds it); empty when it has none.
@@ -94,7 +82,8 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
 struct TConteudoArquivo {
     enum class Tipo { Documentos, SoEventos, Recusado };
     Tipo tipo = Tipo::Recusado;
-    QString motivo; // why it is not imported (Recusado)
+    QString motivo;                   // why it is not imported (Recusado)
+    QList<nfe::TEventoNFe> eventos{}; // the file's events (Documentos, SoEventos)
 };
 
 TConteudoArquivo recusado(QString motivo) {
@@ -110,8 +99,10 @@ bool ehNFSe(const QByteArray& dados) {
     }
 }
 
-// Reads one file into `notas`: its documents, or its events when the
-// reader's parse found no NF-e in its markup, or why nothing of it is
+// Reads one file into `notas` by its one parse (nfe::TNotasFiscais): not
+// well-formed, "XML malformado"; its documents; or, when it holds none, its
+// events, each one inside an NFS-e that the NFS-e reader takes from the file
+// acting on nothing (the reader is asked only then); or why nothing of it is
 // imported (one of its NF-e under a key that does not name it among the
 // reasons: then its events do not act either). Running out of memory is no
 // reason of the file's: std::bad_alloc ends the import.
@@ -120,13 +111,22 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     if (!lido.Lido())
         return recusado(lido.Motivo);
     const QByteArray& dados = lido.Dados;
-    if (!XmlBemFormado(textoDoArquivo(dados)))
-        return recusado(QStringLiteral("XML malformado"));
     try {
-        notas.LoadFromFileData(dados, caminho);
+        notas.LoadFromFileData(dados, caminho, true);
+        if (!notas.BemFormado())
+            return recusado(QStringLiteral("XML malformado"));
         if (notas.Count() == 0) {
-            if (!notas.Eventos().isEmpty())
-                return {TConteudoArquivo::Tipo::SoEventos, {}};
+            QList<nfe::TEventoNFe> eventos = notas.Eventos();
+            if (!eventos.isEmpty()) {
+                const auto fora = [](const nfe::TEventoNFe& e) { return e.OutroDocumento.isEmpty(); };
+                if (std::any_of(eventos.cbegin(), eventos.cend(), fora) && ehNFSe(dados)) {
+                    const QString nfse = QStringLiteral("uma NFS-e (<%1>)").arg(notas.Raiz());
+                    for (nfe::TEventoNFe& e : eventos)
+                        if (fora(e))
+                            e.OutroDocumento = nfse;
+                }
+                return {TConteudoArquivo::Tipo::SoEventos, {}, std::move(eventos)};
+            }
             if (ehNFSe(dados))
                 return recusado(
                     QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\""));
@@ -139,7 +139,7 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
                 return recusado(std::move(motivo));
         if (QString motivo = finalidadeSemCodigo(*notas.GetItem(0)); !motivo.isEmpty())
             return recusado(std::move(motivo));
-        return {TConteudoArquivo::Tipo::Documentos, {}};
+        return {TConteudoArquivo::Tipo::Documentos, {}, notas.Eventos()};
     } catch (const platform::Exception& e) {
         return recusado(e.message());
     } catch (const std::bad_alloc&) {
@@ -151,125 +151,8 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
 
 } // namespace
 
-namespace {
-
-bool ehDigito(char16_t c) {
-    return c >= '0' && c <= '9';
-}
-bool ehHex(char16_t c) {
-    return ehDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-bool ehLetra(char16_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// End (one past) of the declaration "<?xml" ... "?>" (no ">" before its end)
-// or "<!DOCTYPE" ... ">" (no "[" nor ">" before its end) that starts at p; 0
-// when none starts there.
-qsizetype fimDaDeclaracao(QStringView t, qsizetype p) {
-    if (t.mid(p).startsWith(u"<?xml")) {
-        const qsizetype q = t.indexOf(QLatin1Char('>'), p + 5);
-        return q > p + 5 && t[q - 1] == u'?' ? q + 1 : 0;
-    }
-    if (t.mid(p).startsWith(u"<!DOCTYPE")) {
-        for (qsizetype q = p + 9; q < t.size(); ++q) {
-            if (t[q] == u'>')
-                return q + 1;
-            if (t[q] == u'[')
-                return 0;
-        }
-    }
-    return 0;
-}
-
-// End (one past the ";") of the character or entity reference that starts
-// with the "&" at p: "&#" digits, "&#x" hexadecimal digits, or "&" a name of
-// ASCII letters, digits, ".", "_" and "-" (not starting with a digit, "." or
-// "-"), then ";"; 0 when none starts there.
-qsizetype fimDaReferencia(QStringView t, qsizetype p) {
-    const qsizetype n = t.size();
-    qsizetype q = p + 1;
-    if (q < n && t[q] == u'#') {
-        ++q;
-        const bool hex = q < n && t[q] == u'x';
-        if (hex)
-            ++q;
-        const qsizetype digitos = q;
-        while (q < n && (hex ? ehHex(t[q].unicode()) : ehDigito(t[q].unicode())))
-            ++q;
-        return q > digitos && q < n && t[q] == u';' ? q + 1 : 0;
-    }
-    if (q >= n || !(ehLetra(t[q].unicode()) || t[q] == u'_'))
-        return 0;
-    while (q < n &&
-           (ehLetra(t[q].unicode()) || ehDigito(t[q].unicode()) || t[q] == u'.' || t[q] == u'_' || t[q] == u'-'))
-        ++q;
-    return q < n && t[q] == u';' ? q + 1 : 0;
-}
-
-bool ehControle(char16_t c) {
-    return (c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0xFFFE || c == 0xFFFF;
-}
-
-// The text as the structure check parses it: its declarations removed, then
-// each reference and each control character in texts a blank, inside one
-// root element. Built in two plain passes over the text.
-QString corpoDaVerificacao(const QString& texto) {
-    QString semDeclaracoes;
-    QStringView corpo = texto;
-    if (texto.contains(QLatin1String("<?xml")) || texto.contains(QLatin1String("<!DOCTYPE"))) {
-        semDeclaracoes.reserve(texto.size());
-        qsizetype de = 0;
-        for (qsizetype p = texto.indexOf(QLatin1Char('<')); p >= 0 && p < texto.size();) {
-            if (const qsizetype fim = fimDaDeclaracao(texto, p)) {
-                semDeclaracoes += QStringView(texto).mid(de, p - de);
-                de = p = fim;
-            } else {
-                ++p;
-            }
-            p = texto.indexOf(QLatin1Char('<'), p);
-        }
-        semDeclaracoes += QStringView(texto).mid(de);
-        corpo = semDeclaracoes;
-    }
-    const QLatin1String abre("<quorix>");
-    const QLatin1String fecha("</quorix>");
-    QString r;
-    r.reserve(corpo.size() + abre.size() + fecha.size());
-    r += abre;
-    const qsizetype n = corpo.size();
-    qsizetype de = 0;
-    for (qsizetype p = 0; p < n; ++p) {
-        const char16_t c = corpo[p].unicode();
-        if (c == u'&') {
-            if (const qsizetype fim = fimDaReferencia(corpo, p)) {
-                r += corpo.mid(de, p - de);
-                r += QLatin1Char(' ');
-                de = fim;
-                p = fim - 1;
-            }
-        } else if (ehControle(c)) {
-            r += corpo.mid(de, p - de);
-            r += QLatin1Char(' ');
-            de = p + 1;
-        }
-    }
-    r += corpo.mid(de);
-    r += fecha;
-    return r;
-}
-
-} // namespace
-
 bool XmlBemFormado(const QString& texto) {
-    QXmlStreamReader leitor(corpoDaVerificacao(texto));
-    leitor.setNamespaceProcessing(false); // an undeclared prefix is no fault of the markup
-    int elementos = 0;
-    while (!leitor.atEnd()) {
-        if (leitor.readNext() == QXmlStreamReader::StartElement)
-            ++elementos;
-    }
-    return !leitor.hasError() && elementos > 1;
+    return nfe::LeituraDoTexto(texto).BemFormado;
 }
 
 QString SituacaoDoStatus(int cStat) {
@@ -343,7 +226,8 @@ private:
     void cancela(const TLinhaImportada& linha);
     int cancelaChave(const QString& chave);
     void naoAplicado(const QString& nome, const QString& chave, const QString& motivo);
-    void guardaEventos(const nfe::TNotasFiscais& lidas, const QString& nome, const QStringList& chaves, int arquivo);
+    void guardaEventos(const QList<nfe::TEventoNFe>& eventos, const QString& nome, const QStringList& chaves,
+                       int arquivo);
     void fechaArquivoEventos(const TArquivoEventos& a);
     void aplicaPendentes();
     TResultadoImportacao recusa(const QString& texto);
@@ -452,8 +336,8 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
     if (conteudo.tipo == TConteudoArquivo::Tipo::SoEventos) {
         // A file of events alone: its cancellations applied at the end.
         const int indice = static_cast<int>(m_arquivosEventos.size());
-        m_arquivosEventos.push_back({nome, static_cast<int>(notas.Eventos().size())});
-        guardaEventos(notas, nome, {}, indice);
+        m_arquivosEventos.push_back({nome, static_cast<int>(conteudo.eventos.size())});
+        guardaEventos(conteudo.eventos, nome, {}, indice);
         if (m_arquivosEventos.back().pendentes == 0)
             fechaArquivoEventos(m_arquivosEventos.back());
         return std::nullopt;
@@ -472,7 +356,7 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
     QStringList chaves;
     for (int i = 0; i < notas.Count(); ++i)
         chaves << notas.GetItem(i)->NFe.infNFe.ID.mid(3, 44);
-    guardaEventos(notas, nome, chaves, -1);
+    guardaEventos(conteudo.eventos, nome, chaves, -1);
     const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
     const QString& emitente = nf.Emit.CNPJCPF;
     const QString& dest = nf.Dest.CNPJCPF;
@@ -604,9 +488,9 @@ void TPasseioNFe::naoAplicado(const QString& nome, const QString& chave, const Q
 // (a saved answer of the web service wraps it in its envelope), acts on the
 // stored document of its key. An event that cancels nothing is named at once
 // with why.
-void TPasseioNFe::guardaEventos(const nfe::TNotasFiscais& lidas, const QString& nome, const QStringList& chaves,
+void TPasseioNFe::guardaEventos(const QList<nfe::TEventoNFe>& eventos, const QString& nome, const QStringList& chaves,
                                 int arquivo) {
-    for (const nfe::TEventoNFe& e : lidas.Eventos()) {
+    for (const nfe::TEventoNFe& e : eventos) {
         const QString motivo =
             arquivo < 0 && !chaves.contains(e.chNFe)
                 ? QStringLiteral("a chave não é de nenhuma NF-e do arquivo (um evento ao lado de uma NF-e só vale "

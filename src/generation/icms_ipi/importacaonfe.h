@@ -40,7 +40,8 @@ QString LinhaCancelamento(const TLinhaImportada& linha);
 // The log line of a cancelled received NF-e the entry import leaves out.
 QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
 
-// True when the text is well-formed XML holding at least one element. Several
+// True when the text is well-formed XML holding at least one element, as the
+// imports' one parse of a file tells it (nfe::LeituraDoTexto). Several
 // documents one after the other pass, as do character and entity references
 // and control characters in texts, which the NF-e reader takes as they come:
 // the check is about the markup, so a truncated file or another format fails.
@@ -74,15 +75,19 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // note, named with its number, key and purpose) is logged by name and
 // passed over; the walk goes on and ends with the log check, "com erros"
 // and the number of files passed over in the message box.
-// Events (nfe::EventosDoTexto) act on the NF-e of their file: beside or
+// Each file is parsed once (nfe::LeituraDoTexto): whether it is XML, its NF-e
+// and its events come from its markup alone, never from a comment or a
+// CDATA section. Events act on the NF-e of their file: beside or
 // around its NF-e, an event acts only on one of them (the stored document's
 // own cancellation is read into it); one of any other key is named with why
 // and passed over. A file of events alone is a file without NF-e whose
 // events (procEventoNFe or retEvento outside any NFe element, at any depth:
 // at its root, in a retEnvEvento, or in the SOAP envelope of the web
 // service's answer saved as it came) act on the stored NF-e of their keys;
-// an event inside another fiscal document (a CT-e, an MDF-e, an NFS-e:
-// nfe::TEventoNFe::OutroDocumento) acts on none, in any file. A
+// an event inside another fiscal document (an element of a namespace of the
+// fiscal portal other than the NF-e's, a CT-e, an MDF-e, an NFCom ..., or of
+// an NFS-e: nfe::TEventoNFe::OutroDocumento; or a file without NF-e that the
+// NFS-e import reads, whatever its namespace) acts on none, in any file. A
 // cancellation (nfe::CancelaNFe: tpEvento 110111 or 110112, cStat 135 or
 // 155, by the key's emitter) sets the stored rows of its key to "CANCELADA"
 // once the walk has stored every file, or before the walk ends otherwise,

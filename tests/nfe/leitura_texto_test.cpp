@@ -1,0 +1,120 @@
+// The one parse of a loaded text: where its documents end, whether it is
+// XML, and which namespaces are of another fiscal document.
+
+#include "nfe/eventos.h"
+#include "nfe/notasfiscais.h"
+#include "nfe_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace nfe;
+using namespace nfetest;
+
+namespace {
+
+const QByteArray kProc = "<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe35261161234578000105550010000048011334455667\">"
+                         "<ide><nNF>4801</nNF></ide></infNFe></NFe><protNFe><cStat>100</cStat></protNFe></nfeProc>";
+
+struct Corte {
+    const char* nome;
+    QByteArray texto;
+    int documentos;
+    QByteArray ultimo; // how the first document's stored XML ends
+    bool bemFormado;
+};
+
+class CorteDoTexto : public ::testing::TestWithParam<Corte> {};
+
+// End tags in comments, CDATA sections and processing instructions neither
+// cut a document nor make one.
+TEST_P(CorteDoTexto, SoAMarcacaoCorta) {
+    const Corte& c = GetParam();
+    // as an import reads a file: only well-formed XML gives documents
+    TNFeComponente arquivo;
+    EXPECT_EQ(arquivo.NotasFiscais.LoadFromFileData(c.texto, QStringLiteral("c.xml"), true),
+              c.bemFormado && c.documentos > 0);
+    EXPECT_EQ(arquivo.NotasFiscais.BemFormado(), c.bemFormado);
+    EXPECT_EQ(arquivo.NotasFiscais.Count(), c.bemFormado ? c.documentos : 0);
+    // as a stored text is read again
+    TNFeComponente componente;
+    EXPECT_EQ(componente.NotasFiscais.LoadFromString(c.texto), c.documentos > 0);
+    ASSERT_EQ(componente.NotasFiscais.Count(), c.documentos);
+    if (c.documentos == 0)
+        return;
+    const NotaFiscal* nota = componente.NotasFiscais.GetItem(0);
+    EXPECT_TRUE(nota->XMLOriginal.endsWith(c.ultimo)) << nota->XMLOriginal.right(60).toStdString();
+    EXPECT_EQ(nota->NFe.Ide.nNF, 4801);
+    EXPECT_EQ(nota->NFe.procNFe.cStat, 100);
+}
+
+const Corte kCortes[] = {
+    {"simples", kProc, 1, "</protNFe></nfeProc>", true},
+    {"comentario_depois", kProc + "<!-- </NFe> -->", 1, "</protNFe></nfeProc>", true},
+    {"comentario_dentro", QByteArray(kProc).replace("<protNFe>", "<!-- </nfeProc> --><protNFe>"), 1,
+     "</protNFe></nfeProc>", true},
+    {"cdata_dentro",
+     QByteArray(kProc).replace("<ide>", "<infAdic><infCpl><![CDATA[</NFe></nfeProc>]]></infCpl></infAdic><ide>"), 1,
+     "</protNFe></nfeProc>", true},
+    {"instrucao_depois", kProc + "<?anotacao </NFe> ?>", 1, "</protNFe></nfeProc>", true},
+    {"so_em_comentario", "<!--" + kProc + "-->", 0, {}, false},
+    {"so_em_cdata", "<anexo><![CDATA[" + kProc + "]]></anexo>", 0, {}, true},
+    {"escapado", "<anexo>" + QByteArray(kProc).replace("<", "&lt;") + "</anexo>", 0, {}, true},
+    // a wrapper left open after its documents: the documents stand
+    {"embrulho_cortado", "<lote>" + kProc, 1, "</protNFe></nfeProc>", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Textos, CorteDoTexto, ::testing::ValuesIn(kCortes),
+                         [](const ::testing::TestParamInfo<Corte>& info) { return std::string(info.param.nome); });
+
+// In a file, an element named NFe of another namespace is no NF-e.
+TEST(LeituraDoTexto, NFeDeOutroNamespace) {
+    TNFeComponente arquivo;
+    EXPECT_FALSE(arquivo.NotasFiscais.LoadFromFileData("<lote xmlns=\"urn:loja\"><NFe><infNFe/></NFe></lote>",
+                                                       QStringLiteral("c.xml"), true));
+    EXPECT_TRUE(arquivo.NotasFiscais.BemFormado());
+    EXPECT_EQ(arquivo.NotasFiscais.Count(), 0);
+}
+
+TEST(LeituraDoTexto, DocumentoDoNamespace) {
+    const struct {
+        const char* uri;
+        QString documento;
+    } casos[] = {
+        {"http://www.portalfiscal.inf.br/nfe", {}},
+        {"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4", {}},
+        {"urn:loja", {}},
+        {"", {}},
+        {"http://www.portalfiscal.inf.br/nfex", QStringLiteral("um documento fiscal de outro tipo (namespace "
+                                                               "http://www.portalfiscal.inf.br/nfex)")},
+        {"http://www.portalfiscal.inf.br/cte", QStringLiteral("um CT-e")},
+        {"http://www.portalfiscal.inf.br/mdfe", QStringLiteral("um MDF-e")},
+        {"http://www.portalfiscal.inf.br/nfcom", QStringLiteral("uma NFCom")},
+        {"http://www.portalfiscal.inf.br/nf3e", QStringLiteral("uma NF3e")},
+        {"http://www.portalfiscal.inf.br/bpe", QStringLiteral("um BP-e")},
+        {"http://www.abrasf.org.br/nfse.xsd", QStringLiteral("uma NFS-e")},
+        {"http://www.sped.fazenda.gov.br/nfse", QStringLiteral("uma NFS-e")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DocumentoDoNamespace(QString::fromLatin1(c.uri)), c.documento) << c.uri;
+}
+
+// The offsets the parse gives are the text's own, past declarations,
+// references and characters it reads as blanks.
+TEST(LeituraDoTexto, FinsNoTextoDoArquivo) {
+    const QString texto = QStringLiteral("<?xml version=\"1.0\"?><a>&nbsp;&#1;\x01<NFe>x</NFe></a>");
+    const TLeituraDoTexto leitura = LeituraDoTexto(texto);
+    EXPECT_TRUE(leitura.BemFormado);
+    EXPECT_EQ(leitura.Raiz, QStringLiteral("a"));
+    ASSERT_EQ(leitura.FimNFe.size(), 1);
+    EXPECT_EQ(leitura.FimNFe.first(), texto.indexOf(QStringLiteral("</NFe>")) + 6);
+    // an entity the text declares is never expanded: the key it would give
+    // is not read
+    const TLeituraDoTexto declarada = LeituraDoTexto(QStringLiteral(
+        "<!DOCTYPE a [<!ENTITY e \"35261161234578000105550010000048011334455667\">]><a><retEvento><infEvento>"
+        "<cStat>135</cStat><chNFe>&e;</chNFe><tpEvento>110111</tpEvento></infEvento></retEvento></a>"));
+    EXPECT_TRUE(declarada.Eventos.isEmpty());
+}
+
+} // namespace
