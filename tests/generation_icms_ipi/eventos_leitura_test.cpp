@@ -380,7 +380,8 @@ TEST_F(EventosNaLeitura, ArquivoNomeadoPeloQueContem) {
 //
 // What one parse of a file tells the three imports: an event inside another
 // fiscal document (an NFS-e in any namespace, an NFCom, an NF3e, a BP-e) acts
-// on nothing; comments and CDATA sections are never an NF-e nor cut one; an
+// on nothing; comments, processing instructions and CDATA sections are never
+// an NF-e, nor cut one, nor give the NF-e after them its data; an
 // event at the root, in the authority's answers, a SOAP envelope or a wrapper
 // of no namespace cancels; the end tags spelled as the imports take them
 // store the NF-e as the plain file does.
