@@ -284,8 +284,17 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
 
     // Offsets in the parsed text are the text's past the added root.
     const auto fimDoToken = [&] { return static_cast<qsizetype>(xml.characterOffset()) - kRaiz.size(); };
+    // Where the construct just read starts: where the token before it
+    // ended, or one before, the parse having counted the "<" it met to end
+    // character data.
+    qsizetype fimAnterior = 0;
+    const auto trechoLido = [&] {
+        const qsizetype inicio = fimAnterior > 0 && texto[fimAnterior - 1] == u'<' ? fimAnterior - 1 : fimAnterior;
+        return std::pair<qsizetype, qsizetype>{inicio, fimDoToken()};
+    };
     int elementos = 0;
     int emNFe = 0;    // open elements from an NFe element down
+    int emProt = 0;   // open elements from a protNFe element down (outside an NFe)
     QStringList fora; // the open elements outside an event and an NFe, the added root first
     bool lendo = false;
     TEventoEmLeitura atual;
@@ -317,6 +326,8 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                                                : &leitura.FimProcNFe;
             }
             fins.append({fim, fimDoToken()});
+            if (emProt > 0 || (emNFe == 0 && nome == u"protNFe"))
+                ++emProt;
             if (emNFe > 0 || nome == u"NFe") {
                 ++emNFe;
             } else if (lendo) {
@@ -336,9 +347,17 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
         case QXmlStreamReader::Characters:
             if (lendo)
                 valor += xml.text();
+            if (xml.isCDATA() && emNFe == 0 && emProt == 0)
+                leitura.ForaDoConteudo.append(trechoLido());
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            leitura.ForaDoConteudo.append(trechoLido());
             break;
         case QXmlStreamReader::EndElement:
             namespaces.fecha();
+            if (emProt > 0)
+                --emProt;
             if (!fins.isEmpty()) {
                 const auto [fim, fimDoInicio] = fins.takeLast();
                 if (fim && fimDoToken() > fimDoInicio)
@@ -361,6 +380,7 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
         default:
             break;
         }
+        fimAnterior = fimDoToken();
     }
     leitura.BemFormado = !xml.hasError() && elementos > 1;
     return leitura;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace nfe {
 
@@ -63,6 +64,12 @@ struct TLeituraDoTexto {
     QList<TEventoNFe> Eventos;
     // The first element of the text, as written; empty when it has none.
     QString Raiz;
+    // Where each comment and processing instruction, and each CDATA section
+    // outside every NFe and protNFe element, lies in the text ([first, one
+    // past its end)), in the text's order, up to where the parse stopped:
+    // what the NF-e reader, which searches the text for tags and attributes,
+    // must not read as the document's (a commented NF-e before it, say).
+    QList<std::pair<qsizetype, qsizetype>> ForaDoConteudo;
 };
 
 TLeituraDoTexto LeituraDoTexto(const QString& texto);

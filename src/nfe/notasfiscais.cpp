@@ -450,10 +450,13 @@ bool contemAssinatura(const QByteArray& xml) {
     return false;
 }
 
-// Whether a comment, a CDATA section, a processing instruction or a
-// declaration of the text holds "</" (an end tag written there is no
-// markup), or is left open. Such constructs are few in a document: each is
-// found by its "<!" or "<?".
+// Whether the text holds a comment or a processing instruction (never the
+// document's data, which the reader must not read), or a CDATA section or a
+// declaration that holds what the cut or the reader could take for markup
+// or for the document's data: a "<" (a tag written there is no markup), or
+// the words the reader finds the document's Id and version attributes by
+// ("infNFe", "versao="); or such markup left open. Such constructs are few in
+// a document: each is found by its "<!" or "<?".
 bool podeEsconderMarcacao(const QString& texto) {
     const QStringView t = texto;
     // the next "<!" and "<?", each searched again only once passed: a text of
@@ -473,14 +476,42 @@ bool podeEsconderMarcacao(const QString& texto) {
                                 : resto.startsWith(u"<?")        ? QStringView(u"?>")
                                                                  : QStringView(u">");
         const qsizetype e = t.indexOf(fim, q + 2);
-        if (e < 0 || t.mid(q, e - q).contains(u"</"))
+        if (e < 0 || resto.startsWith(u"<!--") || resto.startsWith(u"<?"))
+            return true;
+        const QStringView dentro = t.mid(q + 2, e - q - 2);
+        if (dentro.contains(u'<') || dentro.contains(u"infNFe") || dentro.contains(u"versao="))
             return true;
         p = e + fim.size();
     }
 }
 
-// What the parse gives of a text whose comments, CDATA sections and
-// processing instructions hold no end tag, read again as it was stored: the ends of its
+// The document that starts at `inicio` of the parsed text as the reader
+// reads it: without the stretches of `fora` (TLeituraDoTexto::
+// ForaDoConteudo) within it, so that a value with a comment inside reads as
+// the text around it, as XML reads it; null when none falls in it (the
+// reader reads the document itself).
+QString semOQueNaoEConteudo(const QString& documento, qsizetype inicio,
+                            const QList<std::pair<qsizetype, qsizetype>>& fora) {
+    const qsizetype fim = inicio + documento.size();
+    auto it = std::upper_bound(fora.cbegin(), fora.cend(), inicio,
+                               [](qsizetype p, const std::pair<qsizetype, qsizetype>& t) { return p < t.second; });
+    if (it == fora.cend() || it->first >= fim)
+        return {};
+    QString r;
+    r.reserve(documento.size());
+    qsizetype de = 0;
+    for (; it != fora.cend() && it->first < fim; ++it) {
+        const qsizetype a = std::max(it->first, inicio) - inicio;
+        r += QStringView(documento).mid(de, a - de);
+        de = std::min(it->second, fim) - inicio;
+    }
+    r += QStringView(documento).mid(de);
+    return r;
+}
+
+// What the parse gives of a text without comments nor processing
+// instructions whose CDATA sections hold nothing podeEsconderMarcacao looks
+// for, read again as it was stored: the ends of its
 // documents' end tags where they are written, and its events
 // (EventosDoTexto, which parses only a text that names them). Whether it is
 // well-formed is not told.
@@ -527,17 +558,18 @@ void NotaFiscal::SetXMLOriginal(const QString& AXML) {
     XMLAssinado = contemAssinatura(XMLOriginal) ? XMLOriginal : QByteArray();
 }
 
-bool NotaFiscal::LerXML(const QString& AXML) {
+bool NotaFiscal::LerXML(const QString& AXML, const QString& ParaOLeitor) {
     SetXMLOriginal(AXML);
+    const QString& doLeitor = ParaOLeitor.isNull() ? AXML : ParaOLeitor;
     // The reader sees only Windows-1252 characters: a text that declares
     // UTF-8 is decoded and narrowed, any other one narrowed. Its character
     // references stay as written, the tags being found in the text as it is;
     // the reader decodes each value it cuts out.
     QString texto;
     if (XmlEhUTF8(AXML)) {
-        texto = platform::narrowToWin1252(QString::fromUtf8(platform::toWin1252(AXML)));
+        texto = platform::narrowToWin1252(QString::fromUtf8(platform::toWin1252(doLeitor)));
     } else {
-        texto = comoWin1252(AXML);
+        texto = comoWin1252(doLeitor);
     }
     Leitor.Leitor.Arquivo = semNamespace(texto);
     Leitor.Leitor.DecodificarValores = true;
@@ -614,10 +646,11 @@ bool TNotasFiscais::carrega(const QByteArray& AXMLString, bool soBemFormado) {
         throw;
     }
     // The one parse: whether the text is XML, where its documents end, its
-    // events. A text read again whose comments, CDATA sections and
-    // processing instructions hold no end tag (a document as stored, say)
-    // has no end tag that is not markup: its documents end where its end
-    // tags are written.
+    // events, what the reader must not read. A text read again without
+    // comments nor processing instructions whose CDATA sections hold nothing
+    // the cut or the reader could take for the document's (a document as
+    // stored, say) has no end tag that is not markup: its documents end
+    // where its end tags are written, and the reader reads them as they are.
     TLeituraDoTexto leitura = soBemFormado || podeEsconderMarcacao(texto) ? LeituraDoTexto(texto) : fimDasTags(texto);
     m_bemFormado = leitura.BemFormado && !trocados;
     m_raiz = leitura.Raiz;
@@ -647,11 +680,12 @@ bool TNotasFiscais::carrega(const QByteArray& AXMLString, bool soBemFormado) {
         if (fim < 0)
             fim = fimNFe;
         const QString documento = texto.mid(de, fim - de);
+        const QString paraOLeitor = semOQueNaoEConteudo(documento, de, leitura.ForaDoConteudo);
         de = fim;
         while (de < texto.size() && texto.at(de).unicode() <= 32)
             ++de;
         NotaFiscal* nota = Add();
-        nota->LerXML(documento);
+        nota->LerXML(documento, paraOLeitor);
         nota->NFe.cStatCancelamento = cancelamentos.value(ChaveDoDocumento(nota->NFe), 0);
     }
     return Count() > 0;

@@ -39,8 +39,10 @@ public:
 
     // Reads one document's text (wide text as cut from the loaded text):
     // keeps it as XMLOriginal, decodes its entities, removes the NF-e
-    // namespace and runs the reader. True; failures raise.
-    bool LerXML(const QString& AXML);
+    // namespace and runs the reader. The reader reads `ParaOLeitor` instead
+    // when it is given: the same text without what is not the document's
+    // content (its comments, say). True; failures raise.
+    bool LerXML(const QString& AXML, const QString& ParaOLeitor = QString());
     void SetXML(const QString& AXML) { LerXML(AXML); }
     // The UTF-8 declaration followed by the text's UTF-8 form (unchanged when
     // it declares UTF-8 already); nothing is read.
@@ -81,7 +83,11 @@ public:
     // after it, or else of a procNFe, or else of its NFe. Reader failures
     // raise and keep what was added. Every end tag is kept without the
     // blanks before its ">". A text that is XML up to some point gives the
-    // documents that end before it.
+    // documents that end before it. The reader reads each document without
+    // its comments and processing instructions, nor its CDATA sections
+    // outside the NFe and protNFe elements (TLeituraDoTexto::
+    // ForaDoConteudo): whatever they hold is none of its data; the document
+    // is kept as written.
     // A text is decoded by its declaration (one without an encoding as UTF-8
     // when its bytes are valid UTF-8, else as Windows-1252), and a document
     // whose own cancellation event the text carries (CancelaNFe) is marked
@@ -107,9 +113,10 @@ public:
     // Of the text loaded last by LoadFromFileData with `SoBemFormado`:
     // whether it is well-formed XML holding an element
     // (TLeituraDoTexto::BemFormado), and its first element as written. A text
-    // read again by the other loads whose comments, CDATA sections and
-    // processing instructions hold no "</" is cut at its end tags as
-    // written, unparsed unless it names an event, and tells neither.
+    // read again by the other loads without comments nor processing
+    // instructions, whose CDATA sections hold no "<", "infNFe" nor
+    // "versao=", is cut at its end tags as written, unparsed unless it names
+    // an event, and tells neither.
     bool BemFormado() const { return m_bemFormado; }
     const QString& Raiz() const { return m_raiz; }
 

@@ -9,6 +9,8 @@
 #include "nfeteste.h"
 
 #include "generation/icms_ipi/importacaonfe.h"
+#include "nfe/chaveacesso.h"
+#include "nfe/notasfiscais.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -378,7 +380,8 @@ TEST_F(EventosNaLeitura, ArquivoNomeadoPeloQueContem) {
 //
 // What one parse of a file tells the three imports: an event inside another
 // fiscal document (an NFS-e in any namespace, an NFCom, an NF3e, a BP-e) acts
-// on nothing; comments and CDATA sections are never an NF-e nor cut one; an
+// on nothing; comments, processing instructions and CDATA sections are never
+// an NF-e, nor cut one, nor give the NF-e after them its data; an
 // event at the root, in the authority's answers, a SOAP envelope or a wrapper
 // of no namespace cancels; the end tags spelled as the imports take them
 // store the NF-e as the plain file does.
@@ -390,7 +393,12 @@ enum class Efeito {
     Intocada, // an event inside another document: named, 87 stays authorised
     Cancela,  // 87 cancelled, one line naming it
     Grava88,  // the file's NF-e 88 stored, its XML that of the plain file
-    NaoLido,  // the file named with why it is not imported, nothing stored
+    // the file's NF-e 88 stored with its own key, number and value, though
+    // NF-e 99 (77,00) stands before it in a comment, a processing
+    // instruction or a CDATA section; its XML that of the plain file with
+    // what stands before it in the file, as the file holds it
+    Grava88ComOQueVemAntes,
+    NaoLido, // the file named with why it is not imported, nothing stored
 };
 
 struct Caso {
@@ -417,14 +425,36 @@ const Caso kCasos[] = {
     {"fim_com_tabulacao", Efeito::Grava88, {}},
     {"fim_com_varios_brancos", Efeito::Grava88, {}},
     {"fim_com_prefixo", Efeito::Grava88, {}},
+    {"nfe_comentada_antes_da_nfe", Efeito::Grava88ComOQueVemAntes, {}},
+    {"nfe_em_instrucao_antes_da_nfe", Efeito::Grava88ComOQueVemAntes, {}},
+    {"nfe_em_cdata_antes_da_nfe", Efeito::Grava88ComOQueVemAntes, {}},
+    {"so_o_inicio_da_nfe_comentado_antes", Efeito::Grava88ComOQueVemAntes, {}},
     {"nfe_so_em_comentario", Efeito::NaoLido, QStringLiteral("o arquivo não contém NF-e")},
     {"nfe_so_em_cdata", Efeito::NaoLido, QStringLiteral("o arquivo não contém NF-e")},
     // a comment alone is no XML document: it has no element
     {"so_um_comentario_com_a_nfe", Efeito::NaoLido, QStringLiteral("XML malformado")},
 };
 
-// The file c.xml of a case, for the side's NF-e 87 (`d`) and 88 (`nova`).
-QByteArray arquivo(const char* nome, const Documento& d, const QByteArray& nova) {
+// What a case of Grava88ComOQueVemAntes puts before NF-e 88 in the file,
+// right after its declaration, for the side's NF-e 99 (`outra`); the file
+// ends after NF-e 88 as `depois` says.
+QByteArray oQueVemAntes(const char* nome, const QByteArray& outra, QByteArray* depois = nullptr) {
+    const QString n = QLatin1String(nome);
+    const QByteArray semDecl = semDeclaracao(outra);
+    if (n == u"nfe_comentada_antes_da_nfe")
+        return "<!-- " + semDecl + " -->\n";
+    if (n == u"nfe_em_instrucao_antes_da_nfe")
+        return "<?anexo " + semDecl + "?>\n";
+    if (n == u"so_o_inicio_da_nfe_comentado_antes")
+        return "<!-- " + semDecl.left(semDecl.indexOf("<ide>")) + " -->\n";
+    if (depois)
+        *depois = "</lote>";
+    return "<lote><anexo><![CDATA[" + semDecl + "]]></anexo>";
+}
+
+// The file c.xml of a case, for the side's NF-e 87 (`d`), 88 (`nova`) and
+// 99 (`outra`).
+QByteArray arquivo(const char* nome, const Documento& d, const QByteArray& nova, const QByteArray& outra) {
     const QString n = QLatin1String(nome);
     const QByteArray resposta = retEvento(chave(d), "135").toUtf8();
     const QByteArray comNamespace =
@@ -495,6 +525,12 @@ QByteArray arquivo(const char* nome, const Documento& d, const QByteArray& nova)
         return respelha("</NFe>", "</NFe \r\n\t >");
     if (n == u"fim_com_prefixo")
         return comNFePrefixada(nova, "p").replace("</p:NFe>", "</p:NFe >");
+    if (n.endsWith(u"_antes_da_nfe") || n.endsWith(u"_antes")) {
+        QByteArray depois;
+        const QByteArray antes = oQueVemAntes(nome, outra, &depois);
+        const qsizetype fimDecl = nova.indexOf("?>") + 2;
+        return nova.left(fimDecl) + antes + nova.mid(fimDecl) + depois;
+    }
     if (n == u"nfe_so_em_comentario")
         return kDeclaracao + "<anexo><!--" + semDeclaracao(nova) + "--></anexo>";
     if (n == u"so_um_comentario_com_a_nfe")
@@ -536,8 +572,11 @@ TEST_P(LeituraUnica, OArquivoEOQueSuaMarcacaoDiz) {
     const Caso& c = *GetParam().caso;
     const Documento d = documento(l, 87);
     const QByteArray nova = modelos.monta(documento(l, 88));
+    Documento d99 = documento(l, 99);
+    d99.vNF = QStringLiteral("77.00");
+    const QByteArray outra = modelos.monta(d99);
     importa(l, {{"a.xml", modelos.monta(d)}});
-    const QStringList linhas = importa(l, {{"c.xml", arquivo(c.nome, d, nova)}});
+    const QStringList linhas = importa(l, {{"c.xml", arquivo(c.nome, d, nova, outra)}});
     const std::string todas = linhas.join(QLatin1Char('\n')).toStdString();
     switch (c.efeito) {
     case Efeito::Intocada:
@@ -567,6 +606,31 @@ TEST_P(LeituraUnica, OArquivoEOQueSuaMarcacaoDiz) {
         importa(l, {{"n.xml", nova}});
         EXPECT_EQ(guardado, xmlGuardado(88));
         EXPECT_TRUE(guardado.endsWith(QStringLiteral("</nfeProc>"))) << guardado.right(40).toStdString();
+        break;
+    }
+    case Efeito::Grava88ComOQueVemAntes: {
+        EXPECT_TRUE(linhas.last().contains(QStringLiteral(": 1 documento gravado, 0 já gravados, 0 arquivos não "
+                                                          "importados")))
+            << todas;
+        EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("87|AUTORIZADA"), QStringLiteral("88|AUTORIZADA")}));
+        QSqlQuery q(banco.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Valor FROM sped_nfe_nfce_nfse_importada WHERE Numero = '88'")) &&
+                    q.next());
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 10.0); // 88's vNF, not 99's 77.00
+        // stored as the file holds it: from its start to 88's end tag, what
+        // stands before 88 included, byte for byte; read again (as the
+        // generations read it), it is NF-e 88 under its own key
+        const QString guardado = xmlGuardado(88);
+        nfe::TNFeComponente lido;
+        ASSERT_TRUE(lido.NotasFiscais.LoadFromString(guardado.toUtf8()));
+        ASSERT_EQ(lido.NotasFiscais.Count(), 1);
+        EXPECT_EQ(nfe::ChaveDoDocumento(lido.NotasFiscais[0]->NFe), chave(documento(l, 88)));
+        EXPECT_EQ(lido.NotasFiscais[0]->NFe.Ide.nNF, 88);
+        banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        importa(l, {{"n.xml", nova}});
+        QString esperado = xmlGuardado(88);
+        esperado.insert(esperado.indexOf(QStringLiteral("?>")) + 2, QString::fromUtf8(oQueVemAntes(c.nome, outra)));
+        EXPECT_EQ(guardado, esperado);
         break;
     }
     case Efeito::NaoLido:

@@ -17,6 +17,13 @@ namespace {
 const QByteArray kProc = "<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe35261161234578000105550010000048011334455667\">"
                          "<ide><nNF>4801</nNF></ide></infNFe></NFe><protNFe><cStat>100</cStat></protNFe></nfeProc>";
 
+// Another NF-e (number 9999, its key of that number, its protocol cStat 999),
+// which the files below keep where it is no content.
+const QByteArray kOutra = QByteArray(kProc)
+                              .replace("0000048011334455667", "0000099991334455667")
+                              .replace("4801</nNF>", "9999</nNF>")
+                              .replace("<cStat>100<", "<cStat>999<");
+
 struct Corte {
     const char* nome;
     QByteArray texto;
@@ -45,6 +52,7 @@ TEST_P(CorteDoTexto, SoAMarcacaoCorta) {
         return;
     const NotaFiscal* nota = componente.NotasFiscais.GetItem(0);
     EXPECT_TRUE(nota->XMLOriginal.endsWith(c.ultimo)) << nota->XMLOriginal.right(60).toStdString();
+    EXPECT_EQ(nota->NFe.infNFe.ID, QStringLiteral("NFe35261161234578000105550010000048011334455667"));
     EXPECT_EQ(nota->NFe.Ide.nNF, 4801);
     EXPECT_EQ(nota->NFe.procNFe.cStat, 100);
 }
@@ -61,6 +69,17 @@ const Corte kCortes[] = {
     {"so_em_comentario", "<!--" + kProc + "-->", 0, {}, false},
     {"so_em_cdata", "<anexo><![CDATA[" + kProc + "]]></anexo>", 0, {}, true},
     {"escapado", "<anexo>" + QByteArray(kProc).replace("<", "&lt;") + "</anexo>", 0, {}, true},
+    // another NF-e before the document, where it is no content: the
+    // document is read as itself, and kept with what stands before it
+    {"outra_comentada_antes", "<!--" + kOutra + "-->" + kProc, 1, "-->" + kProc, true},
+    {"inicio_de_outra_comentado_antes", "<!--" + kOutra.left(kOutra.indexOf("<ide>")) + "-->" + kProc, 1, "-->" + kProc,
+     true},
+    {"outra_em_instrucao_antes", "<?anexo " + kOutra + "?>" + kProc, 1, "?>" + kProc, true},
+    {"outra_em_cdata_antes", "<lote><anexo><![CDATA[" + kOutra + "]]></anexo>" + kProc + "</lote>", 1,
+     "]]></anexo>" + kProc, true},
+    // a comment inside a value is none of it
+    {"comentario_no_numero", QByteArray(kProc).replace("4801</nNF>", "48<!-- x -->01</nNF>"), 1, "</protNFe></nfeProc>",
+     true},
     // a wrapper left open after its documents: the documents stand
     {"embrulho_cortado", "<lote>" + kProc, 1, "</protNFe></nfeProc>", false},
 };
@@ -115,6 +134,30 @@ TEST(LeituraDoTexto, FinsNoTextoDoArquivo) {
         "<!DOCTYPE a [<!ENTITY e \"35261161234578000105550010000048011334455667\">]><a><retEvento><infEvento>"
         "<cStat>135</cStat><chNFe>&e;</chNFe><tpEvento>110111</tpEvento></infEvento></retEvento></a>"));
     EXPECT_TRUE(declarada.Eventos.isEmpty());
+}
+
+// Where the comments, the processing instructions and the CDATA sections
+// outside the NFe and protNFe elements lie: the text's own offsets, past a
+// declaration it reads as blanks and beside character data.
+TEST(LeituraDoTexto, ForaDoConteudoNoTextoDoArquivo) {
+    const QString texto = QStringLiteral(
+        "<?xml version=\"1.0\"?><!-- a --><lote>x<![CDATA[<NFe>]]>y<?pi z?><nfeProc><NFe><infNFe><infAdic>"
+        "<infCpl><![CDATA[<b>]]><!--c--></infCpl></infAdic></infNFe></NFe><protNFe><xMotivo><![CDATA[ok]]>"
+        "</xMotivo></protNFe><![CDATA[d]]></nfeProc></lote>");
+    const auto trecho = [&](const QString& de, const QString& ate) {
+        const qsizetype p = texto.indexOf(de);
+        return std::pair<qsizetype, qsizetype>{p, texto.indexOf(ate, p) + ate.size()};
+    };
+    const TLeituraDoTexto leitura = LeituraDoTexto(texto);
+    EXPECT_TRUE(leitura.BemFormado);
+    const QList<std::pair<qsizetype, qsizetype>> esperados = {
+        trecho(QStringLiteral("<!-- a"), QStringLiteral("-->")),
+        trecho(QStringLiteral("<![CDATA[<NFe>"), QStringLiteral("]]>")),
+        trecho(QStringLiteral("<?pi"), QStringLiteral("?>")),
+        trecho(QStringLiteral("<!--c"), QStringLiteral("-->")), // a comment is none of an NF-e's data
+        trecho(QStringLiteral("<![CDATA[d"), QStringLiteral("]]>")),
+    };
+    EXPECT_EQ(leitura.ForaDoConteudo, esperados);
 }
 
 } // namespace
