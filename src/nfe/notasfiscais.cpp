@@ -622,6 +622,11 @@ bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& Cam
     return resultado;
 }
 
+QString TextoDoConteudo(const QString& texto) {
+    const QString conteudo = semOQueNaoEConteudo(texto, 0, LeituraDoTexto(texto).ForaDoConteudo);
+    return conteudo.isNull() ? texto : conteudo;
+}
+
 bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe) {
     recusarGeracao(AGerarNFe);
     return carrega(AXMLString, false);

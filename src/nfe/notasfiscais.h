@@ -130,6 +130,12 @@ private:
     QList<TEventoNFe> m_eventos;
 };
 
+// A stored document's text as the NF-e reader reads it: without its comments
+// and processing instructions, nor its CDATA sections outside the NFe and
+// protNFe elements (what LeituraDoTexto lists as ForaDoConteudo); the text
+// itself when it holds none.
+QString TextoDoConteudo(const QString& texto);
+
 // The NF-e component: its set-up and its document list.
 class TNFeComponente {
 public:

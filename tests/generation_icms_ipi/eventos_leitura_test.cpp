@@ -617,6 +617,11 @@ TEST_P(LeituraUnica, OArquivoEOQueSuaMarcacaoDiz) {
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT Valor FROM sped_nfe_nfce_nfse_importada WHERE Numero = '88'")) &&
                     q.next());
         EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 10.0); // 88's vNF, not 99's 77.00
+        // the row's emitter, model, series and number (characters 7-34 of the
+        // key), by which a second key for its number is found, are 88's
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Documento FROM sped_nfe_nfce_nfse_importada WHERE Numero = '88'")) &&
+                    q.next());
+        EXPECT_EQ(q.value(0).toString(), chave(documento(l, 88)).mid(6, 28));
         // stored as the file holds it: from its start to 88's end tag, what
         // stands before 88 included, byte for byte; read again (as the
         // generations read it), it is NF-e 88 under its own key

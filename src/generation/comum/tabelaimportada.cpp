@@ -2,6 +2,7 @@
 #include "consultas.h"
 #include "travaimportacao.h"
 
+#include "nfe/notasfiscais.h"
 #include "platform/consulta.h"
 #include "platform/errors.h"
 
@@ -535,7 +536,24 @@ void TTabelaImportada::LimpaTudo() const {
     AbreConsulta(m_db, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
 }
 
-QString ChaveDoXml(const QString& xml) {
+namespace {
+
+// Whether what stands before the first "<infNFe" of a stored text may hold
+// markup that is no content: a comment, a CDATA section, or a processing
+// instruction other than the XML declaration (a commented NF-e before the
+// text's own, say).
+bool podeEsconderOutraChave(QStringView antes) {
+    if (antes.contains(QLatin1String("<!--")) || antes.contains(QLatin1String("<![CDATA[")))
+        return true;
+    for (qsizetype p = antes.indexOf(QLatin1String("<?")); p >= 0; p = antes.indexOf(QLatin1String("<?"), p + 2)) {
+        const QStringView resto = antes.mid(p + 2);
+        if (!resto.startsWith(QLatin1String("xml")) || resto.size() < 4 || !resto.at(3).isSpace())
+            return true;
+    }
+    return false;
+}
+
+QString chaveDoTexto(const QString& xml) {
     const qsizetype inicio = xml.indexOf(QLatin1String("<infNFe"));
     if (inicio < 0)
         return {};
@@ -552,6 +570,19 @@ QString ChaveDoXml(const QString& xml) {
     if (fimValor < 0)
         return {};
     return tag.mid(id + 5, fimValor - id - 5).mid(3).toString();
+}
+
+} // namespace
+
+// The key of the document the NF-e reader reads in the stored text: the Id
+// of its first infNFe that is markup, not of one in a comment before it.
+QString ChaveDoXml(const QString& xml) {
+    const qsizetype inicio = xml.indexOf(QLatin1String("<infNFe"));
+    if (inicio < 0)
+        return {};
+    if (podeEsconderOutraChave(QStringView(xml).left(inicio)))
+        return chaveDoTexto(nfe::TextoDoConteudo(xml));
+    return chaveDoTexto(xml);
 }
 
 QString DocumentoDoXml(const QString& xml) {
