@@ -623,8 +623,12 @@ bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& Cam
 }
 
 QString TextoDoConteudo(const QString& texto) {
-    const QString conteudo = semOQueNaoEConteudo(texto, 0, LeituraDoTexto(texto).ForaDoConteudo);
-    return conteudo.isNull() ? texto : conteudo;
+    // parsed only when the load would parse it too
+    const QString t = semDeclaracoes(texto);
+    if (!podeEsconderMarcacao(t))
+        return t;
+    const QString conteudo = semOQueNaoEConteudo(t, 0, LeituraDoTexto(t).ForaDoConteudo);
+    return conteudo.isNull() ? t : conteudo;
 }
 
 bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe) {

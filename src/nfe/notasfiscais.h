@@ -130,10 +130,11 @@ private:
     QList<TEventoNFe> m_eventos;
 };
 
-// A stored document's text as the NF-e reader reads it: without its comments
-// and processing instructions, nor its CDATA sections outside the NFe and
-// protNFe elements (what LeituraDoTexto lists as ForaDoConteudo); the text
-// itself when it holds none.
+// A stored document's text as the NF-e reader reads it: without its XML
+// declarations, its comments and processing instructions, nor its CDATA
+// sections outside the NFe and protNFe elements (what LeituraDoTexto lists as
+// ForaDoConteudo). Parsed only when such markup may hide tags the reader
+// would read; otherwise the text without its declarations.
 QString TextoDoConteudo(const QString& texto);
 
 // The NF-e component: its set-up and its document list.

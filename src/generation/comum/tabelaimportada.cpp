@@ -538,21 +538,6 @@ void TTabelaImportada::LimpaTudo() const {
 
 namespace {
 
-// Whether what stands before the first "<infNFe" of a stored text may hold
-// markup that is no content: a comment, a CDATA section, or a processing
-// instruction other than the XML declaration (a commented NF-e before the
-// text's own, say).
-bool podeEsconderOutraChave(QStringView antes) {
-    if (antes.contains(QLatin1String("<!--")) || antes.contains(QLatin1String("<![CDATA[")))
-        return true;
-    for (qsizetype p = antes.indexOf(QLatin1String("<?")); p >= 0; p = antes.indexOf(QLatin1String("<?"), p + 2)) {
-        const QStringView resto = antes.mid(p + 2);
-        if (!resto.startsWith(QLatin1String("xml")) || resto.size() < 4 || !resto.at(3).isSpace())
-            return true;
-    }
-    return false;
-}
-
 QString chaveDoTexto(const QString& xml) {
     const qsizetype inicio = xml.indexOf(QLatin1String("<infNFe"));
     if (inicio < 0)
@@ -577,12 +562,9 @@ QString chaveDoTexto(const QString& xml) {
 // The key of the document the NF-e reader reads in the stored text: the Id
 // of its first infNFe that is markup, not of one in a comment before it.
 QString ChaveDoXml(const QString& xml) {
-    const qsizetype inicio = xml.indexOf(QLatin1String("<infNFe"));
-    if (inicio < 0)
+    if (!xml.contains(QLatin1String("<infNFe")))
         return {};
-    if (podeEsconderOutraChave(QStringView(xml).left(inicio)))
-        return chaveDoTexto(nfe::TextoDoConteudo(xml));
-    return chaveDoTexto(xml);
+    return chaveDoTexto(nfe::TextoDoConteudo(xml));
 }
 
 QString DocumentoDoXml(const QString& xml) {
