@@ -4,7 +4,7 @@
 // builders of stored documents (NFC-e of five items from a model file), the
 // process's peak memory and the main that runs the benchmarks offscreen.
 
-#include "generation/comum/tabelaimportada.h"
+#include "imports/tabelaimportada.h"
 #include "platform/ui.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "platform/ui.h"
 #include "registers/janelas/controles.h"
 

@@ -9,7 +9,7 @@
 #include "tf_sped_fsical.h"
 #include "tf_sped_pis_cofins.h"
 
-#include "generation/icms_ipi/limpezaxml.h"
+#include "imports/limpezaxml.h"
 #include "platform/ui.h"
 
 #include "registers/janelas/tf_empresa.h"

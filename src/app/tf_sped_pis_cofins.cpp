@@ -7,7 +7,7 @@
 #include "periodo.h"
 #include "tf_sped_fsical.h"
 
-#include "generation/contrib/importacaonfse.h"
+#include "imports/importacaonfse.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -7,7 +7,7 @@
 #include "app/aplicacao.h"
 #include "app/inicializacao.h"
 #include "app/tf_sped_fsical.h"
-#include "generation_icms_ipi/nfeteste.h"
+#include "imports/nfeteste.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,7 +63,7 @@ protected:
     }
 
     QTemporaryDir xmls;
-    nfeteste::Modelos modelos{QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_icms_ipi/fixtures")};
+    nfeteste::Modelos modelos{QStringLiteral(QUORIX_SOURCE_DIR "/tests/imports/fixtures")};
 };
 
 TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {

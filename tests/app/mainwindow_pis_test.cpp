@@ -9,9 +9,9 @@
 #include "app/qtui.h"
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "generation/icms_ipi/logimportacao.h"
-#include "generation_icms_ipi/importacaoconcorrente.h"
+#include "imports/importacaoconcorrente.h"
 #include "registers/janelas/tf_empresa.h"
 #include "support/arquivosped.h"
 

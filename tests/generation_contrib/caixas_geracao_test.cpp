@@ -3,10 +3,10 @@
 // (by the lock of another station, by the run's own checks) with or without
 // the month's file of an earlier run.
 
-#include "../generation_icms_ipi/importacaoconcorrente.h"
+#include "imports/importacaoconcorrente.h"
 #include "geracao_pis_cofins_teste.h"
 
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "support/testdb.h"
 

@@ -106,7 +106,7 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
     Unidades(db.db());
     if (c.vendaAoCliente) {
         QTemporaryDir pasta;
-        const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/../generation_icms_ipi/fixtures"));
+        const nfeteste::Modelos modelos(QStringLiteral(QUORIX_SOURCE_DIR "/tests/imports/fixtures"));
         nfeteste::Documento venda;
         venda.nNF = 801;
         venda.emitente = nfeteste::kLoja;

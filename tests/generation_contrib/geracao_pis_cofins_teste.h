@@ -7,7 +7,7 @@
 #include "../generation_icms_ipi/geracaoteste.h"
 
 #include "generation/contrib/geracao_pis_cofins.h"
-#include "generation/contrib/importacaonfse.h"
+#include "imports/importacaonfse.h"
 
 #include <QHash>
 #include <QMap>
@@ -46,7 +46,7 @@ inline QStringList TextosLog(const geracaoteste::LogGeracao& log) {
 }
 
 inline QString Fixtures(const QString& caso) {
-    return QStringLiteral(QUORIX_TEST_DIR "/fixtures/") + caso;
+    return QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_contrib/fixtures/") + caso;
 }
 
 inline pis_cofins::TLojaGeracaoPisCofins Loja() {

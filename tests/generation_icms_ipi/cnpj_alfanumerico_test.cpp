@@ -5,9 +5,9 @@
 // in 0000 and cancels its own sale.
 
 #include "geracaoteste.h"
-#include "nfeteste.h"
+#include "imports/nfeteste.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -76,7 +76,7 @@ protected:
 
     testsupport::FirebirdTestDb banco;
     geracaoteste::PastaPrograma programa;
-    const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+    const Modelos modelos{QStringLiteral(QUORIX_SOURCE_DIR "/tests/imports/fixtures")};
 };
 
 QByteArray semDeclaracao(const QByteArray& x) {

@@ -4,10 +4,10 @@
 // through the import class into a real database, the conversion tables,
 // units, inventory, institutions and launches, and the store's data.
 
-#include "nfeteste.h"
+#include "imports/nfeteste.h"
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "platform/programfolder.h"
 #include "platform/win1252.h"
 #include "support/scriptedui.h"
@@ -21,7 +21,7 @@
 namespace geracaoteste {
 
 inline QString PastaFixtures() {
-    return QStringLiteral(QUORIX_TEST_DIR "/fixtures/geracao");
+    return QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_icms_ipi/fixtures/geracao");
 }
 
 inline void Executa(QSqlDatabase db, const QString& sql, const QVariantList& valores = {}) {

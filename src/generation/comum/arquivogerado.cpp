@@ -1,6 +1,6 @@
 #include "arquivogerado.h"
 
-#include "logimportacao.h"
+#include "imports/logimportacao.h"
 #include "platform/ui.h"
 #include "sped/txt/validators.h"
 

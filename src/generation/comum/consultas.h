@@ -5,7 +5,7 @@
 // document in messages, the folder listing, the integer of a register field,
 // the item code's digits and the columns of the working tables.
 
-#include "arquivoxml.h"
+#include "imports/arquivoxml.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
 

@@ -14,7 +14,7 @@
 #include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
 #include "generation/comum/participante.h"
-#include "generation/comum/tabelaimportada.h"
+#include "imports/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"

@@ -2,9 +2,9 @@
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
-#include "generation/comum/logimportacao.h"
+#include "imports/logimportacao.h"
 #include "generation/comum/participante.h"
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"

@@ -4,7 +4,7 @@
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/participante.h"
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 
 #include "platform/funcoes.h"
 

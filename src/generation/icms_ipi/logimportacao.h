@@ -3,7 +3,7 @@
 // The EFD ICMS/IPI generation and the NF-e imports use the import log of
 // generation/comum under their own namespace.
 
-#include "generation/comum/logimportacao.h"
+#include "imports/logimportacao.h"
 
 namespace icms_ipi {
 

@@ -3,7 +3,7 @@
 // The EFD ICMS/IPI generation and the NF-e imports use the stored-document table of
 // generation/comum under their own namespace.
 
-#include "generation/comum/tabelaimportada.h"
+#include "imports/tabelaimportada.h"
 
 namespace icms_ipi {
 

@@ -6,7 +6,7 @@
 // (sparse, so nothing is written). Shared by the NF-e and NFS-e import
 // tests.
 
-#include "generation/comum/arquivoxml.h"
+#include "imports/arquivoxml.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "generation/comum/consultas.h"
-#include "generation/comum/logimportacao.h"
-#include "generation/comum/tabelaimportada.h"
+#include "imports/logimportacao.h"
+#include "imports/tabelaimportada.h"
 #include "nfse/configuranfse.h"
 #include "nfse/nfsex.h"
 

@@ -26,9 +26,9 @@
 // went up. A mark is held by its connection: when the connection ends, by a
 // close, a crash or the server, the marks go with it.
 
-#include "travaimportacao.h"
-#include "arquivogerado.h"
-#include "consultas.h"
+#include "travadocumentos.h"
+#include "generation/comum/arquivogerado.h"
+#include "generation/comum/consultas.h"
 
 #include "platform/consulta.h"
 #include "platform/ui.h"

@@ -5,8 +5,8 @@
 #include "entradasnaolidas.h"
 #include "nfeteste.h"
 
-#include "generation/comum/arquivoxml.h"
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/arquivoxml.h"
+#include "imports/importacaonfe.h"
 #include "support/memorylimit.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"

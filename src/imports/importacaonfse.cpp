@@ -1,7 +1,7 @@
 #include "importacaonfse.h"
 
 #include "generation/comum/consultas.h"
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "nfse/arquivo_nfse.h"
 #include "platform/consulta.h"
 #include "platform/currency.h"

@@ -4,10 +4,10 @@
 // nor its events touch the stored month; nor does an NF-e whose number the
 // store holds under another key.
 
-#include "geracaoteste.h"
+#include "generation_icms_ipi/geracaoteste.h"
 #include "nfeteste.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geracao_consultas.h"
-#include "logimportacao.h"
-#include "tabelaimportada.h"
+#include "generation/icms_ipi/geracao_consultas.h"
+#include "generation/icms_ipi/logimportacao.h"
+#include "generation/icms_ipi/tabelaimportada.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "nfeteste.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "nfe/notasfiscais.h"
 #include "platform/errors.h"
 #include "support/scriptedui.h"

@@ -1,6 +1,6 @@
 #include "tabelaimportada.h"
-#include "consultas.h"
-#include "travaimportacao.h"
+#include "generation/comum/consultas.h"
+#include "travadocumentos.h"
 
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"

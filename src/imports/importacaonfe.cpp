@@ -1,7 +1,7 @@
 #include "importacaonfe.h"
 
 #include "generation/comum/consultas.h"
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "nfe/chaveacesso.h"
 #include "nfe/eventos.h"
 #include "nfe/leitor.h"

@@ -7,13 +7,13 @@
 // clear command's question holds nothing: what starts while it is open runs.
 // No box of a command is shown while it holds the lock.
 
-#include "../generation_icms_ipi/importacaoconcorrente.h"
+#include "importacaoconcorrente.h"
 #include "../nfse/nfseteste.h"
-#include "geracao_pis_cofins_teste.h"
+#include "generation_contrib/geracao_pis_cofins_teste.h"
 
 #include "generation/comum/consultas.h"
-#include "generation/comum/travaimportacao.h"
-#include "generation/icms_ipi/limpezaxml.h"
+#include "imports/travadocumentos.h"
+#include "imports/limpezaxml.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,7 +32,8 @@ namespace {
 constexpr int kDocumentos = 5; // files of each import's folder
 
 // The fixtures of the EFD ICMS/IPI tests.
-const QString kPastaIcmsIpi = QStringLiteral(QUORIX_TEST_DIR "/../generation_icms_ipi/fixtures");
+const QString kPastaIcmsIpi = QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_icms_ipi/fixtures");
+const QString kModelos = QStringLiteral(QUORIX_TEST_DIR "/fixtures");
 
 enum class TComando { ImportaNFe, ImportaNFSe, Limpa, GeraIcmsIpi, GeraPisCofins };
 
@@ -326,7 +327,7 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
 
     QTemporaryDir pastaNFe;
     QTemporaryDir pastaNFSe;
-    const nfeteste::Modelos modelos(kPastaIcmsIpi);
+    const nfeteste::Modelos modelos(kModelos);
     for (int i = 1; i <= kDocumentos; ++i) {
         nfeteste::Documento d;
         d.nNF = 9000 + i;
@@ -460,7 +461,7 @@ TEST(LimpezaPerguntaSemTrava, ContagemMudadaNadaExcluiEPerguntaDeNovo) {
     const int antes = b.Linhas(1) + b.Linhas(2);
     ASSERT_GT(antes, 0);
     QTemporaryDir pastaNFe;
-    const nfeteste::Modelos modelos(kPastaIcmsIpi);
+    const nfeteste::Modelos modelos(kModelos);
     for (int i = 1; i <= kDocumentos; ++i) {
         nfeteste::Documento d;
         d.nNF = 9100 + i;

@@ -2,12 +2,12 @@
 // hand-written ABRASF 2.02 files (lone documents, web-service answers, SOAP
 // envelopes and bad files) in a temporary folder.
 
-#include "../generation_icms_ipi/entradasnaolidas.h"
-#include "../generation_icms_ipi/nfeteste.h"
+#include "entradasnaolidas.h"
+#include "nfeteste.h"
 #include "../nfse/nfseteste.h"
-#include "geracao_pis_cofins_teste.h"
+#include "generation_contrib/geracao_pis_cofins_teste.h"
 
-#include "generation/contrib/importacaonfse.h"
+#include "imports/importacaonfse.h"
 #include "support/memorylimit.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"

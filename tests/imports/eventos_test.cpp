@@ -2,10 +2,10 @@
 // only when they are the emitter's registered cancellation, every other one
 // named with why; and the files over the size cap, named and passed over.
 
-#include "geracaoteste.h"
+#include "generation_icms_ipi/geracaoteste.h"
 #include "nfeteste.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "nfe/eventos.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"

@@ -5,8 +5,8 @@
 
 #include "importacaoconcorrente.h"
 
-#include "generation/comum/travaimportacao.h"
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/travadocumentos.h"
+#include "imports/importacaonfe.h"
 #include "platform/errors.h"
 
 #include <QElapsedTimer>

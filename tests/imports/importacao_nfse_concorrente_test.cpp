@@ -2,11 +2,11 @@
 // MariaDB and on Firebird: each NFS-e is stored once and the later import is
 // refused at once, saying why.
 
-#include "../generation_icms_ipi/importacaoconcorrente.h"
+#include "importacaoconcorrente.h"
 #include "../nfse/nfseteste.h"
 
-#include "generation/comum/travaimportacao.h"
-#include "generation/contrib/importacaonfse.h"
+#include "imports/travadocumentos.h"
+#include "imports/importacaonfse.h"
 
 using namespace concorrencia;
 

@@ -10,7 +10,7 @@
 
 #include "app/conexao.h"
 #include "generation/comum/consultas.h"
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "platform/consulta.h"
 #include "platform/vigia.h"
 #include "support/scriptedui.h"

@@ -9,8 +9,8 @@
 
 #include "benchsupport.h"
 
-#include "generation/contrib/importacaonfse.h"
-#include "generation_icms_ipi/nfeteste.h"
+#include "imports/importacaonfse.h"
+#include "imports/nfeteste.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>

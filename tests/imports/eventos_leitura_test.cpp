@@ -8,7 +8,7 @@
 
 #include "nfeteste.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
+#include "imports/importacaonfe.h"
 #include "nfe/chaveacesso.h"
 #include "nfe/notasfiscais.h"
 #include "support/scriptedui.h"

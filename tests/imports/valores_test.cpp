@@ -3,8 +3,8 @@
 
 #include "nfeteste.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
-#include "generation/icms_ipi/limpezaxml.h"
+#include "imports/importacaonfe.h"
+#include "imports/limpezaxml.h"
 #include "nfe/notasfiscais.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"

@@ -29,8 +29,8 @@
 
 #include "benchsupport.h"
 
-#include "generation/icms_ipi/importacaonfe.h"
-#include "generation_icms_ipi/nfeteste.h"
+#include "imports/importacaonfe.h"
+#include "imports/nfeteste.h"
 #include "support/testdb.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "limpezaxml.h"
-#include "tabelaimportada.h"
+#include "generation/icms_ipi/tabelaimportada.h"
 
 #include "generation/comum/arquivogerado.h"
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "platform/ui.h"
 
 #include <optional>

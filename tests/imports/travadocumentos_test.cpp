@@ -10,7 +10,7 @@
 
 #include "importacaoconcorrente.h"
 
-#include "generation/comum/travaimportacao.h"
+#include "imports/travadocumentos.h"
 #include "platform/errors.h"
 
 #include <QElapsedTimer>
