@@ -21,7 +21,7 @@ namespace {
 void BM_GeracaoMes(benchmark::State& state) {
     const int nfce = static_cast<int>(state.range(0));
     testsupport::FirebirdTestDb db;
-    geracao::TTabelaImportada tabela(db.db());
+    importacao::TTabelaImportada tabela(db.db());
     const QString modeloNfce = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/saida/s5001.xml"));
     const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
     // issued on day 1 + number % 28 of January

@@ -27,7 +27,7 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
     const int nfce = static_cast<int>(state.range(0));
     const int nfse = nfce / 10;
     testsupport::FirebirdTestDb db;
-    geracao::TTabelaImportada tabela(db.db());
+    importacao::TTabelaImportada tabela(db.db());
     const QString modeloNfce = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/saida/s5001.xml"));
     // The NFS-e text as the NFS-e import stores it: the file's bytes taken
     // one character each, as the NFS-e list loads a file.

@@ -92,13 +92,13 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
         testsupport::FirebirdTestDb banco;
         testsupport::FirebirdTestDb bancoDoPiso;
         nfeteste::LogMemoria log;
-        icms_ipi::TImportacaoNFe importacao(banco.db(), log);
+        importacao::TImportacaoNFe importacao(banco.db(), log);
         double primeira = 0, piso = 0;
         int gravados = 0, noPiso = 0;
         QElapsedTimer t;
         for (const QString& parte : partes) {
             t.start();
-            importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
+            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
             primeira += t.nsecsElapsed() / 1e9;
             gravados += importacao.Gravados();
             t.restart();
@@ -114,7 +114,7 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
         int repetidos = 0;
         for (const QString& parte : partes) {
             t.restart();
-            importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
+            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
             segunda += t.nsecsElapsed() / 1e9;
             repetidos += importacao.Repetidos();
         }
@@ -209,17 +209,17 @@ void BM_ImportaEmLojaCheia(benchmark::State& state) {
             state.SkipWithError("a loja cheia não foi preenchida");
         const double enchimento = t.nsecsElapsed() / 1e9;
         nfeteste::LogMemoria logVazia, logCheia;
-        icms_ipi::TImportacaoNFe naVazia(vazia.db(), logVazia);
-        icms_ipi::TImportacaoNFe naCheia(cheia.db(), logCheia);
+        importacao::TImportacaoNFe naVazia(vazia.db(), logVazia);
+        importacao::TImportacaoNFe naCheia(cheia.db(), logCheia);
         double tempoVazia = 0, tempoCheia = 0;
         int gravadosVazia = 0, gravadosCheia = 0;
         // Each part goes into both stores, the first of them in turn.
         for (size_t p = 0; p < partes.size(); ++p) {
             for (int vez = 0; vez < 2; ++vez) {
                 const bool naCheiaAgora = (p + vez) % 2 == 1;
-                icms_ipi::TImportacaoNFe& importacao = naCheiaAgora ? naCheia : naVazia;
+                importacao::TImportacaoNFe& importacao = naCheiaAgora ? naCheia : naVazia;
                 t.restart();
-                importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, partes[p]);
+                importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, partes[p]);
                 (naCheiaAgora ? tempoCheia : tempoVazia) += t.nsecsElapsed() / 1e9;
                 (naCheiaAgora ? gravadosCheia : gravadosVazia) += importacao.Gravados();
             }
@@ -388,9 +388,9 @@ void ImportaNumeroRepetido(benchmark::State& state, bool firebird) {
         }
         const double enchimento = t.nsecsElapsed() / 1e9;
         nfeteste::LogMemoria logs[3];
-        std::unique_ptr<icms_ipi::TImportacaoNFe> importacoes[3];
+        std::unique_ptr<importacao::TImportacaoNFe> importacoes[3];
         for (int i = 0; i < 3; ++i)
-            importacoes[i] = std::make_unique<icms_ipi::TImportacaoNFe>(bancos[i], logs[i]);
+            importacoes[i] = std::make_unique<importacao::TImportacaoNFe>(bancos[i], logs[i]);
         double tempos[3] = {};
         int gravados[3] = {};
         // Each part goes into the three stores, the first of them in turn.
@@ -398,7 +398,7 @@ void ImportaNumeroRepetido(benchmark::State& state, bool firebird) {
             for (int vez = 0; vez < 3; ++vez) {
                 const size_t i = (p + vez) % 3;
                 t.restart();
-                importacoes[i]->ImportaPasta(icms_ipi::TTipoImportacao::Entrada, {1, nfeteste::kLoja}, partes[p]);
+                importacoes[i]->ImportaPasta(importacao::TTipoImportacao::Entrada, {1, nfeteste::kLoja}, partes[p]);
                 tempos[i] += t.nsecsElapsed() / 1e9;
                 gravados[i] += importacoes[i]->Gravados();
             }

@@ -45,7 +45,7 @@ void BM_ImportaPastaNfse(benchmark::State& state) {
             {
                 testsupport::FirebirdTestDb banco;
                 nfeteste::LogMemoria log;
-                pis_cofins::TImportacaoNFSe importacao(banco.db(), log);
+                importacao::TImportacaoNFSe importacao(banco.db(), log);
                 QElapsedTimer t;
                 t.start();
                 importacao.ImportaPasta({1, nfeteste::kLoja}, pasta.path());

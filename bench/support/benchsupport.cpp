@@ -56,9 +56,9 @@ QString NfceCincoItens(const QString& modelo, int n) {
     return x;
 }
 
-void Guarda(const geracao::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
+void Guarda(const importacao::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
             const QString& xml, const QDate& dia) {
-    geracao::TDocumentoImportado d;
+    importacao::TDocumentoImportado d;
     d.Origem = origem;
     d.Modelo = modelo;
     d.Numero = numero;
@@ -98,7 +98,7 @@ int PisoImportacao(const QSqlDatabase& db, const QString& pasta, const QString& 
                                   ":NUMERO, :DATA_EMISSAO, :VALOR, :SITUACAO, :XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA)")))
         return -1;
     int gravados = 0;
-    for (const QString& nome : geracao::ArquivosXml(pasta)) {
+    for (const QString& nome : importacao::ArquivosXml(pasta)) {
         QFile f(dir.filePath(nome));
         if (!f.open(QIODevice::ReadOnly))
             return -1;

@@ -52,7 +52,7 @@ QString NfceCincoItens(const QString& modelo, int n);
 
 // Stores an "AUTORIZADA" document of store 1, number `numero`, issued at
 // 10:00 on `dia`.
-void Guarda(const geracao::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
+void Guarda(const importacao::TTabelaImportada& tabela, const QString& origem, int modelo, const QString& numero,
             const QString& xml, const QDate& dia);
 
 // The floor of a generation: the month's stored XML of the store read back in

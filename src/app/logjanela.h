@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generation/icms_ipi/logimportacao.h"
+#include "imports/logimportacao.h"
 #include "platform/acompanhamento.h"
 
 class QPlainTextEdit;
@@ -12,7 +12,7 @@ namespace app {
 // The main window's log `MemoLog`, gauge `Gauge1` and message tab as the
 // imports (TLogImportacao) and the generations (TAcompanhamento) report to
 // them.
-class TLogJanela : public icms_ipi::TLogImportacao, public platform::TAcompanhamento {
+class TLogJanela : public importacao::TLogImportacao, public platform::TAcompanhamento {
 public:
     TLogJanela(QPlainTextEdit* memo, QProgressBar* gauge, QTabWidget* abas);
 

@@ -206,14 +206,14 @@ private:
     QWidget* criaAbaPis();
     void criaMenus();
     void conectaComandos();
-    void importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial);
+    void importa(importacao::TTipoImportacao tipo, const QString& pastaInicial);
     void comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender, TTrabalho trabalho);
     void mostraBanner(int aba);
 
     std::unique_ptr<TLogJanela> m_log;
     std::function<void()> m_geracaoIcmsIpi;
     std::unique_ptr<icms_ipi::TGeracaoICMSIPI> m_geracao;
-    void focaCampoGeracao(icms_ipi::TCampoGeracao campo);
+    void focaCampoGeracao(geracao::TCampoGeracao campo);
     bool m_importando = false;
     TTrabalho m_trabalho = TTrabalho::Importacao;                  // what runs while m_importando
     bool m_fechaAoTerminar = false;                                // "Sair" accepted while it runs

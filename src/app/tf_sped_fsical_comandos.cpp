@@ -155,37 +155,37 @@ void TF_sped_fsical::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TF_sped_fsical::importa(icms_ipi::TTipoImportacao tipo, const QString& pastaInicial) {
+void TF_sped_fsical::importa(importacao::TTipoImportacao tipo, const QString& pastaInicial) {
     if (m_importando)
         return;
     const TComandosOcupados ocupados(*this, TTrabalho::Importacao);
-    icms_ipi::TImportacaoNFe importacao(DM->conecta.database(), *m_log);
+    importacao::TImportacaoNFe importacao(DM->conecta.database(), *m_log);
     importacao.Executa(tipo, {DM->COD_LOJA, DM->CNPJ_COMPLETO}, pastaInicial);
 }
 
 void TF_sped_fsical::cxButton1Click(QObject*) {
-    importa(icms_ipi::TTipoImportacao::Entrada, cCaminhoXmlEntrada);
+    importa(importacao::TTipoImportacao::Entrada, cCaminhoXmlEntrada);
 }
 
 void TF_sped_fsical::cxButton2Click(QObject*) {
-    importa(icms_ipi::TTipoImportacao::Saida, cCaminhoXmlSaida);
+    importa(importacao::TTipoImportacao::Saida, cCaminhoXmlSaida);
 }
 
 // The issued-document import of the EFD-Contribuições tab: its own dialog
 // with no initial folder, separator "- " and the log check at the end.
 void TF_sped_fsical::Btn_ImportaSaidaPisClick(QObject*) {
     ConfiguraTelaPis();
-    importa(icms_ipi::TTipoImportacao::SaidaPis, QString());
+    importa(importacao::TTipoImportacao::SaidaPis, QString());
 }
 
 void TF_sped_fsical::LimpartabelasdeXMLdeNFeNFCe1Click(QObject*) {
     if (m_importando)
         return;
-    icms_ipi::LimpaXmlImportado(DM->conecta.database(), TituloPrograma(), *m_log);
+    importacao::LimpaXmlImportado(DM->conecta.database(), TituloPrograma(), *m_log);
 }
 
 bool TF_sped_fsical::TemErro() {
-    return icms_ipi::TemErro(*m_log);
+    return importacao::TemErro(*m_log);
 }
 
 void TF_sped_fsical::ConfiguraTelaPis() {

@@ -51,8 +51,8 @@ icms_ipi::TOpcoesGeracaoICMSIPI TF_sped_fsical::OpcoesGeracaoIcmsIpi() const {
     return o;
 }
 
-void TF_sped_fsical::focaCampoGeracao(icms_ipi::TCampoGeracao campo) {
-    using C = icms_ipi::TCampoGeracao;
+void TF_sped_fsical::focaCampoGeracao(geracao::TCampoGeracao campo) {
+    using C = geracao::TCampoGeracao;
     QWidget* alvo = campo == C::Versao_Leiaute ? static_cast<QWidget*>(CB_Versao_Leiaute)
                     : campo == C::Perfil       ? static_cast<QWidget*>(CB_Perfil)
                     : campo == C::Finalidade   ? static_cast<QWidget*>(CB_Finalidade)

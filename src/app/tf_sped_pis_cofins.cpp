@@ -93,7 +93,7 @@ void TF_sped_pis_cofins::FormCreate() {
 // Both commands set their own NFS-e component up with the data module's
 // NFS-e settings (TDM::AjustesNFSe).
 void TF_sped_pis_cofins::cxButton1Click(QObject*) {
-    pis_cofins::TImportacaoNFSe importacao(DM->conecta.database(), F_sped_fsical->LogJanela(), DM->AjustesNFSe);
+    importacao::TImportacaoNFSe importacao(DM->conecta.database(), F_sped_fsical->LogJanela(), DM->AjustesNFSe);
     importacao.Executa({DM->COD_LOJA, DM->CNPJ_COMPLETO});
 }
 
@@ -112,7 +112,7 @@ void TF_sped_pis_cofins::cxButton3Click(QObject*) {
     pis_cofins::TGeracaoPisCofins geracao(DM->conecta.database(), &F_sped_fsical->LogJanela(), DM->AjustesNFSe);
     if (geracao.Executa(OpcoesGeracao(), LojaAtual()) != pis_cofins::TResultadoGeracaoPisCofins::CamposInvalidos)
         return;
-    using C = pis_cofins::TCampoGeracao;
+    using C = geracao::TCampoGeracao;
     const C campo = geracao.Validacao().Campo;
     QWidget* alvo = campo == C::Versao_Leiaute ? static_cast<QWidget*>(CB_Versao_Leiaute)
                     : campo == C::Finalidade   ? static_cast<QWidget*>(CB_Finalidade)

@@ -22,7 +22,7 @@
 #include <sys/vfs.h>
 #endif
 
-namespace geracao {
+namespace importacao {
 
 QStringList ArquivosXml(const QString& pasta) {
     QDir dir(pasta);
@@ -273,4 +273,4 @@ TArquivoLido LeArquivoXml(const QString& caminho, qint64 limite) {
 #endif
 }
 
-} // namespace geracao
+} // namespace importacao

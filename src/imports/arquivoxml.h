@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace geracao {
+namespace importacao {
 
 // The largest XML file an import reads (a SOAP answer of some 17,000 NFS-e,
 // far above any authorised NF-e): a larger one is named in the log and
@@ -48,4 +48,4 @@ QString MotivoAcimaDoLimite(qint64 tamanho, qint64 limite = LimiteArquivoXml);
 // (empty: before its first file): it stops there, what it stored is kept.
 QString MotivoMemoriaInsuficiente(const QString& arquivo);
 
-} // namespace geracao
+} // namespace importacao

@@ -1,16 +1,16 @@
 #include "importacaonfe.h"
 
-#include "generation/comum/consultas.h"
-#include "imports/travadocumentos.h"
 #include "nfe/chaveacesso.h"
 #include "nfe/eventos.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/arquivo_nfse.h"
+#include "platform/consulta.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/ui.h"
+#include "travadocumentos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace icms_ipi {
+namespace importacao {
 
 namespace {
 
@@ -107,7 +107,7 @@ bool ehNFSe(const QByteArray& dados) {
 // reasons: then its events do not act either). Running out of memory is no
 // reason of the file's: std::bad_alloc ends the import.
 TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
-    const geracao::TArquivoLido lido = geracao::LeArquivoXml(caminho, LimiteArquivoNFe);
+    const TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
     if (!lido.Lido())
         return recusado(lido.Motivo);
     const QByteArray& dados = lido.Dados;
@@ -172,28 +172,28 @@ QString SituacaoDoStatus(int cStat) {
 QString LinhaCancelamento(const TLinhaImportada& linha) {
     return QStringLiteral("NF-e cancelada: %1, emitida em %2, passou a CANCELADA (se o mês já foi entregue, gere e "
                           "entregue os arquivos dele de novo)")
-        .arg(geracao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
+        .arg(IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
              linha.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave) {
     return QStringLiteral("NF-e recebida cancelada, não importada: %1, emitida em %2")
-        .arg(geracao::IdentificaDocumento(NFe, chave),
+        .arg(IdentificaDocumento(NFe, chave),
              platform::QDateTimeFromDateTime(NFe.Ide.dEmi).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 namespace {
 
 // One walk of a folder (TImportacaoNFe::ImportaPasta): it holds the store's
-// import lock from its start to its destruction, stores the documents its
+// lock from its start to its destruction, stores the documents its
 // files bring, keeps the cancellations their events carry for the end, and
 // writes the end line. The end box waits in Caixa() for ImportaPasta to show
 // it once the walk, and its lock, are gone: a box nobody answers holds up
 // no other station.
 class TPasseioNFe {
 public:
-    TPasseioNFe(TTabelaImportada& tabela, TLogImportacao& log, geracao::TContagemImportacao& contagem,
-                TTipoImportacao tipo, const TLojaImportacao& loja, QString& arquivoAtual)
+    TPasseioNFe(TTabelaImportada& tabela, TLogImportacao& log, TContagemImportacao& contagem, TTipoImportacao tipo,
+                const TLojaImportacao& loja, QString& arquivoAtual)
         : m_tabela(tabela), m_log(log), m_c(contagem), m_tipo(tipo), m_loja(loja), m_atual(arquivoAtual),
           m_sep(TImportacaoNFe::Separador(tipo)), m_guarda(log) {}
 
@@ -243,7 +243,7 @@ private:
         try {
             passo();
         } catch (const platform::Exception& e) {
-            if (geracao::EhConexaoPerdida(e))
+            if (platform::EhConexaoPerdida(e))
                 throw TConexaoPerdida{nome};
             const QString texto = QStringLiteral("Erro ao gravar no banco de dados o arquivo ") + nome +
                                   QStringLiteral(": ") + e.message();
@@ -261,13 +261,13 @@ private:
 
     TTabelaImportada& m_tabela;
     TLogImportacao& m_log;
-    geracao::TContagemImportacao& m_c;
+    TContagemImportacao& m_c;
     const TTipoImportacao m_tipo;
     const TLojaImportacao m_loja;
     QString& m_atual; // the file being imported, named when memory runs out
     const QString m_sep;
     TEscondeProgresso m_guarda;
-    std::optional<geracao::TTravaImportacao> m_trava;
+    std::optional<TTravaDocumentos> m_trava;
     int m_avisos = 0; // lines that only inform
     std::vector<TArquivoEventos> m_arquivosEventos;
     // In the order met; applied from m_aplicadas on once every file is
@@ -285,17 +285,15 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
     // One import of a store at a time, from every station.
     try {
         m_trava.emplace(m_tabela.Conexao(), m_loja.COD_LOJA);
-    } catch (const geracao::ETravaOcupada& e) {
+    } catch (const ETravaOcupada& e) {
         // Refused as every command is: why, then the end line with the
         // counts; the window shows why.
         m_guarda.Solta();
-        geracao::RegistraRecusa(
-            m_log, m_sep, e.message(),
-            geracao::FimComArquivos(
-                geracao::LinhaEncerrada(geracao::NomeDoProcesso(TImportacaoNFe::LinhaInicial(m_tipo))), m_c));
+        RegistraRecusa(m_log, m_sep, e.message(),
+                       FimComArquivos(LinhaEncerrada(NomeDoProcesso(TImportacaoNFe::LinhaInicial(m_tipo))), m_c));
         throw;
     } catch (const platform::Exception& e) {
-        if (geracao::EhConexaoPerdida(e))
+        if (platform::EhConexaoPerdida(e))
             return semConexao(QString());
         encerraComErro(e.message());
         throw;
@@ -610,7 +608,7 @@ TResultadoImportacao TPasseioNFe::semMemoria() {
             }
         }
     }
-    return paraComErro(geracao::MotivoMemoriaInsuficiente(m_atual));
+    return paraComErro(MotivoMemoriaInsuficiente(m_atual));
 }
 
 // The connection to the server was lost while the file `nome` was stored (or
@@ -618,7 +616,7 @@ TResultadoImportacao TPasseioNFe::semMemoria() {
 // Nothing more is written: the cancellations read and not applied yet are
 // applied when the folder is imported again.
 TResultadoImportacao TPasseioNFe::semConexao(const QString& nome) {
-    return paraComErro(geracao::MotivoConexaoPerdidaImportacao(nome, m_c.Gravados), QString());
+    return paraComErro(MotivoConexaoPerdidaImportacao(nome, m_c.Gravados), QString());
 }
 
 // A walk that cannot go on: why (after `prefixo`), the log check, the end
@@ -634,8 +632,7 @@ TResultadoImportacao TPasseioNFe::paraComErro(const QString& motivo, const QStri
 void TPasseioNFe::fecha(TResultadoImportacao resultado, const QString& complemento) {
     m_guarda.Solta();
     m_log.EscondeProgresso();
-    m_caixa = geracao::RegistraFim(m_log, m_sep, TImportacaoNFe::LinhaFinal(m_tipo, resultado, m_c), m_c.Ignorados,
-                                   complemento);
+    m_caixa = RegistraFim(m_log, m_sep, TImportacaoNFe::LinhaFinal(m_tipo, resultado, m_c), m_c.Ignorados, complemento);
 }
 
 } // namespace
@@ -659,7 +656,7 @@ QString TImportacaoNFe::Separador(TTipoImportacao tipo) {
 }
 
 QString TImportacaoNFe::LinhaFinal(TTipoImportacao tipo, TResultadoImportacao resultado,
-                                   const geracao::TContagemImportacao& contagem) {
+                                   const TContagemImportacao& contagem) {
     const QString xmls =
         tipo == TTipoImportacao::Entrada ? QStringLiteral("XMLs entrada") : QStringLiteral("XMLs de Saída");
     QString fim;
@@ -678,7 +675,7 @@ QString TImportacaoNFe::LinhaFinal(TTipoImportacao tipo, TResultadoImportacao re
         fim = QStringLiteral("Processo interrompido...") + xmls + QStringLiteral(" importado em parte");
         break;
     }
-    return geracao::FimComArquivos(fim, contagem);
+    return FimComArquivos(fim, contagem);
 }
 
 TResultadoImportacao TImportacaoNFe::Executa(TTipoImportacao tipo, const TLojaImportacao& loja,
@@ -707,12 +704,12 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
         // Out of the walk (the folder's listing, say): unwound, its gauge
         // hidden and its lock released; every row it stored stays.
         const QString sep = Separador(tipo);
-        const QString motivo = geracao::MotivoMemoriaInsuficiente(m_arquivoAtual);
+        const QString motivo = MotivoMemoriaInsuficiente(m_arquivoAtual);
         Registra(m_log, sep, QStringLiteral("Processo com erro: ") + motivo);
         TemErro(m_log);
         resultado = TResultadoImportacao::Interrompida;
-        caixa = geracao::RegistraFim(m_log, sep, LinhaFinal(tipo, resultado, m_contagem), m_contagem.Ignorados,
-                                     QStringLiteral("\n") + motivo);
+        caixa = RegistraFim(m_log, sep, LinhaFinal(tipo, resultado, m_contagem), m_contagem.Ignorados,
+                            QStringLiteral("\n") + motivo);
     }
     // The walk, and the store's lock with it, is gone: the box may wait.
     if (!caixa.isEmpty())
@@ -720,4 +717,4 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     return resultado;
 }
 
-} // namespace icms_ipi
+} // namespace importacao

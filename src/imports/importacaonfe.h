@@ -1,8 +1,8 @@
 #pragma once
 
-#include "generation/icms_ipi/geracao_consultas.h"
-#include "generation/icms_ipi/logimportacao.h"
-#include "generation/icms_ipi/tabelaimportada.h"
+#include "arquivoxml.h"
+#include "logimportacao.h"
+#include "tabelaimportada.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -12,7 +12,7 @@ namespace nfe {
 class TNFe;
 } // namespace nfe
 
-namespace icms_ipi {
+namespace importacao {
 
 // The three NF-e/NFC-e folder imports.
 enum class TTipoImportacao {
@@ -48,16 +48,16 @@ QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
 bool XmlBemFormado(const QString& texto);
 
 // Files over this size are not read: an authorised NF-e is far below it.
-inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
+inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
 
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
 // log. Running out of memory anywhere in the walk stops it (Interrompida):
 // the cancellations read before are applied, then "Processo com erro: " and
-// geracao::MotivoMemoriaInsuficiente naming the file, the log check, the end
+// MotivoMemoriaInsuficiente naming the file, the log check, the end
 // line "com erros" with the counts and the box. A connection to the server
 // lost on the way (platform::ConexaoPerdida) stops it the same way, with
-// geracao::MotivoConexaoPerdidaImportacao (a sentence of its own: the file,
+// MotivoConexaoPerdidaImportacao (a sentence of its own: the file,
 // which may have been stored, and the documents stored before it) and
 // nothing more written; the end line then counts the files read out of the
 // folder's. When the log asks it to stop
@@ -65,7 +65,7 @@ inline constexpr qint64 LimiteArquivoNFe = geracao::LimiteArquivoXml;
 // first), the walk stops after the file it stored last (Parada): the
 // cancellations read before are applied, a line says it was interrupted at
 // the user's request, and the end line "interrompido" gives the counts.
-// A file that yields no NF-e (one geracao::LeArquivoXml does not read:
+// A file that yields no NF-e (one LeArquivoXml does not read:
 // no regular file, or over LimiteArquivoNFe; not well-formed XML, "XML malformado"; XML
 // without NF-e, "o arquivo não contém NF-e", or one of NFS-e that the NFS-e
 // import reads, named as such; an error of the NF-e reader;
@@ -116,15 +116,15 @@ public:
     TResultadoImportacao Executa(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pastaInicial);
 
     // The walk alone, for a folder already chosen (after the start line).
-    // It holds the store's import lock (geracao::TTravaImportacao) while it
+    // It holds the store's lock (TTravaDocumentos) while it
     // walks, and lets go of it before it shows its end box. When another
     // import of the store runs, here or on another station, it stores
     // nothing, hides the gauge, logs why and the end line of a refused
-    // command with its counts (geracao::RegistraRecusa), and raises the
-    // refusal (geracao::ETravaOcupada) for the window to show.
+    // command with its counts (RegistraRecusa), and raises the
+    // refusal (ETravaOcupada) for the window to show.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
-    // What the last run counted (geracao::FimComArquivos): files whose
+    // What the last run counted (FimComArquivos): files whose
     // document it stored, files whose document (or cancellation) was stored
     // already, files passed over (unreadable, of a purpose not carried, of
     // a number stored under another key, or of events none of which applied).
@@ -137,18 +137,18 @@ public:
 
     static QString LinhaInicial(TTipoImportacao tipo);
     static QString Separador(TTipoImportacao tipo);
-    // The end text of a run that ended with `resultado` (geracao::FimComArquivos
+    // The end text of a run that ended with `resultado` (FimComArquivos
     // after "Processo concluido...", or "Processo interrompido..." for a
     // run the user stopped); empty for the runs that have none (Cancelada,
     // Recusada).
     static QString LinhaFinal(TTipoImportacao tipo, TResultadoImportacao resultado,
-                              const geracao::TContagemImportacao& contagem);
+                              const TContagemImportacao& contagem);
 
 private:
     TTabelaImportada m_tabela;
     TLogImportacao& m_log;
     QString m_arquivoAtual; // the file being imported, named when memory runs out
-    geracao::TContagemImportacao m_contagem;
+    TContagemImportacao m_contagem;
 };
 
-} // namespace icms_ipi
+} // namespace importacao

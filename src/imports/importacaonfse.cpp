@@ -1,7 +1,5 @@
 #include "importacaonfse.h"
 
-#include "generation/comum/consultas.h"
-#include "imports/travadocumentos.h"
 #include "nfse/arquivo_nfse.h"
 #include "platform/consulta.h"
 #include "platform/currency.h"
@@ -9,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/ui.h"
+#include "travadocumentos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +15,7 @@
 #include <exception>
 #include <new>
 
-namespace pis_cofins {
+namespace importacao {
 
 namespace {
 
@@ -62,7 +61,7 @@ QString situacao(nfse::TStatusNFSe s) {
 // platform::Exception with the reason. Running out of memory raises
 // std::bad_alloc, which ends the import.
 QList<nfse::TDocumentoNFSe> documentosDoArquivo(const QString& caminho) {
-    const geracao::TArquivoLido lido = geracao::LeArquivoXml(caminho, LimiteArquivoNFSe);
+    const TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFSe);
     if (!lido.Lido())
         throw platform::Exception(lido.Motivo);
     return nfse::DocumentosDoArquivo(lido.Dados);
@@ -86,7 +85,7 @@ QString outroPrestadorNaoImportado(int outroPrestador) {
 
 } // namespace
 
-TImportacaoNFSe::TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes)
+TImportacaoNFSe::TImportacaoNFSe(QSqlDatabase conexao, TLogImportacao& log, nfse::TAjustesNFSe ajustes)
     : m_tabela(std::move(conexao)), m_log(log), m_ajustes(std::move(ajustes)) {}
 
 QString TImportacaoNFSe::FimParada() {
@@ -102,10 +101,10 @@ QString TImportacaoNFSe::LinhaInicial() {
     return QStringLiteral("Processo iniciado...Sped PIS/COFINS Importação XML NFS-e");
 }
 
-TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const geracao::TLojaImportacao& loja) {
+TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const TLojaImportacao& loja) {
     m_gravados = m_repetidos = m_canceladas = m_ignorados = m_outroPrestador = 0;
     m_log.LimpaLog();
-    geracao::Registra(m_log, kSeparador, LinhaInicial());
+    Registra(m_log, kSeparador, LinhaInicial());
     const QString escolhido =
         platform::UI().openFile(QStringLiteral("Abrir"), QString(), QStringLiteral("Arquivo XML|*.XML||*.*"));
     if (escolhido.isEmpty())
@@ -113,11 +112,11 @@ TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const geracao::TLojaImportacao
     return ImportaPasta(loja, QFileInfo(escolhido).absolutePath());
 }
 
-TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImportacao& loja, const QString& pasta) {
+TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const TLojaImportacao& loja, const QString& pasta) {
     m_gravados = m_repetidos = m_canceladas = m_ignorados = m_outroPrestador = 0;
     int avisos = 0; // lines of documents or files passed over
     const QString& cnpjLoja = loja.CNPJ_COMPLETO;
-    const QStringList arquivos = geracao::ArquivosXml(pasta);
+    const QStringList arquivos = ArquivosXml(pasta);
     const QDir dir(pasta);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
 
@@ -125,32 +124,31 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     auto falha = [&](const QString& erro) {
         m_log.EscondeProgresso();
         const QString texto = atual.isEmpty() ? erro : QStringLiteral("arquivo ") + atual + QStringLiteral(": ") + erro;
-        geracao::Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
+        Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
         platform::ShowMessage(QStringLiteral("Erro: ") + texto);
-        geracao::TemErro(m_log);
+        TemErro(m_log);
         return TResultadoImportacaoNFSe::Interrompida;
     };
     // The walk cannot go on: why (after `prefixo`), the log check, the end
     // line with the counts, and why again in the box.
     auto paraComErro = [&](const QString& motivo, const QString& prefixo) {
         m_log.EscondeProgresso();
-        geracao::Registra(m_log, kSeparador, prefixo + motivo);
-        geracao::TemErro(m_log);
-        geracao::EncerraImportacao(m_log, kSeparador,
-                                   QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
-                                   {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                                   outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
+        Registra(m_log, kSeparador, prefixo + motivo);
+        TemErro(m_log);
+        EncerraImportacao(m_log, kSeparador, QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
+                          {m_gravados, m_repetidos, m_ignorados, m_canceladas},
+                          outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
         return TResultadoImportacaoNFSe::Interrompida;
     };
     // A document the store took ends the walk.
     auto recusa = [&](const QString& texto) {
         m_log.EscondeProgresso();
-        geracao::Registra(m_log, kSeparador, texto);
-        geracao::TemErro(m_log);
+        Registra(m_log, kSeparador, texto);
+        TemErro(m_log);
         return TResultadoImportacaoNFSe::Recusada;
     };
     auto ignora = [&](const QString& motivo) {
-        geracao::RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo);
+        RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo);
         ++avisos;
     };
 
@@ -160,49 +158,47 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         const QString prestador = platform::CNPJAlfanumerico(cpfCnpj);
         if (!prestador.isEmpty() && (cnpjLoja.isEmpty() || prestador == cnpjLoja))
             return false;
-        geracao::Registra(
-            m_log, kSeparador,
-            prestador.isEmpty()
-                ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") + numero
-                : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
-                                 "Prestador: %2")
-                      .arg(numero, prestador));
+        Registra(m_log, kSeparador,
+                 prestador.isEmpty()
+                     ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") + numero
+                     : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
+                                      "Prestador: %2")
+                           .arg(numero, prestador));
         ++avisos;
         ++m_outroPrestador;
         return true;
     };
     // A stored row cancelled by a document that came after it.
-    auto cancela = [&](const geracao::TDocumentoImportado& gravada, bool substituida) {
+    auto cancela = [&](const TDocumentoImportado& gravada, bool substituida) {
         m_tabela.CancelaNFSe(gravada);
-        geracao::Registra(
-            m_log, kSeparador,
-            QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
-                .arg(gravada.Numero, gravada.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
-                     gravada.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : gravada.CNPJ_CPF,
-                     substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
+        Registra(m_log, kSeparador,
+                 QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
+                     .arg(gravada.Numero, gravada.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                          gravada.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : gravada.CNPJ_CPF,
+                          substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
         ++m_canceladas;
     };
     // A cancellation given alone names its NFS-e by number: it applies to
     // the one row of that number; none or several are named in the log.
     auto cancelaPeloNumero = [&](const QString& numero) {
-        geracao::TDocumentoImportado chave;
+        TDocumentoImportado chave;
         chave.Origem = QStringLiteral("Saida");
         chave.Modelo = 98;
         chave.Numero = numero;
         chave.Loja = loja.COD_LOJA;
-        const QList<geracao::TDocumentoImportado> gravadas = m_tabela.NFSeDoNumero(chave);
+        const QList<TDocumentoImportado> gravadas = m_tabela.NFSeDoNumero(chave);
         if (gravadas.size() != 1) {
             QStringList tomadores;
-            for (const geracao::TDocumentoImportado& g : gravadas)
+            for (const TDocumentoImportado& g : gravadas)
                 tomadores << g.CNPJ_CPF;
-            geracao::Registra(m_log, kSeparador,
-                              gravadas.isEmpty()
-                                  ? QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: ") + numero
-                                  : QStringLiteral("Cancelamento não aplicado - Nº NFS-e: %1: %2 NFS-e importadas "
-                                                   "com esse número (tomadores %3)")
-                                        .arg(numero)
-                                        .arg(gravadas.size())
-                                        .arg(tomadores.join(QStringLiteral(", "))));
+            Registra(m_log, kSeparador,
+                     gravadas.isEmpty()
+                         ? QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: ") + numero
+                         : QStringLiteral("Cancelamento não aplicado - Nº NFS-e: %1: %2 NFS-e importadas "
+                                          "com esse número (tomadores %3)")
+                               .arg(numero)
+                               .arg(gravadas.size())
+                               .arg(tomadores.join(QStringLiteral(", "))));
             ++avisos;
             return false;
         }
@@ -217,7 +213,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     try {
         // One import of a store at a time, from every station. It is let go
         // before any box.
-        const geracao::TTravaImportacao trava(m_tabela.Conexao(), loja.COD_LOJA);
+        const TTravaDocumentos trava(m_tabela.Conexao(), loja.COD_LOJA);
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
         nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
         for (const QString& nome : arquivos) {
@@ -264,7 +260,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
                     continue;
                 }
 
-                geracao::TDocumentoImportado doc;
+                TDocumentoImportado doc;
                 doc.Origem = QStringLiteral("Saida");
                 doc.Modelo = 98;
                 doc.Numero = n.Numero;
@@ -313,14 +309,13 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
         if (!e.ConexaoPerdida())
             return falha(e.message());
         // The lock went with the connection; every row stored before stays.
-        return paraComErro(geracao::MotivoConexaoPerdidaImportacao(atual, m_gravados), QString());
-    } catch (const geracao::ETravaOcupada& e) {
+        return paraComErro(MotivoConexaoPerdidaImportacao(atual, m_gravados), QString());
+    } catch (const ETravaOcupada& e) {
         // Refused as every command is: why, then the end line with the
         // counts, and why in the box.
-        geracao::RegistraRecusa(
-            m_log, kSeparador, e.message(),
-            geracao::FimComContagem(geracao::LinhaEncerrada(geracao::NomeDoProcesso(LinhaInicial())),
-                                    {m_gravados, m_repetidos, m_ignorados, m_canceladas}));
+        RegistraRecusa(m_log, kSeparador, e.message(),
+                       FimComContagem(LinhaEncerrada(NomeDoProcesso(LinhaInicial())),
+                                      {m_gravados, m_repetidos, m_ignorados, m_canceladas}));
         platform::ShowMessage(e.message());
         return TResultadoImportacaoNFSe::Ocupada;
     } catch (const platform::Exception& e) {
@@ -328,23 +323,23 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const geracao::TLojaImpor
     } catch (const std::bad_alloc&) {
         // Unwound: what the walk held is freed and its lock released; every
         // row it stored stays.
-        return paraComErro(geracao::MotivoMemoriaInsuficiente(atual), QStringLiteral("Processo com erro: "));
+        return paraComErro(MotivoMemoriaInsuficiente(atual), QStringLiteral("Processo com erro: "));
     } catch (const std::exception& e) {
         return falha(QString::fromLocal8Bit(e.what()));
     }
 
     m_log.EscondeProgresso();
     if (parada) {
-        geracao::EncerraImportacao(m_log, kSeparador, FimParada(), {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                                   outroPrestadorNaoImportado(m_outroPrestador) + ComplementoParada());
+        EncerraImportacao(m_log, kSeparador, FimParada(), {m_gravados, m_repetidos, m_ignorados, m_canceladas},
+                          outroPrestadorNaoImportado(m_outroPrestador) + ComplementoParada());
         return TResultadoImportacaoNFSe::Parada;
     }
-    const bool erros = avisos > 0 && geracao::TemErro(m_log);
+    const bool erros = avisos > 0 && TemErro(m_log);
     const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
                               : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-    geracao::EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                               outroPrestadorNaoImportado(m_outroPrestador));
+    EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados, m_canceladas},
+                      outroPrestadorNaoImportado(m_outroPrestador));
     return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 
-} // namespace pis_cofins
+} // namespace importacao

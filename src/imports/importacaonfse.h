@@ -1,15 +1,15 @@
 #pragma once
 
-#include "generation/comum/consultas.h"
-#include "imports/logimportacao.h"
-#include "imports/tabelaimportada.h"
+#include "arquivoxml.h"
+#include "logimportacao.h"
 #include "nfse/configuranfse.h"
 #include "nfse/nfsex.h"
+#include "tabelaimportada.h"
 
 #include <QSqlDatabase>
 #include <QString>
 
-namespace pis_cofins {
+namespace importacao {
 
 enum class TResultadoImportacaoNFSe {
     Cancelada,    // the file dialog was cancelled
@@ -22,7 +22,7 @@ enum class TResultadoImportacaoNFSe {
 };
 
 // The largest file the import reads, as the NF-e imports.
-inline constexpr qint64 LimiteArquivoNFSe = geracao::LimiteArquivoXml;
+inline constexpr qint64 LimiteArquivoNFSe = LimiteArquivoXml;
 
 // The price of the service as the store's books take it: the net value, plus
 // the ISS when the taker withheld it (the withheld tax is still part of the
@@ -55,31 +55,31 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // how many files and foreign NFS-e were passed over. A document the store
 // took stops the walk with its line and the log check. A database error
 // stops it with "Processo com erro: " and the file's name; so does running
-// out of memory (geracao::MotivoMemoriaInsuficiente), followed there by the
+// out of memory (MotivoMemoriaInsuficiente), followed there by the
 // log check and the end line "com erro" with the counts and its box, and
-// losing the connection to the server (geracao::MotivoConexaoPerdidaImportacao,
+// losing the connection to the server (MotivoConexaoPerdidaImportacao,
 // with the documents stored, a sentence of its own), followed by the same. A file
-// is read by geracao::LeArquivoXml: what it does not read is named with why.
+// is read by LeArquivoXml: what it does not read is named with why.
 // Rows stored before any stop stay. The import owns its NFS-e component and
 // sets it up before each walk. While it walks it holds the store's import
-// lock (geracao::TTravaImportacao), which the NF-e imports take too: when
+// lock (TTravaDocumentos), which the NF-e imports take too: when
 // another import of the store runs, here or on another station, it stores
 // nothing: the log gets why and the end line of a refused command with its
-// counts (geracao::RegistraRecusa), the box says why, and the result is
+// counts (RegistraRecusa), the box says why, and the result is
 // Ocupada. When the log asks
 // it to stop (ParadaPedida, checked before each file) it ends there: the end
 // line with its counts and FimParada, the box with ComplementoParada. Every
 // box comes after the lock is let go.
 class TImportacaoNFSe {
 public:
-    TImportacaoNFSe(QSqlDatabase conexao, geracao::TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
+    TImportacaoNFSe(QSqlDatabase conexao, TLogImportacao& log, nfse::TAjustesNFSe ajustes = {});
 
     // The whole command: empties the log, writes the start line, asks for a
     // file (no initial folder) and imports its folder.
-    TResultadoImportacaoNFSe Executa(const geracao::TLojaImportacao& loja);
+    TResultadoImportacaoNFSe Executa(const TLojaImportacao& loja);
 
     // The walk alone, for a folder already chosen (after the start line).
-    TResultadoImportacaoNFSe ImportaPasta(const geracao::TLojaImportacao& loja, const QString& pasta);
+    TResultadoImportacaoNFSe ImportaPasta(const TLojaImportacao& loja, const QString& pasta);
 
     int Gravados() const { return m_gravados; }
     int Repetidos() const { return m_repetidos; }
@@ -94,8 +94,8 @@ public:
     static QString ComplementoParada();
 
 private:
-    geracao::TTabelaImportada m_tabela;
-    geracao::TLogImportacao& m_log;
+    TTabelaImportada m_tabela;
+    TLogImportacao& m_log;
     nfse::TAjustesNFSe m_ajustes;
     nfse::TNFSeX m_componente;
     int m_gravados = 0;
@@ -105,4 +105,4 @@ private:
     int m_outroPrestador = 0;
 };
 
-} // namespace pis_cofins
+} // namespace importacao

@@ -1,14 +1,14 @@
 #include "limpezaxml.h"
-#include "generation/icms_ipi/tabelaimportada.h"
+#include "logimportacao.h"
+#include "tabelaimportada.h"
+#include "travadocumentos.h"
 
-#include "generation/comum/arquivogerado.h"
-#include "imports/travadocumentos.h"
 #include "platform/ui.h"
 
 #include <optional>
 #include <utility>
 
-namespace icms_ipi {
+namespace importacao {
 
 namespace {
 
@@ -44,14 +44,11 @@ bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo, platform::TA
             return false;
         int agora = 0;
         {
-            std::optional<geracao::TTravaImportacao> trava;
+            std::optional<TTravaDocumentos> trava;
             try {
                 trava.emplace(conexao);
-            } catch (const geracao::ETravaOcupada& e) {
-                // Logged as a stopped run: its start line, the reason, its end.
-                geracao::TLogGeracao registro(acompanhamento, kProcesso);
-                registro.Inicia(QStringLiteral("- "));
-                registro.Encerra(e.message());
+            } catch (const ETravaOcupada& e) {
+                RegistraComandoRecusado(acompanhamento, kProcesso, e.message());
                 platform::ShowMessage(e.message());
                 return false;
             }
@@ -73,4 +70,4 @@ bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo) {
     return LimpaXmlImportado(std::move(conexao), titulo, semLog);
 }
 
-} // namespace icms_ipi
+} // namespace importacao

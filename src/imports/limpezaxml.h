@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace icms_ipi {
+namespace importacao {
 
 // The clear command: asks (caption `titulo`) whether to delete the imported
 // rows, saying how many; on "Sim" deletes every imported row and shows "XML
@@ -17,7 +17,7 @@ namespace icms_ipi {
 //
 // The question is asked without the lock, so that imports and generations of
 // every station go on while it is open. "Sim" takes the clear command's lock
-// (geracao::TTravaImportacao): while an import or a generation of any store
+// (TTravaDocumentos): while an import or a generation of any store
 // runs, here or on another station, nothing is deleted, and a stopped run's
 // lines (its start line, the reason, its end line) go into `acompanhamento`'s
 // log before the reason is shown. Under the lock the rows are counted again: when the count is not the
@@ -35,4 +35,4 @@ QString PerguntaLimpeza(int linhas);
 // the user answered.
 QString PerguntaLimpezaRecontada(int antes, int agora);
 
-} // namespace icms_ipi
+} // namespace importacao

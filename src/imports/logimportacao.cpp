@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QStringList>
 
-namespace geracao {
+namespace importacao {
 
 QString LinhaLog(const QString& separador, const QString& texto) {
     // A fixed pattern of digits: neither the machine's locale nor Qt's
@@ -99,6 +99,17 @@ QString LinhaEncerrada(const QString& processo) {
     return QStringLiteral("Processo encerrado com erros... ") + processo;
 }
 
+QString LinhaIniciada(const QString& processo) {
+    return QStringLiteral("Processo iniciado... ") + processo;
+}
+
+void RegistraComandoRecusado(platform::TAcompanhamento& acompanhamento, const QString& processo,
+                             const QString& motivo) {
+    for (const QString& texto : {LinhaIniciada(processo), motivo, LinhaEncerrada(processo)})
+        acompanhamento.AdicionaLinha(LinhaLog(QStringLiteral("- "), texto));
+    acompanhamento.MostraAbaMensagens();
+}
+
 void RegistraRecusa(TLogImportacao& log, const QString& separador, const QString& motivo, const QString& fim) {
     log.EscondeProgresso();
     Registra(log, separador, motivo);
@@ -117,4 +128,22 @@ void EncerraImportacao(TLogImportacao& log, const QString& separador, const QStr
     platform::ShowMessage(RegistraFim(log, separador, FimComContagem(fim, contagem), contagem.Ignorados, complemento));
 }
 
-} // namespace geracao
+QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados) {
+    const QString antes = gravados == 0 ? QStringLiteral("nenhum documento tinha sido gravado")
+                          : gravados == 1
+                              ? QStringLiteral("1 documento tinha sido gravado e foi mantido")
+                              : QStringLiteral("%1 documentos tinham sido gravados e foram mantidos").arg(gravados);
+    if (arquivo.isEmpty())
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida antes do primeiro arquivo, e a "
+                              "importação parou: ") +
+               antes + QStringLiteral(". Importe a pasta de novo quando a conexão voltar.");
+    // The server may have stored the file's document before the answer was
+    // lost: only the next import of the folder can tell.
+    return QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o arquivo %1, e a "
+                          "importação parou ali. Antes dele, %2; o próprio %1 pode ter sido gravado ou não. Importe a "
+                          "pasta de novo quando a conexão voltar: ela grava o que faltou, e os já gravados não se "
+                          "repetem.")
+        .arg(arquivo, antes);
+}
+
+} // namespace importacao

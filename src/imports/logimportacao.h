@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/acompanhamento.h"
+
 #include <QString>
 
-namespace geracao {
+namespace importacao {
 
 // What an import or a generation needs of the main window: the message log,
 // the progress gauge, the message tab and a chance to let pending window
@@ -105,6 +107,16 @@ QString NomeDoProcesso(const QString& linhaInicial);
 // its counts (FimComArquivos, FimComContagem).
 QString LinhaEncerrada(const QString& processo);
 
+// The start line of a command that logs its run as the generations do:
+// "Processo iniciado... " and the command's name.
+QString LinhaIniciada(const QString& processo);
+
+// A command of that kind ("Limpar XML Importado") that another station's
+// command kept from running: its start line (LinhaIniciada), the reason
+// `motivo` and its end line (LinhaEncerrada), each after "- ", then the
+// message tab to the front.
+void RegistraComandoRecusado(platform::TAcompanhamento& acompanhamento, const QString& processo, const QString& motivo);
+
 // An import refused because another station's command holds the store (or
 // every store): the gauge hidden, the reason `motivo`, the message tab, and
 // the end line `fim` (LinhaEncerrada with the counts). The box is the
@@ -123,8 +135,16 @@ void EncerraImportacao(TLogImportacao& log, const QString& separador, const QStr
 QString RegistraFim(TLogImportacao& log, const QString& separador, const QString& texto, int ignorados,
                     const QString& complemento = QString());
 
+// What an import says, as a sentence of its own, when its connection to the
+// database server is lost (platform::ConexaoPerdida) while it imports
+// `arquivo` (empty: before its first file): it stops there, the `gravados`
+// documents stored before it are kept, `arquivo` itself may have been stored
+// (the server may have stored it before its answer was lost), and importing
+// the folder again settles it.
+QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados);
+
 // The end box of an import: its end line and, when files were passed over,
 // how many, on a line of its own.
 QString MensagemFinal(const QString& fim, int ignorados);
 
-} // namespace geracao
+} // namespace importacao

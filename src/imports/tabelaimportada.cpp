@@ -1,18 +1,19 @@
 #include "tabelaimportada.h"
-#include "generation/comum/consultas.h"
 #include "travadocumentos.h"
 
+#include "nfe/nfe_model.h"
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"
 #include "platform/errors.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVariantMap>
 #include <algorithm>
 
-namespace geracao {
+namespace importacao {
 
 namespace {
 
@@ -295,13 +296,13 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
     const qlonglong numero = chave.mid(25, 9).toLongLong(&ok);
     if (!ok)
         return linhas;
-    QSqlQuery q = AbreConsulta(m_db,
-                               kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") + kDaLoja +
-                                   QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!' ORDER BY ID"),
-                               {{QStringLiteral(":NUMERO"), QString::number(numero)},
-                                {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
-                                {QStringLiteral(":LOJA"), loja},
-                                {QStringLiteral(":CHAVE"), padraoDaChave(chave)}});
+    QSqlQuery q = platform::AbreConsulta(m_db,
+                                         kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") +
+                                             kDaLoja + QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!' ORDER BY ID"),
+                                         {{QStringLiteral(":NUMERO"), QString::number(numero)},
+                                          {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
+                                          {QStringLiteral(":LOJA"), loja},
+                                          {QStringLiteral(":CHAVE"), padraoDaChave(chave)}});
     while (platform::ProximaLinha(q)) {
         if (ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
             linhas << linhaDe(q);
@@ -310,8 +311,9 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
 }
 
 void TTabelaImportada::Cancela(int id) const {
-    AbreConsulta(m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO WHERE ID = :ID"),
-                 {{QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA")}, {QStringLiteral(":ID"), id}});
+    platform::AbreConsulta(
+        m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO WHERE ID = :ID"),
+        {{QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA")}, {QStringLiteral(":ID"), id}});
 }
 
 namespace {
@@ -332,8 +334,8 @@ QVariantMap chaveNFSe(const TDocumentoImportado& doc) {
 } // namespace
 
 std::optional<QString> TTabelaImportada::SituacaoDaNFSe(const TDocumentoImportado& doc) const {
-    QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe,
-                               chaveNFSe(doc));
+    QSqlQuery q = platform::AbreConsulta(
+        m_db, QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe, chaveNFSe(doc));
     if (!platform::ProximaLinha(q))
         return std::nullopt;
     return q.value(0).toString().trimmed();
@@ -351,12 +353,12 @@ std::optional<QString> TTabelaImportada::InsereNFSeSeNova(const TDocumentoImport
 void TTabelaImportada::CancelaNFSe(const TDocumentoImportado& doc) const {
     QVariantMap valores = chaveNFSe(doc);
     valores.insert(QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA"));
-    AbreConsulta(m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO") + kOndeNFSe,
-                 valores);
+    platform::AbreConsulta(
+        m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO") + kOndeNFSe, valores);
 }
 
 QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImportado& doc) const {
-    QSqlQuery q = AbreConsulta(
+    QSqlQuery q = platform::AbreConsulta(
         m_db,
         QStringLiteral("SELECT Data_Emissao, Situacao, CNPJ_CPF FROM sped_nfe_nfce_nfse_importada WHERE Numero = "
                        ":NUMERO AND Modelo = :MODELO AND Origem = :ORIGEM AND ") +
@@ -436,7 +438,7 @@ const QLatin1String kIndiceDocumento("sped_nfe_importada_documento");
 
 // The count of the query's first row, with its values bound, is above zero.
 bool conta(const QSqlDatabase& db, const QString& sql, const QVariantMap& valores) {
-    QSqlQuery q = AbreConsulta(db, sql, valores, true);
+    QSqlQuery q = platform::AbreConsulta(db, sql, valores, true);
     return q.isValid() && q.value(0).toInt() > 0;
 }
 
@@ -502,7 +504,7 @@ void TTabelaImportada::AtualizaEstrutura() const {
     try {
         QList<QPair<int, QString>> semDocumento;
         {
-            QSqlQuery q = AbreConsulta(
+            QSqlQuery q = platform::AbreConsulta(
                 m_db,
                 QStringLiteral("SELECT ID, XML FROM %1 WHERE %2 IS NULL ORDER BY ID").arg(kTabela, kColunaDocumento));
             while (platform::ProximaLinha(q))
@@ -528,12 +530,12 @@ void TTabelaImportada::AtualizaEstrutura() const {
 }
 
 int TTabelaImportada::Conta() const {
-    QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
+    QSqlQuery q = platform::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
     return platform::ProximaLinha(q) ? q.value(0).toInt() : 0;
 }
 
 void TTabelaImportada::LimpaTudo() const {
-    AbreConsulta(m_db, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+    platform::AbreConsulta(m_db, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
 }
 
 namespace {
@@ -577,4 +579,23 @@ QString TextoDaColuna(const QVariant& valor) {
     return valor.toString();
 }
 
-} // namespace geracao
+QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
+    static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
+    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*([0-9A-Z]{44})\\s*</chNFe>"));
+    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe([0-9A-Z]{44})[\"']"));
+    const QString desconhecida = QStringLiteral("não informada");
+    const QRegularExpressionMatch s = serie.match(xml);
+    QRegularExpressionMatch c = chNFe.match(xml);
+    if (!c.hasMatch())
+        c = id.match(xml);
+    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
+        .arg(modelo.trimmed(), s.hasMatch() ? s.captured(1) : desconhecida, numero.trimmed(),
+             c.hasMatch() ? c.captured(1) : desconhecida);
+}
+
+QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave) {
+    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
+        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
+}
+
+} // namespace importacao

@@ -10,7 +10,11 @@
 #include <memory>
 #include <optional>
 
-namespace geracao {
+namespace nfe {
+class TNFe;
+} // namespace nfe
+
+namespace importacao {
 
 // The current store as the imports need it.
 struct TLojaImportacao {
@@ -101,7 +105,7 @@ public:
     // statement that asks nothing first; on MySQL the look-ups run first and
     // a plain insert follows, which takes no lock that another store's import
     // of the same numbers waits for. Exact only while no other import of the
-    // store runs (TTravaImportacao).
+    // store runs (TTravaDocumentos).
     TInsercao InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const;
     // The store's NF-e and NFC-e rows whose stored XML holds the access key
     // `chave` (number and model taken from the key), in insertion order.
@@ -157,8 +161,13 @@ private:
 // the three-letter prefix; empty when there is none.
 QString ChaveDoXml(const QString& xml);
 
+// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
+// and the key read from the stored text where it still holds them.
+QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml);
+QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave);
+
 // A text column read back from the driver (QIBASE gives text blobs as UTF-8
 // bytes, QMYSQL as text).
 QString TextoDaColuna(const QVariant& valor);
 
-} // namespace geracao
+} // namespace importacao

@@ -27,8 +27,6 @@
 // close, a crash or the server, the marks go with it.
 
 #include "travadocumentos.h"
-#include "generation/comum/arquivogerado.h"
-#include "generation/comum/consultas.h"
 
 #include "platform/consulta.h"
 #include "platform/ui.h"
@@ -44,7 +42,7 @@
 #include <atomic>
 #include <utility>
 
-namespace geracao {
+namespace importacao {
 
 namespace {
 
@@ -98,7 +96,7 @@ std::optional<TComandoTravado> comandoDoCodigo(const QString& texto) {
 }
 
 QVariant valorUnico(const QSqlDatabase& db, const QString& sql, const QVariantMap& params) {
-    return AbreConsulta(db, sql, params, true).value(0);
+    return platform::AbreConsulta(db, sql, params, true).value(0);
 }
 
 void pausa() {
@@ -170,9 +168,9 @@ bool ConexaoFirebird(const QSqlDatabase& conexao) {
 }
 
 ETravaOcupada::ETravaOcupada(TComandoTravado pedido, const TOcupante& ocupante)
-    : platform::Exception(TTravaImportacao::Mensagem(pedido, ocupante)), m_ocupante(ocupante) {}
+    : platform::Exception(TTravaDocumentos::Mensagem(pedido, ocupante)), m_ocupante(ocupante) {}
 
-QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocupante, bool arquivoDoMesMantido) {
+QString TTravaDocumentos::Mensagem(TComandoTravado pedido, const TOcupante& ocupante, bool arquivoDoMesMantido) {
     const QString nadaGravado =
         arquivoDoMesMantido ? QStringLiteral("Nenhum arquivo foi gravado: o arquivo anterior do mês foi mantido.")
                             : QStringLiteral("Nenhum arquivo foi gravado.");
@@ -208,21 +206,21 @@ QString TTravaImportacao::Mensagem(TComandoTravado pedido, const TOcupante& ocup
                                         "fim dela e limpe de novo. Nenhum documento foi excluído.");
 }
 
-QString TTravaImportacao::MensagemOcupada(int loja) {
+QString TTravaDocumentos::MensagemOcupada(int loja) {
     return Mensagem(TComandoTravado::Importacao, {TComandoTravado::Importacao, loja});
 }
 
-TTravaImportacao::TTravaImportacao(QSqlDatabase conexao, int loja, TComandoTravado comando)
+TTravaDocumentos::TTravaDocumentos(QSqlDatabase conexao, int loja, TComandoTravado comando)
     : m_db(std::move(conexao)), m_comando(comando), m_loja(loja), m_firebird(ConexaoFirebird(m_db)) {
     trava();
 }
 
-TTravaImportacao::TTravaImportacao(QSqlDatabase conexao)
+TTravaDocumentos::TTravaDocumentos(QSqlDatabase conexao)
     : m_db(std::move(conexao)), m_comando(TComandoTravado::Limpeza), m_firebird(ConexaoFirebird(m_db)) {
     trava();
 }
 
-void TTravaImportacao::trava() {
+void TTravaDocumentos::trava() {
     const bool limpeza = m_comando == TComandoTravado::Limpeza;
     try {
         if (m_firebird) {
@@ -232,12 +230,12 @@ void TTravaImportacao::trava() {
             const QString sql = QStringLiteral("SELECT CURRENT_CONNECTION, CURRENT_TRANSACTION FROM RDB$DATABASE");
             qlonglong transacao = 0;
             {
-                const QSqlQuery q = AbreConsulta(m_db, sql, {}, true);
+                const QSqlQuery q = platform::AbreConsulta(m_db, sql, {}, true);
                 m_anexo = q.value(0).toLongLong();
                 transacao = q.value(1).toLongLong();
             }
             std::optional<TMonitorFirebird> monitor;
-            if (AbreConsulta(m_db, sql, {}, true).value(1).toLongLong() == transacao)
+            if (platform::AbreConsulta(m_db, sql, {}, true).value(1).toLongLong() == transacao)
                 m_monitor = monitor.emplace(m_db).Nome();
             limpeza ? travaLimpezaFirebird() : travaLojaFirebird();
             m_monitor.clear();
@@ -255,7 +253,7 @@ void TTravaImportacao::trava() {
     }
 }
 
-TTravaImportacao::~TTravaImportacao() {
+TTravaDocumentos::~TTravaDocumentos() {
     try {
         soltaTudo();
     } catch (const platform::Exception&) {
@@ -267,13 +265,13 @@ TTravaImportacao::~TTravaImportacao() {
 
 // A lock's name is server-wide and at most 64 characters: the database's
 // name and what is locked go in as their digest.
-QString TTravaImportacao::nomeMySql(const QString& sufixo) const {
+QString TTravaDocumentos::nomeMySql(const QString& sufixo) const {
     const QByteArray digest =
         QCryptographicHash::hash((m_banco + QLatin1Char('/') + sufixo).toUtf8(), QCryptographicHash::Md5);
     return QStringLiteral("quorix_") + QString::fromLatin1(digest.toHex());
 }
 
-bool TTravaImportacao::pegaMySql(const QString& nome, int esperaSegundos) {
+bool TTravaDocumentos::pegaMySql(const QString& nome, int esperaSegundos) {
     // GET_LOCK would take again a lock this connection holds.
     const QVariant r = valorUnico(
         m_db, QStringLiteral("SELECT IF(IS_USED_LOCK(:NOME) <=> CONNECTION_ID(), 0, GET_LOCK(:NOME, :ESPERA))"),
@@ -286,7 +284,7 @@ bool TTravaImportacao::pegaMySql(const QString& nome, int esperaSegundos) {
     return true;
 }
 
-void TTravaImportacao::soltaMySql(const QString& nome) {
+void TTravaDocumentos::soltaMySql(const QString& nome) {
     m_mantidas.removeAll(nome);
     valorUnico(m_db, QStringLiteral("SELECT RELEASE_LOCK(:NOME)"), {{QStringLiteral(":NOME"), nome}});
 }
@@ -300,20 +298,21 @@ static QList<bool> livresMySql(const QSqlDatabase& db, const QStringList& nomes)
         colunas << QStringLiteral("IS_FREE_LOCK(%1)").arg(p);
         params.insert(p, nomes.at(i));
     }
-    const QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), params, true);
+    const QSqlQuery q =
+        platform::AbreConsulta(db, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), params, true);
     QList<bool> livres;
     for (int i = 0; i < nomes.size(); ++i)
         livres << (q.value(i).toInt() == 1);
     return livres;
 }
 
-QString TTravaImportacao::vagaMySql(TComandoTravado comando, int vaga) const {
+QString TTravaDocumentos::vagaMySql(TComandoTravado comando, int vaga) const {
     return nomeMySql(QStringLiteral("vaga/%1/%2").arg(codigo(comando)).arg(vaga));
 }
 
 // One free mark of the command's set: the free ones are found in one
 // statement, and taken from a place of chance on.
-QString TTravaImportacao::pegaVagaMySql() {
+QString TTravaDocumentos::pegaVagaMySql() {
     QStringList vagas;
     for (int i = 0; i < kVagas; ++i)
         vagas << vagaMySql(m_comando, i);
@@ -334,7 +333,7 @@ QString TTravaImportacao::pegaVagaMySql() {
 // the same time: of two started together the second finds the first's mark,
 // and the first found nothing. Without it, two could each find the other's
 // and step back, time after time.
-bool TTravaImportacao::poeEOlhaMySql(const std::function<bool()>& poeEOlha) {
+bool TTravaDocumentos::poeEOlhaMySql(const std::function<bool()>& poeEOlha) {
     const QString marcas = nomeMySql(QStringLiteral("marcas"));
     bool espera = true; // until a wait for it ran out
     for (int tentativa = 1;; ++tentativa) {
@@ -351,7 +350,7 @@ bool TTravaImportacao::poeEOlhaMySql(const std::function<bool()>& poeEOlha) {
     }
 }
 
-void TTravaImportacao::travaLojaMySql() {
+void TTravaDocumentos::travaLojaMySql() {
     // The store and command first: a refused command of the same kind knows
     // who holds the store.
     const QString marca = nomeMySql(QStringLiteral("loja/%1/%2").arg(m_loja).arg(codigo(m_comando)));
@@ -388,7 +387,7 @@ void TTravaImportacao::travaLojaMySql() {
         throw ETravaOcupada(m_comando, {TComandoTravado::Limpeza, 0});
 }
 
-void TTravaImportacao::travaLimpezaMySql() {
+void TTravaDocumentos::travaLimpezaMySql() {
     const QString limpeza = nomeMySql(QStringLiteral("limpeza"));
     QStringList vagas;
     QList<TComandoTravado> deQuem;
@@ -422,11 +421,11 @@ void TTravaImportacao::travaLimpezaMySql() {
 
 // ---- Firebird -----------------------------------------------------------------
 
-QSqlDatabase TTravaImportacao::monitorFirebird() const {
+QSqlDatabase TTravaDocumentos::monitorFirebird() const {
     return m_monitor.isEmpty() ? m_db : QSqlDatabase::database(m_monitor, false);
 }
 
-void TTravaImportacao::soltaFirebird(const QString& variavel) {
+void TTravaDocumentos::soltaFirebird(const QString& variavel) {
     m_mantidas.removeAll(variavel);
     valorUnico(m_db, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, NULL) FROM RDB$DATABASE"),
                {{QStringLiteral(":NOME"), variavel}});
@@ -434,7 +433,7 @@ void TTravaImportacao::soltaFirebird(const QString& variavel) {
 
 // While a command looks for the marks of the others, its Firebird mark holds
 // its code after kAguardando; once it goes on, the code alone.
-QString TTravaImportacao::valorFirebird(bool aguardando) const {
+QString TTravaDocumentos::valorFirebird(bool aguardando) const {
     return aguardando ? kAguardando + codigo(m_comando) : codigo(m_comando);
 }
 
@@ -447,7 +446,7 @@ QString TTravaImportacao::valorFirebird(bool aguardando) const {
 // find its mark and step back, and it goes on. A command that sees a mark of
 // a lower attachment still looking steps back and tries again after a pause
 // of its own; one that sees a command already going on is refused at once.
-void TTravaImportacao::travaFirebird(const QString& variavel, const QString& sqlOutras, const QVariantMap& params,
+void TTravaDocumentos::travaFirebird(const QString& variavel, const QString& sqlOutras, const QVariantMap& params,
                                      const std::function<TOcupante(const QString&, const QString&)>& ocupanteDe) {
     const QString poe = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR) FROM RDB$DATABASE");
     for (int tentativa = 1;; ++tentativa) {
@@ -461,7 +460,7 @@ void TTravaImportacao::travaFirebird(const QString& variavel, const QString& sql
             aguardando.reset();
             menor = false;
             qlonglong menorAnexo = 0;
-            QSqlQuery outras = AbreConsulta(monitorFirebird(), sqlOutras, params, false);
+            QSqlQuery outras = platform::AbreConsulta(monitorFirebird(), sqlOutras, params, false);
             while (platform::ProximaLinha(outras)) {
                 const qlonglong anexo = outras.value(0).toLongLong();
                 const QString valor = outras.value(2).toString().trimmed();
@@ -495,14 +494,15 @@ void TTravaImportacao::travaFirebird(const QString& variavel, const QString& sql
     }
 }
 
-void TTravaImportacao::travaLojaFirebird() {
+void TTravaDocumentos::travaLojaFirebird() {
     const QString minha = kPrefixoLoja + QString::number(m_loja);
     const QVariantMap nomes{{QStringLiteral(":LOJA"), minha}, {QStringLiteral(":LIMPEZA"), kVariavelLimpeza}};
     // This attachment's own commands first.
-    const QSqlQuery aqui = AbreConsulta(m_db,
-                                        QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :LOJA), "
-                                                       "RDB$GET_CONTEXT('USER_SESSION', :LIMPEZA) FROM RDB$DATABASE"),
-                                        nomes, true);
+    const QSqlQuery aqui =
+        platform::AbreConsulta(m_db,
+                               QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :LOJA), "
+                                              "RDB$GET_CONTEXT('USER_SESSION', :LIMPEZA) FROM RDB$DATABASE"),
+                               nomes, true);
     if (!aqui.value(0).isNull())
         throw ETravaOcupada(m_comando, {comandoDoCodigo(aqui.value(0).toString()), m_loja});
     if (!aqui.value(1).isNull())
@@ -519,7 +519,7 @@ void TTravaImportacao::travaLojaFirebird() {
                   });
 }
 
-void TTravaImportacao::travaLimpezaFirebird() {
+void TTravaDocumentos::travaLimpezaFirebird() {
     if (!valorUnico(m_db, QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :NOME) FROM RDB$DATABASE"),
                     {{QStringLiteral(":NOME"), kVariavelLimpeza}})
              .isNull())
@@ -539,7 +539,7 @@ void TTravaImportacao::travaLimpezaFirebird() {
                   });
 }
 
-void TTravaImportacao::soltaTudo() {
+void TTravaDocumentos::soltaTudo() {
     // The store's lock before its command's: see travaLojaMySql.
     while (!m_mantidas.isEmpty()) {
         const QString nome = m_mantidas.last();
@@ -550,40 +550,4 @@ void TTravaImportacao::soltaTudo() {
     }
 }
 
-QString ArquivoDoMesMantido(const QString& arquivoDoMes) {
-    return QFileInfo::exists(arquivoDoMes) ? QStringLiteral("O arquivo anterior do mês foi mantido.") : QString();
-}
-
-bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
-                  TLogGeracao& registro, const QString& arquivoDoMes) {
-    try {
-        trava.emplace(std::move(conexao), loja, comando);
-        return true;
-    } catch (const ETravaOcupada& e) {
-        // A month that has no file yet gets the refusal without the sentence
-        // on its earlier file.
-        const QString motivo = ArquivoDoMesMantido(arquivoDoMes).isEmpty()
-                                   ? TTravaImportacao::Mensagem(comando, e.Ocupante(), false)
-                                   : e.message();
-        registro.Encerra(motivo);
-        platform::ShowMessage(motivo);
-        return false;
-    } catch (const std::exception& e) {
-        if (EncerraConexaoPerdida(e, arquivoDoMes, trava, [&](const QString& motivo) { registro.Encerra(motivo); }))
-            return false;
-        throw;
-    }
-}
-
-bool EncerraConexaoPerdida(const std::exception& e, const QString& arquivoDoMes, std::optional<TTravaImportacao>& trava,
-                           const std::function<void(const QString&)>& encerra) {
-    if (!EhConexaoPerdida(e))
-        return false;
-    const QString motivo = MotivoConexaoPerdidaGeracao(ArquivoDoMesMantido(arquivoDoMes));
-    encerra(motivo);
-    trava.reset();
-    platform::ShowMessage(motivo);
-    return true;
-}
-
-} // namespace geracao
+} // namespace importacao

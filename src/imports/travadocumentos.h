@@ -14,9 +14,7 @@
 #include <functional>
 #include <optional>
 
-namespace geracao {
-
-class TLogGeracao;
+namespace importacao {
 
 // True when the connection is a Firebird one (QIBASE); false for MySQL.
 bool ConexaoFirebird(const QSqlDatabase& conexao);
@@ -31,12 +29,12 @@ struct TOcupante {
     std::optional<TComandoTravado> Comando; // none: an import or a generation
     int Loja = 0;                           // 0: not known (and for the clear command)
     // MySQL: every mark of the refused command's set is held, each by a
-    // command of another store (TTravaImportacao::kVagas).
+    // command of another store (TTravaDocumentos::kVagas).
     bool SemMarca = false;
 };
 
 // A command refused because another holds the lock. The message says which
-// command holds it (TTravaImportacao::Mensagem) and that nothing was done.
+// command holds it (TTravaDocumentos::Mensagem) and that nothing was done.
 class ETravaOcupada : public platform::Exception {
 public:
     ETravaOcupada(TComandoTravado pedido, const TOcupante& ocupante);
@@ -77,15 +75,15 @@ private:
 //
 // A refusal raises ETravaOcupada; a database failure raises
 // platform::Exception with the driver's text.
-class TTravaImportacao {
+class TTravaDocumentos {
 public:
     // An import (or the generation `comando`) of the store `loja`.
-    TTravaImportacao(QSqlDatabase conexao, int loja, TComandoTravado comando = TComandoTravado::Importacao);
+    TTravaDocumentos(QSqlDatabase conexao, int loja, TComandoTravado comando = TComandoTravado::Importacao);
     // The clear command: every store.
-    explicit TTravaImportacao(QSqlDatabase conexao);
-    ~TTravaImportacao();
-    TTravaImportacao(const TTravaImportacao&) = delete;
-    TTravaImportacao& operator=(const TTravaImportacao&) = delete;
+    explicit TTravaDocumentos(QSqlDatabase conexao);
+    ~TTravaDocumentos();
+    TTravaDocumentos(const TTravaDocumentos&) = delete;
+    TTravaDocumentos& operator=(const TTravaDocumentos&) = delete;
 
     // The refusal of `pedido` while `ocupante` runs. A generation's ends on
     // the month's earlier file being kept, unless `arquivoDoMesMantido` says
@@ -129,25 +127,4 @@ private:
     qlonglong m_anexo = 0;
 };
 
-// Takes the lock of a generation of `loja` into `trava`. When it is refused,
-// the run's log gets the reason and the stopped run's end line, the reason
-// is shown in a message box, and the result is false; so it is when the
-// connection to the server is lost meanwhile (MotivoConexaoPerdidaGeracao). The reason says that
-// the month's earlier file was kept only when `arquivoDoMes` (the path the
-// run writes) exists.
-bool TravaGeracao(std::optional<TTravaImportacao>& trava, QSqlDatabase conexao, int loja, TComandoTravado comando,
-                  TLogGeracao& registro, const QString& arquivoDoMes);
-
-// When `e` is the connection to the server lost during a generation: ends
-// the run with `encerra` given the reason (the month's file not written, the
-// earlier one kept when `arquivoDoMes` exists), lets go of `trava`, shows
-// the reason in a message box and gives true. Any other failure: false, and
-// nothing is done.
-bool EncerraConexaoPerdida(const std::exception& e, const QString& arquivoDoMes, std::optional<TTravaImportacao>& trava,
-                           const std::function<void(const QString&)>& encerra);
-
-// The sentence of a refused generation about the month's file: that the
-// earlier file was kept when `arquivoDoMes` exists, else nothing.
-QString ArquivoDoMesMantido(const QString& arquivoDoMes);
-
-} // namespace geracao
+} // namespace importacao

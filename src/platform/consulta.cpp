@@ -74,4 +74,16 @@ bool ProximaLinha(QSqlQuery& q) {
     return false;
 }
 
+QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, bool primeiraLinha) {
+    QSqlQuery q = PreparaEExecuta(db, sql, {{}, params}, true, [](const QSqlError& erro) { return EErroSql(erro); });
+    if (primeiraLinha)
+        ProximaLinha(q);
+    return q;
+}
+
+bool EhConexaoPerdida(const std::exception& e) {
+    const auto* sql = dynamic_cast<const EErroSql*>(&e);
+    return sql && sql->ConexaoPerdida();
+}
+
 } // namespace platform

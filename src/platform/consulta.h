@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <exception>
 
 namespace platform {
 
@@ -79,5 +80,16 @@ QSqlQuery PreparaEExecuta(const QSqlDatabase& db, const QString& sql, const TVal
         throw falha(erro);
     return q;
 }
+
+// Prepares and runs a forward-only query with its values bound by name
+// (":NAME" -> value); `primeiraLinha` moves to the first row. A database
+// error raises EErroSql with the driver's text.
+QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
+                       bool primeiraLinha = false);
+
+// True when the failure is a lost connection to the database server
+// (EErroSql::ConexaoPerdida). A handler that turns failures into a
+// document's message lets such a one go on (throw;): it is no document's.
+bool EhConexaoPerdida(const std::exception& e);
 
 } // namespace platform

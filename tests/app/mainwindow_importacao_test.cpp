@@ -52,7 +52,7 @@ protected:
         return d;
     }
     QStringList log() const {
-        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        const int n = static_cast<int>(importacao::LinhaLog(QString(), QString()).size());
         QStringList r;
         for (const QString& l : F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')))
             r << l.mid(n);

@@ -9,9 +9,9 @@
 #include "app/qtui.h"
 #include "app/tf_sped_fsical.h"
 #include "app/tf_sped_pis_cofins.h"
-#include "imports/travadocumentos.h"
-#include "generation/icms_ipi/logimportacao.h"
 #include "imports/importacaoconcorrente.h"
+#include "imports/logimportacao.h"
+#include "imports/travadocumentos.h"
 #include "registers/janelas/tf_empresa.h"
 #include "support/arquivosped.h"
 
@@ -55,7 +55,7 @@ protected:
     }
     // The log without its date and time.
     static QStringList log() {
-        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        const int n = static_cast<int>(importacao::LinhaLog(QString(), QString()).size());
         QStringList r;
         for (const QString& l : F_sped_fsical->MemoLog->toPlainText().split(QLatin1Char('\n')))
             r << l.mid(n);
@@ -460,9 +460,9 @@ bool OutraEstacaoTravaALoja(const testsupport::FirebirdTestDb& banco) {
     bool tomou = false;
     concorrencia::TBanco::De(banco).ComConexao([&](QSqlDatabase outra) {
         try {
-            const geracao::TTravaImportacao trava(outra, 1);
+            const importacao::TTravaDocumentos trava(outra, 1);
             tomou = true;
-        } catch (const geracao::ETravaOcupada&) {
+        } catch (const importacao::ETravaOcupada&) {
         }
     });
     return tomou;

@@ -3,11 +3,11 @@
 // (by the lock of another station, by the run's own checks) with or without
 // the month's file of an earlier run.
 
-#include "imports/importacaoconcorrente.h"
 #include "geracao_pis_cofins_teste.h"
+#include "imports/importacaoconcorrente.h"
 
-#include "imports/travadocumentos.h"
 #include "generation/icms_ipi/geracao_icms_ipi.h"
+#include "imports/travadocumentos.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -135,7 +135,7 @@ TEST_P(CaixasDaGeracao, TextoDaCaixa) {
     };
     if (c.travada) {
         concorrencia::TBanco::De(db).ComConexao([&](QSqlDatabase outra) {
-            const geracao::TTravaImportacao trava(outra, 1);
+            const importacao::TTravaDocumentos trava(outra, 1);
             gera();
         });
     } else {

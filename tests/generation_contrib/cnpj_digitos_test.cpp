@@ -113,9 +113,9 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
         venda.dest = kClienteErrado;
         nfeteste::grava(pasta.filePath(QStringLiteral("venda.xml")), modelos.monta(venda));
         nfeteste::LogMemoria log;
-        icms_ipi::TImportacaoNFe importacao(db.db(), log);
-        ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta.path()),
-                  icms_ipi::TResultadoImportacao::Sucesso)
+        importacao::TImportacaoNFe importacao(db.db(), log);
+        ASSERT_EQ(importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta.path()),
+                  importacao::TResultadoImportacao::Sucesso)
             << log.linhas.join('\n').toStdString();
     }
 

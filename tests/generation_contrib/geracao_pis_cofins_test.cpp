@@ -241,25 +241,25 @@ TEST_F(GeracaoPisCofins, ChecksInOrderWriteNoFile) {
         const char* nome;
         void (*muda)(pis_cofins::TOpcoesGeracaoPisCofins&);
         const char* mensagem;
-        icms_ipi::TCampoGeracao campo;
+        geracao::TCampoGeracao campo;
     };
     const Caso casos[] = {
         {"tudo vazio", [](pis_cofins::TOpcoesGeracaoPisCofins& o) { o = {}; }, "Escolha a versão do Layout!",
-         icms_ipi::TCampoGeracao::Versao_Leiaute},
+         geracao::TCampoGeracao::Versao_Leiaute},
         {"finalidade e datas",
          [](pis_cofins::TOpcoesGeracaoPisCofins& o) {
              o.Finalidade.clear();
              o.Inicio = o.Final = QDate();
          },
-         "Escolha a Finalidade do Arquivo!", icms_ipi::TCampoGeracao::Finalidade},
+         "Escolha a Finalidade do Arquivo!", geracao::TCampoGeracao::Finalidade},
         {"datas",
          [](pis_cofins::TOpcoesGeracaoPisCofins& o) {
              o.Inicio = QDate();
              o.Final = QDate();
          },
-         "Escolha a data inicial!", icms_ipi::TCampoGeracao::Inicio},
+         "Escolha a data inicial!", geracao::TCampoGeracao::Inicio},
         {"data final", [](pis_cofins::TOpcoesGeracaoPisCofins& o) { o.Final = QDate(); }, "Escolha a data final!",
-         icms_ipi::TCampoGeracao::Final},
+         geracao::TCampoGeracao::Final},
     };
     for (const Caso& c : casos) {
         ScriptedUI::current().reset();

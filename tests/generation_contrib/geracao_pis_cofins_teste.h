@@ -38,7 +38,7 @@ inline QString Gravado(const QDate& inicio) {
 }
 
 inline QStringList TextosLog(const geracaoteste::LogGeracao& log) {
-    const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+    const int n = static_cast<int>(importacao::LinhaLog(QString(), QString()).size());
     QStringList r;
     for (const QString& l : log.linhas)
         r << l.mid(n);
@@ -94,25 +94,27 @@ inline pis_cofins::TOpcoesGeracaoPisCofins Opcoes(const QDate& inicio = QDate(20
 // folder through the NF-e import, its NFS-e ("nfse") through the NFS-e
 // import, and "outra_loja" as store 2; missing folders are skipped.
 inline void ImportaCaso(QSqlDatabase db, const QString& pasta) {
-    const icms_ipi::TLojaImportacao loja{1, nfeteste::kLoja};
+    const importacao::TLojaImportacao loja{1, nfeteste::kLoja};
     const QDir dir(pasta);
     // Each import with its own log: the log check counts the log's lines.
-    const auto importaNFe = [&](icms_ipi::TTipoImportacao tipo, const icms_ipi::TLojaImportacao& l, const char* nome) {
+    const auto importaNFe = [&](importacao::TTipoImportacao tipo, const importacao::TLojaImportacao& l,
+                                const char* nome) {
         if (!dir.exists(QLatin1String(nome)))
             return;
         nfeteste::LogMemoria log;
-        icms_ipi::TImportacaoNFe nfe(db, log);
-        EXPECT_EQ(nfe.ImportaPasta(tipo, l, dir.filePath(QLatin1String(nome))), icms_ipi::TResultadoImportacao::Sucesso)
+        importacao::TImportacaoNFe nfe(db, log);
+        EXPECT_EQ(nfe.ImportaPasta(tipo, l, dir.filePath(QLatin1String(nome))),
+                  importacao::TResultadoImportacao::Sucesso)
             << nome << ": " << log.linhas.join('\n').toStdString();
     };
-    importaNFe(icms_ipi::TTipoImportacao::Entrada, loja, "entrada");
-    importaNFe(icms_ipi::TTipoImportacao::SaidaPis, loja, "saida");
-    importaNFe(icms_ipi::TTipoImportacao::SaidaPis, {2, nfeteste::kLoja}, "outra_loja");
+    importaNFe(importacao::TTipoImportacao::Entrada, loja, "entrada");
+    importaNFe(importacao::TTipoImportacao::SaidaPis, loja, "saida");
+    importaNFe(importacao::TTipoImportacao::SaidaPis, {2, nfeteste::kLoja}, "outra_loja");
     if (dir.exists(QStringLiteral("nfse"))) {
         nfeteste::LogMemoria log;
-        pis_cofins::TImportacaoNFSe nfse(db, log);
+        importacao::TImportacaoNFSe nfse(db, log);
         EXPECT_EQ(nfse.ImportaPasta(loja, dir.filePath(QStringLiteral("nfse"))),
-                  pis_cofins::TResultadoImportacaoNFSe::Sucesso)
+                  importacao::TResultadoImportacaoNFSe::Sucesso)
             << log.linhas.join('\n').toStdString();
     }
 }

@@ -15,8 +15,8 @@
 
 using namespace geracaoteste;
 using icms_ipi::TGeracaoICMSIPI;
-using icms_ipi::TResultadoImportacao;
-using icms_ipi::TTipoImportacao;
+using importacao::TResultadoImportacao;
+using importacao::TTipoImportacao;
 using testsupport::ScriptedUI;
 
 namespace {
@@ -31,8 +31,8 @@ protected:
         ScriptedUI::current().reset();
         PreparaMes(db.db());
         nfeteste::LogMemoria log;
-        icms_ipi::TImportacaoNFe importacao(db.db(), log);
-        const icms_ipi::TLojaImportacao loja{1, nfeteste::kLoja};
+        importacao::TImportacaoNFe importacao(db.db(), log);
+        const importacao::TLojaImportacao loja{1, nfeteste::kLoja};
         ASSERT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, loja, PastaArquivosReais() + "/entrada"),
                   TResultadoImportacao::Sucesso)
             << log.linhas.join('\n').toStdString();
@@ -99,7 +99,7 @@ TEST_F(ArquivosReaisNaGeracao, CancelamentoChegadoDepoisDoDocumento) {
     nfeteste::grava(eventos.filePath(QStringLiteral("b.xml")),
                     nfeteste::eventoCancelamento(recebida, QStringLiteral("11444777000161")));
     nfeteste::LogMemoria log;
-    icms_ipi::TImportacaoNFe importacao(db.db(), log);
+    importacao::TImportacaoNFe importacao(db.db(), log);
     ASSERT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, nfeteste::kLoja}, eventos.path()),
               TResultadoImportacao::Sucesso)
         << log.linhas.join('\n').toStdString();

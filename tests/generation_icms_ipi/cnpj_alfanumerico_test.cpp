@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 using namespace geracaoteste;
-using icms_ipi::TCampoGeracao;
+using geracao::TCampoGeracao;
 using icms_ipi::TGeracaoICMSIPI;
 using icms_ipi::TOpcoesGeracaoICMSIPI;
 using icms_ipi::TResultadoGeracao;
@@ -42,10 +42,10 @@ protected:
 
     void Importa(const char* pasta) {
         nfeteste::LogMemoria l;
-        icms_ipi::TImportacaoNFe imp(db.db(), l);
+        importacao::TImportacaoNFe imp(db.db(), l);
         ASSERT_EQ(
-            imp.ImportaPasta(icms_ipi::TTipoImportacao::Entrada, {1, nfeteste::kLoja}, PastaFixtures() + "/" + pasta),
-            icms_ipi::TResultadoImportacao::Sucesso);
+            imp.ImportaPasta(importacao::TTipoImportacao::Entrada, {1, nfeteste::kLoja}, PastaFixtures() + "/" + pasta),
+            importacao::TResultadoImportacao::Sucesso);
     }
 
     testsupport::FirebirdTestDb db;

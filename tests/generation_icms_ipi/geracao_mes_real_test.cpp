@@ -17,7 +17,7 @@
 #include <functional>
 
 using namespace geracaoteste;
-using icms_ipi::TCampoGeracao;
+using geracao::TCampoGeracao;
 using icms_ipi::TGeracaoICMSIPI;
 using icms_ipi::TOpcoesGeracaoICMSIPI;
 using icms_ipi::TResultadoGeracao;

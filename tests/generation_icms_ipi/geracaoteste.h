@@ -82,13 +82,13 @@ inline icms_ipi::TOpcoesGeracaoICMSIPI Opcoes() {
 // month into store 1 through the import class.
 inline void ImportaPastas(QSqlDatabase db, const QString& pasta) {
     nfeteste::LogMemoria log;
-    icms_ipi::TImportacaoNFe importacao(db, log);
-    icms_ipi::TLojaImportacao loja{1, nfeteste::kLoja};
-    ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Entrada, loja, pasta + "/entrada"),
-              icms_ipi::TResultadoImportacao::Sucesso)
+    importacao::TImportacaoNFe importacao(db, log);
+    importacao::TLojaImportacao loja{1, nfeteste::kLoja};
+    ASSERT_EQ(importacao.ImportaPasta(importacao::TTipoImportacao::Entrada, loja, pasta + "/entrada"),
+              importacao::TResultadoImportacao::Sucesso)
         << log.linhas.join('\n').toStdString();
-    ASSERT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, loja, pasta + "/saida"),
-              icms_ipi::TResultadoImportacao::Sucesso)
+    ASSERT_EQ(importacao.ImportaPasta(importacao::TTipoImportacao::Saida, loja, pasta + "/saida"),
+              importacao::TResultadoImportacao::Sucesso)
         << log.linhas.join('\n').toStdString();
 }
 

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 

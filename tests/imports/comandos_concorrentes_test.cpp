@@ -7,13 +7,13 @@
 // clear command's question holds nothing: what starts while it is open runs.
 // No box of a command is shown while it holds the lock.
 
-#include "importacaoconcorrente.h"
 #include "../nfse/nfseteste.h"
 #include "generation_contrib/geracao_pis_cofins_teste.h"
+#include "importacaoconcorrente.h"
 
 #include "generation/comum/consultas.h"
-#include "imports/travadocumentos.h"
 #include "imports/limpezaxml.h"
+#include "imports/travadocumentos.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,8 +24,8 @@
 #include <vector>
 
 using namespace concorrencia;
-using geracao::TComandoTravado;
-using geracao::TTravaImportacao;
+using importacao::TComandoTravado;
+using importacao::TTravaDocumentos;
 
 namespace {
 
@@ -169,10 +169,10 @@ TSaida Roda(TComando comando, QSqlDatabase db, int loja, const TAmbiente& amb, T
     switch (comando) {
     case TComando::ImportaNFe: {
         LogImportacaoComGancho log(gancho);
-        icms_ipi::TImportacaoNFe importacao(db, log);
+        importacao::TImportacaoNFe importacao(db, log);
         try {
-            s.concluido = importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {loja, nfeteste::kLoja},
-                                                  amb.pastaNFe) == icms_ipi::TResultadoImportacao::Sucesso;
+            s.concluido = importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {loja, nfeteste::kLoja},
+                                                  amb.pastaNFe) == importacao::TResultadoImportacao::Sucesso;
         } catch (const platform::Exception& e) {
             s.recusa = e.message();
         }
@@ -182,11 +182,11 @@ TSaida Roda(TComando comando, QSqlDatabase db, int loja, const TAmbiente& amb, T
     }
     case TComando::ImportaNFSe: {
         LogImportacaoComGancho log(gancho);
-        pis_cofins::TImportacaoNFSe importacao(db, log);
+        importacao::TImportacaoNFSe importacao(db, log);
         const auto r = importacao.ImportaPasta({loja, nfeteste::kLoja}, amb.pastaNFSe);
-        s.concluido = r == pis_cofins::TResultadoImportacaoNFSe::Sucesso;
+        s.concluido = r == importacao::TResultadoImportacaoNFSe::Sucesso;
         s.log = log.textos();
-        if (r == pis_cofins::TResultadoImportacaoNFSe::Ocupada)
+        if (r == importacao::TResultadoImportacaoNFSe::Ocupada)
             s.recusa = UltimaMensagem(*amb.ui);
         s.gravados = importacao.Gravados();
         break;
@@ -195,7 +195,7 @@ TSaida Roda(TComando comando, QSqlDatabase db, int loja, const TAmbiente& amb, T
         geracaoteste::LogGeracao log;
         amb.ui->answers.push_back(platform::UserInterface::Answer::Yes);
         amb.ui->gancho = &gancho;
-        s.concluido = icms_ipi::LimpaXmlImportado(db, QStringLiteral("QUORIX SPED"), log);
+        s.concluido = importacao::LimpaXmlImportado(db, QStringLiteral("QUORIX SPED"), log);
         amb.ui->gancho = nullptr;
         if (!s.concluido)
             s.recusa = UltimaMensagem(*amb.ui);
@@ -386,7 +386,7 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
         // On MySQL the clear command knows which command holds a store, not which store.
         const int lojaDoPrimeiro =
             c.primeiro == TComando::Limpa || (c.segundo == TComando::Limpa && c.motor == TMotor::MariaDB) ? 0 : 1;
-        const QString motivo = TTravaImportacao::Mensagem(Travado(c.segundo), {Travado(c.primeiro), lojaDoPrimeiro});
+        const QString motivo = TTravaDocumentos::Mensagem(Travado(c.segundo), {Travado(c.primeiro), lojaDoPrimeiro});
         EXPECT_FALSE(segundo.concluido);
         EXPECT_EQ(segundo.recusa, motivo);
         EXPECT_EQ(segundo.gravados, 0);
@@ -420,7 +420,7 @@ TEST_P(ComandosConcorrentes, OSegundoComandoRecusadoNadaFaz) {
     // clear command deleted nothing then and asked again with the new count.
     if (c.primeiro == TComando::Limpa) {
         const bool mudou = Importa(c.segundo);
-        EXPECT_EQ(ui.texts().contains(icms_ipi::PerguntaLimpezaRecontada(linhasAntes, linhasAntes + kDocumentos)),
+        EXPECT_EQ(ui.texts().contains(importacao::PerguntaLimpezaRecontada(linhasAntes, linhasAntes + kDocumentos)),
                   mudou)
             << ui.texts().join('\n').toStdString();
         EXPECT_EQ(ui.texts().filter(QStringLiteral("Deseja continuar?")).size(), mudou ? 2 : 1);
@@ -481,16 +481,16 @@ TEST(LimpezaPerguntaSemTrava, ContagemMudadaNadaExcluiEPerguntaDeNovo) {
     ui.answers = {platform::UserInterface::Answer::Yes, platform::UserInterface::Answer::No};
     ui.gancho = &gancho;
     geracaoteste::LogGeracao log;
-    EXPECT_FALSE(icms_ipi::LimpaXmlImportado(b.db(), QStringLiteral("QUORIX SPED"), log));
+    EXPECT_FALSE(importacao::LimpaXmlImportado(b.db(), QStringLiteral("QUORIX SPED"), log));
     ui.gancho = nullptr;
 
     EXPECT_TRUE(importacao.concluido) << importacao.recusa.toStdString();
     EXPECT_EQ(importacao.gravados, kDocumentos);
     EXPECT_EQ(b.Linhas(1) + b.Linhas(2), antes + kDocumentos);
     const QStringList perguntas = ui.texts().filter(QStringLiteral("Deseja continuar?"));
-    EXPECT_EQ(perguntas, (QStringList{icms_ipi::PerguntaLimpeza(antes),
-                                      icms_ipi::PerguntaLimpezaRecontada(antes, antes + kDocumentos)}));
-    EXPECT_EQ(icms_ipi::PerguntaLimpezaRecontada(3, 8),
+    EXPECT_EQ(perguntas, (QStringList{importacao::PerguntaLimpeza(antes),
+                                      importacao::PerguntaLimpezaRecontada(antes, antes + kDocumentos)}));
+    EXPECT_EQ(importacao::PerguntaLimpezaRecontada(3, 8),
               QStringLiteral("Enquanto a pergunta estava aberta, o número de documentos importados mudou de 3 para 8 "
                              "(uma importação ou uma limpeza de outra estação): nenhum documento foi excluído.\n\n"
                              "Serão excluídos 8 documentos importados (NF-e, NFC-e e NFS-e de todas as lojas). "
@@ -556,8 +556,8 @@ TEST_P(CaixaDepoisDaTrava, OutraEstacaoTomaATravaDaLojaNaCaixa) {
         ++caixas;
         b.banco().ComConexao([&](QSqlDatabase outra) {
             try {
-                const TTravaImportacao trava(outra, 1, Travado(c.comando));
-            } catch (const geracao::ETravaOcupada& e) {
+                const TTravaDocumentos trava(outra, 1, Travado(c.comando));
+            } catch (const importacao::ETravaOcupada& e) {
                 recusas << e.message();
             }
         });

@@ -38,7 +38,7 @@
 #include <vector>
 #endif
 
-using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 
@@ -333,7 +333,7 @@ TEST_F(ConexaoPerdida, FirebirdServidorOciosoAlemDoLimiteContinuaAberto) {
     for (int i = 0; i < 3; ++i) {
         QThread::msleep(700); // 2.1 s idle in all, 0.7 s at a time
         {
-            QSqlQuery q = geracao::AbreConsulta(conexao.database(), sql);
+            QSqlQuery q = platform::AbreConsulta(conexao.database(), sql);
             QThread::msleep(700); // between the statement and its rows
             ASSERT_TRUE(platform::ProximaLinha(q));
             EXPECT_EQ(q.value(0), antes);
@@ -412,9 +412,9 @@ TEST_F(ConexaoPerdida, FirebirdLeituraQueFalhaNoMeioEErro) {
         QSqlDatabase vitima = QSqlDatabase::cloneDatabase(banco.db(), nome);
         ASSERT_TRUE(vitima.open());
         const QVariant anexo =
-            geracao::AbreConsulta(vitima, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}, true)
+            platform::AbreConsulta(vitima, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}, true)
                 .value(0);
-        QSqlQuery q = geracao::AbreConsulta(vitima, QStringLiteral("SELECT TipoMedida FROM sped_unidade ORDER BY ID"));
+        QSqlQuery q = platform::AbreConsulta(vitima, QStringLiteral("SELECT TipoMedida FROM sped_unidade ORDER BY ID"));
         QStringList lidas;
         const auto le = [&] {
             while (platform::ProximaLinha(q)) {

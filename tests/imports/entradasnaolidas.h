@@ -88,7 +88,7 @@ inline std::vector<EntradaNaoLida> EntradasNaoLidas() {
          }},
         {"limite_mais_um_byte", QStringLiteral("a-grande.xml"),
          [](const QDir& p) {
-             return CriaEsparso(p.filePath(QStringLiteral("a-grande.xml")), geracao::LimiteArquivoXml + 1);
+             return CriaEsparso(p.filePath(QStringLiteral("a-grande.xml")), importacao::LimiteArquivoXml + 1);
          },
          fixo("o arquivo tem 67.108.865 bytes, acima do limite de 64 MB (67.108.864 bytes) de um XML: não foi lido")},
         {"socket", QStringLiteral("a-socket.xml"),

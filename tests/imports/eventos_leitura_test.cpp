@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 

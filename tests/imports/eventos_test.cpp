@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 

@@ -5,8 +5,8 @@
 
 #include "importacaoconcorrente.h"
 
-#include "imports/travadocumentos.h"
 #include "imports/importacaonfe.h"
+#include "imports/travadocumentos.h"
 #include "platform/errors.h"
 
 #include <QElapsedTimer>
@@ -41,9 +41,9 @@ TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_TEST_DIR "/fixtures"));
     auto arquivo = [&](int i) { return NotaDaLoja(modelos, i); };
     auto importa = [](QSqlDatabase db, const QString& pasta, nfeteste::LogMemoria& log, TResultado& r) {
-        icms_ipi::TImportacaoNFe importacao(db, log);
+        importacao::TImportacaoNFe importacao(db, log);
         try {
-            importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta);
+            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta);
         } catch (const platform::Exception& e) {
             r.erro = e.message();
         }
@@ -52,7 +52,7 @@ TEST_P(ImportacaoNFeConcorrente, CadaNFeGravadaUmaVez) {
     };
     // The refused import's log: why, then the end line of a refused command
     // with its counts (nothing read of the 200 files).
-    const QString motivo = geracao::TTravaImportacao::MensagemOcupada(1);
+    const QString motivo = importacao::TTravaDocumentos::MensagemOcupada(1);
     ConfereImportacoesConcorrentes(
         GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa, motivo,
         {QStringLiteral(": ") + motivo,
@@ -104,10 +104,10 @@ TEST_P(ImportacaoDeLojasJuntas, CadaLojaGravaTodos) {
             estacoes.emplace_back([&, i] {
                 banco.ComConexao([&](QSqlDatabase db) {
                     nfeteste::LogMemoria log;
-                    icms_ipi::TImportacaoNFe importacao(db, log);
+                    importacao::TImportacaoNFe importacao(db, log);
                     juntas.arrive_and_wait();
                     try {
-                        importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida,
+                        importacao.ImportaPasta(importacao::TTipoImportacao::Saida,
                                                 {rodada * c.lojas + i + 1, nfeteste::kLoja}, pasta.path());
                     } catch (const platform::Exception& e) {
                         r[static_cast<size_t>(i)].erro = e.message();
@@ -138,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(Motores, ImportacaoDeLojasJuntas,
 class TravaImportacao : public testing::TestWithParam<TMotor> {};
 
 // Taking the lock where it is held raises the refusal; true when it was taken.
-bool Trava(QSqlDatabase db, int loja, std::optional<geracao::TTravaImportacao>& trava) {
+bool Trava(QSqlDatabase db, int loja, std::optional<importacao::TTravaDocumentos>& trava) {
     try {
         trava.emplace(db, loja);
         return true;
     } catch (const platform::Exception& e) {
-        EXPECT_EQ(e.message(), geracao::TTravaImportacao::MensagemOcupada(loja));
+        EXPECT_EQ(e.message(), importacao::TTravaDocumentos::MensagemOcupada(loja));
         return false;
     }
 }
@@ -154,22 +154,22 @@ TEST_P(TravaImportacao, UmaImportacaoPorLojaEAConexaoQueCaiSolta) {
     const TBancoDoCaso b(GetParam());
     const TBanco banco = b.banco();
     banco.ComConexao([&](QSqlDatabase primeira) {
-        std::optional<geracao::TTravaImportacao> daPrimeira;
+        std::optional<importacao::TTravaDocumentos> daPrimeira;
         ASSERT_TRUE(Trava(primeira, 1, daPrimeira));
-        std::optional<geracao::TTravaImportacao> outra;
+        std::optional<importacao::TTravaDocumentos> outra;
         EXPECT_FALSE(Trava(primeira, 1, outra)); // a second import on the same connection
         // The clear command on the same connection: the import is seen too.
         const bool firebird = GetParam() == TMotor::Firebird;
         try {
             outra.emplace(primeira);
             ADD_FAILURE() << "the clear command took the lock during an import";
-        } catch (const geracao::ETravaOcupada& e) {
-            EXPECT_EQ(e.message(),
-                      geracao::TTravaImportacao::Mensagem(geracao::TComandoTravado::Limpeza,
-                                                          {geracao::TComandoTravado::Importacao, firebird ? 1 : 0}));
+        } catch (const importacao::ETravaOcupada& e) {
+            EXPECT_EQ(e.message(), importacao::TTravaDocumentos::Mensagem(
+                                       importacao::TComandoTravado::Limpeza,
+                                       {importacao::TComandoTravado::Importacao, firebird ? 1 : 0}));
         }
         banco.ComConexao([&](QSqlDatabase segunda) {
-            std::optional<geracao::TTravaImportacao> daSegunda;
+            std::optional<importacao::TTravaDocumentos> daSegunda;
             EXPECT_FALSE(Trava(segunda, 1, daSegunda));
             EXPECT_TRUE(Trava(segunda, 2, daSegunda)); // another store
             daSegunda.reset();
@@ -189,7 +189,7 @@ TEST_P(TravaImportacao, UmaImportacaoPorLojaEAConexaoQueCaiSolta) {
             EXPECT_TRUE(livre);
             daSegunda.reset();
             // Nor does it leave the clear command refused.
-            std::optional<geracao::TTravaImportacao> limpeza;
+            std::optional<importacao::TTravaDocumentos> limpeza;
             EXPECT_NO_THROW(limpeza.emplace(segunda));
             limpeza.reset();
             // Let go, the store is free again on the same connection.
@@ -244,18 +244,18 @@ TEST_P(CaixaFinalSemTrava, OutraEstacaoTravaALojaDuranteACaixa) {
         const char* nome;
         std::vector<std::pair<const char*, QByteArray>> arquivos;
         bool para; // the user asks to stop after the first file
-        icms_ipi::TResultadoImportacao resultado;
+        importacao::TResultadoImportacao resultado;
     };
     const C casos[] = {
-        {"sucesso", {{"a.xml", nota(1)}}, false, icms_ipi::TResultadoImportacao::Sucesso},
+        {"sucesso", {{"a.xml", nota(1)}}, false, importacao::TResultadoImportacao::Sucesso},
         {"com_erros",
          {{"a.xml", nota(3)}, {"b.xml", "<nfeProc><NFe>"}},
          false,
-         icms_ipi::TResultadoImportacao::ComErros},
+         importacao::TResultadoImportacao::ComErros},
         {"parada_pelo_usuario",
          {{"a.xml", nota(14)}, {"b.xml", nota(16)}},
          true,
-         icms_ipi::TResultadoImportacao::Parada},
+         importacao::TResultadoImportacao::Parada},
     };
     for (const C& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -267,17 +267,17 @@ TEST_P(CaixaFinalSemTrava, OutraEstacaoTravaALojaDuranteACaixa) {
         ui.aoMostrar = [&] {
             ++caixas;
             b.banco().ComConexao([&](QSqlDatabase outra) {
-                std::optional<geracao::TTravaImportacao> trava;
+                std::optional<importacao::TTravaDocumentos> trava;
                 EXPECT_TRUE(Trava(outra, 1, trava)) << "the lock is held while the box waits";
             });
         };
         nfeteste::LogMemoria log;
         LogParaNoPrimeiro logParada;
         nfeteste::LogMemoria& usado = c.para ? logParada : log;
-        icms_ipi::Registra(usado, QStringLiteral(": "),
-                           icms_ipi::TImportacaoNFe::LinhaInicial(icms_ipi::TTipoImportacao::Saida));
-        icms_ipi::TImportacaoNFe importacao(b.db(), usado);
-        EXPECT_EQ(importacao.ImportaPasta(icms_ipi::TTipoImportacao::Saida, {1, nfeteste::kLoja}, dir.path()),
+        importacao::Registra(usado, QStringLiteral(": "),
+                             importacao::TImportacaoNFe::LinhaInicial(importacao::TTipoImportacao::Saida));
+        importacao::TImportacaoNFe importacao(b.db(), usado);
+        EXPECT_EQ(importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, dir.path()),
                   c.resultado);
         EXPECT_EQ(caixas, 1);
         EXPECT_EQ(importacao.Gravados(), 1);

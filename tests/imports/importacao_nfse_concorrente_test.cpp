@@ -2,11 +2,11 @@
 // MariaDB and on Firebird: each NFS-e is stored once and the later import is
 // refused at once, saying why.
 
-#include "importacaoconcorrente.h"
 #include "../nfse/nfseteste.h"
+#include "importacaoconcorrente.h"
 
-#include "imports/travadocumentos.h"
 #include "imports/importacaonfse.h"
+#include "imports/travadocumentos.h"
 
 using namespace concorrencia;
 
@@ -26,15 +26,15 @@ TEST_P(ImportacaoNFSeConcorrente, CadaNFSeGravadaUmaVez) {
     };
     // A refused import's error is the line before its end line.
     auto importa = [](QSqlDatabase db, const QString& pasta, nfeteste::LogMemoria& log, TResultado& r) {
-        pis_cofins::TImportacaoNFSe importacao(db, log);
-        if (importacao.ImportaPasta({1, nfeteste::kLoja}, pasta) == pis_cofins::TResultadoImportacaoNFSe::Ocupada) {
+        importacao::TImportacaoNFSe importacao(db, log);
+        if (importacao.ImportaPasta({1, nfeteste::kLoja}, pasta) == importacao::TResultadoImportacaoNFSe::Ocupada) {
             const QStringList l = log.textos();
             r.erro = l.size() >= 2 ? l.at(l.size() - 2).mid(2) : QStringLiteral("(sem linha)");
         }
         r.gravados = importacao.Gravados();
         r.repetidos = importacao.Repetidos();
     };
-    const QString motivo = geracao::TTravaImportacao::MensagemOcupada(1);
+    const QString motivo = importacao::TTravaDocumentos::MensagemOcupada(1);
     const QStringList mensagens = ConfereImportacoesConcorrentes(
         GetParam().motor, GetParam().segundaDepois, kNotas, arquivo, importa, motivo,
         {QStringLiteral("- ") + motivo,

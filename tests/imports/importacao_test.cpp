@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #endif
 
-using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 
@@ -719,9 +719,9 @@ TEST(LinhaFinal, CadaTipoDeFim) {
         const char* nome;
         T tipo;
         R resultado;
-        geracao::TContagemImportacao contagem; // gravados, repetidos, ignorados, cancelados, arquivos de eventos,
-                                               // eventos não aplicados, recebidas canceladas ou denegadas, arquivos
-                                               // na pasta
+        importacao::TContagemImportacao contagem; // gravados, repetidos, ignorados, cancelados, arquivos de eventos,
+                                                  // eventos não aplicados, recebidas canceladas ou denegadas, arquivos
+                                                  // na pasta
         const char* texto;
     };
     const C casos[] = {

@@ -2,10 +2,10 @@
 // hand-written ABRASF 2.02 files (lone documents, web-service answers, SOAP
 // envelopes and bad files) in a temporary folder.
 
-#include "entradasnaolidas.h"
-#include "nfeteste.h"
 #include "../nfse/nfseteste.h"
+#include "entradasnaolidas.h"
 #include "generation_contrib/geracao_pis_cofins_teste.h"
+#include "nfeteste.h"
 
 #include "imports/importacaonfse.h"
 #include "support/memorylimit.h"
@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace pis_cofins;
+using namespace importacao;
 using nfeteste::grava;
 using nfeteste::kLoja;
 using nfeteste::LogMemoria;
@@ -527,7 +527,7 @@ TEST(ImportacaoNFSeXml, XmlGuardadoReleOsMesmosValores) {
     EXPECT_EQ(q.value(0).toString(), nome);
     nfse::TNFSeX componente;
     nfse::ConfiguraNFSe(componente);
-    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(geracao::TextoDaColuna(q.value(1))));
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(importacao::TextoDaColuna(q.value(1))));
     ASSERT_EQ(componente.NotasFiscais().Count(), 1);
     const nfse::TNFSe& n = componente.NotasFiscais()[0]->NFSe;
     EXPECT_EQ(n.Numero, QStringLiteral("88"));
@@ -576,7 +576,7 @@ TEST(ImportacaoNFSeXml, DocumentosDeRespostasRelemOsMesmosValores) {
     while (q.next()) {
         const QString numero = q.value(0).toString();
         SCOPED_TRACE(numero.toStdString());
-        const QString texto = geracao::TextoDaColuna(q.value(5));
+        const QString texto = importacao::TextoDaColuna(q.value(5));
         EXPECT_TRUE(texto.contains(QLatin1String("CompNfse")));
         for (const char* fora : {"Envelope", "Resposta", "ListaNfse", "RetSubstituicao"})
             EXPECT_FALSE(texto.contains(QLatin1String(fora))) << fora;
@@ -616,7 +616,7 @@ TEST(ImportacaoNFSeBanco, ErroDoBancoNomeiaOArquivo) {
     grava(pasta.filePath(QStringLiteral("b.xml")), longo);
     grava(pasta.filePath(QStringLiteral("c.xml")), xml({QStringLiteral("3")}));
     LogMemoria log;
-    icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
+    importacao::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
     TImportacaoNFSe importacao(banco.db(), log);
     EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Interrompida);
     Confere(log.textos(), {kInicio, QStringLiteral("- Processo com erro: arquivo b.xml: *"), kErros});
@@ -645,7 +645,7 @@ Linhas linhasCompletas(QSqlDatabase db) {
     while (q.next()) {
         QStringList campos;
         for (int i = 2; i < 10; ++i)
-            campos << (i == 6 ? geracao::TextoDaColuna(q.value(i)) : q.value(i).toString());
+            campos << (i == 6 ? importacao::TextoDaColuna(q.value(i)) : q.value(i).toString());
         r.resto << q.value(0).toString() + QLatin1Char('|') + campos.join(QLatin1Char('|'));
         r.situacoes << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
     }
@@ -821,7 +821,7 @@ TEST(ImportacaoNFSeEntradasNaoLidas, NomeadasEAProximaGravada) {
         ASSERT_TRUE(e.cria(pasta));
         grava(pasta.filePath(QStringLiteral("b.xml")), xml({QStringLiteral("5")}));
         LogMemoria log;
-        icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
+        importacao::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
         TImportacaoNFSe importacao(banco.db(), log);
         EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::ComErros);
         const QString fim = QStringLiteral(
@@ -853,7 +853,7 @@ void ImportaSemMemoria() {
     grava(pasta.filePath(QStringLiteral("c.xml")), xml({QStringLiteral("3")}));
 
     LogMemoria log;
-    icms_ipi::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
+    importacao::Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
     TImportacaoNFSe importacao(banco.db(), log);
     TResultadoImportacaoNFSe resultado{};
     {

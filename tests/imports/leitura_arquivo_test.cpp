@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace icms_ipi;
+using namespace importacao;
 using namespace nfeteste;
 using testsupport::ScriptedUI;
 
@@ -31,7 +31,7 @@ const QString kErros = QStringLiteral("-Processo concluido com erros");
 // ---- the reader ----
 
 TEST(MotivoAcimaDoLimite, DizQualEMaior) {
-    const qint64 cap = geracao::LimiteArquivoXml;
+    const qint64 cap = importacao::LimiteArquivoXml;
     const QString fim = QStringLiteral(" de um XML: não foi lido");
     struct C {
         qint64 tamanho;
@@ -47,7 +47,7 @@ TEST(MotivoAcimaDoLimite, DizQualEMaior) {
         {2048 * kMB, QStringLiteral("o arquivo tem 2.048,0 MB, acima do limite de 64 MB") + fim},
     };
     for (const C& c : casos)
-        EXPECT_EQ(geracao::MotivoAcimaDoLimite(c.tamanho), c.texto) << c.tamanho;
+        EXPECT_EQ(importacao::MotivoAcimaDoLimite(c.tamanho), c.texto) << c.tamanho;
 }
 
 #ifdef Q_OS_UNIX
@@ -66,18 +66,18 @@ TEST_F(LeituraDeArquivo, ArquivoComumLidoInteiro) {
     ASSERT_TRUE(QFile::link(pasta.filePath(QStringLiteral("a.xml")), pasta.filePath(QStringLiteral("b.xml"))));
     grava(pasta.filePath(QStringLiteral("vazio.xml")), QByteArray());
     for (const char* nome : {"a.xml", "b.xml"}) {
-        const geracao::TArquivoLido lido = geracao::LeArquivoXml(pasta.filePath(QLatin1String(nome)));
+        const importacao::TArquivoLido lido = importacao::LeArquivoXml(pasta.filePath(QLatin1String(nome)));
         EXPECT_TRUE(lido.Lido()) << nome << ": " << lido.Motivo.toStdString();
         EXPECT_EQ(lido.Dados, dados) << nome;
     }
-    const geracao::TArquivoLido vazio = geracao::LeArquivoXml(pasta.filePath(QStringLiteral("vazio.xml")));
+    const importacao::TArquivoLido vazio = importacao::LeArquivoXml(pasta.filePath(QStringLiteral("vazio.xml")));
     EXPECT_TRUE(vazio.Lido());
     EXPECT_TRUE(vazio.Dados.isEmpty());
 
-    ASSERT_TRUE(CriaEsparso(pasta.filePath(QStringLiteral("cheio.xml")), geracao::LimiteArquivoXml));
-    const geracao::TArquivoLido cheio = geracao::LeArquivoXml(pasta.filePath(QStringLiteral("cheio.xml")));
+    ASSERT_TRUE(CriaEsparso(pasta.filePath(QStringLiteral("cheio.xml")), importacao::LimiteArquivoXml));
+    const importacao::TArquivoLido cheio = importacao::LeArquivoXml(pasta.filePath(QStringLiteral("cheio.xml")));
     EXPECT_TRUE(cheio.Lido()) << cheio.Motivo.toStdString();
-    EXPECT_EQ(cheio.Dados.size(), geracao::LimiteArquivoXml);
+    EXPECT_EQ(cheio.Dados.size(), importacao::LimiteArquivoXml);
 }
 
 // What is no regular file is refused with what it is; a FIFO without a
@@ -86,7 +86,7 @@ TEST_F(LeituraDeArquivo, SoArquivoComumELido) {
     for (const EntradaNaoLida& e : EntradasNaoLidas()) {
         SCOPED_TRACE(e.nome);
         ASSERT_TRUE(e.cria(pasta));
-        const geracao::TArquivoLido lido = geracao::LeArquivoXml(pasta.filePath(e.arquivo));
+        const importacao::TArquivoLido lido = importacao::LeArquivoXml(pasta.filePath(e.arquivo));
         EXPECT_EQ(lido.Motivo, e.porque(pasta));
         EXPECT_TRUE(lido.Dados.isEmpty());
     }
@@ -97,8 +97,8 @@ TEST_F(LeituraDeArquivo, SoArquivoComumELido) {
 // is read, whatever the limit.
 TEST_F(LeituraDeArquivo, ArquivoDoSistemaNaoELido) {
     ASSERT_EQ(QFileInfo(QStringLiteral("/proc/self/maps")).size(), 0);
-    for (const qint64 limite : {geracao::LimiteArquivoXml, qint64{100}}) {
-        const geracao::TArquivoLido lido = geracao::LeArquivoXml(QStringLiteral("/proc/self/maps"), limite);
+    for (const qint64 limite : {importacao::LimiteArquivoXml, qint64{100}}) {
+        const importacao::TArquivoLido lido = importacao::LeArquivoXml(QStringLiteral("/proc/self/maps"), limite);
         EXPECT_EQ(lido.Motivo, QStringLiteral("é um arquivo do sistema (de /proc ou /sys, cujo conteúdo é gerado ao "
                                               "ser lido), não um arquivo comum: não foi lido"))
             << limite;
@@ -119,7 +119,7 @@ TEST_F(LeituraDeArquivo, ListagemTrazTodaEntradaXml) {
     grava(pasta.filePath(QStringLiteral("c.txt")), "<x/>");
     esperadas << QStringLiteral("b.xml") << QStringLiteral(".oculto.xml");
     esperadas.sort();
-    EXPECT_EQ(geracao::ArquivosXml(pasta.path()), esperadas);
+    EXPECT_EQ(importacao::ArquivosXml(pasta.path()), esperadas);
 }
 
 // ---- the NF-e/NFC-e imports ----

@@ -3,7 +3,7 @@
 // Small NF-e/NFC-e documents for the import tests and the benchmark, built
 // from the fixture templates in fixtures/.
 
-#include "generation/icms_ipi/logimportacao.h"
+#include "imports/logimportacao.h"
 #include "nfe/chaveacesso.h"
 
 #include <QByteArray>
@@ -138,7 +138,7 @@ inline void grava(const QString& caminho, const QByteArray& dados) {
 }
 
 // The log and gauge of a window, kept in memory.
-class LogMemoria : public icms_ipi::TLogImportacao {
+class LogMemoria : public importacao::TLogImportacao {
 public:
     void LimpaLog() override { linhas.clear(); }
     void AdicionaLinha(const QString& linha) override { linhas << linha; }
@@ -155,7 +155,7 @@ public:
 
     // The lines without their date and time.
     QStringList textos() const {
-        const int n = static_cast<int>(icms_ipi::LinhaLog(QString(), QString()).size());
+        const int n = static_cast<int>(importacao::LinhaLog(QString(), QString()).size());
         QStringList r;
         for (const QString& l : linhas)
             r << l.mid(n);

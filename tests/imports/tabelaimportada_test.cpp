@@ -8,7 +8,7 @@
 
 #include "nfeteste.h"
 
-#include "generation/icms_ipi/tabelaimportada.h"
+#include "imports/tabelaimportada.h"
 #include "support/testdb.h"
 #include "support/testsupport.h"
 
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-using namespace icms_ipi;
+using namespace importacao;
 
 namespace {
 

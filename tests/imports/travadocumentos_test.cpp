@@ -27,10 +27,10 @@
 #include <vector>
 
 using namespace concorrencia;
-using geracao::ETravaOcupada;
-using geracao::TComandoTravado;
-using geracao::TOcupante;
-using geracao::TTravaImportacao;
+using importacao::ETravaOcupada;
+using importacao::TComandoTravado;
+using importacao::TOcupante;
+using importacao::TTravaDocumentos;
 
 namespace {
 
@@ -264,7 +264,7 @@ class TextoDaRecusa : public testing::TestWithParam<TCasoTexto> {};
 
 TEST_P(TextoDaRecusa, ComoEscrito) {
     const TCasoTexto& c = GetParam();
-    EXPECT_EQ(TTravaImportacao::Mensagem(c.pedido, c.ocupante), QString::fromUtf8(c.texto));
+    EXPECT_EQ(TTravaDocumentos::Mensagem(c.pedido, c.ocupante), QString::fromUtf8(c.texto));
     EXPECT_EQ(ETravaOcupada(c.pedido, c.ocupante).message(), QString::fromUtf8(c.texto));
 }
 
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Textos, TextoDaRecusa, testing::ValuesIn(kTextos),
                          [](const testing::TestParamInfo<TCasoTexto>& i) { return std::string(i.param.nome); });
 
 TEST(TextoDaRecusa, ImportacaoOcupadaDaLoja) {
-    EXPECT_EQ(TTravaImportacao::MensagemOcupada(3),
+    EXPECT_EQ(TTravaDocumentos::MensagemOcupada(3),
               QStringLiteral("Uma importação de XML da loja 3 está em andamento (nesta ou em outra estação): aguarde o "
                              "fim dela e importe de novo. Nenhum documento foi gravado."));
 }
@@ -351,19 +351,19 @@ TEST_P(MarcasMySql, DezesseteComandosDeUmTipoRodamJuntos) {
     const TBancoDoCaso b(TMotor::MariaDB);
     const TEstacoes estacoes(b.banco(), kEstacoes + 1);
     {
-        std::vector<std::unique_ptr<TTravaImportacao>> travas;
+        std::vector<std::unique_ptr<TTravaDocumentos>> travas;
         for (int i = 0; i < kEstacoes; ++i) {
             try {
-                travas.push_back(std::make_unique<TTravaImportacao>(estacoes[i], i + 1, GetParam().comando));
+                travas.push_back(std::make_unique<TTravaDocumentos>(estacoes[i], i + 1, GetParam().comando));
             } catch (const platform::Exception& e) {
                 ADD_FAILURE() << "station " << i + 1 << ": " << e.message().toStdString();
             }
         }
         EXPECT_EQ(travas.size(), static_cast<size_t>(kEstacoes));
-        EXPECT_EQ(Recusa([&] { TTravaImportacao limpeza(estacoes[kEstacoes]); }),
-                  TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {GetParam().comando, 0}));
+        EXPECT_EQ(Recusa([&] { TTravaDocumentos limpeza(estacoes[kEstacoes]); }),
+                  TTravaDocumentos::Mensagem(TComandoTravado::Limpeza, {GetParam().comando, 0}));
     }
-    EXPECT_EQ(Recusa([&] { TTravaImportacao limpeza(estacoes[kEstacoes]); }), QString());
+    EXPECT_EQ(Recusa([&] { TTravaDocumentos limpeza(estacoes[kEstacoes]); }), QString());
 }
 
 // Every mark of the command's set is held (taken by their names, worked out
@@ -376,28 +376,28 @@ TEST_P(MarcasMySql, SemMarcaLivreARecusaDizPorque) {
     const TEstacoes estacoes(b.banco(), 2);
     const QString marca = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/vaga/%1/', ?)))")
                               .arg(QLatin1String(GetParam().codigo));
-    for (int i = 0; i < TTravaImportacao::kVagas; ++i)
+    for (int i = 0; i < TTravaDocumentos::kVagas; ++i)
         ASSERT_EQ(Valor(estacoes[0], QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(marca), {i}).toInt(), 1) << i;
 
     QString recusa;
     try {
-        TTravaImportacao trava(estacoes[1], 5, GetParam().comando);
+        TTravaDocumentos trava(estacoes[1], 5, GetParam().comando);
         ADD_FAILURE() << "taken without a free mark";
     } catch (const ETravaOcupada& e) {
         recusa = e.message();
         EXPECT_TRUE(e.Ocupante().SemMarca);
     }
-    EXPECT_EQ(recusa, TTravaImportacao::Mensagem(GetParam().comando, {std::nullopt, 0, true}));
+    EXPECT_EQ(recusa, TTravaDocumentos::Mensagem(GetParam().comando, {std::nullopt, 0, true}));
     EXPECT_TRUE(recusa.startsWith(QStringLiteral("Todas as 256 marcas das "))) << recusa.toStdString();
     for (TComandoTravado outro :
          {TComandoTravado::Importacao, TComandoTravado::GeracaoIcmsIpi, TComandoTravado::GeracaoPisCofins}) {
         if (outro != GetParam().comando) {
-            EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 5, outro); }), QString());
+            EXPECT_EQ(Recusa([&] { TTravaDocumentos trava(estacoes[1], 5, outro); }), QString());
         }
     }
 
     ASSERT_EQ(Valor(estacoes[0], QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(marca), {200}).toInt(), 1);
-    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 5, GetParam().comando); }), QString());
+    EXPECT_EQ(Recusa([&] { TTravaDocumentos trava(estacoes[1], 5, GetParam().comando); }), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,7 +433,7 @@ TEST_P(EsperaMarcasMySql, EsperaEVaiAdiante) {
     const TCasoEsperaMarcas& c = GetParam();
     const TBancoDoCaso b(TMotor::MariaDB);
     const TEstacoes estacoes(b.banco(), 2);
-    std::optional<TTravaImportacao> emAndamento;
+    std::optional<TTravaDocumentos> emAndamento;
     if (c.importacaoEmAndamento)
         emAndamento.emplace(estacoes[1], 1);
     TSinal tomou;
@@ -454,7 +454,7 @@ TEST_P(EsperaMarcasMySql, EsperaEVaiAdiante) {
     tomou.Espera();
     QElapsedTimer t;
     t.start();
-    std::optional<TTravaImportacao> trava;
+    std::optional<TTravaDocumentos> trava;
     const QString recusa = Recusa([&] {
         if (c.comando)
             trava.emplace(estacoes[0], 1, *c.comando);
@@ -466,7 +466,7 @@ TEST_P(EsperaMarcasMySql, EsperaEVaiAdiante) {
     alheia.join();
     EXPECT_EQ(recusa, c.tomada
                           ? QString()
-                          : TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 0}));
+                          : TTravaDocumentos::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 0}));
     EXPECT_GE(ms, c.minimoMs);
     EXPECT_LT(ms, c.maximoMs);
 }
@@ -503,23 +503,23 @@ TEST_P(TravaFirebirdEmTransacao, OutraEstacaoVista) {
     ASSERT_TRUE(segunda.transaction());
     EXPECT_EQ(Valor(segunda, QStringLiteral("SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES")).toInt(), 0);
     {
-        std::optional<TTravaImportacao> primeira;
+        std::optional<TTravaDocumentos> primeira;
         if (GetParam().limpezaSegura)
             primeira.emplace(estacoes[0]);
         else
             primeira.emplace(estacoes[0], 1);
-        const QString recusa = GetParam().limpezaSegura ? Recusa([&] { TTravaImportacao trava(segunda, 1); })
-                                                        : Recusa([&] { TTravaImportacao limpeza(segunda); });
+        const QString recusa = GetParam().limpezaSegura ? Recusa([&] { TTravaDocumentos trava(segunda, 1); })
+                                                        : Recusa([&] { TTravaDocumentos limpeza(segunda); });
         EXPECT_EQ(recusa, GetParam().limpezaSegura
-                              ? TTravaImportacao::Mensagem(TComandoTravado::Importacao, {TComandoTravado::Limpeza, 0})
-                              : TTravaImportacao::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 1}));
+                              ? TTravaDocumentos::Mensagem(TComandoTravado::Importacao, {TComandoTravado::Limpeza, 0})
+                              : TTravaDocumentos::Mensagem(TComandoTravado::Limpeza, {TComandoTravado::Importacao, 1}));
     }
     EXPECT_EQ(Valor(segunda, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt(), 0);
     EXPECT_TRUE(segunda.commit());
     // The first let go: the second's command runs, in a transaction too.
     ASSERT_TRUE(segunda.transaction());
-    EXPECT_EQ(GetParam().limpezaSegura ? Recusa([&] { TTravaImportacao trava(segunda, 1); })
-                                       : Recusa([&] { TTravaImportacao limpeza(segunda); }),
+    EXPECT_EQ(GetParam().limpezaSegura ? Recusa([&] { TTravaDocumentos trava(segunda, 1); })
+                                       : Recusa([&] { TTravaDocumentos limpeza(segunda); }),
               QString());
     EXPECT_TRUE(segunda.commit());
 }
@@ -542,8 +542,8 @@ TEST_P(EstacaoDerrubada, TravasLivresNaHora) {
         QUORIX_REQUIRE_MYSQL();
     const TBancoDoCaso b(GetParam());
     const TEstacoes estacoes(b.banco(), 2);
-    std::optional<TTravaImportacao> daPrimeira(std::in_place, estacoes[0], 1);
-    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 1); }), TTravaImportacao::MensagemOcupada(1));
+    std::optional<TTravaDocumentos> daPrimeira(std::in_place, estacoes[0], 1);
+    EXPECT_EQ(Recusa([&] { TTravaDocumentos trava(estacoes[1], 1); }), TTravaDocumentos::MensagemOcupada(1));
 
     if (mysql) {
         const QVariant dono = Valor(estacoes[1], QStringLiteral("SELECT IS_USED_LOCK(CONCAT('quorix_', "
@@ -557,7 +557,7 @@ TEST_P(EstacaoDerrubada, TravasLivresNaHora) {
                   Valor(estacoes[0], QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong());
         Valor(estacoes[1], QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo});
     }
-    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 1); }), QString());
+    EXPECT_EQ(Recusa([&] { TTravaDocumentos trava(estacoes[1], 1); }), QString());
     daPrimeira.reset(); // on an ended connection: nothing to let go
 }
 
@@ -572,15 +572,15 @@ TEST(EstacaoSilenciosa, MariaDBTravasLivresAoFimDaEspera) {
     QUORIX_REQUIRE_MYSQL();
     const TBancoDoCaso b(TMotor::MariaDB);
     const TEstacoes estacoes(b.banco(), 2);
-    std::optional<TTravaImportacao> daPrimeira(std::in_place, estacoes[0], 1);
+    std::optional<TTravaDocumentos> daPrimeira(std::in_place, estacoes[0], 1);
     Valor(estacoes[0], QStringLiteral("SET SESSION wait_timeout = 1"));
-    EXPECT_EQ(Recusa([&] { TTravaImportacao trava(estacoes[1], 1); }), TTravaImportacao::MensagemOcupada(1));
+    EXPECT_EQ(Recusa([&] { TTravaDocumentos trava(estacoes[1], 1); }), TTravaDocumentos::MensagemOcupada(1));
     QElapsedTimer t;
     t.start();
     QString recusa = QStringLiteral("não tentou");
     while (!recusa.isEmpty() && t.elapsed() < 10000) {
         QThread::msleep(250);
-        recusa = Recusa([&] { TTravaImportacao trava(estacoes[1], 1); });
+        recusa = Recusa([&] { TTravaDocumentos trava(estacoes[1], 1); });
     }
     EXPECT_EQ(recusa, QString());
     daPrimeira.reset();
@@ -617,7 +617,7 @@ void UmVaiAdiante(const TBanco& banco, const TCasoJuntos& c, int rodadas) {
             banco.ComConexao([&](QSqlDatabase db) {
                 const std::optional<TComandoTravado> comando = i == 0 ? c.primeiro : c.segundo;
                 juntos.arrive_and_wait();
-                std::optional<TTravaImportacao> trava;
+                std::optional<TTravaDocumentos> trava;
                 recusas[i] = Recusa([&] {
                     if (comando)
                         trava.emplace(db, 1, *comando);
@@ -727,11 +727,11 @@ TEST_P(MarcaFirebirdAlheia, TravaConformeAMarca) {
         propria.emplace(b.banco(), 1);
     QElapsedTimer t;
     t.start();
-    const QString recusa = Recusa([&] { TTravaImportacao trava((*propria)[0], 1); });
+    const QString recusa = Recusa([&] { TTravaDocumentos trava((*propria)[0], 1); });
     const qint64 ms = t.elapsed();
     terminou.Solta();
     alheia.join();
-    EXPECT_EQ(recusa, c.tomada ? QString() : TTravaImportacao::MensagemOcupada(1));
+    EXPECT_EQ(recusa, c.tomada ? QString() : TTravaDocumentos::MensagemOcupada(1));
     if (QString::fromUtf8(c.valor) == QStringLiteral("importacao")) {
         EXPECT_LT(ms, 1500) << "a command already going on refuses at once";
     }
@@ -770,13 +770,13 @@ TEST_P(MarcaFirebirdAdiante, SoOCodigoENovoRecusadoNaHora) {
     const TEstacoes estacoes(b.banco(), 2); // the newcomer's attachment opened first
     const QString anexo = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     ASSERT_LT(Valor(estacoes[0], anexo).toLongLong(), Valor(estacoes[1], anexo).toLongLong());
-    auto toma = [](QSqlDatabase db, const std::optional<TComandoTravado>& comando, std::optional<TTravaImportacao>& t) {
+    auto toma = [](QSqlDatabase db, const std::optional<TComandoTravado>& comando, std::optional<TTravaDocumentos>& t) {
         if (comando)
             t.emplace(db, 1, *comando);
         else
             t.emplace(db);
     };
-    std::optional<TTravaImportacao> adiante;
+    std::optional<TTravaDocumentos> adiante;
     ASSERT_EQ(Recusa([&] { toma(estacoes[1], c.adiante, adiante); }), QString());
     EXPECT_EQ(Valor(estacoes[0],
                     QStringLiteral("SELECT MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES WHERE MON$VARIABLE_NAME = ?"),
@@ -786,11 +786,11 @@ TEST_P(MarcaFirebirdAdiante, SoOCodigoENovoRecusadoNaHora) {
 
     QElapsedTimer t;
     t.start();
-    std::optional<TTravaImportacao> novo;
+    std::optional<TTravaDocumentos> novo;
     const QString recusa = Recusa([&] { toma(estacoes[0], c.novo, novo); });
     const qint64 ms = t.elapsed();
     EXPECT_EQ(recusa,
-              TTravaImportacao::Mensagem(c.novo.value_or(kLimpa), {c.adiante.value_or(kLimpa), c.adiante ? 1 : 0}));
+              TTravaDocumentos::Mensagem(c.novo.value_or(kLimpa), {c.adiante.value_or(kLimpa), c.adiante ? 1 : 0}));
     EXPECT_LT(ms, 1000) << "a command going on refuses a newcomer at once";
 }
 

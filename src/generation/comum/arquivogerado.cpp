@@ -53,13 +53,13 @@ TLogGeracao::TLogGeracao(platform::TAcompanhamento& acompanhamento, QString proc
 
 void TLogGeracao::Inicia(const QString& separador) {
     m_avisos = 0;
-    Registra(separador, QStringLiteral("Processo iniciado... ") + m_processo);
+    Registra(separador, importacao::LinhaIniciada(m_processo));
 }
 
 void TLogGeracao::Registra(const QString& separador, const QString& texto) {
     if (EhAviso(texto))
         ++m_avisos;
-    m_acomp.AdicionaLinha(LinhaLog(separador, texto));
+    m_acomp.AdicionaLinha(importacao::LinhaLog(separador, texto));
 }
 
 void TLogGeracao::ConfereCnpj(const QString& registros, const QString& deQuem, const QString& cnpj,
@@ -88,7 +88,7 @@ void TLogGeracao::MostraConclusao(const QString& destaque) {
 void TLogGeracao::Encerra(const QString& motivo) {
     if (!motivo.isEmpty())
         Registra(QStringLiteral("- "), motivo);
-    Registra(QStringLiteral("- "), LinhaEncerrada(m_processo));
+    Registra(QStringLiteral("- "), importacao::LinhaEncerrada(m_processo));
     m_acomp.MostraAbaMensagens();
 }
 

@@ -15,19 +15,12 @@
 
 namespace geracao {
 
-QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params, bool primeiraLinha) {
-    QSqlQuery q = platform::PreparaEExecuta(db, sql, {{}, params}, true,
-                                            [](const QSqlError& erro) { return platform::EErroSql(erro); });
-    if (primeiraLinha)
-        platform::ProximaLinha(q);
-    return q;
-}
-
 QSqlQuery AbreComProgresso(const QSqlDatabase& db, platform::TAcompanhamento& acomp, const QString& colunas,
                            const QString& filtro, const QVariantMap& params, const QString& ordem) {
-    acomp.MostraProgresso(AbreConsulta(db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
-    return AbreConsulta(db, QStringLiteral("SELECT ") + colunas + filtro + QStringLiteral(" ORDER BY ") + ordem,
-                        params);
+    acomp.MostraProgresso(
+        platform::AbreConsulta(db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt());
+    return platform::AbreConsulta(
+        db, QStringLiteral("SELECT ") + colunas + filtro + QStringLiteral(" ORDER BY ") + ordem, params);
 }
 
 QString FiltroPeriodoEmissao() {
@@ -55,24 +48,6 @@ QByteArray XmlEmBytes(const QVariant& valor) {
     return XmlDaColuna(valor).toUtf8();
 }
 
-QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados) {
-    const QString antes = gravados == 0 ? QStringLiteral("nenhum documento tinha sido gravado")
-                          : gravados == 1
-                              ? QStringLiteral("1 documento tinha sido gravado e foi mantido")
-                              : QStringLiteral("%1 documentos tinham sido gravados e foram mantidos").arg(gravados);
-    if (arquivo.isEmpty())
-        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida antes do primeiro arquivo, e a "
-                              "importação parou: ") +
-               antes + QStringLiteral(". Importe a pasta de novo quando a conexão voltar.");
-    // The server may have stored the file's document before the answer was
-    // lost: only the next import of the folder can tell.
-    return QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o arquivo %1, e a "
-                          "importação parou ali. Antes dele, %2; o próprio %1 pode ter sido gravado ou não. Importe a "
-                          "pasta de novo quando a conexão voltar: ela grava o que faltou, e os já gravados não se "
-                          "repetem.")
-        .arg(arquivo, antes);
-}
-
 QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido) {
     QString texto = QStringLiteral("A conexão com o servidor do banco de dados foi perdida: o arquivo do mês não foi "
                                    "gravado.");
@@ -81,34 +56,10 @@ QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido) {
     return texto + QStringLiteral(" Gere o arquivo de novo quando a conexão voltar.");
 }
 
-bool EhConexaoPerdida(const std::exception& e) {
-    const auto* sql = dynamic_cast<const platform::EErroSql*>(&e);
-    return sql && sql->ConexaoPerdida();
-}
-
 QString CausaDoErro(const std::exception& e) {
     if (const auto* p = dynamic_cast<const platform::Exception*>(&e))
         return p->message();
     return QString::fromLocal8Bit(e.what());
-}
-
-QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
-    static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
-    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*([0-9A-Z]{44})\\s*</chNFe>"));
-    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe([0-9A-Z]{44})[\"']"));
-    const QString desconhecida = QStringLiteral("não informada");
-    const QRegularExpressionMatch s = serie.match(xml);
-    QRegularExpressionMatch c = chNFe.match(xml);
-    if (!c.hasMatch())
-        c = id.match(xml);
-    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(modelo.trimmed(), s.hasMatch() ? s.captured(1) : desconhecida, numero.trimmed(),
-             c.hasMatch() ? c.captured(1) : desconhecida);
-}
-
-QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave) {
-    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
 }
 
 QString ChaveNFe(const nfe::TNFe& NFe) {
@@ -129,7 +80,8 @@ QString CodigoDeBarras(const QString& cEAN) {
 
 QHash<QString, QString> DescricoesUnidades(const QSqlDatabase& db) {
     QHash<QString, QString> descricoes;
-    QSqlQuery q = AbreConsulta(db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
+    QSqlQuery q =
+        platform::AbreConsulta(db, QStringLiteral("SELECT TipoMedida, DescricaoMedida FROM sped_unidade ORDER BY ID"));
     while (platform::ProximaLinha(q)) {
         const QString tipo = q.value(0).toString().trimmed();
         if (!descricoes.contains(tipo))

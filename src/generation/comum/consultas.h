@@ -43,12 +43,6 @@ struct TValidacaoGeracao {
     bool Ok() const { return Mensagem.isEmpty(); }
 };
 
-// Prepares and runs a forward-only query with its values bound by name
-// (":NAME" -> value); `primeiraLinha` moves to the first row. A database
-// error raises platform::EErroSql with the driver's text.
-QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
-                       bool primeiraLinha = false);
-
 // The rows of `colunas` + `filtro` (a " FROM ... WHERE ..." text) in the order
 // `ordem`; their count, read first with the same filter, becomes the
 // progress gauge's maximum.
@@ -68,29 +62,13 @@ QString XmlDaColuna(const QVariant& valor);
 // the blob's bytes are that UTF-8 already (valid, no byte order mark).
 QByteArray XmlEmBytes(const QVariant& valor);
 
-// What an import says, as a sentence of its own, when its connection to the
-// database server is lost (platform::ConexaoPerdida) while it imports
-// `arquivo` (empty: before its first file): it stops there, the `gravados`
-// documents stored before it are kept, `arquivo` itself may have been stored
-// (the server may have stored it before its answer was lost), and importing
-// the folder again settles it.
-QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados);
-// What a generation says then: the month's file was not written, and
-// `arquivoMantido` (ArquivoDoMesMantido, may be empty) of its earlier file.
+// What a generation says when its connection to the database server is
+// lost: the month's file was not written, and `arquivoMantido` (ArquivoDoMesMantido, may be empty) of its earlier file.
 QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido);
-
-// True when the failure is a lost connection to the database server
-// (platform::EErroSql::ConexaoPerdida). A handler that turns failures into a
-// document's message lets such a one go on (throw;): it is no document's.
-bool EhConexaoPerdida(const std::exception& e);
 
 // The message of a failure, whatever its class.
 QString CausaDoErro(const std::exception& e);
 
-// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
-// and the key read from the stored text where it still holds them.
-QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml);
-QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave);
 // The document's access key: the protocol's, else the one of its Id.
 QString ChaveNFe(const nfe::TNFe& NFe);
 

@@ -304,13 +304,13 @@ void SomaCompra(TCompra& g, double item, double desc, double base, const QString
 void TGeracaoPisCofins::Gera_Bloco_C() {
     cds_0150.EmptyDataSet();
     TConversoesBlocoC conversoes;
-    QSqlQuery c = geracao::AbreConsulta(
+    QSqlQuery c = platform::AbreConsulta(
         m_db, QStringLiteral("SELECT CfopSaida, COALESCE(CfopEntrada, '') FROM sped_cfopconversao ORDER BY ID"));
     while (platform::ProximaLinha(c))
         conversoes.Cfop.Adiciona(c.value(0).toString().trimmed(), c.value(1).toString().trimmed());
-    c = geracao::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
-                                                   "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
-                                                   "sped_cst_conversao ORDER BY ID"));
+    c = platform::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
+                                                    "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
+                                                    "sped_cst_conversao ORDER BY ID"));
     while (platform::ProximaLinha(c)) {
         const auto texto = [&](int i) { return c.value(i).toString().trimmed(); };
         conversoes.CstIpi.Adiciona(texto(0), texto(1));
@@ -344,7 +344,7 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
         } catch (const EDocumentoGeracao&) {
             throw;
         } catch (const std::exception& e) {
-            if (geracao::EhConexaoPerdida(e))
+            if (platform::EhConexaoPerdida(e))
                 throw;
             // the run stops here: the cause in the log, the document in the message
             log(QStringLiteral("- "), geracao::CausaDoErro(e));
@@ -563,16 +563,17 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
         return *it;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     std::optional<TVendaArmazenada> venda;
-    for (const geracao::TLinhaImportada& linha : geracao::TTabelaImportada(m_db).ProcuraChave(chave, m_loja.COD_LOJA)) {
+    for (const importacao::TLinhaImportada& linha :
+         importacao::TTabelaImportada(m_db).ProcuraChave(chave, m_loja.COD_LOJA)) {
         // its own list: the month's document being written stays loaded
         nfe::TNFeComponente componente;
         try {
             componente.NotasFiscais.LoadFromString(linha.XML.toUtf8(), false);
         } catch (const std::exception& e) {
-            throw EDocumentoGeracao(
-                QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
-                               "XML do documento novamente.")
-                    .arg(geracao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML), geracao::CausaDoErro(e)));
+            throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
+                                                   "XML do documento novamente.")
+                                        .arg(importacao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
+                                             geracao::CausaDoErro(e)));
         }
         for (int i = 0; i < componente.NotasFiscais.Count(); ++i) {
             const nfe::TNFe& NFe = componente.NotasFiscais.GetItem(i)->NFe;
@@ -638,7 +639,7 @@ void TGeracaoPisCofins::AvisaItemDevolvido(const QString& titulo, const nfe::TNF
     log(QStringLiteral("- "),
         QStringLiteral("Atenção! Devolução de venda %1: documento %2 (emitente %3), item %4 (%5 "
                        "- %6): %7")
-            .arg(titulo, geracao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
+            .arg(titulo, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
                  det.Prod.cProd, TextoCampo(det.Prod.xProd), texto));
 }
 
@@ -657,7 +658,7 @@ void TGeracaoPisCofins::AvisaOutroParticipante(const nfe::TNFe& NFe, const QStri
                            "venda que ela devolve (chave %3) foi emitida para o cliente %4, não para o emitente da "
                            "devolução. O crédito foi calculado pela base dessa venda: confira com o cliente se a "
                            "devolução responde a ela antes da transmissão.")
-                .arg(geracao::IdentificaDocumento(NFe, chave), emitente, v.Venda, v.Cliente));
+                .arg(importacao::IdentificaDocumento(NFe, chave), emitente, v.Venda, v.Cliente));
     }
 }
 
@@ -880,7 +881,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
                 cfop = conversoes.Cfop.Valor(prod.CFOP);
                 if (cfop.isEmpty())
                     throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, geracao::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF));
+                        prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF));
             }
             const auto& icms = imp.ICMS;
             contrib::TRegistroC170* C170 = bloco.RegistroC170New();

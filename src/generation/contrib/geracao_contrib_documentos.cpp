@@ -9,6 +9,7 @@
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/participante.h"
+#include "imports/tabelaimportada.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
@@ -107,7 +108,7 @@ QString TNFeLida::Identificacao() const {
     n.Ide.modelo = Modelo;
     n.Ide.serie = Serie;
     n.Ide.nNF = Numero;
-    return geracao::IdentificaDocumento(n, Chave);
+    return importacao::IdentificaDocumento(n, Chave);
 }
 
 const std::vector<TNFeLida>& TDocumentoLido::NotasFiscais() const {

@@ -2,9 +2,10 @@
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
-#include "imports/logimportacao.h"
 #include "generation/comum/participante.h"
-#include "imports/travadocumentos.h"
+#include "generation/comum/travageracao.h"
+#include "imports/logimportacao.h"
+#include "imports/tabelaimportada.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
@@ -91,15 +92,15 @@ void TGeracaoPisCofins::log(const QString& separador, const QString& texto) {
     m_registro.Registra(separador, texto);
 }
 
-TValidacaoGeracao TGeracaoPisCofins::Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes) {
+geracao::TValidacaoGeracao TGeracaoPisCofins::Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes) {
     if (opcoes.VersaoLeiaute.isEmpty())
-        return {QStringLiteral("Escolha a versão do Layout!"), TCampoGeracao::Versao_Leiaute};
+        return {QStringLiteral("Escolha a versão do Layout!"), geracao::TCampoGeracao::Versao_Leiaute};
     if (opcoes.Finalidade.isEmpty())
-        return {QStringLiteral("Escolha a Finalidade do Arquivo!"), TCampoGeracao::Finalidade};
+        return {QStringLiteral("Escolha a Finalidade do Arquivo!"), geracao::TCampoGeracao::Finalidade};
     if (!opcoes.Inicio.isValid())
-        return {QStringLiteral("Escolha a data inicial!"), TCampoGeracao::Inicio};
+        return {QStringLiteral("Escolha a data inicial!"), geracao::TCampoGeracao::Inicio};
     if (!opcoes.Final.isValid())
-        return {QStringLiteral("Escolha a data final!"), TCampoGeracao::Final};
+        return {QStringLiteral("Escolha a data final!"), geracao::TCampoGeracao::Final};
     return {};
 }
 
@@ -195,7 +196,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     m_registro.Inicia(QStringLiteral("- "));
     // A refused choice writes nothing: the log ends as a stopped run's, with
     // the reason the box gives, and the month's file stays as it was.
-    const auto recusa = [&](TValidacaoGeracao validacao) {
+    const auto recusa = [&](geracao::TValidacaoGeracao validacao) {
         m_validacao = std::move(validacao);
         m_registro.Encerra(m_validacao.Mensagem);
         platform::ShowMessage(m_validacao.Mensagem);
@@ -215,7 +216,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         const QString mantido = geracao::ArquivoDoMesMantido(arquivoDoMes);
         if (!mantido.isEmpty())
             texto += QLatin1Char(' ') + mantido;
-        return recusa({texto, TCampoGeracao::Nenhum});
+        return recusa({texto, geracao::TCampoGeracao::Nenhum});
     }
     // A cumulative store declares in 0110 how it books its receipts, and
     // the file books them by accrual only: the cash basis would want the cash
@@ -224,15 +225,15 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     if (!AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo && opcoes.RegimeIndice != RegimeConsolidado &&
         opcoes.RegimeIndice != RegimeDetalhado)
         return recusa({MensagemRegimeRecusado(opcoes.RegimeIndice, loja.TRIBUTACAO_COMPLETO, arquivoDoMes),
-                       TCampoGeracao::Nenhum});
+                       geracao::TCampoGeracao::Nenhum});
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();
     // No import of the store and no clear command runs while the month is read.
-    std::optional<geracao::TTravaImportacao> trava;
+    std::optional<importacao::TTravaDocumentos> trava;
     // Every box comes after the lock is let go (an exception lets go of it on
     // its way out).
-    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoPisCofins, m_registro,
+    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, importacao::TComandoTravado::GeracaoPisCofins, m_registro,
                                arquivoDoMes))
         return TResultadoGeracaoPisCofins::Ocupada;
     // A Simples Nacional company's file is written, and its end box says why
@@ -402,14 +403,15 @@ nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QSt
     try {
         lista.LoadFromString(texto.toUtf8(), false);
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                                               "do documento novamente.")
-                                    .arg(geracao::IdentificaDocumento(modelo, numero, texto), geracao::CausaDoErro(e)));
+        throw EDocumentoGeracao(
+            QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                           "do documento novamente.")
+                .arg(importacao::IdentificaDocumento(modelo, numero, texto), geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
                                                "Importe o XML do documento novamente.")
-                                    .arg(geracao::IdentificaDocumento(modelo, numero, texto)));
+                                    .arg(importacao::IdentificaDocumento(modelo, numero, texto)));
     return lista;
 }
 

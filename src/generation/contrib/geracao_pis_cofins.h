@@ -98,9 +98,6 @@ struct TLojaGeracaoPisCofins {
 // The log, the gauge and the chance to let window messages run: the same
 // interface as the EFD ICMS/IPI generation's.
 using TAcompanhamentoGeracao = platform::TAcompanhamento;
-// The control a failed check puts the focus on (Perfil is never named here).
-using geracao::TCampoGeracao;
-using geracao::TValidacaoGeracao;
 
 // How a run ended.
 enum class TResultadoGeracaoPisCofins {
@@ -238,13 +235,13 @@ public:
     // the month's file of an earlier run stays as it was, the message tab
     // comes forward and the log gets the line of a run ended with errors
     // instead of the end line, followed by the box's text for a refusal. The
-    // run holds the store's lock (geracao::TTravaImportacao) from after the
+    // run holds the store's lock (importacao::TTravaDocumentos) from after the
     // checks to its end: while an import or another generation of the store,
     // or the clear command, runs on any station, it reads nothing, logs and
     // shows why, ends the log as a stopped run and returns Ocupada.
     TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
 
-    static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
+    static geracao::TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
     // The box of a cumulative store's run refused for the regime index
     // `regime` (the cash basis or "not informed"): what the program cannot
     // write, the store's taxation by its name, for whom the two accrual
@@ -256,7 +253,7 @@ public:
     // end box: such a company files no EFD-Contribuições, and the file is
     // written all the same.
     static const QString& AvisoSimplesNacional();
-    const TValidacaoGeracao& Validacao() const { return m_validacao; }
+    const geracao::TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.
     static QString PastaSaida();
@@ -585,7 +582,7 @@ private:
     std::unique_ptr<nfse::TNFSeX> m_nfse;
     TOpcoesGeracaoPisCofins m_opcoes;
     TLojaGeracaoPisCofins m_loja;
-    TValidacaoGeracao m_validacao;
+    geracao::TValidacaoGeracao m_validacao;
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account

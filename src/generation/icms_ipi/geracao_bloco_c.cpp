@@ -7,8 +7,9 @@
 #include "platform/consulta.h"
 #include "platform/funcoes.h"
 
+#include "generation/comum/consultas.h"
 #include "generation/comum/participante.h"
-#include "geracao_consultas.h"
+#include "imports/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "platform/currency.h"
@@ -80,7 +81,7 @@ bool EhModeloNFe(const QString& modelo) {
 
 void TGeracaoICMSIPI::carregaConversoes() {
     m_conversoes = std::make_unique<TConversoes>();
-    QSqlQuery q = AbreConsulta(
+    QSqlQuery q = platform::AbreConsulta(
         m_db, QStringLiteral("SELECT CfopSaida, CfopEntrada, CST_ICMS FROM sped_cfopconversao ORDER BY ID"));
     while (platform::ProximaLinha(q)) {
         const QString saida = q.value(0).toString().trimmed();
@@ -89,8 +90,9 @@ void TGeracaoICMSIPI::carregaConversoes() {
         if (entrada == QLatin1String("1401") || entrada == QLatin1String("1403"))
             m_conversoes->CstIcms.Adiciona(saida, q.value(2).toString().trimmed());
     }
-    q = AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_PIS_SAIDA, CST_COFINS_SAIDA, CST_IPI_ENTRADA, "
-                                          "CST_PIS_ENTRADA, CST_COFINS_ENTRADA FROM sped_cst_conversao ORDER BY ID"));
+    q = platform::AbreConsulta(
+        m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_PIS_SAIDA, CST_COFINS_SAIDA, CST_IPI_ENTRADA, "
+                             "CST_PIS_ENTRADA, CST_COFINS_ENTRADA FROM sped_cst_conversao ORDER BY ID"));
     while (platform::ProximaLinha(q)) {
         const QString chave = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() +
                               QLatin1Char('|') + q.value(2).toString().trimmed();
@@ -129,17 +131,19 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
 
     // Rows without XML are read too: an NF-e or NFC-e whose stored text holds
     // no document stops the run instead of leaving the file unnoticed.
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodoEmissao() +
-                           QStringLiteral(" AND Loja = :LOJA");
-    const QVariantMap params{{QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
-                             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)},
+    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") +
+                           geracao::FiltroPeriodoEmissao() + QStringLiteral(" AND Loja = :LOJA");
+    const QVariantMap params{{QStringLiteral(":INI"), geracao::TextoData(m_opcoes.Inicio)},
+                             {QStringLiteral(":FIM"), geracao::TextoData(m_opcoes.Final)},
                              {QStringLiteral(":LOJA"), m_loja.COD_LOJA}};
-    const int total = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt();
+    const int total =
+        platform::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + filtro, params, true).value(0).toInt();
     // The received rows with XML are the ones register 0200 takes its items
     // from: the database tells them apart with its own comparison.
     QVariantMap paramsLinhas = params;
     paramsLinhas.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Entrada"));
-    QSqlQuery q = AbreConsulta(m_db,
+    QSqlQuery q =
+        platform::AbreConsulta(m_db,
                                QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero, CASE WHEN Origem = "
                                               ":ORIGEM AND XML IS NOT NULL THEN 1 ELSE 0 END") +
                                    filtro + QStringLiteral(" ORDER BY ID"),
@@ -159,26 +163,26 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         const QString situacao = q.value(3).toString();
         const QVariant coluna = q.value(2);
         // the text of the stored XML, made only for a message
-        const auto xml = [&] { return coluna.isNull() ? QString() : XmlDaColuna(coluna); };
+        const auto xml = [&] { return coluna.isNull() ? QString() : geracao::XmlDaColuna(coluna); };
         const bool documentoNFe = EhModeloNFe(modelo);
         nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
         lista.Clear();
         try {
-            lista.LoadFromString(coluna.isNull() ? QByteArray() : XmlEmBytes(coluna), false);
+            lista.LoadFromString(coluna.isNull() ? QByteArray() : geracao::XmlEmBytes(coluna), false);
         } catch (const std::exception& e) {
             if (!documentoNFe)
                 throw;
-            const QString mensagem =
-                QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe "
-                               "o XML do documento novamente.")
-                    .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml()), CausaDoErro(e));
+            const QString mensagem = QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe "
+                                                    "o XML do documento novamente.")
+                                         .arg(importacao::IdentificaDocumento(modelo, q.value(4).toString(), xml()),
+                                              geracao::CausaDoErro(e));
             falha(mensagem, mensagem);
             break;
         }
         if (documentoNFe && lista.Count() == 0) {
             const QString mensagem = QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
                                                     "NF-e. Importe o XML do documento novamente.")
-                                         .arg(IdentificaDocumento(modelo, q.value(4).toString(), xml()));
+                                         .arg(importacao::IdentificaDocumento(modelo, q.value(4).toString(), xml()));
             falha(mensagem, mensagem);
             break;
         }
@@ -195,10 +199,10 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
             } catch (const TErroItem& e) {
                 falha(e.Causa, QStringLiteral("Erro Chave de Acesso: ") + e.CHV_NFE);
             } catch (const std::exception& e) {
-                if (EhConexaoPerdida(e))
+                if (platform::EhConexaoPerdida(e))
                     throw;
-                falha(CausaDoErro(e), QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
-                                          QStringLiteral(".......ORIGEM:  ") + origem);
+                falha(geracao::CausaDoErro(e), QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
+                                                   QStringLiteral(".......ORIGEM:  ") + origem);
             }
         }
         m_acomp->AvancaProgresso();
@@ -235,7 +239,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             efd::StrToCodSit(situacao == QLatin1String("DENEGADA") ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = efd::StrToIndEmit(QStringLiteral("0"));
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-        C100->CHV_NFE = ChaveNFe(NFe);
+        C100->CHV_NFE = geracao::ChaveNFe(NFe);
         C100->IND_OPER = efd::StrToIndOper(QStringLiteral("1"));
         return;
     }
@@ -256,7 +260,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("01"));
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-    C100->CHV_NFE = ChaveNFe(NFe);
+    C100->CHV_NFE = geracao::ChaveNFe(NFe);
     C100->DT_DOC = NFe.Ide.dEmi;
     C100->DT_E_S = NFe.Ide.dEmi;
     const auto& tot = NFe.Total.ICMSTot;
@@ -300,7 +304,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 cfopConvertido = m_conversoes->CfopEntrada.Valor(prod.CFOP);
                 if (cfopConvertido.isEmpty() || cfopConvertido == QLatin1String("0"))
                     throw TErroDocumento{geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF)};
+                        prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF)};
             } else if (entrada) {
                 cfopConvertido = prod.CFOP;
             }
@@ -327,7 +331,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             if (entrada && modelo != 65) {
                 efd::TRegistroC170* C170 = bloco.RegistroC170New();
                 C170->NUM_ITEM = QString::number(prod.nItem);
-                C170->COD_ITEM = prod.cProd + QStringLiteral("_C") + DigitosDescricao(prod.xProd);
+                C170->COD_ITEM = prod.cProd + QStringLiteral("_C") + geracao::DigitosDescricao(prod.xProd);
                 C170->DESCR_COMPL = platform::RemoverTracoEmPe(prod.xProd);
                 C170->QTD = prod.qCom.toDouble();
                 C170->UNID = prod.uCom;
@@ -432,9 +436,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             if (saida)
                 flagDevolucao = CfopDevolucao(prod.CFOP) ? 1 : 0;
         } catch (const std::exception& e) {
-            if (EhConexaoPerdida(e))
+            if (platform::EhConexaoPerdida(e))
                 throw;
-            throw TErroItem{C100->CHV_NFE, CausaDoErro(e)};
+            throw TErroItem{C100->CHV_NFE, geracao::CausaDoErro(e)};
         }
     }
 

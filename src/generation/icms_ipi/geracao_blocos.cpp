@@ -6,7 +6,7 @@
 #include "platform/consulta.h"
 #include "platform/funcoes.h"
 
-#include "geracao_consultas.h"
+#include "generation/comum/consultas.h"
 #include "nfe/notasfiscais.h"
 #include "platform/currency.h"
 #include "platform/errors.h"
@@ -55,12 +55,13 @@ void TGeracaoICMSIPI::Gera_Bloco_1() {
                        "AND Lancamentos_data BETWEEN CAST(:INI AS DATE) AND CAST(:FIM AS DATE)");
     const QVariantMap params{{QStringLiteral(":LOJA"), m_loja.COD_LOJA},
                              {QStringLiteral(":SEM"), CNPJ_SEM_INSTITUICAO},
-                             {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
-                             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}};
-    QSqlQuery q = AbreComProgresso(m_db, *m_acomp,
-                                   QStringLiteral("Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ICMS, "
-                                                  "Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS"),
-                                   filtro, params, QStringLiteral("Lanc_CNPJ_Instituicao_Financ DESC, IdLancamento"));
+                             {QStringLiteral(":INI"), geracao::TextoData(m_opcoes.Inicio)},
+                             {QStringLiteral(":FIM"), geracao::TextoData(m_opcoes.Final)}};
+    QSqlQuery q =
+        geracao::AbreComProgresso(m_db, *m_acomp,
+                                  QStringLiteral("Lanc_CNPJ_Instituicao_Financ, Lancamentos_Valor_ICMS, "
+                                                 "Lancamentos_Valor_ISS, Lancamentos_Valor_OUTROS"),
+                                  filtro, params, QStringLiteral("Lanc_CNPJ_Instituicao_Financ DESC, IdLancamento"));
     const TColunas1601& c = m_col1601;
     while (platform::ProximaLinha(q)) {
         m_acomp->ProcessaEventos();
@@ -103,7 +104,8 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     r0000->IE = l.INSC_ESTADUAL_COMPLETO;
     r0000->IM = QString();
     r0000->SUFRAMA = QString();
-    r0000->COD_MUN = InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
+    r0000->COD_MUN =
+        geracao::InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
     r0000->IND_PERFIL = m_opcoes.PerfilIndice == 2   ? efd::TIndPerfil::pfPerfilC
                         : m_opcoes.PerfilIndice == 1 ? efd::TIndPerfil::pfPerfilB
                                                      : efd::TIndPerfil::pfPerfilA;
@@ -131,7 +133,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     r0100->BAIRRO = l.BAIRRO_CONTABIL_COMPLETO;
     r0100->FONE = platform::PegarNumeros(l.FONE_CONTABIL_COMPLETO);
     r0100->COD_MUN =
-        InteiroDoCampo(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
+        geracao::InteiroDoCampo(l.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("Código do município do contador"));
     const QString email = l.EMAIL_CONTABIL_COMPLETO;
     const QString primeiro =
         email.contains(QLatin1Char(';')) ? email.section(QLatin1Char(';'), 0, 0).trimmed().left(150) : QString();
@@ -175,7 +177,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
 
     if (m_opcoes.Bloco1601) {
         // The institutions with launches of the store in the period, each once.
-        QSqlQuery q = AbreConsulta(
+        QSqlQuery q = platform::AbreConsulta(
             m_db,
             QStringLiteral(
                 "SELECT i.CNPJ, i.Nome, i.CodMunicipio, i.Endereco, i.Numero, i.Bairro "
@@ -185,8 +187,8 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
                 "ORDER BY i.CNPJ, i.ID"),
             {{QStringLiteral(":SEM"), CNPJ_SEM_INSTITUICAO},
              {QStringLiteral(":LOJA"), m_loja.COD_LOJA},
-             {QStringLiteral(":INI"), TextoData(m_opcoes.Inicio)},
-             {QStringLiteral(":FIM"), TextoData(m_opcoes.Final)}});
+             {QStringLiteral(":INI"), geracao::TextoData(m_opcoes.Inicio)},
+             {QStringLiteral(":FIM"), geracao::TextoData(m_opcoes.Final)}});
         while (platform::ProximaLinha(q)) {
             const QString cnpj = q.value(0).toString();
             if (participantes.contains(cnpj))
@@ -223,7 +225,7 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
         m_acomp->ProcessaEventos();
         for (; de < fim; ++de) {
             const TItemRecebido& prod = m_itensRecebidos[de];
-            const QString digitos = DigitosDescricao(prod.xProd);
+            const QString digitos = geracao::DigitosDescricao(prod.xProd);
             const QString chave = prod.cProd + prod.Parte + QStringLiteral("_C") + digitos;
             int linha = Cds_0200.Locate(chave);
             if (linha < 0) {
@@ -232,7 +234,7 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
             }
             Cds_0200.SetValue(linha, c.COD_ITEM, prod.cProd + QStringLiteral("_C") + digitos);
             Cds_0200.SetValue(linha, c.DESCR_ITEM, platform::RemoverTracoEmPe(prod.xProd));
-            Cds_0200.SetValue(linha, c.COD_BARRA, CodigoDeBarras(prod.cEAN));
+            Cds_0200.SetValue(linha, c.COD_BARRA, geracao::CodigoDeBarras(prod.cEAN));
             Cds_0200.SetValue(linha, c.UNID_INV, prod.uCom);
             Cds_0200.SetValue(linha, c.TIPO_ITEM, QStringLiteral("00 -  MERCADORIA PARA REVENDA"));
             Cds_0200.SetValue(linha, c.COD_NCM, prod.NCM);
@@ -255,15 +257,15 @@ void TGeracaoICMSIPI::Gera_Registro_0200_190() {
 
 void TGeracaoICMSIPI::escreveTabelasItens() {
     efd::TBloco_0& bloco = *m_sped->Bloco_0();
-    const QHash<QString, QString> descricoes = DescricoesUnidades(m_db);
+    const QHash<QString, QString> descricoes = geracao::DescricoesUnidades(m_db);
     for (int i = 0; i < Cds_190.RecordCount(); ++i) {
         efd::TRegistro0190* r = bloco.Registro0190New();
         r->UNID = Cds_190.AsString(i, m_colUN);
-        r->DESCR = DescricaoUnidade(descricoes, r->UNID);
+        r->DESCR = geracao::DescricaoUnidade(descricoes, r->UNID);
     }
     // One 0200 per item code: the first row of a code is written.
     const TColunas0200& c = m_col0200;
-    for (const int i : PrimeirasLinhas(Cds_0200, c.COD_ITEM)) {
+    for (const int i : geracao::PrimeirasLinhas(Cds_0200, c.COD_ITEM)) {
         efd::TRegistro0200* r = bloco.Registro0200New();
         r->COD_ITEM = Cds_0200.AsString(i, c.COD_ITEM);
         r->DESCR_ITEM = Cds_0200.AsString(i, c.DESCR_ITEM);
@@ -357,14 +359,14 @@ const QString kFiltroInventario = QStringLiteral(
     " FROM sped_inventariofiscal WHERE Datainventario = CAST(:DATA AS DATE) AND CodLoja_Inventario = :LOJA");
 
 QVariantMap parametrosInventario(const QDate& dia, int loja) {
-    return {{QStringLiteral(":DATA"), TextoData(dia)}, {QStringLiteral(":LOJA"), loja}};
+    return {{QStringLiteral(":DATA"), geracao::TextoData(dia)}, {QStringLiteral(":LOJA"), loja}};
 }
 
 } // namespace
 
 bool TGeracaoICMSIPI::temInventarioNoDia() const {
-    QSqlQuery q = AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + kFiltroInventario,
-                               parametrosInventario(m_opcoes.DataInventario, m_loja.COD_LOJA), true);
+    QSqlQuery q = platform::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*)") + kFiltroInventario,
+                                         parametrosInventario(m_opcoes.DataInventario, m_loja.COD_LOJA), true);
     return q.isValid() && q.value(0).toLongLong() > 0;
 }
 
@@ -376,10 +378,10 @@ void TGeracaoICMSIPI::Gera_Bloco_H() {
 
     const QString& filtro = kFiltroInventario;
     const QVariantMap params = parametrosInventario(m_opcoes.DataInventario, m_loja.COD_LOJA);
-    QSqlQuery t = AbreConsulta(m_db,
-                               QStringLiteral("SELECT SUM(Valorcusto * Proestoque) AS VL_INV") + filtro +
-                                   QStringLiteral(" GROUP BY CodLoja_Inventario, Datainventario"),
-                               params, true);
+    QSqlQuery t = platform::AbreConsulta(m_db,
+                                         QStringLiteral("SELECT SUM(Valorcusto * Proestoque) AS VL_INV") + filtro +
+                                             QStringLiteral(" GROUP BY CodLoja_Inventario, Datainventario"),
+                                         params, true);
     const bool temTotal = t.isValid();
     const double vlInv = temTotal ? t.value(0).toDouble() : 0.0;
     // The rows are of the chosen day; without any (the user chose to go on)
@@ -393,7 +395,8 @@ void TGeracaoICMSIPI::Gera_Bloco_H() {
     h005->MOT_INV = motivos[std::clamp(m_opcoes.MotivoInventario, 0, 4)];
 
     if (vlInv > 0) {
-        QSqlQuery q = AbreConsulta(m_db,
+        QSqlQuery q =
+            platform::AbreConsulta(m_db,
                                    QStringLiteral("SELECT CodProduto, UNIDADE, Descricao, Valorcusto, Proestoque, "
                                                   "Proestoque * Valorcusto AS TOTAL_CUSTO") +
                                        filtro + QStringLiteral(" ORDER BY ID"),

@@ -1,10 +1,10 @@
 #include "geracao_icms_ipi.h"
-#include "geracao_consultas.h"
-#include "logimportacao.h"
+#include "generation/comum/consultas.h"
+#include "imports/logimportacao.h"
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/participante.h"
-#include "imports/travadocumentos.h"
+#include "generation/comum/travageracao.h"
 
 #include "platform/funcoes.h"
 
@@ -22,9 +22,9 @@ using platform::TWorkTable;
 
 namespace {
 
-const auto Texto = ColunaTexto;
-const auto Real = ColunaReal;
-const auto Data = ColunaData;
+const auto Texto = geracao::ColunaTexto;
+const auto Real = geracao::ColunaReal;
+const auto Data = geracao::ColunaData;
 
 } // namespace
 
@@ -65,29 +65,30 @@ void TGeracaoICMSIPI::log(const QString& separador, const QString& texto) {
     m_registro.Registra(separador, texto);
 }
 
-TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
+geracao::TValidacaoGeracao TGeracaoICMSIPI::Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes,
+                                                          const TLojaGeracaoICMSIPI& loja) {
     if (opcoes.VersaoLeiaute.isEmpty())
-        return {QStringLiteral("Escolha a versão do Layout!"), TCampoGeracao::Versao_Leiaute};
+        return {QStringLiteral("Escolha a versão do Layout!"), geracao::TCampoGeracao::Versao_Leiaute};
     if (opcoes.Perfil.isEmpty())
-        return {QStringLiteral("Escolha o Perfil!"), TCampoGeracao::Perfil};
+        return {QStringLiteral("Escolha o Perfil!"), geracao::TCampoGeracao::Perfil};
     if (opcoes.Finalidade.isEmpty())
-        return {QStringLiteral("Escolha a Finalidade do Arquivo!"), TCampoGeracao::Finalidade};
+        return {QStringLiteral("Escolha a Finalidade do Arquivo!"), geracao::TCampoGeracao::Finalidade};
     if (!opcoes.Inicio.isValid())
-        return {QStringLiteral("Escolha a data inicial!"), TCampoGeracao::Inicio};
+        return {QStringLiteral("Escolha a data inicial!"), geracao::TCampoGeracao::Inicio};
     if (!opcoes.Final.isValid())
-        return {QStringLiteral("Escolha a data final!"), TCampoGeracao::Final};
+        return {QStringLiteral("Escolha a data final!"), geracao::TCampoGeracao::Final};
     // The file covers one calendar month, from its first to its last day.
     if (opcoes.Inicio > opcoes.Final)
-        return {QStringLiteral("A data inicial não pode ser posterior à data final!"), TCampoGeracao::Inicio};
+        return {QStringLiteral("A data inicial não pode ser posterior à data final!"), geracao::TCampoGeracao::Inicio};
     if (opcoes.Inicio.day() != 1)
-        return {QStringLiteral("A data inicial deve ser o primeiro dia do mês!"), TCampoGeracao::Inicio};
+        return {QStringLiteral("A data inicial deve ser o primeiro dia do mês!"), geracao::TCampoGeracao::Inicio};
     if (opcoes.Final != QDate(opcoes.Inicio.year(), opcoes.Inicio.month(), opcoes.Inicio.daysInMonth()))
         return {QStringLiteral("A data final deve ser o último dia do mês da data inicial (o arquivo é de um só mês)!"),
-                TCampoGeracao::Final};
+                geracao::TCampoGeracao::Final};
     if (loja.RAZAO_SOCIAL_CONTABIL_COMPLETO.isEmpty())
-        return {QStringLiteral("Informe dados do contador"), TCampoGeracao::Nenhum};
+        return {QStringLiteral("Informe dados do contador"), geracao::TCampoGeracao::Nenhum};
     if (loja.COD_MUNICIPIO_CONTABIL_COMPLETO.isEmpty())
-        return {QStringLiteral("Informe código do município do contador"), TCampoGeracao::Nenhum};
+        return {QStringLiteral("Informe código do município do contador"), geracao::TCampoGeracao::Nenhum};
     return {};
 }
 
@@ -123,11 +124,12 @@ void TGeracaoICMSIPI::Prepara(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGe
 }
 
 void TGeracaoICMSIPI::Configura_Diretorios() {
-    CriaPastaSaida(QStringLiteral("ICMS_IPI"));
+    geracao::CriaPastaSaida(QStringLiteral("ICMS_IPI"));
 }
 
 void TGeracaoICMSIPI::Configura_SPED() {
-    ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
+    geracao::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(),
+                               NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX));
 }
 
 void TGeracaoICMSIPI::CancelaGeracao() {
@@ -207,9 +209,9 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     // No import of the store and no clear command runs while the month is
     // read. Every box comes after the lock is let go (an exception lets go
     // of it on its way out).
-    std::optional<geracao::TTravaImportacao> trava;
+    std::optional<importacao::TTravaDocumentos> trava;
     const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX);
-    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, geracao::TComandoTravado::GeracaoIcmsIpi, m_registro,
+    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, importacao::TComandoTravado::GeracaoIcmsIpi, m_registro,
                                arquivoDoMes))
         return TResultadoGeracao::Ocupada;
     try {

@@ -7,8 +7,8 @@
 // store fields into TLojaGeracaoICMSIPI and calls Executa.
 
 #include "generation/comum/arquivogerado.h"
+#include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
-#include "geracao_consultas.h"
 #include "platform/acompanhamento.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
@@ -111,13 +111,14 @@ public:
     // check, the end of a finished run (geracao::TLogGeracao::Conclui: the
     // warnings counted, AvisoLeiaute among them, the file's path) or the line
     // of a stopped one.
-    // The run holds the store's lock (geracao::TTravaImportacao) from after
+    // The run holds the store's lock (importacao::TTravaDocumentos) from after
     // the checks to its end: while an import or another generation of the
     // store, or the clear command, runs on any station, it reads nothing,
     // logs and shows why, ends the log as a stopped run and returns Ocupada.
     TResultadoGeracao Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
 
-    static TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja);
+    static geracao::TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoICMSIPI& opcoes,
+                                                    const TLojaGeracaoICMSIPI& loja);
     // Throws, for a layout version the writer doesn't know, the message that
     // names the versions written and says the month's earlier file stays.
     static void VerificaVersaoLeiaute(const QString& versao);
@@ -134,7 +135,7 @@ public:
     static QString PerguntaSemInventario(const QDate& dia);
     static QString MensagemSemInventario(const QDate& dia);
     inline static const QString TituloPergunta = QStringLiteral("QUORIX SPED");
-    const TValidacaoGeracao& Validacao() const { return m_validacao; }
+    const geracao::TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/ICMS_IPI") and the file's full name.
     static QString PastaSaida();
@@ -234,7 +235,7 @@ private:
     std::vector<std::size_t> m_fimDosRecebidos;
     TOpcoesGeracaoICMSIPI m_opcoes;
     TLojaGeracaoICMSIPI m_loja;
-    TValidacaoGeracao m_validacao;
+    geracao::TValidacaoGeracao m_validacao;
     QString m_falhaBlocoC; // the box of the document that stopped block C
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;

@@ -1,0 +1,41 @@
+#pragma once
+
+// The lock of the stored documents as a generation takes it: a refusal or a
+// lost connection ends the run's log with why, and the month's earlier file
+// is named as kept when there is one.
+
+#include "imports/travadocumentos.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace geracao {
+
+class TLogGeracao;
+
+// Takes the lock of a generation of `loja` into `trava`. When it is refused,
+// the run's log gets the reason and the stopped run's end line, the reason
+// is shown in a message box, and the result is false; so it is when the
+// connection to the server is lost meanwhile (MotivoConexaoPerdidaGeracao). The reason says that
+// the month's earlier file was kept only when `arquivoDoMes` (the path the
+// run writes) exists.
+bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDatabase conexao, int loja,
+                  importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes);
+
+// When `e` is the connection to the server lost during a generation: ends
+// the run with `encerra` given the reason (the month's file not written, the
+// earlier one kept when `arquivoDoMes` exists), lets go of `trava`, shows
+// the reason in a message box and gives true. Any other failure: false, and
+// nothing is done.
+bool EncerraConexaoPerdida(const std::exception& e, const QString& arquivoDoMes,
+                           std::optional<importacao::TTravaDocumentos>& trava,
+                           const std::function<void(const QString&)>& encerra);
+
+// The sentence of a refused generation about the month's file: that the
+// earlier file was kept when `arquivoDoMes` exists, else nothing.
+QString ArquivoDoMesMantido(const QString& arquivoDoMes);
+
+} // namespace geracao
