@@ -36,7 +36,7 @@ run() {
 run $B/nfe/nfe_bench
 run $B/generation/generation_bench --benchmark_filter="BM_GeracaoMes/$TAMANHO/"
 run $B/generation_contrib/generation_contrib_bench --benchmark_filter="/$TAMANHO/"
-QUORIX_BENCH_NOTAS=$NOTAS run $B/generation/importacao/importacao_bench
+QUORIX_BENCH_NOTAS=$NOTAS run $B/imports/importacao_bench
 run $B/nfse/nfse_bench
-QUORIX_BENCH_NOTAS=$NOTAS run $B/nfse/importacao_nfse_bench
+QUORIX_BENCH_NOTAS=$NOTAS run $B/imports/importacao_nfse_bench
 run $B/app/app_bench
