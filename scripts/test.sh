@@ -106,16 +106,18 @@ for t in "${PROGRAMAS[@]}"; do
   # leaves no other waiting on its locks.
   mkdir -p "$WORK/fblock-$(basename "$t")"
   # `timeout` ends a hung program (TERM, then KILL 30 s later) with exit 124
-  # or 137.
-  (cd "$(dirname "$t")" && FIREBIRD_LOCK="$WORK/fblock-$(basename "$t")" \
-    exec timeout -k 30 "$LIMITE_PROGRAMA" "./$(basename "$t")" --gtest_brief=1) \
+  # or 137. How long it ran is kept beside its log, to be printed with it.
+  (cd "$(dirname "$t")" && inicio=$SECONDS && rc=0 && FIREBIRD_LOCK="$WORK/fblock-$(basename "$t")" \
+    timeout -k 30 "$LIMITE_PROGRAMA" "./$(basename "$t")" --gtest_brief=1 || rc=$?
+    echo $((SECONDS - inicio)) >"$WORK/$(basename "$t").segundos"; exit "$rc") \
     >"$WORK/$(basename "$t").log" 2>&1 &
   PIDS[$t]=$!
 done
 FALHAS=0
 for t in "${PROGRAMAS[@]}"; do
   if wait "${PIDS[$t]}"; then
-    echo "$(basename "$t"): $(grep -E '^\[  PASSED  \]' "$WORK/$(basename "$t").log" | tail -1)"
+    echo "$(basename "$t"): $(grep -E '^\[  PASSED  \]' "$WORK/$(basename "$t").log" | tail -1)" \
+      "in $(cat "$WORK/$(basename "$t").segundos") s of $LIMITE_PROGRAMA"
   else
     rc=$?
     if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then

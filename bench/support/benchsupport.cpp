@@ -1,7 +1,7 @@
 #include "benchsupport.h"
 #include "fluxo_libxml2.h"
 
-#include "generation/comum/consultas.h"
+#include "imports/arquivoxml.h"
 
 #include <QApplication>
 #include <QDir>

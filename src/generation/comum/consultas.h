@@ -1,11 +1,12 @@
 #pragma once
 
-// What both generations and the imports share: the query helper, the
-// checks' result, the period filter, the stored XML text, the names of a
-// document in messages, the folder listing, the integer of a register field,
-// the item code's digits and the columns of the working tables.
+// What the two generations share: the checks' result, the gauge of a query,
+// the period filter, the stored XML text as they read it, what a generation
+// says of a lost connection, the message of a failure, the document's key,
+// the integer of a register field, the units of 0190, the item code's digits,
+// the output folder, the writer's set-up and the columns of the working
+// tables.
 
-#include "imports/arquivoxml.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
 
