@@ -3,7 +3,7 @@
 
 #include "geracao_pis_cofins_teste.h"
 
-#include "generation/comum/consultas.h"
+#include "imports/tabelaimportada.h"
 #include "support/testdb.h"
 
 using namespace contribteste;
@@ -26,7 +26,7 @@ Resultado ImportaEGera(QSqlDatabase db) {
         QStringList campos;
         for (int i = 0; i < 9; ++i)
             campos << q.value(i).toString();
-        campos << QString::number(qHash(geracao::XmlDaColuna(q.value(9))));
+        campos << QString::number(qHash(importacao::TextoDaColuna(q.value(9))));
         r.linhas << campos.join('|');
     }
     geracaoteste::PastaPrograma pasta;

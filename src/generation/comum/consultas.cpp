@@ -1,5 +1,6 @@
 #include "consultas.h"
 
+#include "imports/tabelaimportada.h"
 #include "nfe/nfe_model.h"
 #include "platform/acompanhamento.h"
 #include "platform/consulta.h"
@@ -9,7 +10,6 @@
 #include "sped/txt/componente.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 
@@ -31,12 +31,6 @@ QString TextoData(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString XmlDaColuna(const QVariant& valor) {
-    if (valor.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(valor.toByteArray());
-    return valor.toString();
-}
-
 QByteArray XmlEmBytes(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QByteArray) {
         QByteArray bytes = valor.toByteArray();
@@ -45,7 +39,7 @@ QByteArray XmlEmBytes(const QVariant& valor) {
         if (!bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8())
             return bytes;
     }
-    return XmlDaColuna(valor).toUtf8();
+    return importacao::TextoDaColuna(valor).toUtf8();
 }
 
 QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido) {

@@ -56,15 +56,14 @@ QSqlQuery AbreComProgresso(const QSqlDatabase& db, platform::TAcompanhamento& ac
 QString FiltroPeriodoEmissao();
 QString TextoData(const QDate& d);
 
-// The stored XML column as text (Firebird gives the blob's bytes, MariaDB text).
-QString XmlDaColuna(const QVariant& valor);
-// The same text as UTF-8 bytes, as the NF-e reader takes it: the UTF-8 of
-// XmlDaColuna, without making a text of the blob and bytes of it again when
+// The stored XML column as UTF-8 bytes, as the NF-e reader takes it: the
+// UTF-8 of its text (importacao::TextoDaColuna), without making a text of the blob and bytes of it again when
 // the blob's bytes are that UTF-8 already (valid, no byte order mark).
 QByteArray XmlEmBytes(const QVariant& valor);
 
 // What a generation says when its connection to the database server is
-// lost: the month's file was not written, and `arquivoMantido` (ArquivoDoMesMantido, may be empty) of its earlier file.
+// lost: the month's file was not written, and `arquivoMantido`
+// (ArquivoDoMesMantido, may be empty) of its earlier file.
 QString MotivoConexaoPerdidaGeracao(const QString& arquivoMantido);
 
 // The message of a failure, whatever its class.

@@ -399,7 +399,7 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
 nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero) {
     nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
     lista.Clear();
-    const QString texto = xml.isNull() ? QString() : geracao::XmlDaColuna(xml);
+    const QString texto = xml.isNull() ? QString() : importacao::TextoDaColuna(xml);
     try {
         lista.LoadFromString(texto.toUtf8(), false);
     } catch (const std::exception& e) {
@@ -418,7 +418,7 @@ nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QSt
 const nfse::TNFSe& TGeracaoPisCofins::CarregaNFSe(const QVariant& xml, const QString& numero) {
     nfse::TNotasFiscais& lista = m_nfse->NotasFiscais();
     lista.Clear();
-    const QString texto = xml.isNull() ? QString() : geracao::XmlDaColuna(xml);
+    const QString texto = xml.isNull() ? QString() : importacao::TextoDaColuna(xml);
     const QString documento = QStringLiteral("NFS-e número %1").arg(numero.trimmed());
     try {
         lista.LoadFromString(texto);

@@ -163,7 +163,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         const QString situacao = q.value(3).toString();
         const QVariant coluna = q.value(2);
         // the text of the stored XML, made only for a message
-        const auto xml = [&] { return coluna.isNull() ? QString() : geracao::XmlDaColuna(coluna); };
+        const auto xml = [&] { return coluna.isNull() ? QString() : importacao::TextoDaColuna(coluna); };
         const bool documentoNFe = EhModeloNFe(modelo);
         nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
         lista.Clear();
