@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace nfse;
@@ -211,22 +212,39 @@ QStringList lidos(const QList<TDocumentoNFSe>& documentos) {
     return r;
 }
 
+// What `leitura` gives, and the message of the EArquivoSemNFSe it raises
+// instead (empty when none).
+template <typename Leitura> auto leOuMotivo(Leitura&& leitura) {
+    std::pair<decltype(leitura()), QString> r;
+    try {
+        r.first = leitura();
+    } catch (const EArquivoSemNFSe& e) {
+        r.second = e.message();
+    }
+    return r;
+}
+
+// Exact, or with each "*" standing for any text.
+void confereMensagem(const QString& obtida, const QString& esperada) {
+    if (!esperada.contains(QLatin1Char('*'))) {
+        EXPECT_EQ(obtida, esperada);
+        return;
+    }
+    QStringList partes = esperada.split(QLatin1Char('*'));
+    for (QString& p : partes)
+        p = QRegularExpression::escape(p);
+    const QRegularExpression padrao(QRegularExpression::anchoredPattern(partes.join(QStringLiteral(".*"))),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(padrao.match(obtida).hasMatch()) << obtida.toStdString();
+}
+
 class ArquivoNFSe : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(ArquivoNFSe, DocumentosOuMotivo) {
     const Caso& c = GetParam();
-    QString erro;
-    QList<TDocumentoNFSe> documentos;
-    try {
-        documentos = DocumentosDoArquivo(c.arquivo);
-    } catch (const EArquivoSemNFSe& e) {
-        erro = e.message();
-    }
+    const auto [documentos, erro] = leOuMotivo([&] { return DocumentosDoArquivo(c.arquivo); });
     EXPECT_EQ(lidos(documentos), c.documentos);
-    if (c.erro.endsWith(QLatin1Char('*')))
-        EXPECT_TRUE(erro.startsWith(c.erro.chopped(1))) << erro.toStdString();
-    else
-        EXPECT_EQ(erro, c.erro);
+    confereMensagem(erro, c.erro);
 }
 
 // What a reading gives of a document: its text and the fields the import,
@@ -526,25 +544,9 @@ class RespostasNFSe : public ::testing::TestWithParam<CasoRespostas> {};
 
 TEST_P(RespostasNFSe, CadaUmaComoUmArquivo) {
     const CasoRespostas& c = GetParam();
-    QString erro;
-    QList<TRespostaNFSe> respostas;
-    try {
-        respostas = RespostasDoArquivo(c.arquivo);
-    } catch (const EArquivoSemNFSe& e) {
-        erro = e.message();
-    }
+    const auto [respostas, erro] = leOuMotivo([&] { return RespostasDoArquivo(c.arquivo); });
     EXPECT_EQ(respostasLidas(respostas), c.respostas);
-    if (c.erro.contains(QLatin1Char('*'))) {
-        QStringList partes = c.erro.split(QLatin1Char('*'));
-        for (QString& p : partes)
-            p = QRegularExpression::escape(p);
-        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(partes.join(QStringLiteral(".*"))))
-                        .match(erro)
-                        .hasMatch())
-            << erro.toStdString();
-    } else {
-        EXPECT_EQ(erro, c.erro);
-    }
+    confereMensagem(erro, c.erro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, RespostasNFSe, ::testing::ValuesIn(casosDeRespostas()),
@@ -555,20 +557,8 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, RespostasNFSe, ::testing::ValuesIn(casosDeRes
 TEST(RespostasNFSeUmDocumento, ComoDocumentosDoArquivo) {
     for (const Caso& c : casos()) {
         SCOPED_TRACE(c.nome);
-        QString erro;
-        QList<TRespostaNFSe> respostas;
-        try {
-            respostas = RespostasDoArquivo(c.arquivo);
-        } catch (const EArquivoSemNFSe& e) {
-            erro = e.message();
-        }
-        QString erroDoArquivo;
-        QList<TDocumentoNFSe> documentos;
-        try {
-            documentos = DocumentosDoArquivo(c.arquivo);
-        } catch (const EArquivoSemNFSe& e) {
-            erroDoArquivo = e.message();
-        }
+        const auto [respostas, erro] = leOuMotivo([&] { return RespostasDoArquivo(c.arquivo); });
+        const auto [documentos, erroDoArquivo] = leOuMotivo([&] { return DocumentosDoArquivo(c.arquivo); });
         EXPECT_EQ(erro, erroDoArquivo);
         if (documentos.isEmpty()) {
             EXPECT_TRUE(respostas.isEmpty());
