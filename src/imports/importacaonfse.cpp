@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 
 namespace importacao {
 
@@ -57,14 +58,14 @@ QString situacao(nfse::TStatusNFSe s) {
     return QStringLiteral("AUTORIZADA");
 }
 
-// The documents of one file; a file that yields none raises
-// platform::Exception with the reason. Running out of memory raises
-// std::bad_alloc, which ends the import.
-QList<nfse::TDocumentoNFSe> documentosDoArquivo(const QString& caminho) {
+// The documents of one file, by the XML documents it holds one after
+// another; a file that yields none raises platform::Exception with the
+// reason. Running out of memory raises std::bad_alloc, which ends the import.
+QList<nfse::TRespostaNFSe> respostasDoArquivo(const QString& caminho) {
     const TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFSe);
     if (!lido.Lido())
         throw platform::Exception(lido.Motivo);
-    return nfse::DocumentosDoArquivo(lido.Dados);
+    return nfse::RespostasDoArquivo(lido.Dados);
 }
 
 // "a NFS-e" of a file with one; "a 2ª NFS-e do arquivo" of a file with more.
@@ -81,6 +82,320 @@ QString outroPrestadorNaoImportado(int outroPrestador) {
         return QStringLiteral("\n%1 NFS-e de outro prestador ou sem prestador não foram importadas.")
             .arg(outroPrestador);
     return QString();
+}
+
+const QString kFimComErro = QStringLiteral("Processo concluido...XMLs NFS-e importado com erro");
+
+// One walk of a folder (TImportacaoNFSe::ImportaPasta): it holds the store's
+// lock while it reads the files, stores the NFS-e they bring, cancels the
+// stored rows their cancellations name, and writes the end line. The end box
+// waits in Caixa() for ImportaPasta to show it once the walk, and its lock,
+// are gone.
+class TPasseioNFSe {
+public:
+    TPasseioNFSe(TTabelaImportada& tabela, TLogImportacao& log, nfse::TNFSeX& componente,
+                 const nfse::TAjustesNFSe& ajustes, TContagemImportacao& contagem, int& outroPrestador,
+                 const TLojaImportacao& loja)
+        : m_tabela(tabela), m_log(log), m_componente(componente), m_ajustes(ajustes), m_c(contagem),
+          m_outroPrestador(outroPrestador), m_loja(loja) {}
+
+    TResultadoImportacaoNFSe Percorre(const QString& pasta);
+    const QString& Caixa() const { return m_caixa; }
+
+private:
+    // What became of the documents of the file being read.
+    struct TArquivo {
+        int documentos = 0;     // NFS-e and lone cancellations of the file
+        int aproveitados = 0;   // documents stored, or found stored before
+        int outroPrestador = 0; // documents of another provider or of none
+    };
+
+    std::optional<TResultadoImportacaoNFSe> importaArquivo(const QString& caminho);
+    std::optional<TResultadoImportacaoNFSe> importaDocumento(const nfse::TDocumentoNFSe& documento, int indice,
+                                                             TArquivo& arquivo);
+    void ignora(const QString& motivo);
+    bool deOutroPrestador(const QString& numero, const QString& cpfCnpj);
+    void cancela(const TDocumentoImportado& gravada, bool substituida);
+    bool cancelaPeloNumero(const QString& numero);
+    TResultadoImportacaoNFSe recusa(const QString& texto);
+    TResultadoImportacaoNFSe erroDoBanco(const platform::EErroSql& e);
+    TResultadoImportacaoNFSe falha(const QString& erro);
+    TResultadoImportacaoNFSe paraComErro(const QString& motivo, const QString& prefixo);
+    TResultadoImportacaoNFSe termina(bool parada);
+
+    TTabelaImportada& m_tabela;
+    TLogImportacao& m_log;
+    nfse::TNFSeX& m_componente;
+    const nfse::TAjustesNFSe& m_ajustes;
+    TContagemImportacao& m_c;
+    int& m_outroPrestador;
+    const TLojaImportacao& m_loja;
+    QString m_atual;  // the file being read, named by every failure
+    int m_avisos = 0; // lines of documents or files passed over
+    QString m_caixa;
+};
+
+TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
+    const QStringList arquivos = ArquivosXml(pasta);
+    const QDir dir(pasta);
+    m_log.MostraProgresso(static_cast<int>(arquivos.size()));
+    bool parada = false; // the user asked the import to stop
+    try {
+        // One import of a store at a time, from every station. It is let go
+        // before any box.
+        const TTravaDocumentos trava(m_tabela.Conexao(), m_loja.COD_LOJA);
+        nfse::ConfiguraNFSe(m_componente, m_ajustes);
+        for (const QString& nome : arquivos) {
+            m_log.ProcessaEventos();
+            // Between two files: the last file's documents are stored.
+            if (m_log.ParadaPedida()) {
+                parada = true;
+                break;
+            }
+            m_atual = nome;
+            if (auto fim = importaArquivo(dir.filePath(nome)))
+                return *fim;
+            m_log.AvancaProgresso();
+        }
+    } catch (const platform::EErroSql& e) {
+        return erroDoBanco(e);
+    } catch (const ETravaOcupada& e) {
+        // Refused as every command is: why, then the end line with the
+        // counts, and why in the box.
+        RegistraRecusa(m_log, kSeparador, e.message(),
+                       FimComContagem(LinhaEncerrada(NomeDoProcesso(TImportacaoNFSe::LinhaInicial())), m_c));
+        m_caixa = e.message();
+        return TResultadoImportacaoNFSe::Ocupada;
+    } catch (const platform::Exception& e) {
+        return falha(e.message());
+    } catch (const std::bad_alloc&) {
+        // Unwound: what the walk held is freed and its lock released; every
+        // row it stored stays.
+        return paraComErro(MotivoMemoriaInsuficiente(m_atual), QStringLiteral("Processo com erro: "));
+    } catch (const std::exception& e) {
+        return falha(QString::fromLocal8Bit(e.what()));
+    }
+    return termina(parada);
+}
+
+// Reads one file and stores its documents; a document the store took gives
+// the walk's end. A file from which nothing was taken counts as not imported,
+// unless all its documents were of other providers: they count by
+// themselves.
+std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaArquivo(const QString& caminho) {
+    QList<nfse::TRespostaNFSe> respostas;
+    try {
+        respostas = respostasDoArquivo(caminho);
+    } catch (const platform::Exception& e) {
+        ignora(e.message());
+    }
+    TArquivo arquivo;
+    for (const nfse::TRespostaNFSe& r : respostas)
+        arquivo.documentos += static_cast<int>(r.Documentos.size());
+    int indice = 0; // of the document in the file, over all its XML documents
+    for (qsizetype i = 0; i < respostas.size(); ++i) {
+        const nfse::TRespostaNFSe& resposta = respostas.at(i);
+        // One XML document of several without NFS-e is passed over, as a
+        // file of its own would be; the others are stored.
+        if (resposta.Documentos.isEmpty())
+            ignora(QStringLiteral("documento XML %1 de %2 do arquivo: ").arg(i + 1).arg(respostas.size()) +
+                   resposta.Motivo);
+        for (const nfse::TDocumentoNFSe& documento : resposta.Documentos)
+            if (auto fim = importaDocumento(documento, indice++, arquivo))
+                return fim;
+    }
+    if (arquivo.aproveitados == 0 && (arquivo.documentos == 0 || arquivo.outroPrestador < arquivo.documentos))
+        ++m_c.Ignorados;
+    return std::nullopt;
+}
+
+// Stores one document of the file (the `indice`th), or applies the
+// cancellation it is; a document the store took gives the walk's end.
+std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfse::TDocumentoNFSe& documento,
+                                                                       int indice, TArquivo& arquivo) {
+    if (!documento.NumeroCancelado.isEmpty()) {
+        if (deOutroPrestador(documento.NumeroCancelado, documento.PrestadorCancelado))
+            ++arquivo.outroPrestador;
+        else if (cancelaPeloNumero(documento.NumeroCancelado))
+            ++arquivo.aproveitados;
+        return std::nullopt;
+    }
+    nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
+    notas.Clear();
+    try {
+        if (documento.Elemento)
+            notas.LoadFromNode(documento.Xml, *documento.Elemento);
+        else
+            notas.LoadFromString(documento.Xml);
+    } catch (const platform::Exception& e) {
+        ignora(qualNFSe(indice, arquivo.documentos) + QStringLiteral(" não pôde ser lida: ") + e.message());
+        return std::nullopt;
+    }
+    const nfse::TNotaFiscal& nota = *notas[0];
+    const nfse::TNFSe& n = nota.NFSe;
+    const QString numero = n.Numero.trimmed();
+    if (numero.isEmpty()) {
+        ignora(qualNFSe(indice, arquivo.documentos) + QStringLiteral(" não tem número"));
+        return std::nullopt;
+    }
+
+    TDocumentoImportado doc;
+    doc.Origem = QStringLiteral("Saida");
+    doc.Modelo = 98;
+    doc.Numero = n.Numero;
+    doc.Data_Emissao = platform::QDateTimeFromDateTime(n.DataEmissao);
+    doc.Valor = ValorDaNFSe(n);
+    // A replaced document is no receipt: its replacement is the one in force.
+    const bool substituida = documento.Substituida || !n.NfseSubstituidora.trimmed().isEmpty();
+    doc.Situacao = substituida ? QStringLiteral("CANCELADA") : situacao(n.SituacaoNfse);
+    doc.XML = nota.XmlNfse();
+    doc.CNPJ_CPF = n.Tomador.IdentificacaoTomador.CpfCnpj;
+    doc.Razao_Social = n.Tomador.RazaoSocial;
+    doc.Loja = m_loja.COD_LOJA;
+
+    // An empty taker is no match for a store without CNPJ.
+    const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
+    if (!cnpjLoja.isEmpty() && doc.CNPJ_CPF == cnpjLoja)
+        return recusa(QStringLiteral("Atenção! NFS-e de entrada na importação de saída - Nº NFS-e: ") + n.Numero);
+    if (deOutroPrestador(n.Numero, n.Prestador.IdentificacaoPrestador.CpfCnpj)) {
+        ++arquivo.outroPrestador;
+        return std::nullopt;
+    }
+    if (NFSeSemValor(n)) {
+        ignora(QStringLiteral("NFS-e nº %1 sem valor (nem valor líquido nem valor dos serviços)").arg(n.Numero));
+        return std::nullopt;
+    }
+
+    // A cancellation or replacement of a document stored before (in an
+    // earlier file or earlier in this one) cancels the stored row.
+    const std::optional<QString> gravada = m_tabela.InsereNFSeSeNova(doc);
+    if (!gravada)
+        ++m_c.Gravados;
+    else if (doc.Situacao == QLatin1String("CANCELADA") && *gravada != doc.Situacao)
+        cancela(doc, substituida);
+    else
+        ++m_c.Repetidos;
+    ++arquivo.aproveitados;
+    return std::nullopt;
+}
+
+// A file, or a document of it, passed over: named with why.
+void TPasseioNFSe::ignora(const QString& motivo) {
+    RegistraArquivoIgnorado(m_log, kSeparador, m_atual, motivo);
+    ++m_avisos;
+}
+
+// The provider is the store; a store without CNPJ cannot be compared.
+// Another provider's document, or one without, is named and passed over.
+bool TPasseioNFSe::deOutroPrestador(const QString& numero, const QString& cpfCnpj) {
+    const QString prestador = platform::CNPJAlfanumerico(cpfCnpj);
+    const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
+    if (!prestador.isEmpty() && (cnpjLoja.isEmpty() || prestador == cnpjLoja))
+        return false;
+    Registra(m_log, kSeparador,
+             prestador.isEmpty()
+                 ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") + numero
+                 : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
+                                  "Prestador: %2")
+                       .arg(numero, prestador));
+    ++m_avisos;
+    ++m_outroPrestador;
+    return true;
+}
+
+// A stored row cancelled by a document that came after it.
+void TPasseioNFSe::cancela(const TDocumentoImportado& gravada, bool substituida) {
+    m_tabela.CancelaNFSe(gravada);
+    Registra(m_log, kSeparador,
+             QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
+                 .arg(gravada.Numero, gravada.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                      gravada.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : gravada.CNPJ_CPF,
+                      substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
+    ++m_c.Cancelados;
+}
+
+// A cancellation given alone names its NFS-e by number: it applies to the
+// one row of that number; none or several are named in the log.
+bool TPasseioNFSe::cancelaPeloNumero(const QString& numero) {
+    TDocumentoImportado chave;
+    chave.Origem = QStringLiteral("Saida");
+    chave.Modelo = 98;
+    chave.Numero = numero;
+    chave.Loja = m_loja.COD_LOJA;
+    const QList<TDocumentoImportado> gravadas = m_tabela.NFSeDoNumero(chave);
+    if (gravadas.size() != 1) {
+        QStringList tomadores;
+        for (const TDocumentoImportado& g : gravadas)
+            tomadores << g.CNPJ_CPF;
+        Registra(m_log, kSeparador,
+                 gravadas.isEmpty() ? QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: ") + numero
+                                    : QStringLiteral("Cancelamento não aplicado - Nº NFS-e: %1: %2 NFS-e importadas "
+                                                     "com esse número (tomadores %3)")
+                                          .arg(numero)
+                                          .arg(gravadas.size())
+                                          .arg(tomadores.join(QStringLiteral(", "))));
+        ++m_avisos;
+        return false;
+    }
+    if (gravadas.front().Situacao == QLatin1String("CANCELADA"))
+        ++m_c.Repetidos;
+    else
+        cancela(gravadas.front(), false);
+    return true;
+}
+
+// A document the store took ends the walk.
+TResultadoImportacaoNFSe TPasseioNFSe::recusa(const QString& texto) {
+    m_log.EscondeProgresso();
+    Registra(m_log, kSeparador, texto);
+    TemErro(m_log);
+    return TResultadoImportacaoNFSe::Recusada;
+}
+
+// Every database error ends the walk here: a lost connection (the lock went
+// with it) with what was stored, any other naming the file.
+TResultadoImportacaoNFSe TPasseioNFSe::erroDoBanco(const platform::EErroSql& e) {
+    if (e.ConexaoPerdida())
+        return paraComErro(MotivoConexaoPerdidaImportacao(m_atual, m_c.Gravados), QString());
+    return falha(e.message());
+}
+
+// A failure ends the walk: "Processo com erro: " and the file, the log
+// check, and "Erro: " with the same in the box.
+TResultadoImportacaoNFSe TPasseioNFSe::falha(const QString& erro) {
+    m_log.EscondeProgresso();
+    const QString texto = m_atual.isEmpty() ? erro : QStringLiteral("arquivo ") + m_atual + QStringLiteral(": ") + erro;
+    Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
+    m_caixa = QStringLiteral("Erro: ") + texto;
+    TemErro(m_log);
+    return TResultadoImportacaoNFSe::Interrompida;
+}
+
+// The walk cannot go on: why (after `prefixo`), the log check, the end line
+// with the counts, and why again in the box.
+TResultadoImportacaoNFSe TPasseioNFSe::paraComErro(const QString& motivo, const QString& prefixo) {
+    m_log.EscondeProgresso();
+    Registra(m_log, kSeparador, prefixo + motivo);
+    TemErro(m_log);
+    m_caixa = RegistraFim(m_log, kSeparador, FimComContagem(kFimComErro, m_c), m_c.Ignorados,
+                          outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
+    return TResultadoImportacaoNFSe::Interrompida;
+}
+
+// The folder walked, or the walk stopped at the user's request between two
+// files: the end line with the counts.
+TResultadoImportacaoNFSe TPasseioNFSe::termina(bool parada) {
+    m_log.EscondeProgresso();
+    if (parada) {
+        m_caixa = RegistraFim(m_log, kSeparador, FimComContagem(TImportacaoNFSe::FimParada(), m_c), m_c.Ignorados,
+                              outroPrestadorNaoImportado(m_outroPrestador) + TImportacaoNFSe::ComplementoParada());
+        return TResultadoImportacaoNFSe::Parada;
+    }
+    const bool erros = m_avisos > 0 && TemErro(m_log);
+    const QString fim = erros ? kFimComErro : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
+    m_caixa = RegistraFim(m_log, kSeparador, FimComContagem(fim, m_c), m_c.Ignorados,
+                          outroPrestadorNaoImportado(m_outroPrestador));
+    return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
 }
 
 } // namespace
@@ -102,7 +417,8 @@ QString TImportacaoNFSe::LinhaInicial() {
 }
 
 TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const TLojaImportacao& loja) {
-    m_gravados = m_repetidos = m_canceladas = m_ignorados = m_outroPrestador = 0;
+    m_contagem = {};
+    m_outroPrestador = 0;
     m_log.LimpaLog();
     Registra(m_log, kSeparador, LinhaInicial());
     const QString escolhido =
@@ -113,233 +429,19 @@ TResultadoImportacaoNFSe TImportacaoNFSe::Executa(const TLojaImportacao& loja) {
 }
 
 TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const TLojaImportacao& loja, const QString& pasta) {
-    m_gravados = m_repetidos = m_canceladas = m_ignorados = m_outroPrestador = 0;
-    int avisos = 0; // lines of documents or files passed over
-    const QString& cnpjLoja = loja.CNPJ_COMPLETO;
-    const QStringList arquivos = ArquivosXml(pasta);
-    const QDir dir(pasta);
-    m_log.MostraProgresso(static_cast<int>(arquivos.size()));
-
-    QString atual; // the file being read, named by every failure
-    auto falha = [&](const QString& erro) {
-        m_log.EscondeProgresso();
-        const QString texto = atual.isEmpty() ? erro : QStringLiteral("arquivo ") + atual + QStringLiteral(": ") + erro;
-        Registra(m_log, kSeparador, QStringLiteral("Processo com erro: ") + texto);
-        platform::ShowMessage(QStringLiteral("Erro: ") + texto);
-        TemErro(m_log);
-        return TResultadoImportacaoNFSe::Interrompida;
-    };
-    // The walk cannot go on: why (after `prefixo`), the log check, the end
-    // line with the counts, and why again in the box.
-    auto paraComErro = [&](const QString& motivo, const QString& prefixo) {
-        m_log.EscondeProgresso();
-        Registra(m_log, kSeparador, prefixo + motivo);
-        TemErro(m_log);
-        EncerraImportacao(m_log, kSeparador, QStringLiteral("Processo concluido...XMLs NFS-e importado com erro"),
-                          {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                          outroPrestadorNaoImportado(m_outroPrestador) + QStringLiteral("\n") + motivo);
-        return TResultadoImportacaoNFSe::Interrompida;
-    };
-    // A document the store took ends the walk.
-    auto recusa = [&](const QString& texto) {
-        m_log.EscondeProgresso();
-        Registra(m_log, kSeparador, texto);
-        TemErro(m_log);
-        return TResultadoImportacaoNFSe::Recusada;
-    };
-    auto ignora = [&](const QString& motivo) {
-        RegistraArquivoIgnorado(m_log, kSeparador, atual, motivo);
-        ++avisos;
-    };
-
-    // The provider is the store; a store without CNPJ cannot be compared.
-    // Another provider's document, or one without, is named and passed over.
-    auto deOutroPrestador = [&](const QString& numero, const QString& cpfCnpj) {
-        const QString prestador = platform::CNPJAlfanumerico(cpfCnpj);
-        if (!prestador.isEmpty() && (cnpjLoja.isEmpty() || prestador == cnpjLoja))
-            return false;
-        Registra(m_log, kSeparador,
-                 prestador.isEmpty()
-                     ? QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: ") + numero
-                     : QStringLiteral("Atenção! NFS-e de outro prestador na importação de saída - Nº NFS-e: %1 - "
-                                      "Prestador: %2")
-                           .arg(numero, prestador));
-        ++avisos;
-        ++m_outroPrestador;
-        return true;
-    };
-    // A stored row cancelled by a document that came after it.
-    auto cancela = [&](const TDocumentoImportado& gravada, bool substituida) {
-        m_tabela.CancelaNFSe(gravada);
-        Registra(m_log, kSeparador,
-                 QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4 depois de importada: gravada como CANCELADA")
-                     .arg(gravada.Numero, gravada.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
-                          gravada.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : gravada.CNPJ_CPF,
-                          substituida ? QStringLiteral("substituída") : QStringLiteral("cancelada")));
-        ++m_canceladas;
-    };
-    // A cancellation given alone names its NFS-e by number: it applies to
-    // the one row of that number; none or several are named in the log.
-    auto cancelaPeloNumero = [&](const QString& numero) {
-        TDocumentoImportado chave;
-        chave.Origem = QStringLiteral("Saida");
-        chave.Modelo = 98;
-        chave.Numero = numero;
-        chave.Loja = loja.COD_LOJA;
-        const QList<TDocumentoImportado> gravadas = m_tabela.NFSeDoNumero(chave);
-        if (gravadas.size() != 1) {
-            QStringList tomadores;
-            for (const TDocumentoImportado& g : gravadas)
-                tomadores << g.CNPJ_CPF;
-            Registra(m_log, kSeparador,
-                     gravadas.isEmpty()
-                         ? QStringLiteral("Cancelamento de NFS-e não importada - Nº NFS-e: ") + numero
-                         : QStringLiteral("Cancelamento não aplicado - Nº NFS-e: %1: %2 NFS-e importadas "
-                                          "com esse número (tomadores %3)")
-                               .arg(numero)
-                               .arg(gravadas.size())
-                               .arg(tomadores.join(QStringLiteral(", "))));
-            ++avisos;
-            return false;
-        }
-        if (gravadas.front().Situacao == QLatin1String("CANCELADA"))
-            ++m_repetidos;
-        else
-            cancela(gravadas.front(), false);
-        return true;
-    };
-
-    bool parada = false; // the user asked the import to stop
-    try {
-        // One import of a store at a time, from every station. It is let go
-        // before any box.
-        const TTravaDocumentos trava(m_tabela.Conexao(), loja.COD_LOJA);
-        nfse::ConfiguraNFSe(m_componente, m_ajustes);
-        nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
-        for (const QString& nome : arquivos) {
-            m_log.ProcessaEventos();
-            // Between two files: the last file's documents are stored.
-            if (m_log.ParadaPedida()) {
-                parada = true;
-                break;
-            }
-            atual = nome;
-            QList<nfse::TDocumentoNFSe> documentos;
-            try {
-                documentos = documentosDoArquivo(dir.filePath(nome));
-            } catch (const platform::Exception& e) {
-                ignora(e.message());
-            }
-
-            int aproveitados = 0;            // documents stored, or found stored before
-            int outroPrestadorNoArquivo = 0; // documents of another provider or of none
-            for (int i = 0; i < documentos.size(); ++i) {
-                const nfse::TDocumentoNFSe& documento = documentos.at(i);
-                if (!documento.NumeroCancelado.isEmpty()) {
-                    if (deOutroPrestador(documento.NumeroCancelado, documento.PrestadorCancelado))
-                        ++outroPrestadorNoArquivo;
-                    else if (cancelaPeloNumero(documento.NumeroCancelado))
-                        ++aproveitados;
-                    continue;
-                }
-                notas.Clear();
-                try {
-                    if (documento.Elemento)
-                        notas.LoadFromNode(documento.Xml, *documento.Elemento);
-                    else
-                        notas.LoadFromString(documento.Xml);
-                } catch (const platform::Exception& e) {
-                    ignora(qualNFSe(i, documentos.size()) + QStringLiteral(" não pôde ser lida: ") + e.message());
-                    continue;
-                }
-                const nfse::TNotaFiscal& nota = *notas[0];
-                const nfse::TNFSe& n = nota.NFSe;
-                const QString numero = n.Numero.trimmed();
-                if (numero.isEmpty()) {
-                    ignora(qualNFSe(i, documentos.size()) + QStringLiteral(" não tem número"));
-                    continue;
-                }
-
-                TDocumentoImportado doc;
-                doc.Origem = QStringLiteral("Saida");
-                doc.Modelo = 98;
-                doc.Numero = n.Numero;
-                doc.Data_Emissao = platform::QDateTimeFromDateTime(n.DataEmissao);
-                doc.Valor = ValorDaNFSe(n);
-                // A replaced document is no receipt: its replacement is the one in force.
-                const bool substituida = documento.Substituida || !n.NfseSubstituidora.trimmed().isEmpty();
-                doc.Situacao = substituida ? QStringLiteral("CANCELADA") : situacao(n.SituacaoNfse);
-                doc.XML = nota.XmlNfse();
-                doc.CNPJ_CPF = n.Tomador.IdentificacaoTomador.CpfCnpj;
-                doc.Razao_Social = n.Tomador.RazaoSocial;
-                doc.Loja = loja.COD_LOJA;
-
-                // An empty taker is no match for a store without CNPJ.
-                if (!cnpjLoja.isEmpty() && doc.CNPJ_CPF == cnpjLoja)
-                    return recusa(QStringLiteral("Atenção! NFS-e de entrada na importação de saída - Nº NFS-e: ") +
-                                  n.Numero);
-                if (deOutroPrestador(n.Numero, n.Prestador.IdentificacaoPrestador.CpfCnpj)) {
-                    ++outroPrestadorNoArquivo;
-                    continue;
-                }
-                if (NFSeSemValor(n)) {
-                    ignora(QStringLiteral("NFS-e nº %1 sem valor (nem valor líquido nem valor dos serviços)")
-                               .arg(n.Numero));
-                    continue;
-                }
-
-                // A cancellation or replacement of a document stored before (in an
-                // earlier file or earlier in this one) cancels the stored row.
-                const std::optional<QString> gravada = m_tabela.InsereNFSeSeNova(doc);
-                if (!gravada) {
-                    ++m_gravados;
-                } else if (doc.Situacao == QLatin1String("CANCELADA") && *gravada != doc.Situacao) {
-                    cancela(doc, substituida);
-                } else {
-                    ++m_repetidos;
-                }
-                ++aproveitados;
-            }
-            // A file whose documents are all of other providers is counted by them.
-            if (aproveitados == 0 && (documentos.isEmpty() || outroPrestadorNoArquivo < documentos.size()))
-                ++m_ignorados;
-            m_log.AvancaProgresso();
-        }
-    } catch (const platform::EErroSql& e) {
-        if (!e.ConexaoPerdida())
-            return falha(e.message());
-        // The lock went with the connection; every row stored before stays.
-        return paraComErro(MotivoConexaoPerdidaImportacao(atual, m_gravados), QString());
-    } catch (const ETravaOcupada& e) {
-        // Refused as every command is: why, then the end line with the
-        // counts, and why in the box.
-        RegistraRecusa(m_log, kSeparador, e.message(),
-                       FimComContagem(LinhaEncerrada(NomeDoProcesso(LinhaInicial())),
-                                      {m_gravados, m_repetidos, m_ignorados, m_canceladas}));
-        platform::ShowMessage(e.message());
-        return TResultadoImportacaoNFSe::Ocupada;
-    } catch (const platform::Exception& e) {
-        return falha(e.message());
-    } catch (const std::bad_alloc&) {
-        // Unwound: what the walk held is freed and its lock released; every
-        // row it stored stays.
-        return paraComErro(MotivoMemoriaInsuficiente(atual), QStringLiteral("Processo com erro: "));
-    } catch (const std::exception& e) {
-        return falha(QString::fromLocal8Bit(e.what()));
+    m_contagem = {};
+    m_outroPrestador = 0;
+    TResultadoImportacaoNFSe resultado{};
+    QString caixa;
+    {
+        TPasseioNFSe passeio(m_tabela, m_log, m_componente, m_ajustes, m_contagem, m_outroPrestador, loja);
+        resultado = passeio.Percorre(pasta);
+        caixa = passeio.Caixa();
     }
-
-    m_log.EscondeProgresso();
-    if (parada) {
-        EncerraImportacao(m_log, kSeparador, FimParada(), {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                          outroPrestadorNaoImportado(m_outroPrestador) + ComplementoParada());
-        return TResultadoImportacaoNFSe::Parada;
-    }
-    const bool erros = avisos > 0 && TemErro(m_log);
-    const QString fim = erros ? QStringLiteral("Processo concluido...XMLs NFS-e importado com erro")
-                              : QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso");
-    EncerraImportacao(m_log, kSeparador, fim, {m_gravados, m_repetidos, m_ignorados, m_canceladas},
-                      outroPrestadorNaoImportado(m_outroPrestador));
-    return erros ? TResultadoImportacaoNFSe::ComErros : TResultadoImportacaoNFSe::Sucesso;
+    // The walk, and the store's lock with it, is gone: the box may wait.
+    if (!caixa.isEmpty())
+        platform::ShowMessage(caixa);
+    return resultado;
 }
 
 } // namespace importacao

@@ -42,7 +42,10 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // as services the store provided: origin "Saida", model 98, the service
 // taker as the other party. Every NFS-e a file holds is read (a lone
 // document, a list, a municipal web-service answer, a SOAP envelope around
-// one; nfse::DocumentosDoArquivo); one taken from the replaced part of a
+// one; nfse::DocumentosDoArquivo), also of a file of several such XML
+// documents one after another, each read as a file of its own
+// (nfse::RespostasDoArquivo): one of them without NFS-e is named in the log
+// with its place in the file and why, and the others are stored; one taken from the replaced part of a
 // substitution answer, or carrying its own substitution, is stored as
 // "CANCELADA". A cancelled or replaced document already stored under another
 // situation (from an earlier file, or earlier in the same one) sets that
@@ -81,11 +84,11 @@ public:
     // The walk alone, for a folder already chosen (after the start line).
     TResultadoImportacaoNFSe ImportaPasta(const TLojaImportacao& loja, const QString& pasta);
 
-    int Gravados() const { return m_gravados; }
-    int Repetidos() const { return m_repetidos; }
-    int Canceladas() const { return m_canceladas; }         // stored rows set to "CANCELADA"
-    int Ignorados() const { return m_ignorados; }           // files from which nothing was taken
-    int OutroPrestador() const { return m_outroPrestador; } // NFS-e of another provider or of none
+    int Gravados() const { return m_contagem.Gravados; }
+    int Repetidos() const { return m_contagem.Repetidos; }
+    int Canceladas() const { return m_contagem.Cancelados; } // stored rows set to "CANCELADA"
+    int Ignorados() const { return m_contagem.Ignorados; }   // files from which nothing was taken
+    int OutroPrestador() const { return m_outroPrestador; }  // NFS-e of another provider or of none
 
     static QString LinhaInicial();
     // A stopped import's end text (before its counts), and what its end box
@@ -98,10 +101,7 @@ private:
     TLogImportacao& m_log;
     nfse::TAjustesNFSe m_ajustes;
     nfse::TNFSeX m_componente;
-    int m_gravados = 0;
-    int m_repetidos = 0;
-    int m_canceladas = 0;
-    int m_ignorados = 0;
+    TContagemImportacao m_contagem;
     int m_outroPrestador = 0;
 };
 

@@ -1,6 +1,7 @@
 // The NFS-e documents of one file: the parse, the walk that finds the
 // documents by their structure (descending into answers given as text), the
-// copy of each document with its namespaces, and why a file holds none.
+// copy of each document with its namespaces, and why a file holds none; and
+// the cut of a file of several XML documents one after another.
 
 #include "nfse/arquivo_nfse.h"
 
@@ -12,6 +13,10 @@
 #include <QRegularExpression>
 
 #include <libxml/tree.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace nfse {
 
@@ -77,6 +82,12 @@ QString comoDocumento(const QString& conteudo) {
     t.remove(declaracao);
     return platform::fromWin1252(t.toUtf8());
 }
+
+// A file that is no well-formed XML.
+class EArquivoIlegivel : public EArquivoSemNFSe {
+public:
+    using EArquivoSemNFSe::EArquivoSemNFSe;
+};
 
 bool ehRps(const QString& nome) {
     return nome == QLatin1String("Rps") || nome == QLatin1String("InfDeclaracaoPrestacaoServico") ||
@@ -220,6 +231,227 @@ private:
     bool m_nfe = false;
 };
 
+// The markup of a file read far enough to tell where each top-level document
+// ends: names of elements matched, and comments, CDATA sections, processing
+// instructions, document types and quoted attribute values passed over
+// whole. Anything else at the top level than blanks, byte-order marks, XML
+// declarations, comments, processing instructions, document types and
+// elements, or a document that does not end, stops the cut.
+class Corte {
+public:
+    explicit Corte(const QByteArray& conteudo) : m_d(conteudo.constData()), m_n(conteudo.size()) {}
+
+    // The pieces, each with the declaration it is given when it has none;
+    // empty when the markup is not a run of complete documents.
+    std::vector<QByteArray> Documentos() {
+        std::vector<QByteArray> pecas;
+        qsizetype inicio = 0;  // where the piece being read starts; -1: not met yet
+        bool prologo = false;  // the piece has a declaration or a mark of its own
+        QByteArray declaracao; // the last declaration met
+        while (true) {
+            passaBrancos();
+            if (m_i >= m_n)
+                break;
+            const qsizetype aqui = m_i;
+            if (comeca("\xEF\xBB\xBF")) {
+                m_i += 3;
+                marca(inicio, aqui, prologo);
+            } else if (comeca("<?xml") && m_i + 5 < m_n && branco(m_d[m_i + 5])) {
+                if (!passaAte("?>"))
+                    return {};
+                marca(inicio, aqui, prologo);
+                declaracao = QByteArray(m_d + aqui, m_i - aqui);
+            } else if (comeca("<?")) {
+                if (!passaAte("?>"))
+                    return {};
+            } else if (comeca("<!--")) {
+                if (!passaAte("-->"))
+                    return {};
+            } else if (comeca("<!DOCTYPE")) {
+                if (inicio < 0)
+                    inicio = aqui;
+                if (!tipoDeDocumento())
+                    return {};
+            } else if (comeca("<") && m_i + 1 < m_n && inicioDeNome(m_d[m_i + 1])) {
+                if (inicio < 0)
+                    inicio = aqui;
+                if (!elemento())
+                    return {};
+                QByteArray peca(m_d + inicio, m_i - inicio);
+                if (!prologo && !pecas.empty())
+                    peca.prepend(declaracao);
+                pecas.push_back(std::move(peca));
+                inicio = -1;
+                prologo = false;
+            } else {
+                return {};
+            }
+        }
+        if (inicio > 0)
+            return {}; // a prolog without its document
+        return pecas;
+    }
+
+private:
+    static bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    // What may follow "<" in an element's start tag.
+    static bool inicioDeNome(char c) { return !branco(c) && c != '/' && c != '!' && c != '?' && c != '>'; }
+
+    bool comeca(const char* s) const {
+        const qsizetype t = static_cast<qsizetype>(std::strlen(s));
+        return m_n - m_i >= t && std::memcmp(m_d + m_i, s, static_cast<std::size_t>(t)) == 0;
+    }
+
+    // A declaration or a byte-order mark starts the next piece, and gives it
+    // a prolog of its own.
+    static void marca(qsizetype& inicio, qsizetype aqui, bool& prologo) {
+        if (inicio < 0)
+            inicio = aqui;
+        prologo = true;
+    }
+
+    void passaBrancos() {
+        while (m_i < m_n && branco(m_d[m_i]))
+            ++m_i;
+    }
+
+    // Past the first `fim` from here; false when there is none.
+    bool passaAte(const char* fim) {
+        const qsizetype t = static_cast<qsizetype>(std::strlen(fim));
+        for (qsizetype j = m_i; j + t <= m_n; ++j) {
+            const void* achado = std::memchr(m_d + j, fim[0], static_cast<std::size_t>(m_n - j));
+            if (!achado)
+                return false;
+            j = static_cast<const char*>(achado) - m_d;
+            if (j + t <= m_n && std::memcmp(m_d + j, fim, static_cast<std::size_t>(t)) == 0) {
+                m_i = j + t;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Past the quoted value that starts here.
+    bool passaAspas() {
+        const void* fim = std::memchr(m_d + m_i + 1, m_d[m_i], static_cast<std::size_t>(m_n - m_i - 1));
+        if (!fim)
+            return false;
+        m_i = static_cast<const char*>(fim) - m_d + 1;
+        return true;
+    }
+
+    // "<!DOCTYPE ...>", its internal subset with the declarations, comments
+    // and processing instructions in it.
+    bool tipoDeDocumento() {
+        m_i += 9;
+        int colchetes = 0;
+        while (m_i < m_n) {
+            const char c = m_d[m_i];
+            if (c == '"' || c == '\'') {
+                if (!passaAspas())
+                    return false;
+            } else if (colchetes > 0 && comeca("<!--")) {
+                if (!passaAte("-->"))
+                    return false;
+            } else if (colchetes > 0 && comeca("<?")) {
+                if (!passaAte("?>"))
+                    return false;
+            } else {
+                ++m_i;
+                if (c == '[')
+                    ++colchetes;
+                else if (c == ']')
+                    --colchetes;
+                else if (c == '>' && colchetes == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The start tag here: its name kept as open, unless the tag closes
+    // its element too ("<a/>").
+    bool abertura() {
+        const qsizetype nome = ++m_i;
+        while (m_i < m_n && !branco(m_d[m_i]) && m_d[m_i] != '/' && m_d[m_i] != '>')
+            ++m_i;
+        const qsizetype tamanho = m_i - nome;
+        if (tamanho == 0)
+            return false;
+        char anterior = 0;
+        while (m_i < m_n) {
+            const char c = m_d[m_i];
+            if (c == '"' || c == '\'') {
+                if (!passaAspas())
+                    return false;
+                anterior = c;
+                continue;
+            }
+            ++m_i;
+            if (c == '<')
+                return false;
+            if (c == '>') {
+                if (anterior != '/')
+                    m_nomes.emplace_back(nome, tamanho);
+                return true;
+            }
+            anterior = c;
+        }
+        return false;
+    }
+
+    // "</name>" here, of the element open last.
+    bool fechamento() {
+        const qsizetype nome = m_i + 2;
+        m_i = nome;
+        while (m_i < m_n && !branco(m_d[m_i]) && m_d[m_i] != '>')
+            ++m_i;
+        const qsizetype tamanho = m_i - nome;
+        passaBrancos();
+        if (m_i >= m_n || m_d[m_i] != '>' || m_nomes.empty())
+            return false;
+        const auto [aberto, tamanhoAberto] = m_nomes.back();
+        if (tamanho != tamanhoAberto || std::memcmp(m_d + nome, m_d + aberto, static_cast<std::size_t>(tamanho)) != 0)
+            return false;
+        m_nomes.pop_back();
+        ++m_i;
+        return true;
+    }
+
+    // The element that starts here, to its end.
+    bool elemento() {
+        if (!abertura())
+            return false;
+        while (!m_nomes.empty()) {
+            const void* tag = std::memchr(m_d + m_i, '<', static_cast<std::size_t>(m_n - m_i));
+            if (!tag)
+                return false;
+            m_i = static_cast<const char*>(tag) - m_d;
+            bool certo = true;
+            if (comeca("<!--"))
+                certo = passaAte("-->");
+            else if (comeca("<![CDATA["))
+                certo = passaAte("]]>");
+            else if (comeca("<?"))
+                certo = passaAte("?>");
+            else if (comeca("</"))
+                certo = fechamento();
+            else if (comeca("<!"))
+                certo = false;
+            else
+                certo = abertura();
+            if (!certo)
+                return false;
+        }
+        return true;
+    }
+
+    const char* m_d;
+    qsizetype m_n;
+    qsizetype m_i = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> m_nomes; // the open elements' names: where, how long
+};
+
 } // namespace
 
 QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
@@ -232,7 +464,7 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
     try {
         TNFSeRClass::Parsear(*documento, xml);
     } catch (const EXmlException& e) {
-        throw EArquivoSemNFSe(
+        throw EArquivoIlegivel(
             QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): ") +
             e.message());
     }
@@ -245,6 +477,40 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
     if (busca.documentos.isEmpty())
         throw EArquivoSemNFSe(busca.Motivo());
     return busca.documentos;
+}
+
+QList<QByteArray> DocumentosSeguidos(const QByteArray& conteudo) {
+    std::vector<QByteArray> pecas = Corte(conteudo).Documentos();
+    if (pecas.size() < 2)
+        return {conteudo};
+    QList<QByteArray> r;
+    r.reserve(static_cast<qsizetype>(pecas.size()));
+    for (QByteArray& p : pecas)
+        r.append(std::move(p));
+    return r;
+}
+
+QList<TRespostaNFSe> RespostasDoArquivo(const QByteArray& conteudo) {
+    const QList<QByteArray> pecas = DocumentosSeguidos(conteudo);
+    if (pecas.size() == 1)
+        return {{DocumentosDoArquivo(conteudo), {}}};
+    QList<TRespostaNFSe> respostas;
+    bool algumaNFSe = false;
+    for (const QByteArray& peca : pecas) {
+        try {
+            respostas.append({DocumentosDoArquivo(peca), {}});
+            algumaNFSe = true;
+        } catch (const EArquivoIlegivel&) {
+            // Broken in another way than by being several documents: the
+            // file whole is refused as it stands.
+            return {{DocumentosDoArquivo(conteudo), {}}};
+        } catch (const EArquivoSemNFSe& e) {
+            respostas.append({{}, e.message()});
+        }
+    }
+    if (!algumaNFSe)
+        throw EArquivoSemNFSe(respostas.constFirst().Motivo);
+    return respostas;
 }
 
 } // namespace nfse

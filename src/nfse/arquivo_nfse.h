@@ -56,4 +56,35 @@ struct TDocumentoNFSe {
 // entry of its own.
 QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo);
 
+// The XML documents of a file's bytes that come one after another at its top
+// level (a municipal portal's list of answers saved as one file), each cut
+// byte for byte from the start of its prolog (a byte-order mark, its XML
+// declaration, a document type, or else its element) to the end of its
+// element; the blanks, comments and processing instructions between two
+// documents belong to neither. A document without a declaration or a mark of
+// its own, after one that declared its encoding, is given that declaration:
+// the file's writer declared it once. Markup that only looks like a tag (in
+// a comment, a CDATA section, a processing instruction, a document type or an
+// attribute value) cuts nothing. A file of one document, and a file whose
+// markup is not several complete documents (one cut short, text or anything
+// else between them, bytes that are not ASCII markup such as UTF-16), is one
+// piece: its bytes whole.
+QList<QByteArray> DocumentosSeguidos(const QByteArray& conteudo);
+
+// One XML document of a file (DocumentosSeguidos): its NFS-e, or why it holds
+// none.
+struct TRespostaNFSe {
+    QList<TDocumentoNFSe> Documentos;
+    QString Motivo; // when Documentos is empty: the message of EArquivoSemNFSe
+};
+
+// Every NFS-e of a file's bytes, by document: a file of one document is
+// read by DocumentosDoArquivo, as ever; each document of a file of several
+// (DocumentosSeguidos) is read by it as if it were a file of its own, in
+// order, one without NFS-e given with its reason. When one of those is no
+// well-formed XML, the file is read whole, and refused as not readable as
+// XML; when none holds an NFS-e, it raises EArquivoSemNFSe with the first
+// one's reason.
+QList<TRespostaNFSe> RespostasDoArquivo(const QByteArray& conteudo);
+
 } // namespace nfse

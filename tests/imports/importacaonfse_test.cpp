@@ -183,8 +183,40 @@ QByteArray substituicao(const QString& substituida, const QString& substituidora
             .arg(nfseteste::CompNfse(antiga, false), nfseteste::CompNfse(nfse(substituidora), false)));
 }
 
+// The answer to a cancellation request: the cancellation alone, naming the NFS-e and its provider.
+QByteArray pedidoDeCancelamento(const QString& numero, const QString& prestador) {
+    return nfseteste::Resposta(
+        QStringLiteral("CancelarNfseResposta"),
+        QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento Id=\"c%1\">"
+                       "<IdentificacaoNfse><Numero>%1</Numero><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj>"
+                       "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>1702109</CodigoMunicipio>"
+                       "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                       "</Pedido><DataHora>2024-03-20T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                       "</RetCancelamento>")
+            .arg(numero, prestador));
+}
+
 QByteArray aninhado(int niveis) {
     return nfseteste::kDeclaracao + QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
+}
+
+// Answers one after another in one file, as a municipal portal's list saves
+// them, each after `antes` (a byte-order mark, say) and followed by a line break.
+QByteArray seguidas(const std::vector<QByteArray>& respostas, const QByteArray& antes = {}) {
+    QByteArray r;
+    for (const QByteArray& resposta : respostas)
+        r += antes + resposta + "\r\n";
+    return r;
+}
+
+// A ConsultarNfseRpsResposta with one document, without its declaration when
+// not `declarada`.
+QByteArray consultarRps(const QString& numero, bool declarada = true) {
+    QByteArray r =
+        nfseteste::Resposta(QStringLiteral("ConsultarNfseRpsResposta"), nfseteste::CompNfse(nfse(numero), false));
+    if (!declarada)
+        r.remove(0, nfseteste::kDeclaracao.size());
+    return r;
 }
 
 // A folder walked whole without errors, storing `gravadas`.
@@ -209,6 +241,13 @@ Caso estrangeira(const char* nome, std::vector<Arquivo> arquivos, const QString&
 std::vector<Caso> casos() {
     const QString aut = QStringLiteral("AUTORIZADA");
     const QString erro = QStringLiteral("Processo com erro: arquivo ");
+    std::vector<QByteArray> vinte;
+    QStringList vinteGravadas;
+    for (int i = 1; i <= 20; ++i) {
+        vinte.push_back(gerar(QString::number(100 + i)));
+        vinteGravadas << linha(QString::number(100 + i), aut, QStringLiteral("1000.00"), kCnpjTomador);
+    }
+    const QByteArray bom = "\xEF\xBB\xBF";
     return {
         {"retida_nao_retida_cancelada_cpf_reimportada",
          {{"a.xml", xml({QStringLiteral("1001")})},
@@ -396,6 +435,83 @@ std::vector<Caso> casos() {
               nfeteste::kFornecedorA),
             {linha(QStringLiteral("7"), aut, QStringLiteral("1000.00"), kCnpjTomador),
              linha(QStringLiteral("9"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),
+        // A portal's list: twenty answers in one file, each after a byte-order
+        // mark, every document stored and counted.
+        {"vinte_respostas_seguidas_com_bom",
+         {{"lista.xml", seguidas(vinte, bom)}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::Sucesso,
+         {kInicio, S(QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 20 documentos gravados, "
+                                    "0 já gravados, 0 arquivos não importados"))},
+         {QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 20 documentos gravados, 0 já "
+                         "gravados, 0 arquivos não importados")},
+         vinteGravadas},
+        // Declarations between the answers, the last one without its own, beside a
+        // file of one; imported again, nothing more is stored.
+        {"respostas_seguidas_com_declaracoes_reimportadas",
+         {{"a.xml", seguidas({consultarRps(QStringLiteral("201")), consultarRps(QStringLiteral("202")),
+                              consultarRps(QStringLiteral("203"), false)})},
+          {"b.xml", consultarRps(QStringLiteral("204"))}},
+         {1, 1},
+         kLoja,
+         TResultadoImportacaoNFSe::Sucesso,
+         {kInicio, S(QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 0 documentos gravados, 4 "
+                                    "já gravados, 0 arquivos não importados"))},
+         {QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 0 documentos gravados, 4 já "
+                         "gravados, 0 arquivos não importados")},
+         {linha(QStringLiteral("201"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("202"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("203"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("204"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        // A substitution, a document stored and then the answer to its
+        // cancellation request, one after another: the replaced document and the
+        // cancelled one stored as "CANCELADA".
+        {"substituicao_e_cancelamento_seguidos",
+         {{"a.xml",
+           seguidas({substituicao(QStringLiteral("210"), QStringLiteral("211")), consultarRps(QStringLiteral("212")),
+                     pedidoDeCancelamento(QStringLiteral("212"), kLoja)})}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::Sucesso,
+         {kInicio,
+          S(QStringLiteral("NFS-e nº 212 de 15/03/2024, tomador ") + kCnpjTomador +
+            QStringLiteral(", cancelada depois de importada: gravada como CANCELADA")),
+          S(QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 3 documentos gravados, 0 já "
+                           "gravados, 1 cancelamento aplicado, 0 arquivos não importados"))},
+         {kSucesso},
+         {linha(QStringLiteral("210"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("211"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("212"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador)}},
+        // An error answer among them is named with its place; the others are
+        // stored, and the file counts as imported.
+        {"resposta_de_erro_entre_seguidas",
+         {{"a.xml", seguidas({gerar(QStringLiteral("221")), nfseteste::kErro, gerar(QStringLiteral("223"))})}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio,
+          S(leitura(QStringLiteral("a.xml")) + QStringLiteral("documento XML 2 de 3 do arquivo: ") + kSemNFSe +
+            QStringLiteral(": é uma resposta de erro do sistema municipal (E160 - Arquivo em desacordo com o XML "
+                           "Schema)")),
+          kErros,
+          S(QStringLiteral("Processo concluido...XMLs NFS-e importado com erro: 2 documentos gravados, 0 já "
+                           "gravados, 0 arquivos não importados"))},
+         {kComErro},
+         {linha(QStringLiteral("221"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("223"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        // Broken in another way (the last answer cut short): refused whole as
+        // before; the next file is stored.
+        {"respostas_seguidas_a_ultima_cortada",
+         {{"a.xml", seguidas({gerar(QStringLiteral("231")), gerar(QStringLiteral("232")).left(300)}, bom)},
+          {"b.xml", gerar(QStringLiteral("233"))}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio, S(leitura(QStringLiteral("a.xml")) + kIlegivel + QStringLiteral("Extra content*")), kErros,
+          S(kComErro)},
+         {fimComIgnorados(1)},
+         {linha(QStringLiteral("233"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
         {"pasta_vazia", {}, {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)}, {kSucesso}, {}},
         // A store of alphanumeric CNPJ is the provider of its own NFS-e, also
         // when the document writes the CNPJ formatted and in small letters.
@@ -650,19 +766,6 @@ Linhas linhasCompletas(QSqlDatabase db) {
         r.situacoes << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
     }
     return r;
-}
-
-// The answer to a cancellation request: the cancellation alone, naming the NFS-e and its provider.
-QByteArray pedidoDeCancelamento(const QString& numero, const QString& prestador) {
-    return nfseteste::Resposta(
-        QStringLiteral("CancelarNfseResposta"),
-        QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento Id=\"c%1\">"
-                       "<IdentificacaoNfse><Numero>%1</Numero><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj>"
-                       "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>1702109</CodigoMunicipio>"
-                       "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
-                       "</Pedido><DataHora>2024-03-20T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
-                       "</RetCancelamento>")
-            .arg(numero, prestador));
 }
 
 Nfse cancelada(const QString& numero) {

@@ -7,7 +7,11 @@
 #include "nfseteste.h"
 #include "platform/win1252.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace nfse;
 using namespace nfseteste;
@@ -208,22 +212,39 @@ QStringList lidos(const QList<TDocumentoNFSe>& documentos) {
     return r;
 }
 
+// What `leitura` gives, and the message of the EArquivoSemNFSe it raises
+// instead (empty when none).
+template <typename Leitura> auto leOuMotivo(Leitura&& leitura) {
+    std::pair<decltype(leitura()), QString> r;
+    try {
+        r.first = leitura();
+    } catch (const EArquivoSemNFSe& e) {
+        r.second = e.message();
+    }
+    return r;
+}
+
+// Exact, or with each "*" standing for any text.
+void confereMensagem(const QString& obtida, const QString& esperada) {
+    if (!esperada.contains(QLatin1Char('*'))) {
+        EXPECT_EQ(obtida, esperada);
+        return;
+    }
+    QStringList partes = esperada.split(QLatin1Char('*'));
+    for (QString& p : partes)
+        p = QRegularExpression::escape(p);
+    const QRegularExpression padrao(QRegularExpression::anchoredPattern(partes.join(QStringLiteral(".*"))),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(padrao.match(obtida).hasMatch()) << obtida.toStdString();
+}
+
 class ArquivoNFSe : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(ArquivoNFSe, DocumentosOuMotivo) {
     const Caso& c = GetParam();
-    QString erro;
-    QList<TDocumentoNFSe> documentos;
-    try {
-        documentos = DocumentosDoArquivo(c.arquivo);
-    } catch (const EArquivoSemNFSe& e) {
-        erro = e.message();
-    }
+    const auto [documentos, erro] = leOuMotivo([&] { return DocumentosDoArquivo(c.arquivo); });
     EXPECT_EQ(lidos(documentos), c.documentos);
-    if (c.erro.endsWith(QLatin1Char('*')))
-        EXPECT_TRUE(erro.startsWith(c.erro.chopped(1))) << erro.toStdString();
-    else
-        EXPECT_EQ(erro, c.erro);
+    confereMensagem(erro, c.erro);
 }
 
 // What a reading gives of a document: its text and the fields the import,
@@ -335,6 +356,236 @@ TEST(ArquivoNFSeDocumento, DeclaracaoDeTipoLidaDoTexto) {
     EXPECT_EQ(documentos[0].Elemento, nullptr);
     EXPECT_EQ(documentos[0].Parse, nullptr);
     EXPECT_EQ(lidos(documentos), QStringList{QStringLiteral("7|0|")});
+}
+
+} // namespace
+
+namespace {
+
+// The cut of a file into the XML documents that follow one another at its
+// top level: each piece byte for byte, or the file whole.
+struct CasoCorte {
+    const char* nome;
+    QByteArray arquivo;
+    std::vector<QByteArray> pecas; // empty: the file whole, one piece
+};
+
+void PrintTo(const CasoCorte& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+std::vector<CasoCorte> casosDeCorte() {
+    const QByteArray utf8 = kDeclaracao;
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    return {
+        {"dois_vazios", "<a/><b/>", {"<a/>", "<b/>"}},
+        {"brancos_e_comentario_entre", "<a>1</a>\r\n<!-- <b/> -->\n<b>2</b>\n", {"<a>1</a>", "<b>2</b>"}},
+        {"bom_e_declaracao_antes_de_cada",
+         bom + utf8 + "<a/>\r\n" + bom + utf8 + "<b/>\r\n",
+         {bom + utf8 + "<a/>", bom + utf8 + "<b/>"}},
+        {"declaracao_so_no_inicio_vale_para_todos",
+         latin1 + "<a>\xE9</a><b>\xE9</b>",
+         {latin1 + "<a>\xE9</a>", latin1 + "<b>\xE9</b>"}},
+        {"bom_sem_declaracao_nao_herda", latin1 + "<a/>" + bom + "<b/>", {latin1 + "<a/>", bom + "<b/>"}},
+        {"declaracao_propria_depois_de_outra", latin1 + "<a/>" + utf8 + "<b/>", {latin1 + "<a/>", utf8 + "<b/>"}},
+        {"prefixos",
+         "<p:a xmlns:p=\"u\"><p:x/></p:a><p:a xmlns:p=\"u\"/>",
+         {"<p:a xmlns:p=\"u\"><p:x/></p:a>", "<p:a xmlns:p=\"u\"/>"}},
+        {"marcacao_dentro_de_comentario_cdata_e_instrucao",
+         "<a><!-- </a><z> --><![CDATA[</a><y>]]><?p </a> ?></a><b/>",
+         {"<a><!-- </a><z> --><![CDATA[</a><y>]]><?p </a> ?></a>", "<b/>"}},
+        {"marcacao_dentro_de_atributos",
+         "<a t=\"/>\" u='</a>'>x > y</a><b/>",
+         {"<a t=\"/>\" u='</a>'>x > y</a>", "<b/>"}},
+        {"tipo_de_documento_no_segundo",
+         "<a/><!DOCTYPE b [<!ENTITY e \"]>\"><!-- ] -->]><b>&e;</b>",
+         {"<a/>", "<!DOCTYPE b [<!ENTITY e \"]>\"><!-- ] -->]><b>&e;</b>"}},
+        {"instrucao_entre_os_documentos", "<a/><?xml-stylesheet href=\"x\"?><b/>", {"<a/>", "<b/>"}},
+        // One document, or not a run of complete documents: the file whole.
+        {"um_so", utf8 + "<a><b/></a>\n<!-- <c/> -->\n", {}},
+        {"aninhado_com_o_mesmo_nome", "<a><a/><a></a></a>", {}},
+        {"segundo_cortado", "<a/><b><c/>", {}},
+        {"texto_entre_os_documentos", "<a/>x<b/>", {}},
+        {"fechamento_de_outro_nome", "<a></b><c/>", {}},
+        {"declaracao_sem_documento_no_fim", "<a/><b/>" + utf8, {}},
+        {"comentario_sem_fim", "<a/><!-- <b/>", {}},
+        {"utf16", QByteArray("\xFF\xFE<\0a\0/\0>\0<\0b\0/\0>\0", 18), {}},
+        {"vazio", QByteArray(), {}},
+    };
+}
+
+class CorteNFSe : public ::testing::TestWithParam<CasoCorte> {};
+
+TEST_P(CorteNFSe, PecasByteAByte) {
+    const CasoCorte& c = GetParam();
+    const QList<QByteArray> pecas = DocumentosSeguidos(c.arquivo);
+    const std::vector<QByteArray> esperadas = c.pecas.empty() ? std::vector<QByteArray>{c.arquivo} : c.pecas;
+    EXPECT_EQ(std::vector<QByteArray>(pecas.cbegin(), pecas.cend()), esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, CorteNFSe, ::testing::ValuesIn(casosDeCorte()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A file of several answers one after another, each read as a file of its
+// own: what each gives (its documents as `lidos` writes them, a lone
+// cancellation as "cancela <number> <provider>", or "!" and why it has
+// none), or why the file gives nothing.
+struct CasoRespostas {
+    const char* nome;
+    QByteArray arquivo;
+    QStringList respostas; // one line per answer, documents separated by ","
+    QString erro;          // "…*" a prefix
+};
+
+void PrintTo(const CasoRespostas& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+QString gerar(const char* n) {
+    return QString::fromUtf8(Resposta(QStringLiteral("GerarNfseResposta"), lista({CompNfse(numero(n), false)})));
+}
+
+QString consultarRps(const Nfse& n) {
+    return QString::fromUtf8(Resposta(QStringLiteral("ConsultarNfseRpsResposta"), CompNfse(n, false)));
+}
+
+QByteArray seguidas(const QStringList& respostas, const QByteArray& entre = "\r\n") {
+    QByteArray r;
+    for (const QString& t : respostas)
+        r += t.toUtf8() + entre;
+    return r;
+}
+
+// Without its declaration.
+QString semDeclaracao(QString t) {
+    return t.remove(QString::fromUtf8(kDeclaracao));
+}
+
+std::vector<CasoRespostas> casosDeRespostas() {
+    const QString semNFSe = QStringLiteral("o arquivo não contém NFS-e");
+    const QString erroMunicipal = semNFSe + QStringLiteral(": é uma resposta de erro do sistema municipal (E160 - "
+                                                           "Arquivo em desacordo com o XML Schema)");
+    QStringList vinte;
+    QStringList vinteLidas;
+    for (int i = 1; i <= 20; ++i) {
+        const QByteArray n = QByteArray::number(1000 + i);
+        vinte << gerar(n.constData());
+        vinteLidas << QString::fromLatin1(n) + QStringLiteral("|0|");
+    }
+    const QString cancelamento =
+        QStringLiteral("<CancelarNfseResposta xmlns=\"%1\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido>"
+                       "<InfPedidoCancelamento Id=\"c9\"><IdentificacaoNfse><Numero>31</Numero><CpfCnpj><Cnpj>%2"
+                       "</Cnpj></CpfCnpj></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
+                       "</InfPedidoCancelamento></Pedido><DataHora>2024-03-20T08:00:00</DataHora></Confirmacao>"
+                       "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>")
+            .arg(kAbrasf, kPrestador);
+    const QString substituicao = QString::fromUtf8(
+        Resposta(QStringLiteral("SubstituirNfseResposta"),
+                 QStringLiteral("<RetSubstituicao><NfseSubstituida>%1</NfseSubstituida>"
+                                "<NfseSubstituidora>%2</NfseSubstituidora></RetSubstituicao>")
+                     .arg(CompNfse(comDepois("60", Cancelamento() + Substituicao(QStringLiteral("61"))), false),
+                          CompNfse(numero("61"), false))));
+    const QString bom = QStringLiteral("\uFEFF");
+    const QString ilegivel = QStringLiteral(
+        "o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): *Extra content*");
+    return {
+        {"vinte_gerar_nfse_resposta", seguidas(vinte), vinteLidas, {}},
+        {"bom_antes_de_cada_resposta",
+         seguidas({bom + consultarRps(numero("31")), bom + consultarRps(numero("32")), bom + gerar("33")}),
+         {QStringLiteral("31|0|"), QStringLiteral("32|0|"), QStringLiteral("33|0|")},
+         {}},
+        {"so_a_primeira_com_declaracao",
+         seguidas({consultarRps(numero("31")), semDeclaracao(consultarRps(numero("32")))}, "\n\n"),
+         {QStringLiteral("31|0|"), QStringLiteral("32|0|")},
+         {}},
+        {"substituicao_cancelamento_soap_e_prefixo",
+         seguidas(
+             {substituicao, QString::fromUtf8(kDeclaracao) + cancelamento,
+              QString::fromUtf8(Soap(QStringLiteral("ConsultarNfseRps"), consultarRps(numero("34")).toUtf8(), true)),
+              ComPrefixo(consultarRps(numero("35")), QStringLiteral("abrasf"))}),
+         {QStringLiteral("60|1|substituida,61|0|"), QStringLiteral("cancela 31 ") + kPrestador, QStringLiteral("34|0|"),
+          QStringLiteral("35|0|")},
+         {}},
+        {"uma_resposta_de_erro_entre_outras",
+         seguidas({gerar("41"), QString::fromUtf8(kErro), gerar("43")}),
+         {QStringLiteral("41|0|"), QStringLiteral("!") + erroMunicipal, QStringLiteral("43|0|")},
+         {}},
+        {"so_respostas_sem_nfse", seguidas({QString::fromUtf8(kErro), QString::fromUtf8(kRps)}), {}, erroMunicipal},
+        {"segunda_cortada", seguidas({gerar("51"), gerar("52").left(300)}), {}, ilegivel},
+        {"segunda_malformada",
+         seguidas({gerar("51"), gerar("52").replace(QStringLiteral("<ListaNfse>"), QStringLiteral("<ListaNfse a>"))}),
+         {},
+         ilegivel},
+        {"texto_entre_as_respostas", seguidas({gerar("51"), gerar("52")}, "fim\n"), {}, ilegivel},
+    };
+}
+
+QStringList respostasLidas(const QList<TRespostaNFSe>& respostas) {
+    QStringList r;
+    for (const TRespostaNFSe& resposta : respostas) {
+        if (resposta.Documentos.isEmpty()) {
+            r << QStringLiteral("!") + resposta.Motivo;
+            continue;
+        }
+        QStringList documentos;
+        for (const TDocumentoNFSe& d : resposta.Documentos) {
+            if (d.NumeroCancelado.isEmpty())
+                documentos << lidos({d});
+            else
+                documentos << QStringLiteral("cancela %1 %2").arg(d.NumeroCancelado, d.PrestadorCancelado);
+        }
+        r << documentos.join(QLatin1Char(','));
+    }
+    return r;
+}
+
+class RespostasNFSe : public ::testing::TestWithParam<CasoRespostas> {};
+
+TEST_P(RespostasNFSe, CadaUmaComoUmArquivo) {
+    const CasoRespostas& c = GetParam();
+    const auto [respostas, erro] = leOuMotivo([&] { return RespostasDoArquivo(c.arquivo); });
+    EXPECT_EQ(respostasLidas(respostas), c.respostas);
+    confereMensagem(erro, c.erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, RespostasNFSe, ::testing::ValuesIn(casosDeRespostas()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A file of one document is read as DocumentosDoArquivo reads it: the same
+// documents, or the same refusal.
+TEST(RespostasNFSeUmDocumento, ComoDocumentosDoArquivo) {
+    for (const Caso& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        const auto [respostas, erro] = leOuMotivo([&] { return RespostasDoArquivo(c.arquivo); });
+        const auto [documentos, erroDoArquivo] = leOuMotivo([&] { return DocumentosDoArquivo(c.arquivo); });
+        EXPECT_EQ(erro, erroDoArquivo);
+        if (documentos.isEmpty()) {
+            EXPECT_TRUE(respostas.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(respostas.size(), 1);
+        EXPECT_EQ(lidos(respostas[0].Documentos), lidos(documentos));
+        EXPECT_EQ(respostas[0].Documentos.size(), documentos.size());
+    }
+}
+
+// The name of the taker of an answer that came without its own declaration
+// after one declaring ISO-8859-1 keeps its accents.
+TEST(RespostasNFSeUmDocumento, DeclaracaoHerdadaLeOsAcentos) {
+    Nfse acentuada = numero("33");
+    acentuada.razao = QStringLiteral("Padaria São José");
+    const QByteArray arquivo =
+        QString(consultarRps(numero("31")).replace(QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-1")) +
+                semDeclaracao(consultarRps(acentuada)))
+            .toLatin1();
+    const QList<TRespostaNFSe> respostas = RespostasDoArquivo(arquivo);
+    ASSERT_EQ(respostas.size(), 2);
+    ASSERT_EQ(respostas[1].Documentos.size(), 1);
+    TNFSeX componente;
+    ConfiguraNFSe(componente);
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(respostas[1].Documentos[0].Xml));
+    EXPECT_EQ(componente.NotasFiscais()[0]->NFSe.Tomador.RazaoSocial, QStringLiteral("Padaria São José"));
 }
 
 } // namespace
