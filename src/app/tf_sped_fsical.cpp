@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "sped/efd/efdblocos.h"
 #include "tf_config_db.h"
+#include "tf_sped_pis_cofins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,12 +236,10 @@ QWidget* TF_sped_fsical::criaAbaPis() {
     auto* aba = new QWidget;
     auto* grade = new QGridLayout(aba);
     auto* form = new QFormLayout;
+    // The last layout until the period chooses (SelecionaLeiautePisCofins).
+    const QStringList leiautesPis = LeiautesPisCofins();
     cb_Layout_Pis =
-        novaLista(aba, QStringLiteral("cb_Layout_Pis"),
-                  {QStringLiteral("002 - A partir de 01/01/2016"), QStringLiteral("003 - A partir de 01/01/2017"),
-                   QStringLiteral("004 - A partir de 01/01/2018"), QStringLiteral("005 - A partir de 01/01/2019"),
-                   QStringLiteral("006 - A partir de 01/01/2023")},
-                  4);
+        novaLista(aba, QStringLiteral("cb_Layout_Pis"), leiautesPis, static_cast<int>(leiautesPis.size()) - 1);
     cb_FinalidadePis = novaLista(aba, QStringLiteral("cb_FinalidadePis"),
                                  {QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"),
                                   QStringLiteral("1 - Arquivo Sped Pis e Cofins Substituto")},
@@ -309,14 +308,13 @@ void TF_sped_fsical::DefinePeriodoPadrao() {
     DE_Final->setDate(fim);
     De_InicioPis->setDate(inicio);
     DE_FinalPis->setDate(fim);
-    SelecionaLeiauteDoPeriodo(); // also when the date box held that day already
+    // also when the date boxes held that day already
+    SelecionaLeiauteDoPeriodo();
+    SelecionaLeiautePisCofins(cb_Layout_Pis, inicio);
 }
 
 void TF_sped_fsical::SelecionaLeiauteDoPeriodo() {
-    const QDate inicio = DE_Inicio->date();
-    std::optional<efd::TVersaoLeiauteSPEDFiscal> leiaute = efd::LeiauteDoPeriodo(inicio);
-    if (!leiaute && inicio > efd::FimLeiautesConhecidos())
-        leiaute = efd::UltimoLeiaute;
+    const std::optional<efd::TVersaoLeiauteSPEDFiscal> leiaute = efd::LeiauteParaOPeriodo(DE_Inicio->date());
     if (!leiaute)
         return;
     const int i = CB_Versao_Leiaute->findText(efd::TextoLeiaute(*leiaute));

@@ -178,7 +178,8 @@ public:
     // the default period) selects the layout of the period that starts on it
     // (efd::LeiauteDoPeriodo), and the last one the program writes for a
     // period after the known layouts; before the list's first layout the
-    // choice stays. The user may pick another afterwards.
+    // choice stays. The user may pick another afterwards. Tab 1's list
+    // follows De_InicioPis in the same way (SelecionaLeiautePisCofins).
     void SelecionaLeiauteDoPeriodo();
     // The date the default period is computed from; a null date (the
     // default) means today. Tests set it before creating the window.

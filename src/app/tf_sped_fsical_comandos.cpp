@@ -77,6 +77,8 @@ void TF_sped_fsical::conectaComandos() {
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) { mostraBanner(aba); });
     connect(DE_Inicio, &QDateEdit::dateChanged, this, [this] { SelecionaLeiauteDoPeriodo(); });
+    connect(De_InicioPis, &QDateEdit::dateChanged, this,
+            [this] { SelecionaLeiautePisCofins(cb_Layout_Pis, De_InicioPis->date()); });
 
     // The EFD ICMS/IPI generation's button waits for ConectaGeracaoIcmsIpi.
     Button_Gerar->setEnabled(false);
@@ -198,11 +200,13 @@ void TF_sped_fsical::ConfiguraTelaPis() {
         F_sped_pis_cofins = janela;
     }
     TF_sped_pis_cofins& pis = *F_sped_pis_cofins;
+    // The dates first: the layout the tab holds, which the user may have
+    // picked against the period, stands over the one the date selects.
+    pis.DE_Inicio->setDate(De_InicioPis->date());
+    pis.DE_Final->setDate(DE_FinalPis->date());
     pis.CB_Versao_Leiaute->setCurrentIndex(cb_Layout_Pis->currentIndex());
     pis.CB_Finalidade->setCurrentIndex(cb_FinalidadePis->currentIndex());
     pis.txt_tipo_regime->setCurrentIndex(txt_tipo_regime->currentIndex());
-    pis.DE_Inicio->setDate(De_InicioPis->date());
-    pis.DE_Final->setDate(DE_FinalPis->date());
 }
 
 // A second start while a command lets window messages through is ignored.

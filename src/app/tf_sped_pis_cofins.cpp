@@ -8,6 +8,7 @@
 #include "tf_sped_fsical.h"
 
 #include "imports/importacaonfse.h"
+#include "sped/contrib/epcblocos.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,6 +41,22 @@ QDate dataDa(const QDateEdit* d) {
 
 } // namespace
 
+QStringList LeiautesPisCofins() {
+    QStringList leiautes;
+    for (int i = contrib::Ord(contrib::PrimeiroLeiaute); i <= contrib::Ord(contrib::UltimoLeiaute); ++i)
+        leiautes << contrib::TextoLeiaute(static_cast<contrib::TCodVer>(i));
+    return leiautes;
+}
+
+void SelecionaLeiautePisCofins(QComboBox* lista, const QDate& inicio) {
+    const std::optional<contrib::TCodVer> leiaute = contrib::LeiauteDoPeriodo(inicio);
+    if (!leiaute)
+        return;
+    const int i = lista->findText(contrib::TextoLeiaute(*leiaute));
+    if (i >= 0)
+        lista->setCurrentIndex(i);
+}
+
 TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("F_sped_pis_cofins"));
     setWindowTitle(QStringLiteral("Geração de SPED CONTRIBUIÇÕES - PIS e COFINS"));
@@ -50,10 +67,8 @@ TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Wi
     form->addRow(LB_CNPJ);
 
     CB_Versao_Leiaute = new QComboBox(this);
-    CB_Versao_Leiaute->addItems(
-        {QStringLiteral("002 - A partir de 01/01/2016"), QStringLiteral("003 - A partir de 01/01/2017"),
-         QStringLiteral("004 - A partir de 01/01/2018"), QStringLiteral("005 - A partir de 01/01/2019"),
-         QStringLiteral("006 - A partir de 01/01/2023")});
+    CB_Versao_Leiaute->addItems(LeiautesPisCofins());
+    CB_Versao_Leiaute->setCurrentIndex(CB_Versao_Leiaute->count() - 1);
     CB_Finalidade = new QComboBox(this);
     CB_Finalidade->addItems({QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"),
                              QStringLiteral("1 - Arquivo Sped Pis e Cofins Substituto")});
@@ -71,6 +86,8 @@ TF_sped_pis_cofins::TF_sped_pis_cofins(QWidget* parent) : QWidget(parent, Qt::Wi
     form->addRow(QStringLiteral("Periodo de:"), DE_Inicio);
     form->addRow(QStringLiteral("á"), DE_Final);
     form->addRow(QStringLiteral("Regime de Competência:"), txt_tipo_regime);
+    connect(DE_Inicio, &QDateEdit::dateChanged, this,
+            [this] { SelecionaLeiautePisCofins(CB_Versao_Leiaute, DE_Inicio->date()); });
 
     try {
         FormCreate();
@@ -83,6 +100,7 @@ void TF_sped_pis_cofins::FormCreate() {
     const auto [inicio, fim] = MesAnterior(QDate::currentDate());
     DE_Inicio->setDate(inicio);
     DE_Final->setDate(fim);
+    SelecionaLeiautePisCofins(CB_Versao_Leiaute, inicio); // also when the date box held that day already
     LB_EMPRESA->setText(QStringLiteral("EMPRESA: ") + (DM ? DM->NOME_FANTASIA_COMPLENTO : QString()));
     LB_CNPJ->setText(QStringLiteral("CNPJ: ") + (DM ? DM->CNPJ_COMPLETO : QString()));
     const bool lucroReal = DM && DM->TRIBUTACAO_COMPLETO == 1;

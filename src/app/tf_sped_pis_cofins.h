@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QLabel;
 
@@ -26,8 +27,8 @@ public:
     QLabel* LB_EMPRESA;
     QLabel* LB_CNPJ;
 
-    // Defaults: the previous calendar month, the store's labels and its
-    // bookkeeping regime.
+    // Defaults: the previous calendar month and its layout, the store's
+    // labels and its bookkeeping regime.
     void FormCreate();
     // "Importar XML NFS-e": a folder of NFS-e files into the imported
     // documents of the Current store, reported in the main window's log.
@@ -41,5 +42,15 @@ public:
 };
 
 extern TF_sped_pis_cofins* F_sped_pis_cofins;
+
+// The EFD-Contribuições layouts of both windows' lists, oldest first: the
+// entries (contrib::TextoLeiaute) of contrib::PrimeiroLeiaute to
+// contrib::UltimoLeiaute.
+QStringList LeiautesPisCofins();
+// Both lists follow their period: selects in `lista` the layout of the
+// period that starts on `inicio` (contrib::LeiauteDoPeriodo); before the
+// list's first layout the choice stays. The user may pick another
+// afterwards, and the generation warns of it (AvisoLeiaute).
+void SelecionaLeiautePisCofins(QComboBox* lista, const QDate& inicio);
 
 } // namespace app

@@ -89,8 +89,8 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
     EXPECT_EQ(w.Combox_Inventario->count(), 5);
     EXPECT_EQ(w.Combox_Inventario->currentIndex(), -1);
     EXPECT_EQ(w.cxData_Inventario->text().trimmed(), QString());
-    EXPECT_EQ(itens(w.cb_Layout_Pis).last(), QStringLiteral("006 - A partir de 01/01/2023"));
-    EXPECT_EQ(w.cb_Layout_Pis->currentText(), QStringLiteral("006 - A partir de 01/01/2023"));
+    EXPECT_EQ(itens(w.cb_Layout_Pis).last(), QStringLiteral("006 - A partir de 01/01/2020"));
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), QStringLiteral("006 - A partir de 01/01/2020"));
     EXPECT_EQ(w.cb_FinalidadePis->currentText(), QStringLiteral("0 - Arquivo Sped Pis e Cofins Original"));
     EXPECT_EQ(w.txt_tipo_regime->currentText(), QStringLiteral("Escrituração Detalhada"));
 
@@ -171,11 +171,12 @@ TEST_F(JanelaPrincipal, TelaPisCriadaQuandoFaltaERecebeEscolhas) {
     TF_sped_fsical& w = *F_sped_fsical;
     delete F_sped_pis_cofins;
     F_sped_pis_cofins = nullptr;
+    // the period first: its start selects its layout, which the user then changes
+    w.De_InicioPis->setDate(QDate(2024, 3, 1));
+    w.DE_FinalPis->setDate(QDate(2024, 3, 31));
     w.cb_Layout_Pis->setCurrentIndex(2);
     w.cb_FinalidadePis->setCurrentIndex(1);
     w.txt_tipo_regime->setCurrentIndex(0);
-    w.De_InicioPis->setDate(QDate(2024, 3, 1));
-    w.DE_FinalPis->setDate(QDate(2024, 3, 31));
     w.ConfiguraTelaPis();
     ASSERT_NE(F_sped_pis_cofins, nullptr);
     EXPECT_FALSE(F_sped_pis_cofins->isVisible());
@@ -309,5 +310,79 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasoLeiauteJanela{"mai_2010", QDate(2010, 5, 1), "017 - A partir de 01/01/2023",
                                        "013 - A partir de 01/01/2019"}),
     [](const testing::TestParamInfo<TCasoLeiauteJanela>& i) { return std::string(i.param.nome); });
+
+} // namespace
+
+namespace {
+
+// The EFD-Contribuições layout list of both windows (the tab and the hidden
+// window the tab runs its commands in) is one list, 005 for 2019 and 006
+// from 01/01/2020, and each follows its own period as tab 0's does: the
+// default period selects its layout, a later period start too, whatever the
+// user picked in between; the hidden window takes the tab's pick, not the
+// one its period would select.
+struct TCasoLeiautePis {
+    const char* nome;
+    QDate inicio;
+    const char* leiaute;
+};
+
+void PrintTo(const TCasoLeiautePis& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class LeiautePisDaJanela : public JanelaPrincipal, public testing::WithParamInterface<TCasoLeiautePis> {};
+
+TEST_P(LeiautePisDaJanela, ListAndChoiceFollowThePeriod) {
+    const TCasoLeiautePis& c = GetParam();
+    const QString leiaute = QString::fromLatin1(c.leiaute);
+    const QStringList lista{"002 - A partir de 01/01/2016", "003 - A partir de 01/01/2017",
+                            "004 - A partir de 01/01/2018", "005 - A partir de 01/01/2019",
+                            "006 - A partir de 01/01/2020"};
+    TF_sped_fsical::SetHoje(c.inicio.addMonths(1).addDays(3));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ASSERT_EQ(w.De_InicioPis->date(), c.inicio);
+    EXPECT_EQ(itens(w.cb_Layout_Pis), lista);
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), leiaute);
+
+    // the hidden window: the same list, and its own period's layout
+    w.ConfiguraTelaPis();
+    ASSERT_NE(F_sped_pis_cofins, nullptr);
+    TF_sped_pis_cofins& pis = *F_sped_pis_cofins;
+    EXPECT_EQ(itens(pis.CB_Versao_Leiaute), lista);
+    EXPECT_EQ(pis.DE_Inicio->date(), c.inicio);
+    EXPECT_EQ(pis.CB_Versao_Leiaute->currentText(), leiaute);
+    pis.DE_Inicio->setDate(QDate(2019, 5, 1));
+    EXPECT_EQ(pis.CB_Versao_Leiaute->currentText(), QStringLiteral("005 - A partir de 01/01/2019"));
+    pis.DE_Inicio->setDate(QDate(2021, 5, 1));
+    EXPECT_EQ(pis.CB_Versao_Leiaute->currentText(), QStringLiteral("006 - A partir de 01/01/2020"));
+
+    // the user picks another on the tab: it stays while the period stays,
+    // and the hidden window takes it
+    w.cb_Layout_Pis->setCurrentIndex(0);
+    w.DE_FinalPis->setDate(w.DE_FinalPis->date().addDays(-1));
+    w.DE_Inicio->setDate(QDate(2024, 2, 1)); // tab 0's period is another one
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), lista.first());
+    w.ConfiguraTelaPis();
+    EXPECT_EQ(pis.DE_Inicio->date(), c.inicio);
+    EXPECT_EQ(pis.CB_Versao_Leiaute->currentText(), lista.first());
+    // a new period start selects its layout again
+    w.De_InicioPis->setDate(QDate(2019, 8, 1));
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), QStringLiteral("005 - A partir de 01/01/2019"));
+    w.De_InicioPis->setDate(c.inicio);
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), leiaute);
+    // before the list's first layout the choice stays
+    w.De_InicioPis->setDate(QDate(2015, 6, 1));
+    EXPECT_EQ(w.cb_Layout_Pis->currentText(), leiaute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periodos, LeiautePisDaJanela,
+    testing::Values(TCasoLeiautePis{"mar_2019", QDate(2019, 3, 1), "005 - A partir de 01/01/2019"},
+                    TCasoLeiautePis{"jan_2020", QDate(2020, 1, 1), "006 - A partir de 01/01/2020"},
+                    TCasoLeiautePis{"dez_2022", QDate(2022, 12, 1), "006 - A partir de 01/01/2020"},
+                    TCasoLeiautePis{"nov_2026", QDate(2026, 11, 1), "006 - A partir de 01/01/2020"}),
+    [](const testing::TestParamInfo<TCasoLeiautePis>& i) { return std::string(i.param.nome); });
 
 } // namespace

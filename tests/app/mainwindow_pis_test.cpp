@@ -245,15 +245,16 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
                                (avisos == 0 ? QString() : ": " + quantos + " (linhas \"Atenção!\" acima)"),
                            "- Arquivo gravado em: " + arquivo}));
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
-    // a Simples Nacional company's box says why, as the log does
-    const QString simplesNaCaixa =
-        simples ? QStringLiteral("\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O "
-                                 "arquivo foi gerado mesmo assim.")
-                : QString();
+    // the box quotes those warnings, as the log has them
+    QString naCaixa;
+    for (const QString& l : linhasLog.filter(QRegularExpression(QStringLiteral("^- Atenção! "))))
+        naCaixa += QStringLiteral("\n\n") + l.mid(2);
     EXPECT_EQ(ScriptedUI::current().texts(),
               avisos == 0 ? QStringList{}
-                          : QStringList{"Arquivo gravado em: " + arquivo + simplesNaCaixa + "\n\nA geração registrou " +
-                                        quantos + " na aba Mensagens: confira-os antes de transmitir o arquivo."});
+                          : QStringList{"Arquivo gravado em: " + arquivo + naCaixa + "\n\nA geração registrou " +
+                                        quantos + " na aba Mensagens: " +
+                                        (avisos == 1 ? QStringLiteral("confira-o") : QStringLiteral("confira-os")) +
+                                        " antes de transmitir o arquivo."});
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
 
@@ -290,8 +291,9 @@ private:
 // Nacional, without a revenue account nor the revenue codes of M205 and M605.
 // The run writes its file and logs a warning for each; its end line and its
 // end box say how many warnings the log holds (whichever block logged them),
-// the box names the Simples Nacional as the log does, and the message tab is
-// in front when the box comes.
+// the box quotes the first three as the log has them (the Simples Nacional
+// first) and counts the others, and the message tab is in front when the box
+// comes.
 TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -313,12 +315,16 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
     EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo: " + quantos +
                                                     " (linhas \"Atenção!\" acima)",
                                                 "- Arquivo gravado em: " + arquivo}));
+    ASSERT_TRUE(avisos.first().startsWith(QStringLiteral("- Atenção! Empresa do Simples Nacional: ela não entrega a "
+                                                         "EFD-Contribuições. O arquivo foi gerado mesmo assim.")))
+        << avisos.first().toStdString();
+    QString citados;
+    for (const QString& a : avisos.mid(0, 3))
+        citados += QStringLiteral("\n\n") + a.mid(2);
     EXPECT_EQ(dialogos.caixas,
-              QStringList{"Arquivo gravado em: " + arquivo +
-                          "\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O arquivo "
-                          "foi gerado mesmo assim.\n\nA geração registrou " +
-                          quantos +
-                          " na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nO arquivo está na pasta " +
+              QStringList{"Arquivo gravado em: " + arquivo + citados + "\n\nA geração registrou " + quantos +
+                          " na aba Mensagens (os 3 acima e mais " + QString::number(avisos.size() - 3) +
+                          "): confira-os antes de transmitir o arquivo.\n\nO arquivo está na pasta " +
                           pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "."});
     EXPECT_EQ(dialogos.abaNasCaixas, QList<int>{2});
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);

@@ -84,7 +84,7 @@ std::vector<TCasoCaixa> Casos() {
         // log does (the store's one warning).
         {"simples_nacional_consolidada", TGeracao::PisCofins, false, false, simplesConsolidada,
          "Arquivo gravado em: %1\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O "
-         "arquivo foi gerado mesmo assim.\n\nA geração registrou 1 aviso na aba Mensagens: confira-os antes de "
+         "arquivo foi gerado mesmo assim.\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de "
          "transmitir o arquivo.\n\nO arquivo está na pasta %2.",
          true},
         {"caixa_simples_nacional_sem_arquivo", TGeracao::PisCofins, false, false, simplesCaixa,

@@ -2,7 +2,9 @@
 // store's in 0000, and in the EFD-Contribuições 0140 too; the accounting
 // office's in 0100; a participant's in 0150), through the whole run: the
 // file is still written with it, and the log gets an "Atenção!" line naming
-// the register and the CNPJ, counted in the end line as every warning. The
+// the register and the CNPJ, counted in the end line as every warning and
+// quoted in the end box (the EFD ICMS/IPI run's warning of its layout, which
+// keeps the file from being transmitted, before it). The
 // check is the writers' own (sped::funChecaCNPJ), the alphanumeric CNPJ
 // included.
 
@@ -11,6 +13,7 @@
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -55,7 +58,7 @@ const QString kCorrecaoRetaguarda = QStringLiteral(
     "Corrija-o no cadastro da loja no Quorix Retaguarda, escolha a loja de novo e gere o arquivo novamente.");
 
 std::vector<TCasoCnpj> Casos() {
-    const QString avisoLoja = QStringLiteral("- Atenção! CNPJ 11222333000180 do %1 (a empresa) com dígitos "
+    const QString avisoLoja = QStringLiteral("- Atenção! CNPJ 11222333000180 %1 (a empresa) com dígitos "
                                              "verificadores que não conferem: o validador recusa o arquivo. ") +
                               kCorrecaoRetaguarda;
     const QString avisoEscritorio =
@@ -80,9 +83,9 @@ std::vector<TCasoCnpj> Casos() {
             c.aviso = aviso;
             return c;
         };
-        TCasoCnpj loja =
-            caso("loja", icms ? QStringLiteral("0000") : QStringLiteral("0140"), kLojaErrada,
-                 avisoLoja.arg(icms ? QStringLiteral("registro 0000") : QStringLiteral("registros 0000 e 0140")));
+        TCasoCnpj loja = caso(
+            "loja", icms ? QStringLiteral("0000") : QStringLiteral("0140"), kLojaErrada,
+            avisoLoja.arg(icms ? QStringLiteral("do registro 0000") : QStringLiteral("dos registros 0000 e 0140")));
         loja.cnpjLoja = kLojaErrada;
         casos.push_back(loja);
         TCasoCnpj escritorio =
@@ -119,6 +122,7 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
             << log.linhas.join('\n').toStdString();
     }
 
+    ScriptedUI::current().reset(); // the import's own box
     geracaoteste::LogGeracao log;
     QString arquivo;
     QString processo;
@@ -163,6 +167,23 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
     // The other CNPJ of the case are right: no other such line.
     EXPECT_EQ(textos.filter(QStringLiteral("com dígitos verificadores que não conferem")).size(), 1)
         << textos.join('\n').toStdString();
+
+    // The end box quotes it. The EFD ICMS/IPI run of January 2024 in layout
+    // 017 warns of its layout too: that warning comes first, and the box
+    // does not ask to check a file that cannot be transmitted.
+    const QString noArquivo = "Arquivo gravado em: " + QDir::toNativeSeparators(arquivo) + "\n\n";
+    const QString citado = c.aviso.mid(2);
+    if (c.geracao == TGeracao::IcmsIpi)
+        EXPECT_EQ(ScriptedUI::current().texts(),
+                  QStringList{noArquivo +
+                              icms_ipi::TGeracaoICMSIPI::AvisoLeiaute(geracaoteste::Opcoes().VersaoLeiaute,
+                                                                      geracaoteste::Opcoes().Inicio) +
+                              "\n\n" + citado + "\n\nA geração registrou 2 avisos na aba Mensagens."});
+    else
+        EXPECT_EQ(ScriptedUI::current().texts(),
+                  QStringList{noArquivo + citado +
+                              "\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de transmitir o "
+                              "arquivo."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, CnpjComDigitosErrados, testing::ValuesIn(Casos()),

@@ -173,19 +173,19 @@ TEST_F(GeracaoPisCofins, HeaderAndRegimeByChoicesAndTaxation) {
     };
     const int consolidado = pis_cofins::RegimeConsolidado;
     const Caso casos[] = {
-        {"original, presumido", 0, "006 - A partir de 01/01/2023", 2, consolidado, "006|0|||01032024", "2||1|2"},
+        {"original, presumido", 0, "006 - A partir de 01/01/2020", 2, consolidado, "006|0|||01032024", "2||1|2"},
         // a rectifying file whose earlier receipt the store's data doesn't hold
-        {"substituto", 1, "006 - A partir de 01/01/2023", 2, consolidado, "006|1|||01032024", "2||1|2"},
+        {"substituto", 1, "006 - A partir de 01/01/2020", 2, consolidado, "006|1|||01032024", "2||1|2"},
         // layout "002" is the writer's version 2.00, whose 0110 has no regime field
         {"leiaute 002", 0, "002 - A partir de 01/01/2016", 2, consolidado, "002|0|||01032024", "2||1"},
         // Lucro Real (detailed bookkeeping): non-cumulative, direct method, no
         // regime, whichever the choice
-        {"lucro real", 0, "006 - A partir de 01/01/2023", 1, 2, "006|0|||01032024", "1|1|1|"},
-        {"lucro real, caixa", 0, "006 - A partir de 01/01/2023", 1, 0, "006|0|||01032024", "1|1|1|"},
-        {"lucro real, não informado", 0, "006 - A partir de 01/01/2023", 1, 3, "006|0|||01032024", "1|1|1|"},
+        {"lucro real", 0, "006 - A partir de 01/01/2020", 1, 2, "006|0|||01032024", "1|1|1|"},
+        {"lucro real, caixa", 0, "006 - A partir de 01/01/2020", 1, 0, "006|0|||01032024", "1|1|1|"},
+        {"lucro real, não informado", 0, "006 - A partir de 01/01/2020", 1, 3, "006|0|||01032024", "1|1|1|"},
         // every other taxation is cumulative and declares its regime
-        {"simples", 0, "006 - A partir de 01/01/2023", 0, consolidado, "006|0|||01032024", "2||1|2"},
-        {"outros, detalhada", 0, "006 - A partir de 01/01/2023", 3, 2, "006|0|||01032024", "2||1|9"},
+        {"simples", 0, "006 - A partir de 01/01/2020", 0, consolidado, "006|0|||01032024", "2||1|2"},
+        {"outros, detalhada", 0, "006 - A partir de 01/01/2020", 3, 2, "006|0|||01032024", "2||1|9"},
     };
     ImportaCaso(db.db(), Fixtures("base_m"));
     for (const Caso& c : casos) {

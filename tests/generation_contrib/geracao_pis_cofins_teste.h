@@ -81,7 +81,7 @@ inline pis_cofins::TLojaGeracaoPisCofins Loja() {
 
 inline pis_cofins::TOpcoesGeracaoPisCofins Opcoes(const QDate& inicio = QDate(2024, 1, 1)) {
     pis_cofins::TOpcoesGeracaoPisCofins o;
-    o.VersaoLeiaute = QStringLiteral("006 - A partir de 01/01/2023");
+    o.VersaoLeiaute = QStringLiteral("006 - A partir de 01/01/2020");
     o.Finalidade = QStringLiteral("0 - Arquivo Sped Pis e Cofins Original");
     o.FinalidadeIndice = 0;
     o.RegimeIndice = pis_cofins::RegimeConsolidado;

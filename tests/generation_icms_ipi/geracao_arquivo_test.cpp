@@ -64,14 +64,18 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
 
 // The layout a file is written in against its period: the period's own
 // layout (018 for 2024, 019 for 2025, 020 for 2026, 017 for 2023) gets no
-// warning; another one, or any layout for a period after 2026, whose layout
-// this program does not know, gets it in the log, before the end line, and in
-// the end box below the file's path, naming the layout the period needs.
+// warning; another one gets it in the log, before the end line, and in the
+// end box below the file's path, naming the layout the period needs: that
+// file cannot be transmitted, and the box does not ask to check it before.
+// For a period after 2026, whose layout this program does not know, 020 gets
+// the advice to check for a newer layout, and the box asks to check the
+// warning before transmitting; an older one is refused as above.
 struct TCasoLeiaute {
     const char* nome;
     const char* versao;
     QDate inicio;
-    const char* aviso; // the log line's text and the box's paragraph; "" for none
+    const char* aviso;          // the log line's text and the box's paragraph; "" for none
+    bool transmissivel = false; // the warning leaves the file to be checked and transmitted
 };
 
 void PrintTo(const TCasoLeiaute& c, std::ostream* os) {
@@ -100,9 +104,15 @@ const TCasoLeiaute kCasosLeiaute[] = {
      "que pede o leiaute 017 (a partir de 01/01/2023). Este arquivo não pode ser transmitido: escolha \"017 - A partir "
      "de 01/01/2023\" e gere o arquivo novamente."},
     {"jan_2027_leiaute_020", "020 - A partir de 01/01/2026", QDate(2027, 1, 1),
-     "Atenção! O arquivo foi gravado no leiaute 020, que o validador da EFD ICMS/IPI recusa para o período 01/2027: a "
-     "partir de 01/01/2027 vale um leiaute posterior ao 020, que este programa não grava. Este arquivo não pode ser "
-     "transmitido."},
+     "Atenção! O arquivo foi gravado no leiaute 020, o mais novo que este programa grava, e o período 01/2027 é "
+     "posterior aos leiautes que ele conhece (até 31/12/2026): confira se a partir de 01/01/2027 vale um leiaute mais "
+     "novo da EFD ICMS/IPI. Se valer, o validador recusa este arquivo, e ele deve ser gerado por uma versão deste "
+     "programa que grave o novo leiaute.",
+     true},
+    {"mar_2028_leiaute_019", "019 - A partir de 01/01/2025", QDate(2028, 3, 1),
+     "Atenção! O arquivo foi gravado no leiaute 019, que o validador da EFD ICMS/IPI recusa para o período 03/2028, "
+     "que pede o leiaute 020 (a partir de 01/01/2026) ou um mais novo. Este arquivo não pode ser transmitido: escolha "
+     "\"020 - A partir de 01/01/2026\" e gere o arquivo novamente."},
     {"dez_2023_leiaute_017", "017 - A partir de 01/01/2023", QDate(2023, 12, 1), ""},
     {"jan_2024_leiaute_018", "018 - A partir de 01/01/2024", QDate(2024, 1, 1), ""},
     {"dez_2025_leiaute_019", "019 - A partir de 01/01/2025", QDate(2025, 12, 1), ""},
@@ -138,9 +148,12 @@ TEST_P(LeiauteDoPeriodo, AvisoNoLogENaCaixa) {
     EXPECT_TRUE(fim.endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" "
                              "acima)"))
         << fim.toStdString();
-    EXPECT_EQ(ui.texts(), QStringList{"Arquivo gravado em: " + arquivo + "\n\n" + aviso +
-                                      "\n\nA geração registrou 1 aviso na aba Mensagens: confira-os antes de "
-                                      "transmitir o arquivo."});
+    EXPECT_EQ(ui.texts(),
+              QStringList{"Arquivo gravado em: " + arquivo + "\n\n" + aviso +
+                          (c.transmissivel
+                               ? QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de "
+                                                "transmitir o arquivo.")
+                               : QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens."))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeiauteDoPeriodo, testing::ValuesIn(kCasosLeiaute),

@@ -40,8 +40,7 @@ protected:
     }
     static QString caixaComAviso(const QString& arquivo) {
         return QStringLiteral("Arquivo gravado em: ") + arquivo + QStringLiteral("\n\n") + avisoJaneiro() +
-               QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens: confira-os antes de transmitir o "
-                              "arquivo.");
+               QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens.");
     }
 };
 

@@ -164,3 +164,40 @@ TEST(ContribConversores, ValoresDosMembros) {
     EXPECT_EQ(Ord(TNatBcCred::bccEstoqueAberturaBens), 18);
     EXPECT_EQ(Ord(TIndCodIncidencia::codIndiTabXII), 12);
 }
+
+// The layout of a period and its entry in the windows' list: 005 is the
+// layout of 2019 only, 006 that of every period from 01/01/2020 on.
+TEST(ContribLeiaute, DoPeriodoETexto) {
+    struct Caso {
+        QDate inicio;
+        const char* texto; // nullptr: no layout of the list
+    };
+    const Caso casos[] = {
+        {QDate(2015, 12, 1), nullptr},
+        {QDate(2016, 1, 1), "002 - A partir de 01/01/2016"},
+        {QDate(2017, 6, 1), "003 - A partir de 01/01/2017"},
+        {QDate(2018, 12, 31), "004 - A partir de 01/01/2018"},
+        {QDate(2019, 1, 1), "005 - A partir de 01/01/2019"},
+        {QDate(2019, 12, 1), "005 - A partir de 01/01/2019"},
+        {QDate(2020, 1, 1), "006 - A partir de 01/01/2020"},
+        {QDate(2022, 12, 1), "006 - A partir de 01/01/2020"},
+        {QDate(2023, 1, 1), "006 - A partir de 01/01/2020"},
+        {QDate(2026, 11, 1), "006 - A partir de 01/01/2020"},
+        {QDate(2031, 3, 1), "006 - A partir de 01/01/2020"},
+        {QDate(), nullptr},
+    };
+    for (const Caso& c : casos) {
+        const std::optional<TCodVer> v = LeiauteDoPeriodo(c.inicio);
+        if (!c.texto) {
+            EXPECT_FALSE(v.has_value()) << c.inicio.toString().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(v.has_value()) << c.inicio.toString().toStdString();
+        EXPECT_EQ(TextoLeiaute(*v), QString::fromLatin1(c.texto));
+        // the text's code is the one the writer reads back
+        EXPECT_EQ(StrToCodVer(TextoLeiaute(*v).left(3)), *v);
+    }
+    EXPECT_EQ(TextoLeiaute(PrimeiroLeiaute), QStringLiteral("002 - A partir de 01/01/2016"));
+    EXPECT_EQ(TextoLeiaute(UltimoLeiaute), QStringLiteral("006 - A partir de 01/01/2020"));
+    EXPECT_FALSE(InicioLeiaute(TCodVer::vlVersao101).isValid());
+}

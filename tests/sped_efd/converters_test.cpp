@@ -85,6 +85,11 @@ TEST_P(LeiautePeriodo, LastLayoutStartedByThePeriod) {
     const TCasoPeriodo& c = GetParam();
     const auto v = LeiauteDoPeriodo(c.inicio);
     EXPECT_EQ(v ? CodVerToStr(*v) : QString(), QString::fromLatin1(c.codigo));
+    // the layout written for the period: the same, and the last one known
+    // after the known layouts
+    const auto gravado = LeiauteParaOPeriodo(c.inicio);
+    EXPECT_EQ(gravado ? CodVerToStr(*gravado) : QString(),
+              c.inicio > FimLeiautesConhecidos() ? QStringLiteral("020") : QString::fromLatin1(c.codigo));
 }
 
 INSTANTIATE_TEST_SUITE_P(

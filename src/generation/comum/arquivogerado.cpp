@@ -23,19 +23,41 @@ QString linhaFinal(const QString& processo, int avisos) {
     return fim + QStringLiteral(": ") + QuantosAvisos(avisos) + QStringLiteral(" (linhas \"Atenção!\" acima)");
 }
 
-// The end box of a finished run: the file's path, `destaque` when there is
-// one, the warnings; `pasta` is named when no file manager showed it.
-QString mensagemFinal(const QString& pasta, const QString& arquivo, int avisos, bool pastaAberta,
-                      const QString& destaque) {
+// The end box of a finished run: the file's path, the run's warnings (see
+// TLogGeracao::MostraConclusao); `pasta` is named when no file manager
+// showed it.
+QString mensagemFinal(const QString& pasta, const QString& arquivo, const QStringList& avisos, bool pastaAberta) {
     QString texto = arquivoGravado(arquivo);
-    if (!destaque.isEmpty())
-        texto += QStringLiteral("\n\n") + destaque;
-    if (avisos > 0)
-        texto += QStringLiteral("\n\nA geração registrou ") + QuantosAvisos(avisos) +
-                 QStringLiteral(" na aba Mensagens: confira-os antes de transmitir o arquivo.");
+    if (!avisos.isEmpty()) {
+        QStringList primeiros;
+        for (const bool impede : {true, false})
+            for (const QString& a : avisos)
+                if (ImpedeTransmissao(a) == impede)
+                    primeiros << a;
+        const bool transmissivel = !ImpedeTransmissao(primeiros.first());
+        primeiros = primeiros.mid(0, AvisosNaCaixa);
+        for (const QString& a : std::as_const(primeiros))
+            texto += QStringLiteral("\n\n") + a;
+        const qsizetype n = avisos.size();
+        texto += QStringLiteral("\n\nA geração registrou ") + QuantosAvisos(static_cast<int>(n)) +
+                 QStringLiteral(" na aba Mensagens");
+        if (n > primeiros.size())
+            texto += QStringLiteral(" (os %1 acima e mais %2)").arg(primeiros.size()).arg(n - primeiros.size());
+        if (!transmissivel)
+            texto += QLatin1Char('.');
+        else
+            texto += n == 1 ? QStringLiteral(": confira-o antes de transmitir o arquivo.")
+                            : QStringLiteral(": confira-os antes de transmitir o arquivo.");
+    }
     if (!pastaAberta)
         texto += QStringLiteral("\n\nO arquivo está na pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(".");
     return texto;
+}
+
+// "do registro 0100", "dos registros 0000 e 0140".
+QString doRegistro(const QString& registros) {
+    return (registros.startsWith(QStringLiteral("registros ")) ? QStringLiteral("dos ") : QStringLiteral("do ")) +
+           registros;
 }
 
 } // namespace
@@ -48,17 +70,25 @@ QString QuantosAvisos(int avisos) {
     return avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos);
 }
 
+QString FraseNaoTransmitir() {
+    return QStringLiteral("Este arquivo não pode ser transmitido");
+}
+
+bool ImpedeTransmissao(const QString& aviso) {
+    return aviso.contains(FraseNaoTransmitir());
+}
+
 TLogGeracao::TLogGeracao(platform::TAcompanhamento& acompanhamento, QString processo)
     : m_acomp(acompanhamento), m_processo(std::move(processo)) {}
 
 void TLogGeracao::Inicia(const QString& separador) {
-    m_avisos = 0;
+    m_avisos.clear();
     Registra(separador, importacao::LinhaIniciada(m_processo));
 }
 
 void TLogGeracao::Registra(const QString& separador, const QString& texto) {
     if (EhAviso(texto))
-        ++m_avisos;
+        m_avisos << texto;
     m_acomp.AdicionaLinha(importacao::LinhaLog(separador, texto));
 }
 
@@ -66,23 +96,23 @@ void TLogGeracao::ConfereCnpj(const QString& registros, const QString& deQuem, c
                               const QString& correcao) {
     if (cnpj.isEmpty() || sped::funChecaCNPJ(cnpj))
         return;
-    Registra(QStringLiteral("- "), QStringLiteral("Atenção! CNPJ %1 do %2 (%3) com dígitos verificadores que não "
+    Registra(QStringLiteral("- "), QStringLiteral("Atenção! CNPJ %1 %2 (%3) com dígitos verificadores que não "
                                                   "conferem: o validador recusa o arquivo. %4")
-                                       .arg(cnpj, registros, deQuem, correcao));
+                                       .arg(cnpj, doRegistro(registros), deQuem, correcao));
 }
 
 void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
-    Registra(QStringLiteral("- "), linhaFinal(m_processo, m_avisos));
+    Registra(QStringLiteral("- "), linhaFinal(m_processo, static_cast<int>(m_avisos.size())));
     Registra(QStringLiteral("- "), arquivoGravado(arquivo));
     m_acomp.MostraAbaMensagens();
     m_pasta = pasta;
     m_arquivo = arquivo;
 }
 
-void TLogGeracao::MostraConclusao(const QString& destaque) {
+void TLogGeracao::MostraConclusao() {
     const bool aberta = platform::UI().openFolder(m_pasta);
-    if (m_avisos > 0 || !aberta || !destaque.isEmpty())
-        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta, destaque));
+    if (!m_avisos.isEmpty() || !aberta)
+        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta));
 }
 
 void TLogGeracao::Encerra(const QString& motivo) {

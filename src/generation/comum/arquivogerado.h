@@ -7,6 +7,7 @@
 #include "platform/acompanhamento.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace geracao {
 
@@ -16,6 +17,15 @@ bool EhAviso(const QString& texto);
 
 // "1 aviso", "3 avisos".
 QString QuantosAvisos(int avisos);
+
+// "Este arquivo não pode ser transmitido": the sentence of a warning about a
+// file the validator refuses as it is, whatever the user checks.
+QString FraseNaoTransmitir();
+// Whether a warning says so (FraseNaoTransmitir).
+bool ImpedeTransmissao(const QString& aviso);
+
+// How many of a run's warnings its end box quotes; it counts the others.
+inline constexpr int AvisosNaCaixa = 3;
 
 // The log lines of one run of a generation named `processo` ("SPED PIS/COFINS
 // geração arquivo"). Every line of the run goes through Registra, so that
@@ -27,13 +37,14 @@ public:
     // "Processo iniciado... <processo>" after `separador`; the count starts
     // again.
     void Inicia(const QString& separador);
-    // A time-stamped line (LinhaLog); a warning is counted.
+    // A time-stamped line (LinhaLog); a warning is kept for the end box.
     void Registra(const QString& separador, const QString& texto);
 
     // A CNPJ that a register of the file carries, checked by its check
     // digits (sped::funChecaCNPJ; the alphanumeric CNPJ included): when they
     // do not match, the warning "Atenção! CNPJ <cnpj> do <registros> (<de
-    // quem>) ..." with `correcao` (what to do), counted as every warning.
+    // quem>) ..." ("dos registros 0000 e 0140" for more than one) with
+    // `correcao` (what to do), kept as every warning.
     // The file is still written. An empty CNPJ is not checked.
     void ConfereCnpj(const QString& registros, const QString& deQuem, const QString& cnpj, const QString& correcao);
 
@@ -43,10 +54,13 @@ public:
     // front.
     void Conclui(const QString& pasta, const QString& arquivo);
     // After Conclui, once the run let go of its lock: `pasta` in the
-    // desktop's file manager, then a box when the run logged warnings (how
-    // many) or no file manager answered (in which folder the file is);
-    // `destaque`, when given, stands in that box below the file's path.
-    void MostraConclusao(const QString& destaque = {});
+    // desktop's file manager, then a box when the run logged warnings or no
+    // file manager answered (in which folder the file is). The box quotes
+    // the run's warnings below the file's path, those that keep the file from
+    // being transmitted first, at most AvisosNaCaixa of them, and says how
+    // many the run logged; it asks to check them before the file is
+    // transmitted unless one of them says that it cannot be.
+    void MostraConclusao();
     // The end of a run that stopped: `motivo` when there is one (the box of
     // a refused choice or command says the same), then "Processo encerrado
     // com erros... <processo>" (LinhaEncerrada), and the message tab to the
@@ -56,9 +70,9 @@ public:
 private:
     platform::TAcompanhamento& m_acomp;
     QString m_processo;
-    int m_avisos = 0;
-    QString m_pasta;   // of the last Conclui
-    QString m_arquivo; // of the last Conclui
+    QStringList m_avisos; // the warnings' texts, in the log's order
+    QString m_pasta;      // of the last Conclui
+    QString m_arquivo;    // of the last Conclui
 };
 
 // Block 0 of either file: the store's CNPJ (in `registrosLoja`, "registro

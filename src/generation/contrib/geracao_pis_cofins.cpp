@@ -1,6 +1,7 @@
 #include "geracao_pis_cofins.h"
 
 #include "generation/comum/arquivogerado.h"
+#include "generation/comum/avisoleiaute.h"
 #include "generation/comum/consultas.h"
 #include "generation/comum/participante.h"
 #include "generation/comum/travageracao.h"
@@ -191,6 +192,14 @@ const QString& TGeracaoPisCofins::AvisoSimplesNacional() {
     return texto;
 }
 
+QString TGeracaoPisCofins::AvisoLeiaute(const QString& versao, const QDate& inicio) {
+    std::optional<geracao::TLeiauteConhecido> doPeriodo;
+    if (const auto v = contrib::LeiauteDoPeriodo(inicio))
+        doPeriodo =
+            geracao::TLeiauteConhecido{contrib::CodVerToStr(*v), contrib::InicioLeiaute(*v), contrib::TextoLeiaute(*v)};
+    return geracao::AvisoLeiaute(QStringLiteral("EFD-Contribuições"), versao, inicio, doPeriodo);
+}
+
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
                                                       const TLojaGeracaoPisCofins& loja) {
     m_registro.Inicia(QStringLiteral("- "));
@@ -238,9 +247,8 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         return TResultadoGeracaoPisCofins::Ocupada;
     // A Simples Nacional company's file is written, and its end box says why
     // it is not to be delivered, as the log does.
-    const QString avisoSimples = loja.TRIBUTACAO_COMPLETO == 0 ? AvisoSimplesNacional() : QString();
-    if (!avisoSimples.isEmpty())
-        log(QStringLiteral("- "), avisoSimples);
+    if (loja.TRIBUTACAO_COMPLETO == 0)
+        log(QStringLiteral("- "), AvisoSimplesNacional());
     if (loja.CODCONTA_CONTABIL_COMPLETO.trimmed().isEmpty())
         log(QStringLiteral("- "),
             QStringLiteral("Atenção! Código da Conta Contábil em branco em \"Configurar Empresa\": o validador "
@@ -286,9 +294,12 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         encerraComErro();
         throw;
     }
+    const QString avisoLeiaute = AvisoLeiaute(m_opcoes.VersaoLeiaute, m_opcoes.Inicio);
+    if (!avisoLeiaute.isEmpty())
+        log(QStringLiteral("- "), avisoLeiaute);
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     trava.reset();
-    m_registro.MostraConclusao(avisoSimples);
+    m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;
 }
 

@@ -50,7 +50,7 @@ namespace pis_cofins {
 
 // The tab's choices, read at generation time.
 struct TOpcoesGeracaoPisCofins {
-    QString VersaoLeiaute;    // CB_Versao_Leiaute text ("006 - A partir de 01/01/2023")
+    QString VersaoLeiaute;    // CB_Versao_Leiaute text ("006 - A partir de 01/01/2020")
     QString Finalidade;       // CB_Finalidade text
     int FinalidadeIndice = 0; // 0 original, 1 rectifying
     int RegimeIndice = 1;     // txt_tipo_regime: 0 cash, 1 consolidated, 2 detailed, 3 not informed
@@ -253,6 +253,12 @@ public:
     // end box: such a company files no EFD-Contribuições, and the file is
     // written all the same.
     static const QString& AvisoSimplesNacional();
+    // The warning of a file written in a layout that is not its period's
+    // (contrib::LeiauteDoPeriodo; geracao::AvisoLeiaute), in the log before
+    // the end line and quoted in the end box: it names the period's layout,
+    // and the file cannot be transmitted. Empty for the period's own layout,
+    // and before the list's first layout.
+    static QString AvisoLeiaute(const QString& versao, const QDate& inicio);
     const geracao::TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.

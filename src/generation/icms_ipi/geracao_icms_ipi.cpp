@@ -3,6 +3,7 @@
 #include "imports/logimportacao.h"
 
 #include "generation/comum/arquivogerado.h"
+#include "generation/comum/avisoleiaute.h"
 #include "generation/comum/participante.h"
 #include "generation/comum/travageracao.h"
 
@@ -155,24 +156,11 @@ void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
 }
 
 QString TGeracaoICMSIPI::AvisoLeiaute(const QString& versao, const QDate& inicio) {
-    const QString codigo = versao.left(3);
-    const QString periodo = inicio.toString(QStringLiteral("MM/yyyy"));
-    if (const auto doPeriodo = efd::LeiauteDoPeriodo(inicio)) {
-        if (efd::CodVerToStr(*doPeriodo) == codigo)
-            return {};
-        return QStringLiteral("Atenção! O arquivo foi gravado no leiaute %1, que o validador da EFD ICMS/IPI recusa "
-                              "para o período %2, que pede o leiaute %3 (a partir de %4). Este arquivo não pode ser "
-                              "transmitido: escolha \"%5\" e gere o arquivo novamente.")
-            .arg(codigo, periodo, efd::CodVerToStr(*doPeriodo),
-                 efd::InicioLeiaute(*doPeriodo).toString(QStringLiteral("dd/MM/yyyy")), efd::TextoLeiaute(*doPeriodo));
-    }
-    if (inicio <= efd::FimLeiautesConhecidos())
-        return {}; // before the first layout
-    return QStringLiteral("Atenção! O arquivo foi gravado no leiaute %1, que o validador da EFD ICMS/IPI recusa para "
-                          "o período %2: a partir de %3 vale um leiaute posterior ao %4, que este programa não grava. "
-                          "Este arquivo não pode ser transmitido.")
-        .arg(codigo, periodo, efd::FimLeiautesConhecidos().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
-             efd::CodVerToStr(efd::UltimoLeiaute));
+    std::optional<geracao::TLeiauteConhecido> doPeriodo;
+    if (const auto v = efd::LeiauteParaOPeriodo(inicio))
+        doPeriodo = geracao::TLeiauteConhecido{efd::CodVerToStr(*v), efd::InicioLeiaute(*v), efd::TextoLeiaute(*v)};
+    return geracao::AvisoLeiaute(QStringLiteral("EFD ICMS/IPI"), versao, inicio, doPeriodo,
+                                 efd::FimLeiautesConhecidos());
 }
 
 TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, const TLojaGeracaoICMSIPI& loja) {
@@ -244,7 +232,7 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         log(QStringLiteral("- "), avisoLeiaute);
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     trava.reset();
-    m_registro.MostraConclusao(avisoLeiaute);
+    m_registro.MostraConclusao();
     return TResultadoGeracao::Concluido;
 }
 

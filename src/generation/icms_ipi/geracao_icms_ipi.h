@@ -122,13 +122,14 @@ public:
     // Throws, for a layout version the writer doesn't know, the message that
     // names the versions written and says the month's earlier file stays.
     static void VerificaVersaoLeiaute(const QString& versao);
-    // The warning of a file written in a layout the validator refuses for its
-    // period ("Atenção! ...", in the log before the end line and in the end
-    // box): a layout that is not the period's (efd::LeiauteDoPeriodo) gets the
-    // one the period needs named; a period after the last known layout's
-    // year (efd::FimLeiautesConhecidos) needs a later layout, which this
-    // program does not write. Empty for the period's own layout, and before
-    // the first layout.
+    // The warning of a file written in a layout that is not its period's
+    // ("Atenção! ...", in the log before the end line and quoted in the end
+    // box; geracao::AvisoLeiaute): a layout that is not the period's
+    // (efd::LeiauteDoPeriodo) gets the one the period needs named, and the
+    // file cannot be transmitted; for a period after the last known layout's
+    // year (efd::FimLeiautesConhecidos) the last layout gets the advice to
+    // check for a newer one, and any other the last one named. Empty for the
+    // period's own layout, and before the first layout.
     static QString AvisoLeiaute(const QString& versao, const QDate& inicio);
     // The question and the message of an inventory day without rows, and the
     // caption of the question.

@@ -108,6 +108,32 @@ QString CodVerToStr(TCodVer AValue) {
     Invalido("TCodVer");
 }
 
+// One layout a calendar year from 2016: the members of the list follow each other.
+static_assert(Ord(UltimoLeiaute) - Ord(PrimeiroLeiaute) == 4);
+
+QDate InicioLeiaute(TCodVer AValue) {
+    const int n = Ord(AValue) - Ord(PrimeiroLeiaute);
+    if (n < 0)
+        return {};
+    return QDate(2016 + n, 1, 1);
+}
+
+std::optional<TCodVer> LeiauteDoPeriodo(const QDate& AInicio) {
+    if (!AInicio.isValid())
+        return std::nullopt;
+    for (int i = Ord(UltimoLeiaute); i >= Ord(PrimeiroLeiaute); --i) {
+        const auto v = static_cast<TCodVer>(i);
+        if (InicioLeiaute(v) <= AInicio)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QString TextoLeiaute(TCodVer AValue) {
+    return CodVerToStr(AValue) + QStringLiteral(" - A partir de ") +
+           InicioLeiaute(AValue).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QString CodSitToStr(TCodSit AValue) {
     return DoisDigitos(Ord(AValue));
 }

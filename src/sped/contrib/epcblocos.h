@@ -7,8 +7,10 @@
 
 #include "sped/txt/blocos.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace contrib {
 
@@ -24,6 +26,11 @@ enum class TCodVer : std::uint8_t {
     vlVersao310,
     vlVersao320,
 };
+
+// The layouts the writer is chosen in, oldest first: "002" (vlVersao200) to
+// "006" (vlVersao320), one member after the other.
+inline constexpr TCodVer PrimeiroLeiaute = TCodVer::vlVersao200;
+inline constexpr TCodVer UltimoLeiaute = TCodVer::vlVersao320;
 
 using sped::TIndMov; // imComDados, imSemDados
 
@@ -752,5 +759,18 @@ QString CstIcmsToStr(TCstIcms AValue);               // empty for sticmsNenhum
 QString CstIpiToStr(TCstIpi AValue);                 // empty for stipiVazio
 QString IndTipoOperToStr(TIndTipoOper AValue);
 QString IndFrtToStr(TIndFrt AValue); // "9" tfSemCobrancaFrete, empty tfNenhum
+
+// --- the layout of a period ---
+
+// The first day of the periods a layout of PrimeiroLeiaute ... UltimoLeiaute
+// is written for: 002 from 01/01/2016, 003 from 2017, 004 from 2018, 005 for
+// 2019 (the 16 fields of M210 and M610) and 006 from 01/01/2020 (0900, 1011
+// and C500's CHV_DOCe), with no end known; a null date before PrimeiroLeiaute.
+QDate InicioLeiaute(TCodVer AValue);
+// The layout of the period that starts on AInicio: the last one that starts
+// on or before that day; empty before PrimeiroLeiaute's first day.
+std::optional<TCodVer> LeiauteDoPeriodo(const QDate& AInicio);
+// The layout's entry in the windows' list: "006 - A partir de 01/01/2020".
+QString TextoLeiaute(TCodVer AValue);
 
 } // namespace contrib

@@ -73,6 +73,12 @@ std::optional<TVersaoLeiauteSPEDFiscal> LeiauteDoPeriodo(const QDate& AInicio) {
     return std::nullopt;
 }
 
+std::optional<TVersaoLeiauteSPEDFiscal> LeiauteParaOPeriodo(const QDate& AInicio) {
+    if (AInicio.isValid() && AInicio > FimLeiautesConhecidos())
+        return UltimoLeiaute;
+    return LeiauteDoPeriodo(AInicio);
+}
+
 QString TextoLeiaute(TVersaoLeiauteSPEDFiscal AValue) {
     return CodVerToStr(AValue) + QStringLiteral(" - A partir de ") +
            InicioLeiaute(AValue).toString(QStringLiteral("dd/MM/yyyy"));

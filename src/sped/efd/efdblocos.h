@@ -355,6 +355,10 @@ QDate FimLeiautesConhecidos();
 // on or before that day. Empty before 01/01/2008 and after
 // FimLeiautesConhecidos().
 std::optional<TVersaoLeiauteSPEDFiscal> LeiauteDoPeriodo(const QDate& AInicio);
+// The layout a file of the period that starts on AInicio is written in as
+// far as this writer knows: LeiauteDoPeriodo, and UltimoLeiaute after
+// FimLeiautesConhecidos(). Empty before 01/01/2008.
+std::optional<TVersaoLeiauteSPEDFiscal> LeiauteParaOPeriodo(const QDate& AInicio);
 // The layout's entry in the window's list: "020 - A partir de 01/01/2026".
 QString TextoLeiaute(TVersaoLeiauteSPEDFiscal AValue);
 
