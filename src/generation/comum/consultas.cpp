@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace geracao {
 
@@ -29,6 +30,22 @@ QString FiltroPeriodoEmissao() {
 
 QString TextoData(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+TCondicaoTexto ColunaContem(const QSqlDatabase& db, const QString& coluna, const QString& parametro,
+                            const QString& texto) {
+    if (db.driverName() == QLatin1String("QIBASE"))
+        return {coluna + QStringLiteral(" CONTAINING ") + parametro, texto};
+    QString padrao = texto;
+    padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
+    padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
+    padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
+    return {coluna + QStringLiteral(" LIKE ") + parametro + QStringLiteral(" ESCAPE '!'"),
+            QLatin1Char('%') + padrao + QLatin1Char('%')};
+}
+
+bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna) {
+    return db.record(tabela).contains(coluna);
 }
 
 QByteArray XmlEmBytes(const QVariant& valor) {
