@@ -533,7 +533,12 @@ const TCasoDoisMeses kDoisMeses[] = {
      "12|50|41,00|||41,00|||", "978 1202 50|41,00|1,6500|||0,68|50|41,00|7,6000|||3,12", "12|50|41,00|||41,00|||", ""},
 };
 
-class DevolucaoEmDoisMeses : public ::testing::TestWithParam<std::tuple<TCasoDoisMeses, bool>> {};
+// How the months are written: April alone, March then April, or April
+// alone on rows stored by an earlier version (no Referencias: the look-up
+// reads their XML).
+enum class TComoGera { SoAbril, MarcoAntes, LinhasDeVersaoAnterior };
+
+class DevolucaoEmDoisMeses : public ::testing::TestWithParam<std::tuple<TCasoDoisMeses, TComoGera>> {};
 
 // The return's credit in the month's file: "NUM_DOC CFOP CST_PIS|...|VL_COFINS" of its one C170 of CFOP 1202.
 QString CreditoDaDevolucao(const QByteArray& f) {
@@ -550,19 +555,20 @@ QString CreditoDaDevolucao(const QByteArray& f) {
     return r.join(QLatin1Char('\n'));
 }
 
-TEST_P(DevolucaoEmDoisMeses, ReturnIsCreditedOnceAcrossMonths) {
-    const auto& [c, marcoAntes] = GetParam();
+// Stores the case in `db` and checks March's file (when `como` asks for it) and April's.
+void ConfereDoisMeses(QSqlDatabase db, const TCasoDoisMeses& c, TComoGera como) {
     ScriptedUI::current().reset();
-    testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
-    Unidades(db.db());
-    Conversoes(db.db());
-    Executa(db.db(), "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
-    ImportaCaso(db.db(), Fixtures(QString::fromLatin1(c.pasta)));
+    Unidades(db);
+    Conversoes(db);
+    Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db, Fixtures(QString::fromLatin1(c.pasta)));
+    if (como == TComoGera::LinhasDeVersaoAnterior)
+        Executa(db, "UPDATE sped_nfe_nfce_nfse_importada SET Referencias = NULL");
     const auto gera = [&](const QDate& inicio, geracaoteste::LogGeracao& log) {
         auto o = Opcoes(inicio);
         o.RegimeIndice = pis_cofins::RegimeDetalhado;
-        TGeracaoPisCofins g(db.db(), &log);
+        TGeracaoPisCofins g(db, &log);
         EXPECT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
             << ScriptedUI::current().texts().join('\n').toStdString();
         ConfereNoVerificador(g.CaminhoArquivo());
@@ -571,7 +577,7 @@ TEST_P(DevolucaoEmDoisMeses, ReturnIsCreditedOnceAcrossMonths) {
     const auto avisos = [](const geracaoteste::LogGeracao& log) {
         return TextosLog(log).filter(QStringLiteral("Atenção! Devolução de venda"));
     };
-    if (marcoAntes) {
+    if (como == TComoGera::MarcoAntes) {
         geracaoteste::LogGeracao log;
         const QByteArray f = gera(kMesPresumido, log);
         EXPECT_EQ(CreditoDaDevolucao(f), QLatin1String(c.marco));
@@ -598,11 +604,31 @@ TEST_P(DevolucaoEmDoisMeses, ReturnIsCreditedOnceAcrossMonths) {
     EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
 }
 
+TEST_P(DevolucaoEmDoisMeses, ReturnIsCreditedOnceAcrossMonths) {
+    const auto& [c, como] = GetParam();
+    testsupport::FirebirdTestDb db;
+    ConfereDoisMeses(db.db(), c, como);
+}
+
+std::string NomeDoisMeses(const ::testing::TestParamInfo<std::tuple<TCasoDoisMeses, TComoGera>>& i) {
+    static const char* const como[] = {"_SoAbril", "_MarcoGeradoAntes", "_LinhasDeVersaoAnterior"};
+    return std::string(std::get<0>(i.param).nome) + como[static_cast<int>(std::get<1>(i.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoEmDoisMeses,
-                         ::testing::Combine(::testing::ValuesIn(kDoisMeses), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<TCasoDoisMeses, bool>>& i) {
-                             return std::string(std::get<0>(i.param).nome) +
-                                    (std::get<1>(i.param) ? "_MarcoGeradoAntes" : "_SoAbril");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kDoisMeses),
+                                            ::testing::Values(TComoGera::SoAbril, TComoGera::MarcoAntes,
+                                                              TComoGera::LinhasDeVersaoAnterior)),
+                         NomeDoisMeses);
+
+// The look-up of the earlier returns in MariaDB's dialect, by the column and by the XML.
+TEST(DevolucaoEmDoisMesesMariaDB, ReturnIsCreditedOnceAcrossMonths) {
+    QUORIX_REQUIRE_MYSQL();
+    for (const TComoGera como : {TComoGera::SoAbril, TComoGera::LinhasDeVersaoAnterior}) {
+        SCOPED_TRACE(static_cast<int>(como));
+        testsupport::MySqlTestDb db;
+        ConfereDoisMeses(db.db(), kDoisMeses[0], como);
+    }
+}
 
 } // namespace
