@@ -531,12 +531,30 @@ const TCasoDoisMeses kDoisMeses[] = {
     // the same credit, without a warning (a later return gets what is left).
     {"OQueMarcoDeixou", "devolucao_dois_meses_parcial", "977 1202 50|41,00|1,6500|||0,68|50|41,00|7,6000|||3,12",
      "12|50|41,00|||41,00|||", "978 1202 50|41,00|1,6500|||0,68|50|41,00|7,6000|||3,12", "12|50|41,00|||41,00|||", ""},
+    // Sales 583 and 584: 1 x 100.00 each with 18.00 of ICMS, taxed on 82.00
+    // each. In March the customer's 985 (10/03) returns 584's unit, 82.00;
+    // its 986 (20/03) names both sales and returns one unit of the product
+    // both sold: 164.00 x 1 / 2 = 82.00, all of it from 583, since 584 has
+    // nothing left. April's 987 (10/04) returns 583's unit: March took its
+    // base through 986 (and 986 took it from 583 because 985 had taken 584's),
+    // so 98 without credit.
+    {"DevolucaoDeDuasVendasNoMesAnterior", "devolucao_duas_vendas",
+     "985 1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23\n"
+     "986 1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+     "12|50|164,00|||164,00|||", "987 1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00", "",
+     "a base do item 1 da NF-e de venda que ela devolve (chave 17240311222333000181550010000005831000005836), "
+     "82,00, já foi creditada à devolução 986 (20/03/2024), de um período anterior"},
 };
 
 // How the months are written: April alone, March then April, or April
 // alone on rows stored by an earlier version (no Referencias: the look-up
 // reads their XML).
 enum class TComoGera { SoAbril, MarcoAntes, LinhasDeVersaoAnterior };
+
+void PrintTo(TComoGera como, std::ostream* os) {
+    static const char* const nomes[] = {"SoAbril", "MarcoAntes", "LinhasDeVersaoAnterior"};
+    *os << nomes[static_cast<int>(como)];
+}
 
 class DevolucaoEmDoisMeses : public ::testing::TestWithParam<std::tuple<TCasoDoisMeses, TComoGera>> {};
 
@@ -611,8 +629,7 @@ TEST_P(DevolucaoEmDoisMeses, ReturnIsCreditedOnceAcrossMonths) {
 }
 
 std::string NomeDoisMeses(const ::testing::TestParamInfo<std::tuple<TCasoDoisMeses, TComoGera>>& i) {
-    static const char* const como[] = {"_SoAbril", "_MarcoGeradoAntes", "_LinhasDeVersaoAnterior"};
-    return std::string(std::get<0>(i.param).nome) + como[static_cast<int>(std::get<1>(i.param))];
+    return std::string(std::get<0>(i.param).nome) + '_' + ::testing::PrintToString(std::get<1>(i.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoEmDoisMeses,

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QSet>
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace geracao {
 
@@ -45,7 +44,18 @@ TCondicaoTexto ColunaContem(const QSqlDatabase& db, const QString& coluna, const
 }
 
 bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna) {
-    return db.record(tabela).contains(coluna);
+    // the catalogue, asked as every statement is (Firebird keeps the names in capitals)
+    const bool firebird = db.driverName() == QLatin1String("QIBASE");
+    const QString sql = firebird
+                            ? QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                             ":TABELA AND RDB$FIELD_NAME = :COLUNA")
+                            : QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                             "DATABASE() AND TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA");
+    QSqlQuery q = platform::AbreConsulta(db, sql,
+                                         {{QStringLiteral(":TABELA"), firebird ? tabela.toUpper() : tabela},
+                                          {QStringLiteral(":COLUNA"), firebird ? coluna.toUpper() : coluna}},
+                                         true);
+    return q.isValid() && q.value(0).toInt() > 0;
 }
 
 QByteArray XmlEmBytes(const QVariant& valor) {

@@ -65,7 +65,8 @@ struct TCondicaoTexto {
 };
 TCondicaoTexto ColunaContem(const QSqlDatabase& db, const QString& coluna, const QString& parametro,
                             const QString& texto);
-// True when the table has the column (its name in any case).
+// True when the database's catalogue gives the table the column (names as
+// the schema scripts write them).
 bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna);
 
 // The stored XML column as UTF-8 bytes, as the NF-e reader takes it: the

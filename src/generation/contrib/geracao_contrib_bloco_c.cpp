@@ -907,22 +907,24 @@ void TGeracaoPisCofins::RetiraDevolucoes(const TConversoesBlocoC& conversoes) {
     const bool comReferencias = geracao::TemColuna(m_db, tabela, QStringLiteral("Referencias"));
     const QString linhas = QStringLiteral("SELECT ID, Origem, XML FROM ") + tabela +
                            QStringLiteral(" WHERE Modelo <> :SERVICO AND Situacao = :AUTORIZADA AND ");
-    QVariantMap params = ParametrosPeriodo();
-    params.insert(QStringLiteral(":SERVICO"), QStringLiteral("98"));
-    params.insert(QStringLiteral(":AUTORIZADA"), kAutorizada);
+    const QVariantMap autorizadas{{QStringLiteral(":SERVICO"), QStringLiteral("98")},
+                                  {QStringLiteral(":AUTORIZADA"), kAutorizada}};
     QSet<int> lidas;
     // the period's rows that name some NF-e (or are not known not to)
     std::vector<TRetiradaDevolucao> doPeriodo;
     {
+        QVariantMap valores = ParametrosPeriodo();
+        valores.insert(autorizadas);
         QSqlQuery q = platform::AbreConsulta(
             m_db,
             linhas + FiltroPeriodo() +
                 (comReferencias ? QStringLiteral(" AND (Referencias IS NULL OR Referencias <> '')") : QString()) +
                 QStringLiteral(" ORDER BY ID"),
-            params);
+            valores);
         LeRetiradas(q, conversoes, lidas, doPeriodo);
     }
-    // the earlier rows that name a sale drawn on, and then the sales those draw on
+    // the earlier rows that name a sale drawn on, and then the sales those
+    // draw on, a few dozen sales to a statement
     std::vector<TRetiradaDevolucao> anteriores;
     QStringList aProcurar;
     QSet<QString> procuradas;
@@ -935,20 +937,28 @@ void TGeracaoPisCofins::RetiraDevolucoes(const TConversoesBlocoC& conversoes) {
     };
     for (const TRetiradaDevolucao& r : doPeriodo)
         procura(r);
+    constexpr int kVendasPorConsulta = 40;
     while (!aProcurar.isEmpty()) {
-        const QString venda = aProcurar.takeFirst();
-        const geracao::TCondicaoTexto noXml =
-            geracao::ColunaContem(m_db, QStringLiteral("XML"), QStringLiteral(":XML"), venda);
-        QVariantMap valores = params;
-        valores.insert(QStringLiteral(":XML"), noXml.Valor);
-        QString referida = noXml.Sql;
-        if (comReferencias) {
-            const geracao::TCondicaoTexto nasReferencias =
-                geracao::ColunaContem(m_db, QStringLiteral("Referencias"), QStringLiteral(":REFERENCIA"), venda);
-            valores.insert(QStringLiteral(":REFERENCIA"), nasReferencias.Valor);
-            referida = QStringLiteral("(") + nasReferencias.Sql + QStringLiteral(" OR (Referencias IS NULL AND ") +
-                       noXml.Sql + QStringLiteral("))");
-        }
+        const QStringList vendas = aProcurar.mid(0, kVendasPorConsulta);
+        aProcurar.remove(0, vendas.size());
+        QVariantMap valores = autorizadas;
+        valores.insert(QStringLiteral(":LOJA"), m_loja.COD_LOJA);
+        valores.insert(QStringLiteral(":INI"), geracao::TextoData(m_opcoes.Inicio));
+        // any of the sales, in the column (when there is one) or in the XML of a row without it
+        const auto algumaEm = [&](const QString& coluna, const QString& nome) {
+            QStringList condicoes;
+            for (int i = 0; i < vendas.size(); ++i) {
+                const QString parametro = QStringLiteral(":%1%2").arg(nome).arg(i);
+                const geracao::TCondicaoTexto c = geracao::ColunaContem(m_db, coluna, parametro, vendas[i]);
+                condicoes << c.Sql;
+                valores.insert(parametro, c.Valor);
+            }
+            return QStringLiteral("(") + condicoes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        };
+        QString referida = algumaEm(QStringLiteral("XML"), QStringLiteral("XML"));
+        if (comReferencias)
+            referida = QStringLiteral("(") + algumaEm(QStringLiteral("Referencias"), QStringLiteral("REFERENCIA")) +
+                       QStringLiteral(" OR (Referencias IS NULL AND ") + referida + QStringLiteral("))");
         QSqlQuery q = platform::AbreConsulta(m_db,
                                              linhas +
                                                  QStringLiteral("Loja = :LOJA AND CAST(Data_Emissao AS DATE) < "

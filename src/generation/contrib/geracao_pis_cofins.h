@@ -636,9 +636,10 @@ private:
     // it gave those returns' items, by "key|nItem".
     QHash<QString, std::optional<TVendaArmazenada>> m_vendas;
     QHash<QString, TLinhaDevolucao> m_devolucoesDeClientes;
-    // What the run's returns left of a sale item's bases, by "sale key|nItem",
-    // and the numbers of the returns that took some; the returns warned of
-    // another party, by "return key|sale key".
+    // What the returns drawn in the run (those of earlier periods, then the
+    // period's) left of a sale item's bases, by "sale key|nItem", and the
+    // numbers of the returns that took some; the returns warned of another
+    // party, by "return key|sale key".
     struct TSaldoDaVenda {
         platform::Currency Pis;
         platform::Currency Cofins;
