@@ -1,11 +1,11 @@
 #pragma once
 
 // What the two generations share: the checks' result, the gauge of a query,
-// the period filter, a text condition in each engine's dialect, the stored XML text as they read it, what a generation
-// says of a lost connection, the message of a failure, the document's key,
-// the integer of a register field, the units of 0190, the item code's digits,
-// the output folder, the writer's set-up and the columns of the working
-// tables.
+// the period filter, a text condition and a column look-up in each engine's
+// dialect, the stored XML text as they read it, what a generation says of a
+// lost connection, the message of a failure, the document's key, the integer
+// of a register field, the units of 0190, the item code's digits, the output
+// folder, the writer's set-up and the columns of the working tables.
 
 #include "platform/datetime.h"
 #include "platform/worktable.h"

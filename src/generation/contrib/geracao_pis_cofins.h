@@ -461,6 +461,7 @@ private:
         TLinhaDevolucao Pedida; // LinhaDaVenda
         QString Acima;          // LinhaDaVenda's warning of a return above its sale
     };
+    // The draw of a returned item of the row `linha`, its line asked of the sale (LinhaDaVenda).
     static TRetiradaDevolucao Retirada(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
                                        const TVendaDevolvida& venda, int linha, int posicao);
     // What a draw gives a returned item: its line, and the warnings of the
