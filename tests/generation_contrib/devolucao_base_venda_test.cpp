@@ -6,11 +6,14 @@
 // the lines these name, by the return's unit price; in another unit, the
 // share of the taxable quantity or of the value; for a product on several
 // lines, or a sale whose items agree, the share of them together, and of
-// the whole sale's value when nothing names an item. The returns of one run
-// take no more than each sale item's base. Each case checks the returns'
-// C170, their purchases by item (C191/C195), the credit in M100/M105 and
-// M500/M505, what the month owes in M200/M600, the warning and the official
-// layouts' checker. Every figure is worked out by hand from the fixtures
+// the whole sale's value when nothing names an item, and never more than
+// the sale's base. The returns take no more than each sale item's base
+// together, by their date of issue, and with those of earlier months (the
+// months of a sale returned in March and again in April, each file by
+// itself). Each case checks the returns' C170, their purchases by item
+// (C191/C195), the credit in M100/M105 and M500/M505, what the month owes in
+// M200/M600, the warning and the official layouts' checker. Every figure is
+// worked out by hand from the fixtures
 // (tests/generation_contrib/fixtures/devolucao_*):
 // PIS 1.65 %, COFINS 7.60 %, amounts rounded to the cent, half to even.
 
