@@ -132,7 +132,8 @@ CREATE TABLE sped_nfe_nfce_nfse_importada (
   CNPJ_CPF VARCHAR(30),
   Razao_Social VARCHAR(255),
   Loja INTEGER,
-  Documento VARCHAR(28)
+  Documento VARCHAR(28),
+  Referencias VARCHAR(1000) CHARACTER SET ascii
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE INDEX sped_nfe_importada_loja_data ON sped_nfe_nfce_nfse_importada (Loja, Data_Emissao);
@@ -144,6 +145,12 @@ CREATE INDEX sped_nfe_importada_numero ON sped_nfe_nfce_nfse_importada (Numero, 
 -- only), empty for a row without such a key. A database made before the
 -- column gets it, its index and its values at its first import.
 CREATE INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada (Documento);
+
+-- Referencias: the access keys of the NF-e that the stored NF-e references
+-- (NFref/refNFe), joined by single spaces, empty when it references none (an
+-- NFS-e); NULL for a row stored by an earlier version, which the next import
+-- fills from its XML.
+CREATE INDEX sped_nfe_importada_referencias ON sped_nfe_nfce_nfse_importada (Referencias);
 
 CREATE TABLE sped_instituicao_financeira (
   ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,

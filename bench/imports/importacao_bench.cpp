@@ -131,12 +131,14 @@ void BM_ImportaPastaNfce(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportaPastaNfce)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// A database that has the column of the key's emitter, model, series and
-// number (Documento): the rows stored by hand give it a value, which the
+// A database that has the columns the import reads from each row's XML
+// (Documento, the key's emitter, model, series and number, and Referencias,
+// the referenced keys): the rows stored by hand give them a value, which the
 // import would otherwise read from each row's XML at its start.
 bool TemColunaDocumento(const QSqlDatabase& db) {
     QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT COUNT(Documento) FROM sped_nfe_nfce_nfse_importada WHERE 1 = 0"));
+    return q.exec(
+        QStringLiteral("SELECT COUNT(Documento), COUNT(Referencias) FROM sped_nfe_nfce_nfse_importada WHERE 1 = 0"));
 }
 
 // Stores `linhas` authorised NFC-e of store 1, numbered from 1,000,000 (none
@@ -155,7 +157,8 @@ bool EncheLoja(const QSqlDatabase& db, int linhas) {
         return false;
     {
         // The block's transaction ends with its query. No row holds an access
-        // key: an empty Documento, where the table has the column.
+        // key nor references one: Documento and Referencias empty, where the
+        // table has them.
         const bool documento = TemColunaDocumento(db);
         QSqlQuery bloco(db);
         if (!bloco.exec(QStringLiteral(
@@ -166,8 +169,8 @@ bool EncheLoja(const QSqlDatabase& db, int linhas) {
                             "300) DAY TO TIMESTAMP '2024-01-15 10:30:00'), 49.9, 'AUTORIZADA', '<nfeProc><NFe><infNFe "
                             "Id=\"NFe' || (1000000 + :i) || '\"/></NFe></nfeProc>', IIF(MOD(:i, 10) = 0, "
                             "'12345678909', ''), '', 1%2); i = i + 1; END END")
-                            .arg(documento ? QStringLiteral(", Documento") : QString(),
-                                 documento ? QStringLiteral(", ''") : QString())))
+                            .arg(documento ? QStringLiteral(", Documento, Referencias") : QString(),
+                                 documento ? QStringLiteral(", '', ''") : QString())))
             return false;
     }
     QSqlQuery guardadas(db);
@@ -294,8 +297,8 @@ TLinhasRepetidas LinhasRepetidas(bool comDocumento, bool outrosNumeros, const QS
                                 QStringLiteral("'</infCpl></infAdic></infNFe></NFe></nfeProc>'")}),
                          cnpj, texto);
     if (comDocumento) {
-        r.colunas += QStringLiteral(", Documento");
-        r.valores += QStringLiteral(", SUBSTRING(%1 FROM 7 FOR 28)").arg(variavel);
+        r.colunas += QStringLiteral(", Documento, Referencias");
+        r.valores += QStringLiteral(", SUBSTRING(%1 FROM 7 FOR 28), ''").arg(variavel);
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #include "tabelaimportada.h"
 #include "travadocumentos.h"
 
+#include "nfe/leitor.h"
 #include "nfe/nfe_model.h"
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"
@@ -12,6 +13,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 
 namespace importacao {
 
@@ -42,9 +44,9 @@ namespace {
 
 // The columns of a row as the inserts write them, and their parameters.
 const QLatin1String kColunasInseridas("Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, CNPJ_CPF, "
-                                      "Razao_Social, Loja, Documento");
+                                      "Razao_Social, Loja, Documento, Referencias");
 
-// Binds the eleven columns of a row to the parameters ":" + prefixo + the
+// Binds the twelve columns of a row to the parameters ":" + prefixo + the
 // column's name in capitals.
 void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& prefixo) {
     const auto nome = [&prefixo](const char* coluna) { return QLatin1Char(':') + prefixo + QLatin1String(coluna); };
@@ -58,7 +60,8 @@ void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& pr
     q.bindValue(nome("CNPJ_CPF"), texto(doc.CNPJ_CPF));
     q.bindValue(nome("RAZAO_SOCIAL"), texto(doc.Razao_Social));
     q.bindValue(nome("LOJA"), doc.Loja);
-    q.bindValue(nome("DOCUMENTO"), DocumentoDoXml(doc.XML));
+    q.bindValue(nome("DOCUMENTO"), texto(DocumentoDoXml(doc.XML)));
+    q.bindValue(nome("REFERENCIAS"), texto(ReferenciasDoXml(doc.XML)));
 }
 
 } // namespace
@@ -384,7 +387,7 @@ void TTabelaImportada::Insere(const TDocumentoImportado& doc) const {
         auto nova = std::make_shared<QSqlQuery>(m_db);
         prepara(*nova, QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (") + kColunasInseridas +
                            QStringLiteral(") VALUES (:ORIGEM, :MODELO, :NUMERO, :DATA_EMISSAO, :VALOR, :SITUACAO, "
-                                          ":XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA, :DOCUMENTO)"));
+                                          ":XML, :CNPJ_CPF, :RAZAO_SOCIAL, :LOJA, :DOCUMENTO, :REFERENCIAS)"));
         m_insercao = std::move(nova);
     }
     ligaColunas(*m_insercao, doc, QString());
@@ -416,7 +419,8 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
                                        coluna("VALOR", "DOUBLE PRECISION"), coluna("SITUACAO", "VARCHAR(255)"),
                                        coluna("XML", "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"),
                                        coluna("CNPJ_CPF", "VARCHAR(30)"), coluna("RAZAO_SOCIAL", "VARCHAR(255)"),
-                                       coluna("LOJA", "INTEGER"), coluna("DOCUMENTO", "VARCHAR(28)")}
+                                       coluna("LOJA", "INTEGER"), coluna("DOCUMENTO", "VARCHAR(28)"),
+                                       coluna("REFERENCIAS", "VARCHAR(1000)")}
                                .join(QStringLiteral(", ")) +
                            QStringLiteral(" FROM RDB$DATABASE") +
                            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM sped_nfe_nfce_nfse_importada WHERE ") +
@@ -433,8 +437,22 @@ bool TTabelaImportada::insereSeAusente(const TDocumentoImportado& doc, const QSt
 namespace {
 
 const QLatin1String kTabela("sped_nfe_nfce_nfse_importada");
-const QLatin1String kColunaDocumento("Documento");
-const QLatin1String kIndiceDocumento("sped_nfe_importada_documento");
+
+// A column that a database made by an earlier version may lack, with its
+// index, and what the system finds by it.
+struct TColunaNova {
+    const char* coluna;
+    const char* tipo;
+    const char* indice;
+    const char* uso;
+};
+
+const TColunaNova kColunasNovas[] = {
+    {"Documento", "VARCHAR(28)", "sped_nfe_importada_documento",
+     "com que o sistema acha a nota de mesmo emitente, modelo, série e número"},
+    {"Referencias", "VARCHAR(1000) CHARACTER SET ASCII", "sped_nfe_importada_referencias",
+     "com que o sistema acha as notas que referenciam uma venda"},
+};
 
 // The count of the query's first row, with its values bound, is above zero.
 bool conta(const QSqlDatabase& db, const QString& sql, const QVariantMap& valores) {
@@ -442,49 +460,46 @@ bool conta(const QSqlDatabase& db, const QString& sql, const QVariantMap& valore
     return q.isValid() && q.value(0).toInt() > 0;
 }
 
-// Whether the table has the Documento column, and its index, in the
-// database's catalogue (Firebird keeps the names in capitals).
-bool temColunaDocumento(const QSqlDatabase& db) {
+// Whether the table has the column, and the index, in the database's
+// catalogue (Firebird keeps the names in capitals).
+bool temColuna(const QSqlDatabase& db, const QString& coluna) {
     if (ConexaoFirebird(db))
-        return conta(db,
-                     QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA AND "
-                                    "RDB$FIELD_NAME = :COLUNA"),
-                     {{QStringLiteral(":TABELA"), QString(kTabela).toUpper()},
-                      {QStringLiteral(":COLUNA"), QString(kColunaDocumento).toUpper()}});
-    return conta(
-        db,
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                       "TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA"),
-        {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":COLUNA"), QString(kColunaDocumento)}});
+        return conta(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA AND "
+                           "RDB$FIELD_NAME = :COLUNA"),
+            {{QStringLiteral(":TABELA"), QString(kTabela).toUpper()}, {QStringLiteral(":COLUNA"), coluna.toUpper()}});
+    return conta(db,
+                 QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                "TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA"),
+                 {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":COLUNA"), coluna}});
 }
 
-bool temIndiceDocumento(const QSqlDatabase& db) {
+bool temIndice(const QSqlDatabase& db, const QString& indice) {
     if (ConexaoFirebird(db))
         return conta(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :INDICE"),
-                     {{QStringLiteral(":INDICE"), QString(kIndiceDocumento).toUpper()}});
-    return conta(
-        db,
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                       "AND TABLE_NAME = :TABELA AND INDEX_NAME = :INDICE"),
-        {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":INDICE"), QString(kIndiceDocumento)}});
+                     {{QStringLiteral(":INDICE"), indice.toUpper()}});
+    return conta(db,
+                 QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                "AND TABLE_NAME = :TABELA AND INDEX_NAME = :INDICE"),
+                 {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":INDICE"), indice}});
 }
 
 // Runs a change of the table unless `feita` finds it made; one that fails
 // because another station made it meanwhile is no failure. Any other failure
 // says what the change is for, with the driver's text, and nothing is
 // imported.
-void altera(const QSqlDatabase& db, const QString& sql, bool (*feita)(const QSqlDatabase&)) {
-    if (feita(db))
+void altera(const QSqlDatabase& db, const QString& sql, const TColunaNova& nova, const std::function<bool()>& feita) {
+    if (feita())
         return;
     QSqlQuery q(db);
-    if (q.exec(sql) || feita(db))
+    if (q.exec(sql) || feita())
         return;
     const QSqlError erro = q.lastError();
     throw platform::EErroSql(QSqlError(
-        QStringLiteral("Não foi possível acrescentar à tabela %1 a coluna %2 e seu índice, com que o sistema acha a "
-                       "nota de mesmo emitente, modelo, série e número; nada foi importado. Se o banco estiver em uso "
-                       "em outra estação, feche o programa nela e importe de novo. %3")
-            .arg(kTabela, kColunaDocumento, erro.driverText()),
+        QStringLiteral("Não foi possível acrescentar à tabela %1 a coluna %2 e seu índice, %3; nada foi importado. Se "
+                       "o banco estiver em uso em outra estação, feche o programa nela e importe de novo. %4")
+            .arg(kTabela, QLatin1String(nova.coluna), QString::fromUtf8(nova.uso), erro.driverText()),
         erro.databaseText(), erro.type(), erro.nativeErrorCode()));
 }
 
@@ -493,29 +508,43 @@ void altera(const QSqlDatabase& db, const QString& sql, bool (*feita)(const QSql
 void TTabelaImportada::AtualizaEstrutura() const {
     if (m_estruturaAtualizada)
         return;
-    altera(m_db, QStringLiteral("ALTER TABLE %1 ADD %2 VARCHAR(28)").arg(kTabela, kColunaDocumento),
-           temColunaDocumento);
-    altera(m_db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(kIndiceDocumento, kTabela, kColunaDocumento),
-           temIndiceDocumento);
-    // The rows without the column's value, read first and then written, in
-    // one transaction (or the caller's).
+    for (const TColunaNova& nova : kColunasNovas) {
+        const QString coluna = QLatin1String(nova.coluna);
+        const QString indice = QLatin1String(nova.indice);
+        altera(m_db, QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(kTabela, coluna, QLatin1String(nova.tipo)), nova,
+               [&] { return temColuna(m_db, coluna); });
+        altera(m_db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, kTabela, coluna), nova,
+               [&] { return temIndice(m_db, indice); });
+    }
+    // The rows without the columns' values, read first and then written, in
+    // one transaction (or the caller's). A row written by this version has
+    // both; one without Referencias was written by an earlier version (which
+    // may have left Documento empty too).
     QSqlDatabase db = m_db;
     const bool propria = db.transaction();
     try {
-        QList<QPair<int, QString>> semDocumento;
+        struct TPreenchimento {
+            int id;
+            QString documento;
+            QString referencias;
+        };
+        QList<TPreenchimento> semValores;
         {
             QSqlQuery q = platform::AbreConsulta(
-                m_db,
-                QStringLiteral("SELECT ID, XML FROM %1 WHERE %2 IS NULL ORDER BY ID").arg(kTabela, kColunaDocumento));
-            while (platform::ProximaLinha(q))
-                semDocumento.append({q.value(0).toInt(), DocumentoDoXml(TextoDaColuna(q.value(1)))});
+                m_db, QStringLiteral("SELECT ID, XML FROM %1 WHERE Referencias IS NULL ORDER BY ID").arg(kTabela));
+            while (platform::ProximaLinha(q)) {
+                const QString xml = TextoDaColuna(q.value(1));
+                semValores.append({q.value(0).toInt(), DocumentoDoXml(xml), ReferenciasDoXml(xml)});
+            }
         }
-        if (!semDocumento.isEmpty()) {
+        if (!semValores.isEmpty()) {
             QSqlQuery u(m_db);
-            prepara(u, QStringLiteral("UPDATE %1 SET %2 = :DOCUMENTO WHERE ID = :ID").arg(kTabela, kColunaDocumento));
-            for (const auto& [id, documento] : semDocumento) {
-                u.bindValue(QStringLiteral(":DOCUMENTO"), texto(documento));
-                u.bindValue(QStringLiteral(":ID"), id);
+            prepara(u, QStringLiteral("UPDATE %1 SET Documento = :DOCUMENTO, Referencias = :REFERENCIAS WHERE ID = :ID")
+                           .arg(kTabela));
+            for (const TPreenchimento& p : semValores) {
+                u.bindValue(QStringLiteral(":DOCUMENTO"), texto(p.documento));
+                u.bindValue(QStringLiteral(":REFERENCIAS"), texto(p.referencias));
+                u.bindValue(QStringLiteral(":ID"), p.id);
                 executa(u);
             }
         }
@@ -571,6 +600,31 @@ QString ChaveDoXml(const QString& xml) {
 
 QString DocumentoDoXml(const QString& xml) {
     return documentoIndexado(ChaveDoXml(xml));
+}
+
+// The NFref groups of the document's ide as the NF-e reader reads them; a
+// key of 44 letters and digits once, in its order, as many as the column's
+// 1,000 characters hold (22).
+QString ReferenciasDoXml(const QString& xml) {
+    QStringList chaves;
+    if (xml.contains(QLatin1String("refNFe"))) {
+        constexpr qsizetype kTamanhoDaColuna = 1000;
+        nfe::TLeitor leitor;
+        leitor.Arquivo = nfe::TextoDoConteudo(xml);
+        leitor.DecodificarValores = true;
+        qsizetype tamanho = -1;
+        if (leitor.Extrai(1, u"ide"))
+            for (int i = 1; leitor.Extrai(2, u"NFref", {}, i); ++i) {
+                const QString chave = leitor.rCampo(nfe::tcEsp, QLatin1String("refNFe")).AsString().trimmed();
+                if (chave.size() != 44 || !chaveLiteral(chave) || chaves.contains(chave))
+                    continue;
+                if (tamanho + 1 + chave.size() > kTamanhoDaColuna)
+                    break;
+                tamanho += 1 + chave.size();
+                chaves << chave;
+            }
+    }
+    return chaves.isEmpty() ? QStringLiteral("") : chaves.join(QLatin1Char(' '));
 }
 
 QString TextoDaColuna(const QVariant& valor) {

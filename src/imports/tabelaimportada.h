@@ -44,6 +44,11 @@ struct TDocumentoImportado {
 // entity).
 QString DocumentoDoXml(const QString& xml);
 
+// The Referencias column of a stored XML: the access keys of the NF-e it
+// references (NFref/refNFe), each 44 characters, joined by single spaces;
+// empty when it references none (an NFS-e).
+QString ReferenciasDoXml(const QString& xml);
+
 // A stored row as the imports look it up.
 struct TLinhaImportada {
     int ID = 0; // 0: no row
@@ -127,10 +132,11 @@ public:
     // the store runs.
     std::optional<QString> InsereNFSeSeNova(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
-    // Adds the Documento column and its index when the table lacks them,
-    // and fills the column of every row that has none (a row stored before
-    // the column, or by a station of an earlier version) from its stored XML
-    // (DocumentoDoXml), the filling in one transaction. Runs once per object, and
+    // Adds the Documento and Referencias columns and their indexes when the
+    // table lacks them, and fills both columns of every row without
+    // Referencias (a row stored before the columns, or by a station of an
+    // earlier version) from its stored XML (DocumentoDoXml,
+    // ReferenciasDoXml), the filling in one transaction. Runs once per object, and
     // is idempotent: a table that has the column and no row without it is
     // only read. Another station adding the column at the same time is no
     // failure.

@@ -6,11 +6,14 @@
 // the lines these name, by the return's unit price; in another unit, the
 // share of the taxable quantity or of the value; for a product on several
 // lines, or a sale whose items agree, the share of them together, and of
-// the whole sale's value when nothing names an item. The returns of one run
-// take no more than each sale item's base. Each case checks the returns'
-// C170, their purchases by item (C191/C195), the credit in M100/M105 and
-// M500/M505, what the month owes in M200/M600, the warning and the official
-// layouts' checker. Every figure is worked out by hand from the fixtures
+// the whole sale's value when nothing names an item, and never more than
+// the sale's base. The returns take no more than each sale item's base
+// together, by their date of issue, and with those of earlier months (the
+// months of a sale returned in March and again in April, each file by
+// itself). Each case checks the returns' C170, their purchases by item
+// (C191/C195), the credit in M100/M105 and M500/M505, what the month owes in
+// M200/M600, the warning and the official layouts' checker. Every figure is
+// worked out by hand from the fixtures
 // (tests/generation_contrib/fixtures/devolucao_*):
 // PIS 1.65 %, COFINS 7.60 %, amounts rounded to the cent, half to even.
 
@@ -52,7 +55,8 @@ struct TCasoDevolucao {
     const char* m105;
     const char* m200;
     const char* m600;
-    const char* aviso; // a part of the one warning of the run; empty: none
+    const char* aviso;      // a part of the one warning of the run; empty: none
+    const char* ordem = ""; // the NUM_DOC of the file's C100s, in order; empty: not checked
 };
 
 void PrintTo(const TCasoDevolucao& c, std::ostream* os) {
@@ -331,9 +335,63 @@ const TCasoDevolucao kCasos[] = {
      "7,60|7,60|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
      "(emitente 77888999000181): a NF-e de venda que ela devolve (chave "
      "17240311222333000181550010000005381000005385) foi emitida para o cliente 44555666000181"},
+    // Sale 580: 1 x 100.00 with 18.00 of ICMS, taxed on 82.00: debit PIS
+    // 1.35, COFINS 6.23. The customer's 982 (25/03) is imported before its
+    // 981 (10/03), each returning that unit: 981, issued first, takes 82.00,
+    // PIS 1.35, COFINS 6.23; 982 finds nothing left, 98 and its warning. The
+    // C100s stay in the order of the rows. Under OL9 one C191/C195 of code 98
+    // (982, read first) and one of 50. The month owes nothing.
+    {"DevolucoesPelaDataDeEmissao",
+     "devolucao_ordem_por_data",
+     {{"1|OL9_C", "1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00",
+       "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00", "45678901000175|98|1202|100,00|0,00|0,00|0,0000|||0,00",
+       "982"},
+      {"1|OL9_C", "1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+       "45678901000175|50|1202|100,00|0,00|82,00|1,6500|||1,35",
+       "45678901000175|50|1202|100,00|0,00|82,00|7,6000|||6,23", "981"}},
+     "101|0|82,00|1,6500|||1,35|0,00|0,00|0,00|1,35|0|1,35|0,00",
+     "101|0|82,00|7,6000|||6,23|0,00|0,00|0,00|6,23|0|6,23|0,00",
+     "12|50|82,00|||82,00|||",
+     "1,35|1,35|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "6,23|6,23|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "sem crédito: documento modelo 55, série 1, número 982, chave 17240345678901000175550010000009821000009829 "
+     "(emitente 45678901000175), item 1 (OL9 - OLEO DE SOJA 900ML): a base do item 1 da NF-e de venda que ela "
+     "devolve (chave 17240311222333000181550010000005801000005800), 82,00, já foi creditada à devolução 981, lida "
+     "antes nesta geração",
+     "982 981 580"},
+    // Sale 590: 1 x 100.00 with 18.00 of ICMS, taxed on 82.00: debit PIS
+    // 1.35, COFINS 6.23. The customer's 991 returns 3 units (300.00): the
+    // share 82.00 x 3 / 1 = 246.00 is held to the sale's base, 82.00, PIS
+    // 1.35, COFINS 6.23, and a warning names the return and its sale. The
+    // month owes nothing.
+    {"DevolucaoAcimaDaVenda",
+     "devolucao_acima_da_venda",
+     {{"1|OL9_C", "1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+       "45678901000175|50|1202|300,00|0,00|82,00|1,6500|||1,35",
+       "45678901000175|50|1202|300,00|0,00|82,00|7,6000|||6,23"}},
+     "101|0|82,00|1,6500|||1,35|0,00|0,00|0,00|1,35|0|1,35|0,00",
+     "101|0|82,00|7,6000|||6,23|0,00|0,00|0,00|6,23|0|6,23|0,00",
+     "12|50|82,00|||82,00|||",
+     "1,35|1,35|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "6,23|6,23|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00",
+     "acima do vendido: documento modelo 55, série 1, número 991, chave 17240345678901000175550010000009911000009917 "
+     "(emitente 45678901000175), item 1 (OL9 - OLEO DE SOJA 900ML): a devolução é de 3 UN, mais do que a NF-e de "
+     "venda que ela devolve (chave 17240311222333000181550010000005901000005903) vendeu do item 1 (1 UN): o crédito "
+     "foi limitado à base da venda, 82,00"},
 };
 
 class DevolucaoPelaBaseDaVenda : public ::testing::TestWithParam<TCasoDevolucao> {};
+
+// The official layouts' checker, when it is installed, finds no error in the file.
+void ConfereNoVerificador(const QString& arquivo) {
+    const TVerificador verificador;
+    if (!verificador.Presente())
+        return;
+    int codigo = -1;
+    const QString achados = verificador.Verifica(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << achados.toStdString();
+    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+}
 
 // The lines under the C190 of a product: its C191s then its C195s, each as "C191 fields".
 QStringList ComprasDoProduto(const QByteArray& f, const QString& item) {
@@ -417,19 +475,180 @@ TEST_P(DevolucaoPelaBaseDaVenda, CreditIsTheReturnedShareOfTheSalesBase) {
     } else {
         EXPECT_EQ(avisos, QStringList{});
     }
+    if (*c.ordem) {
+        QStringList numeros;
+        for (const QString& l : Registros(f, "C100"))
+            numeros << l.split(QLatin1Char('|')).value(6);
+        EXPECT_EQ(numeros.join(QLatin1Char(' ')), QLatin1String(c.ordem));
+    }
     EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
     EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
-
-    const TVerificador verificador;
-    if (verificador.Presente()) {
-        int codigo = -1;
-        const QString achados = verificador.Verifica(g.CaminhoArquivo(), codigo);
-        EXPECT_EQ(codigo, 0) << achados.toStdString();
-        EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
-    }
+    ConfereNoVerificador(g.CaminhoArquivo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoPelaBaseDaVenda, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCasoDevolucao>& i) { return std::string(i.param.nome); });
+
+} // namespace
+
+namespace {
+
+// A sale of March 2024 returned in March and again in April: each month's
+// file by itself, April's after March's was written or not.
+struct TCasoDoisMeses {
+    const char* nome;
+    const char* pasta;
+    const char* marco;     // March's return, number and C170 fields CFOP, then CST_PIS ... VL_COFINS
+    const char* m105Marco; // March's M105
+    const char* abril;     // April's return, as March's
+    const char* m105Abril; // empty: April takes no credit
+    const char* aviso;     // a part of April's one warning; empty: none
+};
+
+void PrintTo(const TCasoDoisMeses& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const TCasoDoisMeses kDoisMeses[] = {
+    // Sale 570: 1 x 100.00 with 18.00 of ICMS, taxed on 82.00 (PIS 1.35,
+    // COFINS 6.23). The customer's 971 (20/03) returns the unit: March
+    // credits 82.00. Its 972 (10/04) returns the same unit: 82.00 was
+    // credited in March, so April writes 98 without credit and says which
+    // return of which date took the base.
+    {"DevolucaoDoClienteNosDoisMeses", "devolucao_dois_meses", "971 1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+     "12|50|82,00|||82,00|||", "972 1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00", "",
+     "a base do item 1 da NF-e de venda que ela devolve (chave 17240311222333000181550010000005701000005706), 82,00, "
+     "já foi creditada à devolução 971 (20/03/2024), de um período anterior, e a devolução não estorna mais"},
+    // Sale 573 as 570. The store's own entry 574 (finNFe 4, 20/03) takes the
+    // unit back in March, 82.00; the customer's 975 (10/04) returns it
+    // again: 98 in April, naming 574.
+    {"EntradaPropriaEmMarcoDevolucaoDoClienteEmAbril", "devolucao_dois_meses_propria",
+     "574 1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23", "12|50|82,00|||82,00|||",
+     "975 1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00", "",
+     "a base do item 1 da NF-e de venda que ela devolve (chave 17240311222333000181550010000005731000005732), 82,00, "
+     "já foi creditada à devolução 574 (20/03/2024), de um período anterior"},
+    // Sale 576: 2 x 50.00 with 18.00 of ICMS, taxed on 82.00. The
+    // customer's 977 (20/03) returns 1 unit: 82.00 x 1 / 2 = 41.00, PIS
+    // 0.6765 -> 0.68, COFINS 3.116 -> 3.12. Its 978 (10/04) returns both
+    // units, 82.00 x 2 / 2 = 82.00: April gets the 41.00 that March left,
+    // the same credit, without a warning (a later return gets what is left).
+    {"OQueMarcoDeixou", "devolucao_dois_meses_parcial", "977 1202 50|41,00|1,6500|||0,68|50|41,00|7,6000|||3,12",
+     "12|50|41,00|||41,00|||", "978 1202 50|41,00|1,6500|||0,68|50|41,00|7,6000|||3,12", "12|50|41,00|||41,00|||", ""},
+    // Sales 583 and 584: 1 x 100.00 each with 18.00 of ICMS, taxed on 82.00
+    // each. In March the customer's 985 (10/03) returns 584's unit, 82.00;
+    // its 986 (20/03) names both sales and returns one unit of the product
+    // both sold: 164.00 x 1 / 2 = 82.00, all of it from 583, since 584 has
+    // nothing left. April's 987 (10/04) returns 583's unit: March took its
+    // base through 986 (and 986 took it from 583 because 985 had taken 584's),
+    // so 98 without credit.
+    {"DevolucaoDeDuasVendasNoMesAnterior", "devolucao_duas_vendas",
+     "985 1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23\n"
+     "986 1202 50|82,00|1,6500|||1,35|50|82,00|7,6000|||6,23",
+     "12|50|164,00|||164,00|||", "987 1202 98|0,00|0,0000|||0,00|98|0,00|0,0000|||0,00", "",
+     "a base do item 1 da NF-e de venda que ela devolve (chave 17240311222333000181550010000005831000005836), "
+     "82,00, já foi creditada à devolução 986 (20/03/2024), de um período anterior"},
+};
+
+// How the months are written: April alone, March then April, or April
+// alone on rows stored by an earlier version (no Referencias: the look-up
+// reads their XML).
+enum class TComoGera { SoAbril, MarcoAntes, LinhasDeVersaoAnterior };
+
+void PrintTo(TComoGera como, std::ostream* os) {
+    static const char* const nomes[] = {"SoAbril", "MarcoAntes", "LinhasDeVersaoAnterior"};
+    *os << nomes[static_cast<int>(como)];
+}
+
+class DevolucaoEmDoisMeses : public ::testing::TestWithParam<std::tuple<TCasoDoisMeses, TComoGera>> {};
+
+// The return's credit in the month's file: "NUM_DOC CFOP CST_PIS|...|VL_COFINS" of its one C170 of CFOP 1202.
+QString CreditoDaDevolucao(const QByteArray& f) {
+    QStringList r;
+    QString numero;
+    for (const QString& l : Linhas(f)) {
+        if (l.startsWith(QLatin1String("|C100|")))
+            numero = Campos(l).value(6);
+        else if (l.startsWith(QLatin1String("|C170|")) && l.contains(QLatin1String("|1202|"))) {
+            const QStringList campos = Campos(l);
+            r << numero + QLatin1Char(' ') + campos.value(9) + QLatin1Char(' ') + campos.mid(23, 12).join('|');
+        }
+    }
+    return r.join(QLatin1Char('\n'));
+}
+
+// Stores the case in `db` and checks March's file (when `como` asks for it) and April's.
+void ConfereDoisMeses(QSqlDatabase db, const TCasoDoisMeses& c, TComoGera como) {
+    ScriptedUI::current().reset();
+    PastaPrograma pasta;
+    Unidades(db);
+    Conversoes(db);
+    Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES (?, ?)", {"5202", "1202"});
+    ImportaCaso(db, Fixtures(QString::fromLatin1(c.pasta)));
+    if (como == TComoGera::LinhasDeVersaoAnterior)
+        Executa(db, "UPDATE sped_nfe_nfce_nfse_importada SET Referencias = NULL");
+    const auto gera = [&](const QDate& inicio, geracaoteste::LogGeracao& log) {
+        auto o = Opcoes(inicio);
+        o.RegimeIndice = pis_cofins::RegimeDetalhado;
+        TGeracaoPisCofins g(db, &log);
+        EXPECT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        ConfereNoVerificador(g.CaminhoArquivo());
+        return LeArquivo(g.CaminhoArquivo());
+    };
+    const auto avisos = [](const geracaoteste::LogGeracao& log) {
+        return TextosLog(log).filter(QStringLiteral("Atenção! Devolução de venda"));
+    };
+    if (como == TComoGera::MarcoAntes) {
+        geracaoteste::LogGeracao log;
+        const QByteArray f = gera(kMesPresumido, log);
+        EXPECT_EQ(CreditoDaDevolucao(f), QLatin1String(c.marco));
+        EXPECT_EQ(Registros(f, "M105"), QStringList{QString::fromLatin1(c.m105Marco)});
+        EXPECT_EQ(avisos(log), QStringList{});
+    }
+    geracaoteste::LogGeracao log;
+    const QByteArray f = gera(QDate(2024, 4, 1), log);
+    EXPECT_EQ(CreditoDaDevolucao(f), QLatin1String(c.abril));
+    const auto um = [](const char* linha) { return *linha ? QStringList{QString::fromUtf8(linha)} : QStringList{}; };
+    EXPECT_EQ(Registros(f, "M105"), um(c.m105Abril));
+    EXPECT_EQ(Registros(f, "M505"), um(c.m105Abril));
+    if (!*c.m105Abril) {
+        EXPECT_EQ(Registros(f, "M100"), QStringList{});
+        EXPECT_EQ(Registros(f, "M500"), QStringList{});
+    }
+    const QStringList a = avisos(log);
+    if (*c.aviso) {
+        ASSERT_EQ(a.size(), 1) << TextosLog(log).join('\n').toStdString();
+        EXPECT_TRUE(a[0].contains(QString::fromUtf8(c.aviso))) << a[0].toStdString();
+    } else {
+        EXPECT_EQ(a, QStringList{});
+    }
+    EXPECT_EQ(LinhasForaDaAliquota(f), QStringList{});
+}
+
+TEST_P(DevolucaoEmDoisMeses, ReturnIsCreditedOnceAcrossMonths) {
+    const auto& [c, como] = GetParam();
+    testsupport::FirebirdTestDb db;
+    ConfereDoisMeses(db.db(), c, como);
+}
+
+std::string NomeDoisMeses(const ::testing::TestParamInfo<std::tuple<TCasoDoisMeses, TComoGera>>& i) {
+    return std::string(std::get<0>(i.param).nome) + '_' + ::testing::PrintToString(std::get<1>(i.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoEmDoisMeses,
+                         ::testing::Combine(::testing::ValuesIn(kDoisMeses),
+                                            ::testing::Values(TComoGera::SoAbril, TComoGera::MarcoAntes,
+                                                              TComoGera::LinhasDeVersaoAnterior)),
+                         NomeDoisMeses);
+
+// The look-up of the earlier returns in MariaDB's dialect, by the column and by the XML.
+TEST(DevolucaoEmDoisMesesMariaDB, ReturnIsCreditedOnceAcrossMonths) {
+    QUORIX_REQUIRE_MYSQL();
+    for (const TComoGera como : {TComoGera::SoAbril, TComoGera::LinhasDeVersaoAnterior}) {
+        SCOPED_TRACE(static_cast<int>(como));
+        testsupport::MySqlTestDb db;
+        ConfereDoisMeses(db.db(), kDoisMeses[0], como);
+    }
+}
 
 } // namespace

@@ -1,10 +1,11 @@
 // The stored-document table's look-ups by number: the same rows found on
 // Firebird and on MariaDB (stores, origins, models, a row without a store,
 // another key of a stored number), and on Firebird a look-up reads as many
-// pages in a store of thousands of rows as in a store of a few. A database
-// made before the Documento column gets it, its index and its values, and
-// finds the conflicts of its rows; the conflict look-up reads as much for a
-// number that 300 suppliers share as for a number of one.
+// pages in a store of thousands of rows as in a store of a few. Every row
+// stored has its Documento and Referencias. A database made before those
+// columns gets them, their indexes and their values, and finds the conflicts
+// of its rows; the conflict look-up reads as much for a number that 300
+// suppliers share as for a number of one.
 
 #include "nfeteste.h"
 
@@ -363,13 +364,16 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
     ASSERT_EQ(tabela.Conta(), kLinhas + 6);
 }
 
-// The table as a database made before the Documento column holds it, on
-// either engine: no column and no index.
-void tiraColunaDocumento(QSqlDatabase db) {
+// The table as a database made before the Documento and Referencias columns
+// holds it, on either engine: neither column nor their indexes.
+void tiraColunasNovas(QSqlDatabase db) {
     const bool firebird = db.driverName() == QLatin1String("QIBASE");
-    executa(db, firebird ? QStringLiteral("DROP INDEX sped_nfe_importada_documento")
-                         : QStringLiteral("DROP INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada"));
-    executa(db, QStringLiteral("ALTER TABLE sped_nfe_nfce_nfse_importada DROP Documento"));
+    for (const char* coluna : {"documento", "referencias"}) {
+        const QString indice = QStringLiteral("sped_nfe_importada_") + QLatin1String(coluna);
+        executa(db, firebird ? QStringLiteral("DROP INDEX ") + indice
+                             : QStringLiteral("DROP INDEX %1 ON sped_nfe_nfce_nfse_importada").arg(indice));
+        executa(db, QStringLiteral("ALTER TABLE sped_nfe_nfce_nfse_importada DROP ") + QLatin1String(coluna));
+    }
 }
 
 // Stores the document as a station of an earlier version does: its ten
@@ -393,18 +397,40 @@ int idDaLinha(QSqlDatabase db, const TDocumentoImportado& d) {
     return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
-// The Documento of a row ("(nulo)" for NULL, "(nenhuma)" for no row).
-QString documentoDaLinha(QSqlDatabase db, int id) {
+// A column of a row ("(nulo)" for NULL, "(nenhuma)" for no row).
+QString colunaDaLinha(QSqlDatabase db, const char* coluna, int id) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Documento FROM sped_nfe_nfce_nfse_importada WHERE ID = ?"));
+    q.prepare(QStringLiteral("SELECT %1 FROM sped_nfe_nfce_nfse_importada WHERE ID = ?").arg(QLatin1String(coluna)));
     q.addBindValue(id);
     if (!q.exec() || !q.next())
         return QStringLiteral("(nenhuma)");
     return q.value(0).isNull() ? QStringLiteral("(nulo)") : q.value(0).toString().trimmed();
 }
 
+QString documentoDaLinha(QSqlDatabase db, int id) {
+    return colunaDaLinha(db, "Documento", id);
+}
+
+QString referenciasDaLinha(QSqlDatabase db, int id) {
+    return colunaDaLinha(db, "Referencias", id);
+}
+
+// An NF-e of the store referencing the NF-e of `referidas`, each in an NFref
+// group of its ide, beside a paper note's group (refNF).
+TDocumentoImportado devolucao(int numero, const QStringList& referidas) {
+    TDocumentoImportado d = nota(1, QStringLiteral("Entrada"), 55, numero, nfeteste::kCliente);
+    QString grupos;
+    for (const QString& chave : referidas)
+        grupos += QStringLiteral("<NFref><refNFe>%1</refNFe></NFref>").arg(chave);
+    grupos += QStringLiteral("<NFref><refNF><cUF>35</cUF><mod>01</mod><nNF>77</nNF></refNF></NFref>");
+    d.XML = QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"><ide><nNF>%2</nNF>%3<finNFe>4</finNFe>"
+                           "</ide></infNFe></NFe></nfeProc>")
+                .arg(d.Chave, QString::number(numero), grupos);
+    return d;
+}
+
 void confereBancoAntigo(QSqlDatabase db) {
-    tiraColunaDocumento(db);
+    tiraColunasNovas(db);
     const QString semParte = QStringLiteral(""); // stored as the import stores it: not NULL
     const TDocumentoImportado nfce7 = nota(1, QStringLiteral("Saida"), 65, 7, semParte);
     const TDocumentoImportado entrada7 = nota(1, QStringLiteral("Entrada"), 55, 7, nfeteste::kFornecedorA);
@@ -412,6 +438,11 @@ void confereBancoAntigo(QSqlDatabase db) {
     guardaComoAntes(db, nfce7);
     guardaComoAntes(db, entrada7);
     guardaComoAntes(db, servico);
+    const QString venda1 = nota(1, QStringLiteral("Saida"), 55, 1, nfeteste::kCliente).Chave;
+    const QString venda2 = nota(1, QStringLiteral("Saida"), 55, 2, nfeteste::kCliente).Chave;
+    const TDocumentoImportado retorno = devolucao(30, {venda1, venda2});
+    guardaComoAntes(db, retorno);
+    const int idRetorno = idDaLinha(db, retorno);
     const int idNfce7 = idDaLinha(db, nfce7);
     const int idEntrada7 = idDaLinha(db, entrada7);
     const int idServico = idDaLinha(db, servico);
@@ -432,6 +463,9 @@ void confereBancoAntigo(QSqlDatabase db) {
         // the entry's key (issued by the store, as nota() makes it): model 55
         EXPECT_EQ(documentoDaLinha(db, idEntrada7), QStringLiteral("1122233300018155001000000007"));
         EXPECT_EQ(documentoDaLinha(db, idServico), QString()); // an NFS-e has no key
+        EXPECT_EQ(referenciasDaLinha(db, idServico), QString());
+        EXPECT_EQ(referenciasDaLinha(db, idNfce7), QString());
+        EXPECT_EQ(referenciasDaLinha(db, idRetorno), venda1 + QLatin1Char(' ') + venda2);
         EXPECT_EQ(tabela.InsereSeNovo(outroCodigo, true).Resultado, R::Conflito);
         EXPECT_EQ(
             tabela.InsereSeNovo(nota(1, QStringLiteral("Saida"), 55, 7, nfeteste::kCliente, 1, 777), true).Linha.ID,
@@ -441,7 +475,7 @@ void confereBancoAntigo(QSqlDatabase db) {
         const TDocumentoImportado nfce8 = nota(1, QStringLiteral("Saida"), 65, 8, semParte);
         EXPECT_EQ(tabela.InsereSeNovo(nfce8, true).Resultado, R::Inserida);
         EXPECT_EQ(documentoDaLinha(db, idDaLinha(db, nfce8)), QStringLiteral("1122233300018165001000000008"));
-        EXPECT_EQ(tabela.Conta(), 4);
+        EXPECT_EQ(tabela.Conta(), 5);
     }
     // A station of the earlier version stores NFC-e 9 meanwhile; the next
     // import finds its conflict too, and changes nothing else of the table.
@@ -449,11 +483,115 @@ void confereBancoAntigo(QSqlDatabase db) {
     guardaComoAntes(db, nfce9);
     const int idNfce9 = idDaLinha(db, nfce9);
     EXPECT_EQ(documentoDaLinha(db, idNfce9), QStringLiteral("(nulo)"));
+    EXPECT_EQ(referenciasDaLinha(db, idNfce9), QStringLiteral("(nulo)"));
     const TTabelaImportada proxima(db);
     EXPECT_EQ(proxima.InsereSeNovo(nota(1, QStringLiteral("Saida"), 65, 9, semParte, 1, 777), true).Linha.ID, idNfce9);
     EXPECT_EQ(documentoDaLinha(db, idNfce9), QStringLiteral("1122233300018165001000000009"));
+    EXPECT_EQ(referenciasDaLinha(db, idNfce9), QString());
     EXPECT_EQ(documentoDaLinha(db, idNfce7), QStringLiteral("1122233300018165001000000007"));
-    EXPECT_EQ(proxima.Conta(), 5);
+    EXPECT_EQ(proxima.Conta(), 6);
+}
+
+// The access keys of the NF-e of numbers 1 to n, sales of the store.
+QStringList vendas(int n) {
+    QStringList chaves;
+    for (int i = 1; i <= n; ++i)
+        chaves << nota(1, QStringLiteral("Saida"), 55, i, nfeteste::kCliente).Chave;
+    return chaves;
+}
+
+TEST(TabelaImportada, ReferenciasDoXml) {
+    const QStringList v = vendas(23);
+    const QString ide = QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"><ide>%2</ide>%3</infNFe>"
+                                       "</NFe></nfeProc>");
+    const QString chave = nota(1, QStringLiteral("Entrada"), 55, 30, nfeteste::kCliente).Chave;
+    const auto grupo = [](const QString& k) { return QStringLiteral("<NFref><refNFe>%1</refNFe></NFref>").arg(k); };
+    const QString nada;
+    struct TCaso {
+        const char* nome;
+        QString xml;
+        QString esperado;
+    };
+    const TCaso casos[] = {
+        {"sem NFref", nota(1, QStringLiteral("Saida"), 55, 1, QString()).XML, QString()},
+        {"duas NF-e e uma nota em papel", devolucao(30, {v[0], v[1]}).XML, v[0] + QLatin1Char(' ') + v[1]},
+        {"a mesma NF-e duas vezes", devolucao(30, {v[2], v[2]}).XML, v[2]},
+        {"chave de 3 caracteres", devolucao(30, {QStringLiteral("123")}).XML, QString()},
+        {"chave com espaços em volta", ide.arg(chave, grupo(QStringLiteral("  ") + v[3] + QStringLiteral("\n")), nada),
+         v[3]},
+        {"refNFe fora do ide",
+         ide.arg(chave, nada, QStringLiteral("<infAdic><obsCont>%1</obsCont></infAdic>").arg(grupo(v[4]))), QString()},
+        {"NFref num comentário", ide.arg(chave, QStringLiteral("<!-- %1 -->").arg(grupo(v[5])), nada), QString()},
+        // 22 keys and their 21 blanks are 989 characters; a 23rd would pass
+        // the column's 1,000
+        {"23 NF-e", devolucao(30, v).XML, QStringList(v.mid(0, 22)).join(QLatin1Char(' '))},
+        {"NFS-e", QStringLiteral("<CompNfse><Nfse><InfNfse><Numero>1</Numero></InfNfse></Nfse></CompNfse>"), QString()},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString r = ReferenciasDoXml(c.xml);
+        EXPECT_FALSE(r.isNull());
+        EXPECT_EQ(r, c.esperado);
+    }
+}
+
+// Each way of storing a row gives Documento and Referencias a value, empty
+// where the document has none: an NFS-e, an NF-e whose key stands as a
+// character reference in its XML, an NF-e referencing none; both of a
+// return.
+void confereColunasGravadas(QSqlDatabase db) {
+    const TTabelaImportada tabela(db);
+    const QStringList v = vendas(2);
+    const TDocumentoImportado retorno = devolucao(30, v);
+    TDocumentoImportado comReferencia = nota(1, QStringLiteral("Saida"), 55, 31, nfeteste::kCliente);
+    comReferencia.XML.replace(comReferencia.Chave, comReferencia.Chave.left(43) + QStringLiteral("&#") +
+                                                       QString::number(comReferencia.Chave.at(43).unicode()) +
+                                                       QLatin1Char(';'));
+    const TDocumentoImportado simples = nota(1, QStringLiteral("Saida"), 65, 32, QStringLiteral(""));
+    const TDocumentoImportado servico = nfse(1, QStringLiteral("123456789012"), nfeteste::kCliente);
+    const TDocumentoImportado outroServico = nfse(1, QStringLiteral("777"), nfeteste::kCliente);
+    ASSERT_EQ(tabela.InsereSeNovo(retorno, true).Resultado, TInsercao::TResultado::Inserida);
+    ASSERT_EQ(tabela.InsereSeNovo(comReferencia, true).Resultado, TInsercao::TResultado::Inserida);
+    tabela.Insere(simples);
+    ASSERT_FALSE(tabela.InsereNFSeSeNova(servico).has_value());
+    tabela.Insere(outroServico);
+    struct TCaso {
+        const char* nome;
+        const TDocumentoImportado& doc;
+        QString documento;
+        QString referencias;
+    };
+    const TCaso casos[] = {
+        {"devolução", retorno, retorno.Chave.mid(6, 28), v.join(QLatin1Char(' '))},
+        {"chave como referência de caractere", comReferencia, QString(), QString()},
+        {"NFC-e", simples, simples.Chave.mid(6, 28), QString()},
+        {"NFS-e de InsereNFSeSeNova", servico, QString(), QString()},
+        {"NFS-e de Insere", outroServico, QString(), QString()},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = idDaLinha(db, c.doc);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(documentoDaLinha(db, id), c.documento);
+        EXPECT_EQ(referenciasDaLinha(db, id), c.referencias);
+    }
+}
+
+TEST(TabelaImportada, ColunasGravadasNoFirebird) {
+    testsupport::FirebirdTestDb banco;
+    confereColunasGravadas(banco.db());
+}
+
+TEST(TabelaImportada, ColunasGravadasNoServidorFirebird) {
+    QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+    testsupport::FirebirdServidorTestDb banco;
+    confereColunasGravadas(banco.db());
+}
+
+TEST(TabelaImportada, ColunasGravadasNoMariaDB) {
+    QUORIX_REQUIRE_MYSQL();
+    testsupport::MySqlTestDb banco;
+    confereColunasGravadas(banco.db());
 }
 
 TEST(TabelaImportada, BancoAntigoGanhaAColunaNoFirebird) {

@@ -1,11 +1,11 @@
 #pragma once
 
 // What the two generations share: the checks' result, the gauge of a query,
-// the period filter, the stored XML text as they read it, what a generation
-// says of a lost connection, the message of a failure, the document's key,
-// the integer of a register field, the units of 0190, the item code's digits,
-// the output folder, the writer's set-up and the columns of the working
-// tables.
+// the period filter, a text condition and a column look-up in each engine's
+// dialect, the stored XML text as they read it, what a generation says of a
+// lost connection, the message of a failure, the document's key, the integer
+// of a register field, the units of 0190, the item code's digits, the output
+// folder, the writer's set-up and the columns of the working tables.
 
 #include "platform/datetime.h"
 #include "platform/worktable.h"
@@ -55,6 +55,19 @@ QSqlQuery AbreComProgresso(const QSqlDatabase& db, platform::TAcompanhamento& ac
 // :FIM (TextoData): a whole day, 23:59:59 of the last one included, on both engines.
 QString FiltroPeriodoEmissao();
 QString TextoData(const QDate& d);
+
+// The condition that the text column `coluna` holds `texto` anywhere, in the
+// dialect of the connection's engine, with `parametro` bound to `valor`:
+// CONTAINING on Firebird, LIKE with an escaped pattern on MySQL.
+struct TCondicaoTexto {
+    QString Sql;
+    QVariant Valor;
+};
+TCondicaoTexto ColunaContem(const QSqlDatabase& db, const QString& coluna, const QString& parametro,
+                            const QString& texto);
+// True when the database's catalogue gives the table the column (names as
+// the schema scripts write them).
+bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna);
 
 // The stored XML column as UTF-8 bytes, as the NF-e reader takes it: the
 // UTF-8 of its text (importacao::TextoDaColuna), without making a text of the blob and bytes of it again when

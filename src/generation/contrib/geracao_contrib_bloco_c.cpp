@@ -20,6 +20,7 @@
 #include "platform/consulta.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -333,6 +334,7 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     m_devolucoesDeClientes.clear();
     m_saldosDasVendas.clear();
     m_outrosParticipantes.clear();
+    RetiraDevolucoes(conversoes);
     // Block C writes its documents as the month is read.
     LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
         if (!NFe) {
@@ -395,6 +397,35 @@ bool MesmaUnidade(const QString& a, const QString& b) {
 bool GtinValido(const QString& gtin) {
     const QString g = gtin.trimmed();
     return !g.isEmpty() && g.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) != 0;
+}
+
+// "82,00"
+QString TextoValor(const Currency& v) {
+    return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// "3", "1,5"
+QString TextoQuantidade(const Currency& q) {
+    return QString::number(q.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The kind of sale return an item of an authorised document is, by the CFOP
+// its line books (a received item's entry CFOP of the conversion): for a
+// non-cumulative store, the store's own entry of a returned sale (finNFe 4)
+// or a customer's NF-e, each of a return CFOP; else none.
+enum class TDevolucaoDoItem { Nenhuma, Propria, DoCliente };
+TDevolucaoDoItem DevolucaoDoItem(bool naoCumulativo, bool emitida, bool devolucaoDeVenda, const QString& cfop) {
+    if (!naoCumulativo || !CfopDevolucao(cfop))
+        return TDevolucaoDoItem::Nenhuma;
+    if (emitida)
+        return devolucaoDeVenda ? TDevolucaoDoItem::Propria : TDevolucaoDoItem::Nenhuma;
+    return TDevolucaoDoItem::DoCliente;
+}
+
+// "do item 1", "dos itens 1, 2"
+QString DeItens(const QStringList& numeros) {
+    return numeros.size() == 1 ? QStringLiteral("do item ") + numeros.front()
+                               : QStringLiteral("dos itens ") + numeros.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -517,7 +548,10 @@ TGeracaoPisCofins::TVendaDevolvida TGeracaoPisCofins::VendaDevolvida(const nfe::
     return r;
 }
 
-TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det) {
+TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det,
+                                                QString* acima) {
+    if (acima)
+        acima->clear();
     if (venda.Itens.empty())
         return LinhaDeDevolucao(false, false, det.Prod.vProd, det.Prod.vDesc);
     const auto& prod = det.Prod;
@@ -541,18 +575,39 @@ TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, co
     const Currency valor = ValorDoItem(det);
     Currency devolvido = valor;
     Currency vendido = vendidos.Valor;
+    QString medida; // the unit of the quantities compared; empty: the values
     if (venda.PeloValor) {
         // the whole sale's value: its items may be different products
     } else if (naUnidade) {
         devolvido = prod.qCom;
         vendido = vendidos.qCom;
+        medida = unidade;
     } else if (naUnidadeTributavel && vendidos.qTrib > Currency()) {
         devolvido = prod.qTrib;
         vendido = vendidos.qTrib;
+        medida = unidadeTributavel;
     }
     const auto base = [&](bool tributado, const Currency& vendida) {
         return tributado ? BaseDevolvida(vendida, devolvido, vendido, valor) : Currency();
     };
+    // a return of more than its sale sold gets the sale's base, no more
+    if (acima && vendido > Currency() && devolvido > vendido && (venda.PisTributado || venda.CofinsTributado)) {
+        const auto texto = [&](const Currency& v) {
+            return medida.isEmpty() ? QStringLiteral("valor ") + TextoValor(v)
+                                    : TextoQuantidade(v) + QLatin1Char(' ') + medida;
+        };
+        QStringList numeros, chaves;
+        for (const TItemVendido& v : venda.Itens) {
+            numeros << QString::number(v.nItem);
+            if (!chaves.contains(v.Venda))
+                chaves << v.Venda;
+        }
+        *acima = QStringLiteral("a devolução é de %1, mais do que a NF-e de venda que ela devolve (chave %2) vendeu "
+                                "%3 (%4): o crédito foi limitado à base da venda, %5, e não estorna mais do que a "
+                                "venda teve de débito. Confira a quantidade devolvida antes da transmissão.")
+                     .arg(texto(devolvido), chaves.join(QStringLiteral(", ")), DeItens(numeros), texto(vendido),
+                          TextoValor(venda.PisTributado ? vendidos.BasePis : vendidos.BaseCofins));
+    }
     return {venda.PisTributado ? QStringLiteral("50") : QStringLiteral("98"),
             venda.CofinsTributado ? QStringLiteral("50") : QStringLiteral("98"),
             base(venda.PisTributado, vendidos.BasePis), base(venda.CofinsTributado, vendidos.BaseCofins)};
@@ -691,23 +746,37 @@ Currency RetiraDosSaldos(const std::vector<Currency*>& saldos, const Currency& p
     return Currency::fromRaw(tirado);
 }
 
-// "82,00"
-QString TextoValor(const Currency& v) {
-    return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 } // namespace
 
-TLinhaDevolucao TGeracaoPisCofins::CreditoDaVenda(const nfe::TNFe& NFe, const QString& chave,
-                                                  const nfe::TDetCollectionItem& det, const TVendaDevolvida& venda) {
-    TLinhaDevolucao linha = LinhaDaVenda(venda, det);
+TGeracaoPisCofins::TRetiradaDevolucao TGeracaoPisCofins::Retirada(const nfe::TNFe& NFe, const QString& chave,
+                                                                  const nfe::TDetCollectionItem& det,
+                                                                  const TVendaDevolvida& venda, int linha,
+                                                                  int posicao) {
+    TRetiradaDevolucao r;
+    r.Data = platform::QDateFromDateTime(NFe.Ide.dEmi);
+    r.Linha = linha;
+    r.Posicao = posicao;
+    r.Chave = chave;
+    r.nItem = det.Prod.nItem;
+    r.Numero = QString::number(NFe.Ide.nNF);
+    r.Venda = venda;
+    r.Pedida = LinhaDaVenda(venda, det, &r.Acima);
+    return r;
+}
+
+TGeracaoPisCofins::TCreditoRetirado TGeracaoPisCofins::Retira(const TRetiradaDevolucao& r, bool anterior) {
+    const TVendaDevolvida& venda = r.Venda;
+    TCreditoRetirado credito{r.Pedida, {}};
+    TLinhaDevolucao& linha = credito.Linha;
+    if (!r.Acima.isEmpty())
+        credito.Avisos.append({QStringLiteral("acima do vendido"), r.Acima});
     // the balances of the items the return shares, each its base until a return takes some
     Currency basePis, baseCofins;
     QStringList itens;
     for (const TItemVendido& v : venda.Itens) {
         itens << v.Venda + QLatin1Char('|') + QString::number(v.nItem);
         if (!m_saldosDasVendas.contains(itens.back()))
-            m_saldosDasVendas.insert(itens.back(), {v.BasePis, v.BaseCofins, {}});
+            m_saldosDasVendas.insert(itens.back(), {v.BasePis, v.BaseCofins, {}, {}});
         basePis += v.BasePis;
         baseCofins += v.BaseCofins;
     }
@@ -737,7 +806,7 @@ TLinhaDevolucao TGeracaoPisCofins::CreditoDaVenda(const nfe::TNFe& NFe, const QS
     retira(venda.PisTributado, &TSaldoDaVenda::Pis, linha.CstPis, linha.BasePis, basePis);
     retira(venda.CofinsTributado, &TSaldoDaVenda::Cofins, linha.CstCofins, linha.BaseCofins, baseCofins);
     if (semSaldo) {
-        QStringList numeros, vendas, devolucoes;
+        QStringList numeros, vendas, devolucoes, anteriores;
         for (std::size_t i = 0; i < saldos.size(); ++i) {
             const TItemVendido& v = venda.Itens[i];
             numeros << QString::number(v.nItem);
@@ -746,25 +815,170 @@ TLinhaDevolucao TGeracaoPisCofins::CreditoDaVenda(const nfe::TNFe& NFe, const QS
             for (const QString& d : std::as_const(saldos[i]->Devolucoes))
                 if (!devolucoes.contains(d))
                     devolucoes << d;
+            for (const QString& d : std::as_const(saldos[i]->Anteriores))
+                if (!anteriores.contains(d))
+                    anteriores << d;
         }
-        const QString deItens = numeros.size() == 1 ? QStringLiteral("do item ") + numeros.front()
-                                                    : QStringLiteral("dos itens ") + numeros.join(QStringLiteral(", "));
-        const QString deDevolucoes =
-            devolucoes.size() == 1
-                ? QStringLiteral("à devolução %1, lida").arg(devolucoes.front())
-                : QStringLiteral("às devoluções %1, lidas").arg(devolucoes.join(QStringLiteral(", ")));
-        AvisaItemDevolvido(
-            QStringLiteral("sem crédito"), NFe, chave, det,
-            QStringLiteral("a base %1 da NF-e de venda que ela devolve (chave %2), %3, já foi creditada %4 antes "
-                           "nesta geração, e a devolução não estorna mais do que a venda teve de débito: o item foi "
-                           "escriturado com CST 98, sem crédito. Confira se a devolução repete a anterior; se ela "
-                           "responde a outra venda, o crédito precisa ser incluído no arquivo antes da transmissão.")
-                .arg(deItens, vendas.join(QStringLiteral(", ")), TextoValor(baseEsgotada), deDevolucoes));
+        QStringList aQuem;
+        if (!anteriores.isEmpty())
+            aQuem << (anteriores.size() == 1
+                          ? QStringLiteral("à devolução %1, de um período anterior").arg(anteriores.front())
+                          : QStringLiteral("às devoluções %1, de períodos anteriores")
+                                .arg(anteriores.join(QStringLiteral(", "))));
+        if (!devolucoes.isEmpty())
+            aQuem << (devolucoes.size() == 1
+                          ? QStringLiteral("à devolução %1, lida antes nesta geração").arg(devolucoes.front())
+                          : QStringLiteral("às devoluções %1, lidas antes nesta geração")
+                                .arg(devolucoes.join(QStringLiteral(", "))));
+        credito.Avisos.append(
+            {QStringLiteral("sem crédito"),
+             QStringLiteral("a base %1 da NF-e de venda que ela devolve (chave %2), %3, já foi creditada %4, e a "
+                            "devolução não estorna mais do que a venda teve de débito: o item foi escriturado com "
+                            "CST 98, sem crédito. Confira se a devolução repete a anterior; se ela responde a outra "
+                            "venda, o crédito precisa ser incluído no arquivo antes da transmissão.")
+                 .arg(DeItens(numeros), vendas.join(QStringLiteral(", ")), TextoValor(baseEsgotada),
+                      aQuem.join(QStringLiteral(" e ")))});
     }
     for (std::size_t i = 0; i < saldos.size(); ++i)
-        if (saldos[i]->Pis + saldos[i]->Cofins != antes[i])
-            saldos[i]->Devolucoes << QString::number(NFe.Ide.nNF);
-    return linha;
+        if (saldos[i]->Pis + saldos[i]->Cofins != antes[i]) {
+            if (anterior)
+                saldos[i]->Anteriores << QStringLiteral("%1 (%2)").arg(r.Numero,
+                                                                       r.Data.toString(QStringLiteral("dd/MM/yyyy")));
+            else
+                saldos[i]->Devolucoes << r.Numero;
+        }
+    return credito;
+}
+
+TLinhaDevolucao TGeracaoPisCofins::CreditoDaVenda(const nfe::TNFe& NFe, const QString& chave,
+                                                  const nfe::TDetCollectionItem& det, const TVendaDevolvida& venda) {
+    const auto retirados = m_creditosRetirados.find(chave + QLatin1Char('|') + QString::number(det.Prod.nItem));
+    const TCreditoRetirado credito = retirados != m_creditosRetirados.end() && !retirados->isEmpty()
+                                         ? retirados->takeFirst()
+                                         : Retira(Retirada(NFe, chave, det, venda, 0, 0), false);
+    for (const auto& [titulo, texto] : credito.Avisos)
+        AvisaItemDevolvido(titulo, NFe, chave, det, texto);
+    return credito.Linha;
+}
+
+void TGeracaoPisCofins::LeRetiradas(QSqlQuery& q, const TConversoesBlocoC& conversoes, QSet<int>& lidas,
+                                    std::vector<TRetiradaDevolucao>& retiradas) {
+    while (platform::ProximaLinha(q)) {
+        m_acomp->ProcessaEventos();
+        const int id = q.value(0).toInt();
+        if (lidas.contains(id))
+            continue;
+        lidas.insert(id);
+        const bool saida = q.value(1).toString() == QLatin1String("Saida");
+        // its own list: the month's document being written stays loaded
+        nfe::TNFeComponente componente;
+        try {
+            componente.NotasFiscais.LoadFromString(geracao::XmlEmBytes(q.value(2)), false);
+        } catch (const std::exception& e) {
+            if (platform::EhConexaoPerdida(e))
+                throw;
+            continue;
+        }
+        int posicao = 0;
+        for (int i = 0; i < componente.NotasFiscais.Count(); ++i) {
+            const nfe::TNFe& NFe = componente.NotasFiscais.GetItem(i)->NFe;
+            // as block C tells them
+            const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
+            const bool devolucaoDeVenda = emitida && NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnDevolucao;
+            for (int j = 0; j < NFe.Det.Count(); ++j) {
+                const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(j);
+                const QString cfop = emitida ? det.Prod.CFOP : conversoes.Cfop.Valor(det.Prod.CFOP);
+                if (DevolucaoDoItem(true, emitida, devolucaoDeVenda, cfop) == TDevolucaoDoItem::Nenhuma)
+                    continue;
+                const TVendaDevolvida venda = VendaDevolvida(NFe, det);
+                if (venda.Achada)
+                    retiradas.push_back(Retirada(NFe, geracao::ChaveNFe(NFe), det, venda, id, posicao++));
+            }
+        }
+    }
+}
+
+void TGeracaoPisCofins::RetiraDevolucoes(const TConversoesBlocoC& conversoes) {
+    m_creditosRetirados.clear();
+    if (!AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
+        return;
+    const QString tabela = QStringLiteral("sped_nfe_nfce_nfse_importada");
+    // a database whose table was not brought up to the column yet is looked up by its XML
+    const bool comReferencias = geracao::TemColuna(m_db, tabela, QStringLiteral("Referencias"));
+    const QString linhas = QStringLiteral("SELECT ID, Origem, XML FROM ") + tabela +
+                           QStringLiteral(" WHERE Modelo <> :SERVICO AND Situacao = :AUTORIZADA AND ");
+    const QVariantMap autorizadas{{QStringLiteral(":SERVICO"), QStringLiteral("98")},
+                                  {QStringLiteral(":AUTORIZADA"), kAutorizada}};
+    QSet<int> lidas;
+    // the period's rows that name some NF-e (or are not known not to)
+    std::vector<TRetiradaDevolucao> doPeriodo;
+    {
+        QVariantMap valores = ParametrosPeriodo();
+        valores.insert(autorizadas);
+        QSqlQuery q = platform::AbreConsulta(
+            m_db,
+            linhas + FiltroPeriodo() +
+                (comReferencias ? QStringLiteral(" AND (Referencias IS NULL OR Referencias <> '')") : QString()) +
+                QStringLiteral(" ORDER BY ID"),
+            valores);
+        LeRetiradas(q, conversoes, lidas, doPeriodo);
+    }
+    // the earlier rows that name a sale drawn on, and then the sales those
+    // draw on, a few dozen sales to a statement
+    std::vector<TRetiradaDevolucao> anteriores;
+    QStringList aProcurar;
+    QSet<QString> procuradas;
+    const auto procura = [&](const TRetiradaDevolucao& r) {
+        for (const TItemVendido& v : r.Venda.Itens)
+            if (!procuradas.contains(v.Venda)) {
+                procuradas.insert(v.Venda);
+                aProcurar << v.Venda;
+            }
+    };
+    for (const TRetiradaDevolucao& r : doPeriodo)
+        procura(r);
+    constexpr int kVendasPorConsulta = 40;
+    while (!aProcurar.isEmpty()) {
+        const QStringList vendas = aProcurar.mid(0, kVendasPorConsulta);
+        aProcurar.remove(0, vendas.size());
+        QVariantMap valores = autorizadas;
+        valores.insert(QStringLiteral(":LOJA"), m_loja.COD_LOJA);
+        valores.insert(QStringLiteral(":INI"), geracao::TextoData(m_opcoes.Inicio));
+        // any of the sales, in the column (when there is one) or in the XML of a row without it
+        const auto algumaEm = [&](const QString& coluna, const QString& nome) {
+            QStringList condicoes;
+            for (int i = 0; i < vendas.size(); ++i) {
+                const QString parametro = QStringLiteral(":%1%2").arg(nome).arg(i);
+                const geracao::TCondicaoTexto c = geracao::ColunaContem(m_db, coluna, parametro, vendas[i]);
+                condicoes << c.Sql;
+                valores.insert(parametro, c.Valor);
+            }
+            return QStringLiteral("(") + condicoes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        };
+        QString referida = algumaEm(QStringLiteral("XML"), QStringLiteral("XML"));
+        if (comReferencias)
+            referida = QStringLiteral("(") + algumaEm(QStringLiteral("Referencias"), QStringLiteral("REFERENCIA")) +
+                       QStringLiteral(" OR (Referencias IS NULL AND ") + referida + QStringLiteral("))");
+        QSqlQuery q = platform::AbreConsulta(m_db,
+                                             linhas +
+                                                 QStringLiteral("Loja = :LOJA AND CAST(Data_Emissao AS DATE) < "
+                                                                "CAST(:INI AS DATE) AND ") +
+                                                 referida + QStringLiteral(" ORDER BY ID"),
+                                             valores);
+        const std::size_t lidasAntes = anteriores.size();
+        LeRetiradas(q, conversoes, lidas, anteriores);
+        for (std::size_t i = lidasAntes; i < anteriores.size(); ++i)
+            procura(anteriores[i]);
+    }
+    const auto ordem = [](const TRetiradaDevolucao& a, const TRetiradaDevolucao& b) {
+        return std::tie(a.Data, a.Linha, a.Posicao) < std::tie(b.Data, b.Linha, b.Posicao);
+    };
+    std::sort(anteriores.begin(), anteriores.end(), ordem);
+    for (const TRetiradaDevolucao& r : anteriores)
+        Retira(r, true);
+    std::sort(doPeriodo.begin(), doPeriodo.end(), ordem);
+    for (const TRetiradaDevolucao& r : doPeriodo)
+        m_creditosRetirados[r.Chave + QLatin1Char('|') + QString::number(r.nItem)].append(Retira(r, false));
 }
 
 TLinhaDevolucao TGeracaoPisCofins::DevolucaoDoCliente(const nfe::TNFe& NFe, const QString& chave,
@@ -923,12 +1137,13 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
             contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
             std::optional<TLinhaDevolucao> devolucao;
             Currency baseDeCreditoCofins = baseDeCredito;
+            const TDevolucaoDoItem tipo = DevolucaoDoItem(aliquotas.NaoCumulativo, emitida, devolucaoDeVenda, cfop);
             if (emitida && (!aliquotas.NaoCumulativo || devolucaoDeVenda)) {
-                if (aliquotas.NaoCumulativo && CfopDevolucao(prod.CFOP))
+                if (tipo == TDevolucaoDoItem::Propria)
                     devolucao = DevolucaoPropria(NFe, C100->CHV_NFE, det);
                 else
                     devolucao = LinhaDeDevolucao(false, false, prod.vProd, prod.vDesc);
-            } else if (comCredito && CfopDevolucao(cfop)) {
+            } else if (tipo == TDevolucaoDoItem::DoCliente) {
                 devolucao = DevolucaoDoCliente(NFe, C100->CHV_NFE, det);
             }
             if (devolucao) {

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -442,16 +443,60 @@ private:
     // measured by the quantity when the return is in the items' unit, else by
     // the taxable quantity when it is in their taxable unit (qTrib/uTrib),
     // else by the value, and by the value for a whole sale (PeloValor);
-    // without a sale item, no credit (LinhaDeDevolucao).
-    static TLinhaDevolucao LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det);
-    // The line of a returned item whose sale decides: LinhaDaVenda, taken
-    // from what the returns read before it in this run (the order the
-    // generation reads the stored documents) left of the base of the sale
-    // items it shares. A return that finds nothing left of a taxed base is
-    // written as 98 without credit and logs a warning naming the returns
-    // that took it.
+    // without a sale item, no credit (LinhaDeDevolucao). When the return's
+    // measure passes the items' and a code is taxed, `acima` (when given)
+    // gets the warning's text naming the sale and both measures; else it is
+    // emptied.
+    static TLinhaDevolucao LinhaDaVenda(const TVendaDevolvida& venda, const nfe::TDetCollectionItem& det,
+                                        QString* acima = nullptr);
+    // The line of a returned item whose sale decides, with its warnings
+    // logged: what RetiraDevolucoes drew for it before block C (the k-th
+    // row of a key and item gets the k-th draw), else, for a return that
+    // look-up did not see, a draw made here (Retira).
     TLinhaDevolucao CreditoDaVenda(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
                                    const TVendaDevolvida& venda);
+    // A returned item whose sale decides, as its draw needs it.
+    struct TRetiradaDevolucao {
+        QDate Data;      // the return's issue date
+        int Linha = 0;   // its stored row's ID (0: not known)
+        int Posicao = 0; // the item's place among the drawing items of its row
+        QString Chave;   // the return's key
+        int nItem = 0;
+        QString Numero; // the return's number
+        TVendaDevolvida Venda;
+        TLinhaDevolucao Pedida; // LinhaDaVenda
+        QString Acima;          // LinhaDaVenda's warning of a return above its sale
+    };
+    // The draw of a returned item of the row `linha`, its line asked of the sale (LinhaDaVenda).
+    static TRetiradaDevolucao Retirada(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
+                                       const TVendaDevolvida& venda, int linha, int posicao);
+    // What a draw gives a returned item: its line, and the warnings of the
+    // item as (title, text), in order.
+    struct TCreditoRetirado {
+        TLinhaDevolucao Linha;
+        QList<QPair<QString, QString>> Avisos;
+    };
+    // Takes the returned item's line from what the returns drawn before it
+    // left of the base of the sale items it shares. A return that finds
+    // nothing left of a taxed base is 98 without credit, its warning naming
+    // the returns that took the base; `anterior` names this one, in later
+    // warnings, as a return of an earlier period with its date.
+    TCreditoRetirado Retira(const TRetiradaDevolucao& r, bool anterior);
+    // Before block C writes its documents, for a non-cumulative store: the
+    // stored returns dated before the period that draw on a sale one of the
+    // period's returns draws on (and on the sales those draw on) draw
+    // first, without a word, by date, then row, then item; then the
+    // period's returns draw in the same order, their draws kept by "key|nItem"
+    // for CreditoDaVenda. The file's order of lines is the reading's, as
+    // always. A row whose returned-keys column (Referencias) is not filled
+    // is looked up by its XML.
+    void RetiraDevolucoes(const TConversoesBlocoC& conversoes);
+    // The drawing items of the authorised rows of `q` (ID, Origem, XML), in
+    // their order, added to `retiradas`; a row of `lidas` is passed over, and
+    // every row read is added to it. A text that cannot be read is passed
+    // over (block C reports it for a row of the period).
+    void LeRetiradas(QSqlQuery& q, const TConversoesBlocoC& conversoes, QSet<int>& lidas,
+                     std::vector<TRetiradaDevolucao>& retiradas);
     // The warning of a returned item that takes no credit because its sale
     // does not decide: the document, the item, why, and what to do.
     void AvisaDevolucaoSemCredito(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
@@ -598,15 +643,19 @@ private:
     // it gave those returns' items, by "key|nItem".
     QHash<QString, std::optional<TVendaArmazenada>> m_vendas;
     QHash<QString, TLinhaDevolucao> m_devolucoesDeClientes;
-    // What the run's returns left of a sale item's bases, by "sale key|nItem",
-    // and the numbers of the returns that took some; the returns warned of
-    // another party, by "return key|sale key".
+    // What the returns drawn in the run (those of earlier periods, then the
+    // period's) left of a sale item's bases, by "sale key|nItem", and the
+    // numbers of the returns that took some; the returns warned of another
+    // party, by "return key|sale key".
     struct TSaldoDaVenda {
         platform::Currency Pis;
         platform::Currency Cofins;
         QStringList Devolucoes;
+        QStringList Anteriores; // the returns of earlier periods that took some: "number (date)"
     };
     QHash<QString, TSaldoDaVenda> m_saldosDasVendas;
+    // The period's draws (RetiraDevolucoes), by "return key|nItem", in row order.
+    QHash<QString, QList<TCreditoRetirado>> m_creditosRetirados;
     QSet<QString> m_outrosParticipantes;
 };
 
