@@ -1,5 +1,7 @@
 #include "win1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <unordered_map>
 
@@ -42,7 +44,94 @@ inline int encodeOne(char16_t u) {
     return it == map.end() ? -1 : it->second;
 }
 
+// Length of the well-formed UTF-8 sequence that starts at d[0] (n bytes
+// left), 0 when none does: the lead byte and its continuation bytes as the
+// shortest form of a code point up to U+10FFFF outside the surrogates gives
+// them (C2-DF; E0 A0-BF, E1-EC, ED 80-9F, EE-EF; F0 90-BF, F1-F3, F4 80-8F;
+// then 80-BF). ASCII is not asked about.
+qsizetype utf8Sequence(const unsigned char* d, qsizetype n) {
+    const unsigned char b = d[0];
+    qsizetype length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < length || d[1] < low || d[1] > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k)
+        if (d[k] < 0x80 || d[k] > 0xBF)
+            return 0;
+    return length;
+}
+
+// Offset of the first byte at or after `from` that starts no well-formed
+// UTF-8 sequence; the size when there is none.
+qsizetype firstNotUtf8(const unsigned char* d, qsizetype n, qsizetype from) {
+    qsizetype i = from;
+    while (i < n) {
+        if (d[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8Sequence(d + i, n - i);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return n;
+}
+
 } // namespace
+
+QString fromUtf8OrWin1252(const QByteArray& bytes, qsizetype* win1252Bytes, qsizetype* firstWin1252) {
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype bad = firstNotUtf8(d, n, 0);
+    if (win1252Bytes)
+        *win1252Bytes = 0;
+    if (firstWin1252)
+        *firstWin1252 = bad < n ? bad : -1;
+    // Each valid stretch goes through Qt's decoder, which reads a
+    // well-formed stretch as this rule does; told to keep a byte-order mark
+    // (it drops one at the start of what it decodes otherwise).
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    const auto utf8 = [&](qsizetype from, qsizetype to) -> QString {
+        return decoder(QByteArrayView(bytes.constData() + from, to - from));
+    };
+    if (bad == n)
+        return utf8(0, n);
+    const auto& table = tables().toUnicode;
+    QString out;
+    out.reserve(n);
+    qsizetype from = 0;
+    qsizetype count = 0;
+    while (bad < n) {
+        out += utf8(from, bad);
+        out += QChar(table[d[bad]]);
+        ++count;
+        from = bad + 1;
+        bad = firstNotUtf8(d, n, from);
+    }
+    out += utf8(from, n);
+    if (win1252Bytes)
+        *win1252Bytes = count;
+    return out;
+}
 
 QString fromWin1252(const QByteArray& bytes) {
     const auto& t = tables().toUnicode;
