@@ -5,6 +5,7 @@
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"
 #include "platform/errors.h"
+#include "platform/win1252.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -575,7 +576,7 @@ QString DocumentoDoXml(const QString& xml) {
 
 QString TextoDaColuna(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(valor.toByteArray());
+        return platform::fromUtf8OrWin1252(valor.toByteArray());
     return valor.toString();
 }
 
