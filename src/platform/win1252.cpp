@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform {
@@ -79,10 +81,20 @@ qsizetype utf8Sequence(const unsigned char* d, qsizetype n) {
 }
 
 // Offset of the first byte at or after `from` that starts no well-formed
-// UTF-8 sequence; the size when there is none.
+// UTF-8 sequence; the size when there is none. ASCII is passed over eight
+// bytes at a time.
 qsizetype firstNotUtf8(const unsigned char* d, qsizetype n, qsizetype from) {
     qsizetype i = from;
     while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, d + i, 8);
+            if ((eight & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         if (d[i] < 0x80) {
             ++i;
             continue;
@@ -107,27 +119,27 @@ QString fromUtf8OrWin1252(const QByteArray& bytes, qsizetype* win1252Bytes, qsiz
         *firstWin1252 = bad < n ? bad : -1;
     // Each valid stretch goes through Qt's decoder, which reads a
     // well-formed stretch as this rule does; told to keep a byte-order mark
-    // (it drops one at the start of what it decodes otherwise).
+    // (it drops one at the start of what it decodes otherwise). No stretch
+    // gives more characters than it has bytes.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    const auto utf8 = [&](qsizetype from, qsizetype to) -> QString {
-        return decoder(QByteArrayView(bytes.constData() + from, to - from));
-    };
     if (bad == n)
-        return utf8(0, n);
+        return decoder(QByteArrayView(bytes));
     const auto& table = tables().toUnicode;
-    QString out;
-    out.reserve(n);
+    QString out(n, Qt::Uninitialized);
+    QChar* dst = out.data();
     qsizetype from = 0;
     qsizetype count = 0;
-    while (bad < n) {
-        out += utf8(from, bad);
-        out += QChar(table[d[bad]]);
+    for (;;) {
+        dst = decoder.appendToBuffer(dst, QByteArrayView(bytes.constData() + from, bad - from));
+        if (bad == n)
+            break;
+        *dst++ = QChar(table[d[bad]]);
         ++count;
         from = bad + 1;
         bad = firstNotUtf8(d, n, from);
     }
-    out += utf8(from, n);
+    out.truncate(dst - out.constData());
     if (win1252Bytes)
         *win1252Bytes = count;
     return out;

@@ -70,6 +70,11 @@ TEST(Win1252, Utf8OrWin1252ByteByByte) {
          "\xE9\xEF\xBB\xBF"
          "a",
          u"é\uFEFFa"_qs, 1, 0},
+        {"long_ascii_around",
+         "0123456789abcdefg\xE9"
+         "0123456789abcdefgh\xC3\xA9"
+         "0123456",
+         u"0123456789abcdefgé0123456789abcdefghé0123456"_qs, 1, 17},
         {"utf8_after_stray_bytes", "\xE9\xC3\xA9\xE9", u"ééé"_qs, 2, 0},
     };
     for (const Case& c : cases) {
