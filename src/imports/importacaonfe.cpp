@@ -331,6 +331,10 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
         ++m_c.Ignorados;
         return std::nullopt;
     }
+    if (const nfe::TBytesForaDoUTF8& fora = notas.ForaDoUTF8(); fora.Bytes > 0) {
+        Registra(m_log, m_sep, LinhaBytesWin1252(nome, fora.Bytes, fora.Linha, fora.Declarada));
+        ++m_avisos;
+    }
     if (conteudo.tipo == TConteudoArquivo::Tipo::SoEventos) {
         // A file of events alone: its cancellations applied at the end.
         const int indice = static_cast<int>(m_arquivosEventos.size());

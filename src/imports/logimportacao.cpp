@@ -146,4 +146,16 @@ QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados) {
         .arg(arquivo, antes);
 }
 
+QString LinhaBytesWin1252(const QString& arquivo, qsizetype bytes, qsizetype linha, const QString& declarada) {
+    const QString declara = declarada.isEmpty() ? QStringLiteral("não declara a sua codificação")
+                            : declarada == QLatin1String("UTF-8")
+                                ? QStringLiteral("declara UTF-8")
+                                : QStringLiteral("declara a codificação ") + declarada;
+    const QString quantos =
+        bytes == 1
+            ? QStringLiteral("1 byte que não é UTF-8 (na linha %1) foi lido").arg(linha)
+            : QStringLiteral("%1 bytes que não são UTF-8 (o primeiro na linha %2) foram lidos").arg(bytes).arg(linha);
+    return QStringLiteral("Arquivo %1: %2 como Windows-1252; o arquivo %3").arg(arquivo, quantos, declara);
+}
+
 } // namespace importacao

@@ -143,6 +143,12 @@ QString RegistraFim(TLogImportacao& log, const QString& separador, const QString
 // the folder again settles it.
 QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados);
 
+// The line of a file some of whose bytes (`bytes`, the first on line
+// `linha`) are no UTF-8 and were read as Windows-1252, though the file
+// declares UTF-8 or the encoding `declarada` (in capitals), or none (empty):
+// the file was read, its text kept so; the line only informs.
+QString LinhaBytesWin1252(const QString& arquivo, qsizetype bytes, qsizetype linha, const QString& declarada);
+
 // The end box of an import: its end line and, when files were passed over,
 // how many, on a line of its own.
 QString MensagemFinal(const QString& fim, int ignorados);

@@ -6,6 +6,7 @@
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"
 #include "platform/errors.h"
+#include "platform/win1252.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -629,7 +630,7 @@ QString ReferenciasDoXml(const QString& xml) {
 
 QString TextoDaColuna(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(valor.toByteArray());
+        return platform::fromUtf8OrWin1252(valor.toByteArray());
     return valor.toString();
 }
 

@@ -173,7 +173,8 @@ QString IdentificaDocumento(const QString& modelo, const QString& numero, const 
 QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave);
 
 // A text column read back from the driver (QIBASE gives text blobs as UTF-8
-// bytes, QMYSQL as text).
+// bytes, QMYSQL as text), bytes by the rule of the imported files
+// (platform::fromUtf8OrWin1252): nothing of a row is replaced.
 QString TextoDaColuna(const QVariant& valor);
 
 } // namespace importacao

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -50,8 +49,10 @@ qsizetype proximaInstrucao(const QString& texto, qsizetype de) {
 // and each document gets the UTF-8 declaration alone when it is stored.
 QString semDeclaracoes(QString texto) {
     // the first declaration removed in place: the text is not copied for it
+    // (the first "<?" ... "?>" of a text that starts with no declaration may
+    // be another processing instruction, which stays)
     const QString primeira = ObtemDeclaracaoXML(texto);
-    if (!primeira.isEmpty())
+    if (declaracaoEm(primeira, 0))
         texto.remove(texto.indexOf(primeira), primeira.size());
     QString saida;
     saida.reserve(texto.size());
@@ -124,26 +125,69 @@ bool ehLatin1(QString codificacao) {
            codificacao == QLatin1String("win1252");
 }
 
-// The loaded bytes as text, by the text's declaration: declared UTF-8, UTF-8;
-// declared ISO-8859-1 or Windows-1252, that code page; an XML declaration
-// naming no encoding (XML's UTF-8) or one unknown here, UTF-8 when the bytes
-// are valid UTF-8 and Windows-1252 otherwise. Declared texts lose their
-// declarations; a text without one is widened as it is.
-QString decodificar(const QByteArray& dados) {
-    // Whether the text declares UTF-8 is told by its first 50 characters, one
-    // per byte: only those are widened for it.
-    if (XmlEhUTF8(platform::fromWin1252(dados.left(50))))
-        return semDeclaracoes(QString::fromUtf8(dados));
-    const QString ansi = platform::fromWin1252(dados);
+// The bytes after a UTF-16 byte-order mark (`bigEndian` or not) as text;
+// false when they are no UTF-16: an odd number of bytes, or a surrogate
+// without its pair (no character, nor text XML can carry).
+bool deUtf16(const QByteArray& dados, bool bigEndian, QString& texto) {
+    const qsizetype n = dados.size() - 2;
+    if (n % 2 != 0)
+        return false;
+    const auto* d = reinterpret_cast<const unsigned char*>(dados.constData()) + 2;
+    texto.resize(n / 2);
+    char16_t* u = reinterpret_cast<char16_t*>(texto.data());
+    for (qsizetype k = 0; k < n / 2; ++k)
+        u[k] = bigEndian ? static_cast<char16_t>(d[2 * k] << 8 | d[2 * k + 1])
+                         : static_cast<char16_t>(d[2 * k + 1] << 8 | d[2 * k]);
+    for (qsizetype k = 0; k < n / 2; ++k) {
+        if (QChar::isHighSurrogate(u[k]) && k + 1 < n / 2 && QChar::isLowSurrogate(u[k + 1]))
+            ++k;
+        else if (QChar::isSurrogate(u[k]))
+            return false;
+    }
+    return true;
+}
+
+// The loaded bytes as text, without their declarations. After a UTF-16
+// byte-order mark (either order), UTF-16. Declared ISO-8859-1 or
+// Windows-1252, that code page. Anything else (declared UTF-8, a declaration
+// without an encoding or with one unknown here, no declaration) by the one
+// rule of platform::fromUtf8OrWin1252: UTF-8, and each byte that is not
+// part of a UTF-8 sequence read as Windows-1252, which `lidos` counts. False
+// when the bytes are not what their byte-order mark says.
+bool decodificar(const QByteArray& dados, TBytesForaDoUTF8& lidos, QString& texto) {
+    lidos = {};
+    if (dados.startsWith("\xFF\xFE") || dados.startsWith("\xFE\xFF")) {
+        if (!deUtf16(dados, dados.startsWith("\xFE"), texto))
+            return false;
+        texto = semDeclaracoes(std::move(texto));
+        return true;
+    }
+    const QByteArray bytes = semBOM(dados);
+    // The declaration, if any, is told by the bytes up to the first ">"
+    // (it holds none), one character per byte: ASCII alone names it.
+    const qsizetype fimDeclaracao = bytes.indexOf('>');
     bool declarado = false;
-    const QString codificacao = codificacaoDeclarada(ansi, declarado);
-    if (!declarado)
-        return ansi;
-    if (ehLatin1(codificacao))
-        return semDeclaracoes(ansi);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8(dados);
-    return semDeclaracoes(utf8.hasError() ? ansi : texto);
+    const QString codificacao = codificacaoDeclarada(
+        platform::fromWin1252(fimDeclaracao < 0 ? bytes : bytes.left(fimDeclaracao + 1)), declarado);
+    if (ehLatin1(codificacao)) {
+        texto = semDeclaracoes(platform::fromWin1252(bytes));
+        return true;
+    }
+    qsizetype primeiro = -1;
+    texto = semDeclaracoes(platform::fromUtf8OrWin1252(bytes, &lidos.Bytes, &primeiro));
+    if (lidos.Bytes > 0) {
+        lidos.Linha = QByteArrayView(bytes).first(primeiro).count('\n') + 1;
+        lidos.Declarada = declarado ? codificacao.toUpper() : QString();
+    }
+    return true;
+}
+
+// Whether the text starts with a declaration of UTF-8: then it is held in
+// its UTF-8 form, one byte per character (xml_helpers.h). A text cut out of
+// a loaded one never does (it is decoded, without declarations), whatever
+// its first characters say of UTF-8 (a comment, say).
+bool declaraUTF8(const QString& texto) {
+    return declaracaoEm(texto, 0) && XmlEhUTF8(texto);
 }
 
 // The text as the code page keeps it: itself (no copy) when every character
@@ -554,7 +598,7 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& c) {
 }
 
 void NotaFiscal::SetXMLOriginal(const QString& AXML) {
-    XMLOriginal = ConverteXMLtoUTF8Bytes(AXML);
+    XMLOriginal = declaraUTF8(AXML) ? platform::toWin1252(AXML) : ComDeclaracaoUTF8(AXML);
     XMLAssinado = contemAssinatura(XMLOriginal) ? XMLOriginal : QByteArray();
 }
 
@@ -566,7 +610,7 @@ bool NotaFiscal::LerXML(const QString& AXML, const QString& ParaOLeitor) {
     // references stay as written, the tags being found in the text as it is;
     // the reader decodes each value it cuts out.
     QString texto;
-    if (XmlEhUTF8(AXML)) {
+    if (declaraUTF8(AXML)) {
         texto = platform::narrowToWin1252(QString::fromUtf8(platform::toWin1252(doLeitor)));
     } else {
         texto = comoWin1252(doLeitor);
@@ -609,13 +653,18 @@ bool TNotasFiscais::LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe) 
 }
 
 bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& CaminhoArquivo, bool SoBemFormado) {
-    QByteArray dados = semBOM(lidos);
-    // A file without a declaration is taken to be UTF-8.
-    const qsizetype p = dados.indexOf("<?");
-    if (p < 0 || dados.indexOf("?>", p + 2) < 0)
-        dados.prepend(platform::toWin1252(CUTF8DeclaracaoXML));
+    QString texto;
+    if (!decodificar(lidos, m_foraDoUTF8, texto))
+        return semTexto(SoBemFormado);
+    // A document type declaration could give the text entities and values
+    // that the reader never reads: no NF-e carries one.
+    if (const QString declaracao = DeclaracaoDeTipo(texto); !declaracao.isEmpty())
+        throw platform::Exception(
+            QStringLiteral("o arquivo traz uma declaração <!DOCTYPE (%1), que nenhuma NF-e traz: as entidades e os "
+                           "valores que ela define não seriam lidos, e o arquivo não foi importado")
+                .arg(declaracao));
     const int antes = Count();
-    const bool resultado = carrega(dados, SoBemFormado);
+    const bool resultado = carrega(texto, SoBemFormado);
     if (resultado)
         for (int i = antes; i < Count(); ++i)
             m_itens[static_cast<std::size_t>(i)]->NomeArq = CaminhoArquivo;
@@ -633,13 +682,23 @@ QString TextoDoConteudo(const QString& texto) {
 
 bool TNotasFiscais::LoadFromString(const QByteArray& AXMLString, bool AGerarNFe) {
     recusarGeracao(AGerarNFe);
-    return carrega(AXMLString, false);
+    QString texto;
+    if (!decodificar(AXMLString, m_foraDoUTF8, texto))
+        return semTexto(false);
+    return carrega(texto, false);
 }
 
-bool TNotasFiscais::carrega(const QByteArray& AXMLString, bool soBemFormado) {
+bool TNotasFiscais::semTexto(bool soBemFormado) {
+    m_bemFormado = false;
+    m_raiz.clear();
+    if (soBemFormado)
+        return false;
+    throw platform::Exception(QStringLiteral("o texto começa pela marca de UTF-16, mas não é UTF-16 válido"));
+}
+
+bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
-    const QString decodificado = decodificar(semBOM(AXMLString));
     // An NF-e written with a prefix, or whose end tags hold blanks, is taken
     // as the NF-e it is, before anything is kept from the text. A text that
     // is not XML is that first, whatever its prefixes.

@@ -30,6 +30,15 @@ struct TConfiguracoesNFe {
 
 class TNFeComponente;
 
+// The bytes of a loaded text read as Windows-1252 though it does not declare
+// that code page (it declares UTF-8, an encoding unknown here, or none):
+// each byte that is not part of a UTF-8 sequence.
+struct TBytesForaDoUTF8 {
+    qsizetype Bytes = 0; // 0: every byte was read as the text declares
+    qsizetype Linha = 0; // the line of the first, from 1
+    QString Declarada;   // the encoding the text declares, in capitals; empty when it names none
+};
+
 class NotaFiscal {
 public:
     explicit NotaFiscal(const TConfiguracoesNFe& configuracoes);
@@ -45,7 +54,7 @@ public:
     bool LerXML(const QString& AXML, const QString& ParaOLeitor = QString());
     void SetXML(const QString& AXML) { LerXML(AXML); }
     // The UTF-8 declaration followed by the text's UTF-8 form (unchanged when
-    // it declares UTF-8 already); nothing is read.
+    // it starts with a declaration of UTF-8 already); nothing is read.
     void SetXMLOriginal(const QString& AXML);
 
     TNFe NFe;
@@ -88,17 +97,22 @@ public:
     // outside the NFe and protNFe elements (TLeituraDoTexto::
     // ForaDoConteudo): whatever they hold is none of its data; the document
     // is kept as written.
-    // A text is decoded by its declaration (one without an encoding as UTF-8
-    // when its bytes are valid UTF-8, else as Windows-1252), and a document
+    // A text is decoded by its byte-order mark or its declaration, and
+    // otherwise as UTF-8 with each byte that is not part of a UTF-8 sequence
+    // read as Windows-1252 (ForaDoUTF8), and a document
     // whose own cancellation event the text carries (CancelaNFe) is marked
     // (TNFe::cStatCancelamento). Prefixes the text declares for the NF-e
     // namespace are taken off its tags (<p:NFe> reads and is kept as <NFe>);
     // a document element under any other prefix, or a prefix declared for the
     // NF-e namespace and another, raises naming the prefix, before anything
     // of the text is kept.
+    // After a byte-order mark of UTF-16 (little- or big-endian) a text is
+    // UTF-16, and one that is no UTF-16 is not well-formed.
     // The XML of a document is never generated anew: AGerarNFe true raises.
     bool LoadFromFile(const QString& CaminhoArquivo, bool AGerarNFe = false);
-    // LoadFromFile of a file whose bytes were read already. With
+    // LoadFromFile of a file whose bytes were read already. A file whose
+    // markup holds a document type declaration (<!DOCTYPE, which no NF-e
+    // carries) raises, naming it, before anything of it is kept. With
     // `SoBemFormado`, a text that is not well-formed XML (BemFormado) adds
     // nothing and raises nothing, whatever else it holds.
     bool LoadFromFileData(const QByteArray& dados, const QString& CaminhoArquivo, bool SoBemFormado = false);
@@ -119,12 +133,18 @@ public:
     // an event, and tells neither.
     bool BemFormado() const { return m_bemFormado; }
     const QString& Raiz() const { return m_raiz; }
+    // Of the text loaded last: the bytes read as Windows-1252 though it
+    // declares UTF-8 or no code page.
+    const TBytesForaDoUTF8& ForaDoUTF8() const { return m_foraDoUTF8; }
 
 private:
-    bool carrega(const QByteArray& texto, bool soBemFormado);
+    bool carrega(const QString& decodificado, bool soBemFormado);
+    // A text that is not what its byte-order mark says: not well-formed.
+    bool semTexto(bool soBemFormado);
 
     TNFeComponente* m_componente;
     bool m_bemFormado = false;
+    TBytesForaDoUTF8 m_foraDoUTF8;
     QString m_raiz;
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
     QList<TEventoNFe> m_eventos;

@@ -145,6 +145,10 @@ QString ConverteXMLtoUTF8(const QString& AXML) {
 QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML) {
     if (XmlEhUTF8(AXML))
         return platform::toWin1252(AXML);
+    return ComDeclaracaoUTF8(AXML);
+}
+
+QByteArray ComDeclaracaoUTF8(const QString& AXML) {
     // The text's own declaration gives way to the UTF-8 one: one declaration.
     // The declaration is ASCII, so its bytes are its characters.
     const QString texto = semDeclaracaoXML(AXML);
@@ -167,6 +171,43 @@ QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML) {
     char* fim = utf8.appendToBuffer(bytes.data() + declaracao, texto);
     bytes.truncate(fim - bytes.constData());
     return bytes;
+}
+
+QString DeclaracaoDeTipo(const QString& texto) {
+    const QStringView t = texto;
+    if (!t.contains(u"<!DOCTYPE"))
+        return {};
+    // Every "<" of well-formed markup opens a tag or a declaration, but
+    // inside a comment, a CDATA section or a processing instruction.
+    for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1)) {
+        const QStringView resto = t.mid(p);
+        QStringView fim;
+        if (resto.startsWith(u"<!--"))
+            fim = u"-->";
+        else if (resto.startsWith(u"<![CDATA["))
+            fim = u"]]>";
+        else if (resto.startsWith(u"<?"))
+            fim = u"?>";
+        else if (!resto.startsWith(u"<!DOCTYPE"))
+            continue;
+        if (fim.isEmpty()) {
+            // to its ">", or past its internal subset to the ">" after "]"
+            qsizetype q = resto.indexOf(u'>');
+            const qsizetype colchete = resto.indexOf(u'[');
+            if (colchete >= 0 && (q < 0 || colchete < q)) {
+                const qsizetype fecha = resto.indexOf(u']', colchete);
+                q = fecha < 0 ? -1 : resto.indexOf(u'>', fecha);
+            }
+            const QStringView declaracao = q < 0 ? resto : resto.first(q + 1);
+            return declaracao.size() > 80 ? declaracao.first(80).toString() + QStringLiteral("...")
+                                          : declaracao.toString();
+        }
+        const qsizetype q = t.indexOf(fim, p + 2);
+        if (q < 0)
+            return {};
+        p = q + fim.size() - 1;
+    }
+    return {};
 }
 
 QString ObtemDeclaracaoXML(const QString& AXML) {

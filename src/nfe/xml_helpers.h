@@ -29,6 +29,16 @@ QString ConverteXMLtoUTF8(const QString& AXML);
 // The same text narrowed to its bytes (the UTF-8 bytes behind the
 // declaration), made in one conversion.
 QByteArray ConverteXMLtoUTF8Bytes(const QString& AXML);
+// The UTF-8 declaration followed by the UTF-8 bytes of a decoded text,
+// without its own declaration: what ConverteXMLtoUTF8Bytes gives a text that
+// does not declare UTF-8.
+QByteArray ComDeclaracaoUTF8(const QString& AXML);
+
+// The document type declaration of the text's markup as written ("<!DOCTYPE
+// nfeProc [<!ENTITY forn \"A\">]>"; its first 80 characters and "..." when
+// longer); empty when it has none. One inside a comment, a CDATA section or a
+// processing instruction is their text, no markup.
+QString DeclaracaoDeTipo(const QString& texto);
 
 // From the first "<?" through the first "?>" after it; empty when missing.
 QString ObtemDeclaracaoXML(const QString& AXML);

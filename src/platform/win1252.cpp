@@ -1,6 +1,10 @@
 #include "win1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform {
@@ -42,7 +46,104 @@ inline int encodeOne(char16_t u) {
     return it == map.end() ? -1 : it->second;
 }
 
+// Length of the well-formed UTF-8 sequence that starts at d[0] (n bytes
+// left), 0 when none does: the lead byte and its continuation bytes as the
+// shortest form of a code point up to U+10FFFF outside the surrogates gives
+// them (C2-DF; E0 A0-BF, E1-EC, ED 80-9F, EE-EF; F0 90-BF, F1-F3, F4 80-8F;
+// then 80-BF). ASCII is not asked about.
+qsizetype utf8Sequence(const unsigned char* d, qsizetype n) {
+    const unsigned char b = d[0];
+    qsizetype length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < length || d[1] < low || d[1] > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k)
+        if (d[k] < 0x80 || d[k] > 0xBF)
+            return 0;
+    return length;
+}
+
+// Offset of the first byte at or after `from` that starts no well-formed
+// UTF-8 sequence; the size when there is none. ASCII is passed over eight
+// bytes at a time.
+qsizetype firstNotUtf8(const unsigned char* d, qsizetype n, qsizetype from) {
+    qsizetype i = from;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, d + i, 8);
+            if ((eight & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        if (d[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8Sequence(d + i, n - i);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return n;
+}
+
 } // namespace
+
+QString fromUtf8OrWin1252(const QByteArray& bytes, qsizetype* win1252Bytes, qsizetype* firstWin1252) {
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype bad = firstNotUtf8(d, n, 0);
+    if (win1252Bytes)
+        *win1252Bytes = 0;
+    if (firstWin1252)
+        *firstWin1252 = bad < n ? bad : -1;
+    // Each valid stretch goes through Qt's decoder, which reads a
+    // well-formed stretch as this rule does; told to keep a byte-order mark
+    // (it drops one at the start of what it decodes otherwise). No stretch
+    // gives more characters than it has bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    if (bad == n)
+        return decoder(QByteArrayView(bytes));
+    const auto& table = tables().toUnicode;
+    QString out(n, Qt::Uninitialized);
+    QChar* dst = out.data();
+    qsizetype from = 0;
+    qsizetype count = 0;
+    for (;;) {
+        dst = decoder.appendToBuffer(dst, QByteArrayView(bytes.constData() + from, bad - from));
+        if (bad == n)
+            break;
+        *dst++ = QChar(table[d[bad]]);
+        ++count;
+        from = bad + 1;
+        bad = firstNotUtf8(d, n, from);
+    }
+    out.truncate(dst - out.constData());
+    if (win1252Bytes)
+        *win1252Bytes = count;
+    return out;
+}
 
 QString fromWin1252(const QByteArray& bytes) {
     const auto& t = tables().toUnicode;

@@ -20,4 +20,15 @@ QString narrowToWin1252(const QString& text);
 // True when the character has a Windows-1252 form.
 bool hasWin1252Form(QChar c);
 
+// Bytes of a text that should be UTF-8 but may hold Windows-1252 (a file
+// saved in the ANSI code page, or UTF-8 with a stray byte), read by one rule:
+// each well-formed UTF-8 sequence is its character (the shortest form of a
+// code point up to U+10FFFF that is no surrogate), and every byte that is not
+// part of one is the Windows-1252 character of that byte. No character is
+// ever replaced. A byte-order mark is read as U+FEFF like any character.
+// `win1252Bytes` and `firstWin1252`, when given, receive how many bytes were
+// read as Windows-1252 and the offset of the first (0 and -1 for UTF-8).
+QString fromUtf8OrWin1252(const QByteArray& bytes, qsizetype* win1252Bytes = nullptr,
+                          qsizetype* firstWin1252 = nullptr);
+
 } // namespace platform

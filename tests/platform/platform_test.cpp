@@ -33,9 +33,66 @@ TEST(Win1252, PortugueseAndUnmappable) {
     EXPECT_EQ(narrowToWin1252(QStringLiteral("ÁGUA\u0141")), QStringLiteral("ÁGUA?"));
 }
 
+// Well-formed UTF-8 sequences are their characters; every other byte is
+// the Windows-1252 character of its own, counted; nothing is replaced.
+TEST(Win1252, Utf8OrWin1252ByteByByte) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        qsizetype win1252, first;
+    };
+    const Case cases[] = {
+        {"ascii", "abc", u"abc"_qs, 0, -1},
+        {"utf8", "P\xC3\xA3o \xE2\x80\x93 \xE2\x82\xAC", u"Pão – €"_qs, 0, -1},
+        {"four_bytes", "a\xF0\x9F\x98\x80", QStringLiteral("a") + QString::fromUcs4(U"\U0001F600"), 0, -1},
+        {"byte_order_mark_kept",
+         "\xEF\xBB\xBF"
+         "a",
+         u"\uFEFFa"_qs, 0, -1},
+        {"win1252",
+         "P\xE3o de A\xE7\xFA"
+         "car \x96 \x80\x81",
+         u"Pão de Açúcar – €\u0081"_qs, 6, 1},
+        {"one_stray_byte", "A\xC3\xA7\xE3o", u"Ação"_qs, 1, 3},
+        {"lead_without_continuation",
+         "\xC3"
+         "A",
+         u"ÃA"_qs, 1, 0},
+        {"lone_continuation", "\x93x\x94", u"\u201Cx\u201D"_qs, 2, 0},
+        {"overlong_two", "\xC0\xAF", u"À¯"_qs, 2, 0},
+        {"overlong_three", "\xE0\x80\xAF", u"à€¯"_qs, 3, 0},
+        {"overlong_four", "\xF0\x8F\xBF\xBF", u"ð\u008F¿¿"_qs, 4, 0},
+        {"surrogate", "\xED\xA0\x80", u"í\u00A0€"_qs, 3, 0},
+        {"above_10FFFF", "\xF4\x90\x80\x80", u"ô\u0090€€"_qs, 4, 0},
+        {"cut_at_the_end", "a\xE2\x82", u"aâ\u201A"_qs, 2, 1},
+        {"mark_after_a_stray_byte",
+         "\xE9\xEF\xBB\xBF"
+         "a",
+         u"é\uFEFFa"_qs, 1, 0},
+        {"long_ascii_around",
+         "0123456789abcdefg\xE9"
+         "0123456789abcdefgh\xC3\xA9"
+         "0123456",
+         u"0123456789abcdefgé0123456789abcdefghé0123456"_qs, 1, 17},
+        {"utf8_after_stray_bytes", "\xE9\xC3\xA9\xE9", u"ééé"_qs, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype win1252 = -7, first = -7;
+        const QString text = fromUtf8OrWin1252(c.bytes, &win1252, &first);
+        EXPECT_EQ(text, c.text);
+        EXPECT_FALSE(text.contains(QChar(QChar::ReplacementCharacter)));
+        EXPECT_EQ(win1252, c.win1252);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(fromUtf8OrWin1252(c.bytes), c.text);
+    }
+    EXPECT_EQ(fromUtf8OrWin1252(QByteArray()), QString());
+}
+
 TEST(Currency, ArithmeticAndRounding) {
     EXPECT_EQ(Currency(2.675).raw(), 26750);
-    EXPECT_EQ(Currency::fromDouble(0.00005L).raw(), 0);   // half to even
+    EXPECT_EQ(Currency::fromDouble(0.00005L).raw(), 0); // half to even
     EXPECT_EQ(Currency::fromDouble(0.00015L).raw(), 2);
     EXPECT_EQ(Currency::fromString(QStringLiteral("-12,34567")).raw(), -123457);
     EXPECT_EQ((Currency(1.5) * Currency(3)).toString(), QStringLiteral("4.5000"));
@@ -47,11 +104,15 @@ TEST(Currency, ArithmeticAndRounding) {
 }
 
 TEST(RoundABNT, Cases) {
-    struct Case { double in; int digits; double out; };
+    struct Case {
+        double in;
+        int digits;
+        double out;
+    };
     const Case cases[] = {
-        {2.675, 2, 2.68},  {2.665, 2, 2.66},   {2.6651, 2, 2.67}, {2.664, 2, 2.66},
-        {-2.675, 2, -2.68}, {1.995, 2, 2.0},   {0.125, 2, 0.12},  {0.135, 2, 0.14},
-        {10.0, 2, 10.0},   {123.456789, 4, 123.4568}, {0.5, 0, 0.0}, {1.5, 0, 2.0},
+        {2.675, 2, 2.68},   {2.665, 2, 2.66},          {2.6651, 2, 2.67}, {2.664, 2, 2.66},
+        {-2.675, 2, -2.68}, {1.995, 2, 2.0},           {0.125, 2, 0.12},  {0.135, 2, 0.14},
+        {10.0, 2, 10.0},    {123.456789, 4, 123.4568}, {0.5, 0, 0.0},     {1.5, 0, 2.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundABNT(c.in, c.digits), c.out) << c.in << " digits " << c.digits;
