@@ -131,6 +131,15 @@ inline QByteArray comNome(QByteArray xml, const QString& cnpj, const QByteArray&
     return xml.replace("<xNome>" + nomeDe(cnpj).toLatin1() + "</xNome>", "<xNome>" + nome + "</xNome>");
 }
 
+// The documents in one file, as a lot of them comes from a supplier's portal:
+// one declaration, a <lote> element, and each document without its own.
+inline QByteArray emLote(const std::vector<QByteArray>& documentos) {
+    QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lote>";
+    for (const QByteArray& d : documentos)
+        r += '\n' + d.mid(d.startsWith("<?xml") ? d.indexOf("?>") + 2 : 0).trimmed();
+    return r + "\n</lote>\n";
+}
+
 inline void grava(const QString& caminho, const QByteArray& dados) {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
