@@ -109,10 +109,10 @@ bool ehNFSe(const QByteArray& dados) {
 // reasons: then neither its other NF-e nor its events act). Running out of
 // memory is no reason of the file's: std::bad_alloc ends the import.
 TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
-    const TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
+    TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
     if (!lido.Lido())
         return recusado(lido.Motivo);
-    const QByteArray& dados = lido.Dados;
+    QByteArray& dados = lido.Dados;
     try {
         notas.LoadFromFileData(dados, caminho, true);
         if (!notas.BemFormado())
@@ -134,6 +134,8 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
                     QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\""));
             return recusado(QStringLiteral("o arquivo não contém NF-e"));
         }
+        // The list holds the file's text: its bytes are of no more use.
+        dados = QByteArray();
         // Every NF-e of the file must carry a key that names it, before
         // anything of the file (its documents, its events) acts.
         QStringList chaves;

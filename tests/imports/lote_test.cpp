@@ -10,7 +10,6 @@
 #include "support/testdb.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace importacao;
@@ -19,63 +18,16 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-// One of the three imports: its documents, a document of the other
-// direction, and its texts.
-struct Lado {
-    const char* nome;
-    TTipoImportacao tipo;
-    Documento (*documento)(int nNF);
-    Documento (*recusado)(int nNF);
-    QString sep, inicio, fim, fimErros, recusa;
-    bool guardaCancelada; // a cancelled NF-e is stored (issued), or left out (received)
-};
-
-const Lado kLados[] = {
-    {"entrada", TTipoImportacao::Entrada,
-     [](int n) {
-         return Documento{55, 1, n, kFornecedorA, kLoja};
-     },
-     [](int n) {
-         return Documento{55, 1, n, kLoja, kCliente};
-     },
-     QStringLiteral(": "), QStringLiteral("Processo iniciado... SPED ICMS/IPI importação XMLs de entrada"),
-     QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: "),
-     QStringLiteral("Processo concluido...XMLs entrada importado com erros: "),
-     QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: "), false},
-    {"saida", TTipoImportacao::Saida,
-     [](int n) {
-         return Documento{55, 1, n, kLoja, kCliente};
-     },
-     [](int n) {
-         return Documento{55, 1, n, kFornecedorA, kLoja};
-     },
-     QStringLiteral(": "), QStringLiteral("Processo iniciado... SPED ICMS/IPI importação XMLs de saída"),
-     QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: "),
-     QStringLiteral("Processo concluido...XMLs de Saída importado com erros: "),
-     QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: "), true},
-    {"saida_pis", TTipoImportacao::SaidaPis,
-     [](int n) {
-         return Documento{55, 1, n, kLoja, kCliente};
-     },
-     [](int n) {
-         return Documento{55, 1, n, kFornecedorA, kLoja};
-     },
-     QStringLiteral("- "), QStringLiteral("Processo iniciado...Sped PIS/COFINS Importação XML de saída"),
-     QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: "),
-     QStringLiteral("Processo concluido...XMLs de Saída importado com erros: "),
-     QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: "), true},
-};
+const LadoDaImportacao kLados[] = {kLadoEntrada, kLadoSaida, kLadoSaidaPis};
 
 const QString kErros = QStringLiteral("-Processo concluido com erros");
-
-using Arquivos = std::vector<std::pair<const char*, QByteArray>>;
 
 // A case: the folder imported before (its result not looked at), then the
 // folder under test, imported `vezes` times, with the last run's result, log
 // and box, and the stored rows (number|situation) after it.
 struct Caso {
     const char* nome;
-    Arquivos antes, arquivos;
+    ArquivosDaPasta antes, arquivos;
     int vezes;
     TResultadoImportacao resultado;
     QStringList linhas;
@@ -98,9 +50,11 @@ ChaveErrada chaveErrada(const Documento& d) {
                         .arg(errada, errada.right(1), certa.right(1))};
 }
 
-std::vector<Caso> casos(const Lado& l, const Modelos& m) {
+std::vector<Caso> casos(const LadoDaImportacao& l, const Modelos& m) {
     const auto doc = [&](int n) { return m.monta(l.documento(n)); };
-    const auto L = [&](const QString& texto) { return l.sep + texto; };
+    const auto L = [&](const QString& texto) { return TImportacaoNFe::Separador(l.tipo) + texto; };
+    // a cancelled NF-e is stored by the issued imports, left out by the received one
+    const bool guardaCancelada = l.tipo != TTipoImportacao::Entrada;
     const auto fim = [&](bool erros, const char* contagem) {
         return (erros ? l.fimErros : l.fim) + QString::fromUtf8(contagem);
     };
@@ -146,13 +100,13 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
                          "importados";
     const char* julgadas = "1 arquivo na pasta (4 NF-e): 1 documento gravado, 1 já gravado, 2 NF-e não importadas, 0 "
                            "arquivos não importados";
-    const char* eventos = l.guardaCancelada
+    const char* eventos = guardaCancelada
                               ? "1 arquivo na pasta (2 NF-e): 2 documentos gravados, 0 já gravados, 0 arquivos não "
                                 "importados; eventos: 1 evento não aplicado"
                               : "1 arquivo na pasta (2 NF-e): 1 documento gravado, 0 já gravados, 1 NF-e recebida "
                                 "cancelada ou denegada, 0 arquivos não importados; eventos: 1 evento não aplicado";
-    QStringList linhasEventos{L(l.inicio), L(deOutraNFe)};
-    if (!l.guardaCancelada)
+    QStringList linhasEventos{l.inicio, L(deOutraNFe)};
+    if (!guardaCancelada)
         linhasEventos << L(recebidaCancelada);
     linhasEventos << L(fim(false, eventos));
 
@@ -162,7 +116,7 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
          {{"lote.xml", emLote({doc(1), doc(2), doc(3)})}},
          1,
          TResultadoImportacao::Sucesso,
-         {L(l.inicio), L(fim(false, tres))},
+         {l.inicio, L(fim(false, tres))},
          {fim(false, tres)},
          {"1" + aut, "2" + aut, "3" + aut}},
         {"lote_importado_de_novo",
@@ -170,7 +124,7 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
          {{"lote.xml", emLote({doc(1), doc(2), doc(3)})}},
          2,
          TResultadoImportacao::Sucesso,
-         {L(l.inicio), L(fim(false, deNovo))},
+         {l.inicio, L(fim(false, deNovo))},
          {fim(false, deNovo)},
          {"1" + aut, "2" + aut, "3" + aut}},
         {"lote_com_uma_chave_errada",
@@ -178,7 +132,7 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
          {{"lote.xml", emLote({doc(11), comChaveErrada, doc(13)})}},
          1,
          TResultadoImportacao::ComErros,
-         {L(l.inicio), L(QStringLiteral("Erro na leitura do arquivo lote.xml: ") + e.motivo), kErros,
+         {l.inicio, L(QStringLiteral("Erro na leitura do arquivo lote.xml: ") + e.motivo), kErros,
           L(fim(true, comUmaRuim))},
          {fim(true, comUmaRuim) + umArquivo},
          {}},
@@ -194,7 +148,7 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
           {"e.xml", doc(5)}},
          1,
          TResultadoImportacao::ComErros,
-         {L(l.inicio), L(QStringLiteral("Erro na leitura do arquivo c.xml: ") + e.motivo),
+         {l.inicio, L(QStringLiteral("Erro na leitura do arquivo c.xml: ") + e.motivo),
           L(QStringLiteral("Erro na leitura do arquivo d.xml: XML malformado")), kErros, L(fim(true, aoLado))},
          {fim(true, aoLado) + QStringLiteral("\n2 arquivos não foram importados: veja os erros na aba Mensagens.")},
          {"1" + aut, "2" + aut, "3" + aut, "4" + aut, "5" + aut}},
@@ -206,7 +160,7 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
                                doc(24).replace("<finNFe>1</finNFe>", "<finNFe>5</finNFe>")})}},
          1,
          TResultadoImportacao::ComErros,
-         {L(l.inicio), L(conflito), L(finalidade), kErros, L(fim(true, julgadas))},
+         {l.inicio, L(conflito), L(finalidade), kErros, L(fim(true, julgadas))},
          {fim(true, julgadas) +
           QStringLiteral("\n2 NF-e de arquivos com várias não foram importadas: veja os erros na aba Mensagens.")},
          {"22" + aut, "23" + aut, "21" + aut}},
@@ -220,14 +174,14 @@ std::vector<Caso> casos(const Lado& l, const Modelos& m) {
          TResultadoImportacao::Sucesso,
          linhasEventos,
          {fim(false, eventos)},
-         l.guardaCancelada ? QStringList{"31" + aut, "32" + canc} : QStringList{"31" + aut}},
+         guardaCancelada ? QStringList{"31" + aut, "32" + canc} : QStringList{"31" + aut}},
         // one of the other direction ends the walk after the two before it
         {"lote_com_nfe_de_outra_direcao",
          {},
          {{"lote.xml", emLote({doc(41), doc(42), m.monta(recusado), doc(44)})}, {"z.xml", doc(45)}},
          1,
          TResultadoImportacao::Recusada,
-         {L(l.inicio), L(l.recusa + chave(recusado)), kErros},
+         {l.inicio, L(l.recusa + chave(recusado)), kErros},
          {},
          {"41" + aut, "42" + aut}},
     };
@@ -237,36 +191,21 @@ class LoteNaImportacao : public ::testing::Test {
 protected:
     void SetUp() override { ScriptedUI::current().reset(); }
 
-    TResultadoImportacao importa(TTipoImportacao tipo, const Arquivos& arquivos, LogMemoria& log) {
-        QTemporaryDir dir;
-        for (const auto& [nome, dados] : arquivos)
-            grava(dir.filePath(QLatin1String(nome)), dados);
-        log.LimpaLog();
-        Registra(log, TImportacaoNFe::Separador(tipo), TImportacaoNFe::LinhaInicial(tipo));
-        TImportacaoNFe importacao(banco.db(), log);
-        return importacao.ImportaPasta(tipo, {1, kLoja}, dir.path());
-    }
-
     testsupport::FirebirdTestDb banco;
     const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
 };
 
 TEST_F(LoteNaImportacao, CadaNFeDoArquivoGravadaEContada) {
-    for (const Lado& l : kLados) {
+    for (const LadoDaImportacao& l : kLados) {
         for (const Caso& c : casos(l, modelos)) {
             SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
             QSqlQuery(banco.db()).exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
             LogMemoria log;
-            importa(l.tipo, c.antes, log);
+            ImportaArquivos(banco.db(), l.tipo, c.antes, log);
             TResultadoImportacao resultado{};
-            QTemporaryDir dir;
-            for (const auto& [nome, dados] : c.arquivos)
-                grava(dir.filePath(QLatin1String(nome)), dados);
             for (int vez = 0; vez < c.vezes; ++vez) {
                 ScriptedUI::current().messages.clear();
-                log.LimpaLog();
-                Registra(log, TImportacaoNFe::Separador(l.tipo), TImportacaoNFe::LinhaInicial(l.tipo));
-                resultado = TImportacaoNFe(banco.db(), log).ImportaPasta(l.tipo, {1, kLoja}, dir.path());
+                resultado = ImportaArquivos(banco.db(), l.tipo, c.arquivos, log);
             }
             EXPECT_EQ(resultado, c.resultado);
             EXPECT_EQ(log.textos(), c.linhas);
