@@ -8,7 +8,9 @@
 # (razao_loja_cheia), and 1,000 entry NF-e into a store whose numbers repeat
 # for 300 suppliers (30,000 rows) beside a store of as many rows of other
 # numbers (razao_numero_repetido), on Firebird and, when MYSQL_TEST_* name a
-# server, on MariaDB.
+# server, on MariaDB; and 1,000 NFC-e in one file, a lot, against the same
+# NFC-e one per file (razao_lote, goal 1.5) with the lot's growth of peak
+# memory over its size (razao_memoria_lote, goal 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh

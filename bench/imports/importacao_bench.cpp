@@ -26,6 +26,11 @@
 // parts of 100 go into the three in turn. It reports the milliseconds per
 // document of each and razao_numero_repetido, the store of repeated numbers
 // against the store of as many rows of other numbers.
+//
+// A fourth case imports 1,000 NFC-e in one file, a lot, against the same
+// NFC-e one per file (razao_lote, time), and the lot again in a process of
+// its own, whose growth of peak memory over the file's size is
+// razao_memoria_lote.
 
 #include "benchsupport.h"
 
@@ -33,13 +38,17 @@
 #include "imports/nfeteste.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <ibase.h>
 #include <vector>
@@ -66,22 +75,25 @@ std::vector<QString> GravaEmPartes(const QDir& raiz, int n, int porParte, const 
     return partes;
 }
 
-// n issued NFC-e of the demo store in folders of `porParte` files under
-// `raiz`: three cash registers, numbers 1 to n/3 repeated across them, one
-// in ten to an identified consumer. The folders, in order.
+// Issued NFC-e i of the demo store: three cash registers, numbers 1 to n/3
+// repeated across them, one in ten to an identified consumer, items 1 to 5
+// with codes 001 to 005.
+QByteArray Nfce(const nfeteste::Modelos& modelos, int i) {
+    nfeteste::Documento d;
+    d.mod = 65;
+    d.serie = 1 + i % 3;
+    d.nNF = 1 + i / 3;
+    d.emitente = nfeteste::kLoja;
+    d.dest = i % 10 == 0 ? QStringLiteral("12345678909") : QString();
+    return benchsupport::CincoItens(modelos.monta(d), "001",
+                                    [](int item) { return QByteArray::number(item).rightJustified(3, '0'); });
+}
+
+// NFC-e 0 to n-1 (Nfce) in folders of `porParte` files under `raiz`. The
+// folders, in order.
 std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
-    return GravaEmPartes(raiz, n, porParte, QStringLiteral("nfce"), [&modelos](int i) {
-        nfeteste::Documento d;
-        d.mod = 65;
-        d.serie = 1 + i % 3;
-        d.nNF = 1 + i / 3;
-        d.emitente = nfeteste::kLoja;
-        d.dest = i % 10 == 0 ? QStringLiteral("12345678909") : QString();
-        // items 1 to 5 with codes 001 to 005
-        return benchsupport::CincoItens(modelos.monta(d), "001",
-                                        [](int item) { return QByteArray::number(item).rightJustified(3, '0'); });
-    });
+    return GravaEmPartes(raiz, n, porParte, QStringLiteral("nfce"), [&modelos](int i) { return Nfce(modelos, i); });
 }
 
 void BM_ImportaPastaNfce(benchmark::State& state) {
@@ -432,9 +444,129 @@ void BM_ImportaNumeroRepetidoMariaDB(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportaNumeroRepetidoMariaDB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+constexpr char kMemoriaDaImportacao[] = "--memoria-da-importacao";
+
+// What /proc/self/status says of the process's resident memory, in MB: its
+// size now (VmRSS) or its peak (VmHWM); -1 when it cannot be read.
+double MemoriaMB(const char* campo) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith(campo))
+            return linha.mid(static_cast<qsizetype>(std::strlen(campo))).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// The process of its own that measures an import's memory (main, given
+// kMemoriaDaImportacao, the folder and the NF-e it holds): on a fresh
+// database it imports the same NF-e one per file first, into store 2 (the
+// engine's page cache and the program's code then in use as in a running
+// program), sets its peak back to what it holds, imports the folder into
+// store 1 and writes the growth of its peak, in MB, to the standard output.
+// A failed step writes why to the standard error and returns 1.
+int MedeMemoriaDaImportacao(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "uso: %s %s <pasta> <pasta das mesmas NF-e uma por arquivo>\n", argv[0],
+                     kMemoriaDaImportacao);
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    benchsupport::SemJanelas ui(false);
+    platform::SetUI(&ui);
+    const QString pasta = QString::fromLocal8Bit(argv[2]), aquecimento = QString::fromLocal8Bit(argv[3]);
+    int resultado = 1;
+    {
+        testsupport::FirebirdTestDb banco;
+        nfeteste::LogMemoria log;
+        importacao::TImportacaoNFe importacao(banco.db(), log);
+        importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {2, nfeteste::kLoja}, aquecimento);
+        const int esperados = importacao.Gravados();
+        QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+        if (!limpa.open(QIODevice::WriteOnly) || limpa.write("5") != 1) {
+            std::fprintf(stderr, "o pico de memória não pôde ser zerado (/proc/self/clear_refs)\n");
+        } else {
+            limpa.close();
+            const double antes = MemoriaMB("VmRSS:");
+            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta);
+            const double pico = MemoriaMB("VmHWM:");
+            if (esperados == 0 || importacao.Gravados() != esperados)
+                std::fprintf(stderr, "gravados %d de %d\n", importacao.Gravados(), esperados);
+            else if (antes < 0 || pico < 0)
+                std::fprintf(stderr, "/proc/self/status não diz a memória\n");
+            else
+                resultado = 0;
+            std::printf("%.3f\n", pico - antes);
+        }
+    }
+    platform::SetUI(nullptr);
+    return resultado;
+}
+
+// The lot: N issued NFC-e (Nfce; QUORIX_BENCH_LOTE, default 1,000) in one
+// file, one <lote> of nfeProc, and the same NFC-e one per file, each
+// imported into a fresh database of its own (forced writes off, as in the
+// cases above: the comparison is of the import's work), the lot and the
+// folder in turn twice. razao_lote: the time of the lot over the time of the
+// files (goal meta_lote). Then a process of its own (MedeMemoriaDaImportacao)
+// imports the lot: razao_memoria_lote is the growth of its peak memory over
+// the file's size (goal meta_memoria_lote).
+void BM_ImportaLote(benchmark::State& state) {
+    const int n = benchsupport::VariavelInteira("QUORIX_BENCH_LOTE", 1000);
+    const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
+    QTemporaryDir pasta;
+    const QDir raiz(pasta.path());
+    raiz.mkpath(QStringLiteral("lote"));
+    const QString lote = raiz.filePath(QStringLiteral("lote"));
+    const QString arquivos =
+        GravaEmPartes(raiz, n, n, QStringLiteral("nfce"), [&](int i) { return Nfce(modelos, i); }).front();
+    std::vector<QByteArray> documentos;
+    for (int i = 0; i < n; ++i)
+        documentos.push_back(Nfce(modelos, i));
+    const QByteArray texto = nfeteste::emLote(documentos);
+    documentos.clear();
+    nfeteste::grava(QDir(lote).filePath(QStringLiteral("lote.xml")), texto);
+    for (auto _ : state) {
+        double tempos[2] = {}; // the lot, the files
+        for (int vez = 0; vez < 4; ++vez) {
+            const bool doLote = (vez % 3 == 0); // lot, files, files, lot
+            testsupport::FirebirdTestDb banco;
+            if (!SemEscritaForcada(banco.path()))
+                state.SkipWithError("a escrita forçada não foi desligada");
+            nfeteste::LogMemoria log;
+            importacao::TImportacaoNFe importacao(banco.db(), log);
+            QElapsedTimer t;
+            t.start();
+            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, doLote ? lote : arquivos);
+            tempos[doLote ? 0 : 1] += t.nsecsElapsed() / 1e9;
+            if (importacao.Gravados() != n)
+                state.SkipWithError("nem todas as notas foram gravadas");
+        }
+        QProcess medida;
+        medida.start(QCoreApplication::applicationFilePath(), {QLatin1String(kMemoriaDaImportacao), lote, arquivos});
+        if (!medida.waitForFinished(600000) || medida.exitStatus() != QProcess::NormalExit || medida.exitCode() != 0)
+            state.SkipWithError("a medida da memória do lote falhou");
+        const double crescimento = medida.readAllStandardOutput().trimmed().toDouble();
+        const double tamanho = static_cast<double>(texto.size()) / (1024 * 1024);
+        state.SetIterationTime(tempos[0] / 2);
+        state.counters["notas"] = n;
+        state.counters["lote_s"] = tempos[0] / 2;
+        state.counters["arquivos_s"] = tempos[1] / 2;
+        state.counters["razao_lote"] = tempos[0] / tempos[1];
+        state.counters["meta_lote"] = 1.5;
+        state.counters["arquivo_MB"] = tamanho;
+        state.counters["crescimento_MB"] = crescimento;
+        state.counters["razao_memoria_lote"] = crescimento / tamanho;
+        state.counters["meta_memoria_lote"] = 4;
+    }
+}
+BENCHMARK(BM_ImportaLote)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kMemoriaDaImportacao) == 0)
+        return MedeMemoriaDaImportacao(argc, argv);
     // the import's closing message says only that it finished: not written
     return benchsupport::Executa(argc, argv, false);
 }

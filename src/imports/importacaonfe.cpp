@@ -84,6 +84,7 @@ struct TConteudoArquivo {
     Tipo tipo = Tipo::Recusado;
     QString motivo;                   // why it is not imported (Recusado)
     QList<nfe::TEventoNFe> eventos{}; // the file's events (Documentos, SoEventos)
+    QStringList chaves{};             // the access keys of its NF-e, in order (Documentos)
 };
 
 TConteudoArquivo recusado(QString motivo) {
@@ -99,23 +100,24 @@ bool ehNFSe(const QByteArray& dados) {
     }
 }
 
-// Reads one file into `notas` by its one parse (nfe::TNotasFiscais): not
-// well-formed, "XML malformado"; its documents; or, when it holds none, its
+// Reads one file into `notas` by its one parse (nfe::TNotasFiscais, which
+// reads its documents one at a time): not well-formed, "XML malformado"; its
+// documents, each read once to check its key; or, when it holds none, its
 // events, each one inside an NFS-e that the NFS-e reader takes from the file
 // acting on nothing (the reader is asked only then); or why nothing of it is
 // imported (one of its NF-e under a key that does not name it among the
-// reasons: then its events do not act either). Running out of memory is no
-// reason of the file's: std::bad_alloc ends the import.
+// reasons: then neither its other NF-e nor its events act). Running out of
+// memory is no reason of the file's: std::bad_alloc ends the import.
 TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
-    const TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
+    TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
     if (!lido.Lido())
         return recusado(lido.Motivo);
-    const QByteArray& dados = lido.Dados;
+    QByteArray& dados = lido.Dados;
     try {
         notas.LoadFromFileData(dados, caminho, true);
         if (!notas.BemFormado())
             return recusado(QStringLiteral("XML malformado"));
-        if (notas.Count() == 0) {
+        if (notas.Documentos() == 0) {
             QList<nfe::TEventoNFe> eventos = notas.Eventos();
             if (!eventos.isEmpty()) {
                 const auto fora = [](const nfe::TEventoNFe& e) { return e.OutroDocumento.isEmpty(); };
@@ -132,14 +134,18 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
                     QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\""));
             return recusado(QStringLiteral("o arquivo não contém NF-e"));
         }
+        // The list holds the file's text: its bytes are of no more use.
+        dados = QByteArray();
         // Every NF-e of the file must carry a key that names it, before
         // anything of the file (its documents, its events) acts.
-        for (int i = 0; i < notas.Count(); ++i)
-            if (QString motivo = nfe::MotivoChaveAlheia(notas.GetItem(i)->NFe); !motivo.isEmpty())
+        QStringList chaves;
+        for (int i = 0; i < notas.Documentos(); ++i) {
+            const nfe::TNFe& NFe = notas.LeDocumento(i)->NFe;
+            if (QString motivo = nfe::MotivoChaveAlheia(NFe); !motivo.isEmpty())
                 return recusado(std::move(motivo));
-        if (QString motivo = finalidadeSemCodigo(*notas.GetItem(0)); !motivo.isEmpty())
-            return recusado(std::move(motivo));
-        return {TConteudoArquivo::Tipo::Documentos, {}, notas.Eventos()};
+            chaves << NFe.infNFe.ID.mid(3, 44);
+        }
+        return {TConteudoArquivo::Tipo::Documentos, {}, notas.Eventos(), std::move(chaves)};
     } catch (const platform::Exception& e) {
         return recusado(e.message());
     } catch (const std::bad_alloc&) {
@@ -212,17 +218,19 @@ private:
         int aplicados = 0; // cancellations that cancelled a stored row
         int emVigor = 0;   // cancellations whose rows were cancelled already
     };
-    // A cancellation met in the walk, with the file that carries it (its
-    // index in m_arquivosEventos, or -1 for a file of NF-e).
+    // A cancellation of a file of events alone, met in the walk, with the
+    // file that carries it (its index in m_arquivosEventos).
     struct TCancelamento {
         QString chave, nome;
-        int arquivo = -1;
+        int arquivo = 0;
     };
 
     std::optional<TResultadoImportacao> importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
                                                        const QString& nome);
+    std::optional<TResultadoImportacao> importaDocumento(const nfe::NotaFiscal& nota, const QString& nome);
     void guardaDocumento(const TDocumentoImportado& doc, bool comModelo, const QString& nome);
     void recusaConflito(const TDocumentoImportado& doc, const TLinhaImportada& guardada, const QString& nome);
+    void naoImportado(const QString& nome, const QString& numero, const QString& motivo, bool naLeitura);
     void cancela(const TLinhaImportada& linha);
     int cancelaChave(const QString& chave);
     void naoAplicado(const QString& nome, const QString& chave, const QString& motivo);
@@ -268,7 +276,8 @@ private:
     const QString m_sep;
     TEscondeProgresso m_guarda;
     std::optional<TTravaDocumentos> m_trava;
-    int m_avisos = 0; // lines that only inform
+    int m_avisos = 0;      // lines that only inform
+    bool m_noLote = false; // the file being stored holds several NF-e
     std::vector<TArquivoEventos> m_arquivosEventos;
     // In the order met; applied from m_aplicadas on once every file is
     // stored, or before the walk ends otherwise.
@@ -300,6 +309,7 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
     }
     try {
         nfe::TNFeComponente componente;
+        componente.NotasFiscais.DefineLeitura(nfe::TNotasFiscais::TLeitura::UmPorVez);
         QString anterior;
         for (const QString& nome : arquivos) {
             if (!anterior.isEmpty() && m_log.ParadaPedida())
@@ -345,8 +355,33 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
         return std::nullopt;
     }
 
-    const auto& nota = *notas.GetItem(0);
+    // The events of the file's own NF-e were read into them (their
+    // cancellations); any other is named now. Then each NF-e of the file, in
+    // order, one parsed at a time.
+    guardaEventos(conteudo.eventos, nome, conteudo.chaves, -1);
+    const int documentos = notas.Documentos();
+    m_noLote = documentos > 1;
+    for (int i = 0; i < documentos; ++i) {
+        if (auto fim = importaDocumento(*notas.LeDocumento(i), nome))
+            return fim;
+        if (m_noLote) {
+            // the file is one of Lotes from its first NF-e counted
+            if (i == 0)
+                ++m_c.Lotes;
+            ++m_c.NFeDosLotes;
+        }
+    }
+    return std::nullopt;
+}
+
+// Classifies and stores one NF-e of the file `nome`; a refused document gives
+// the walk's end.
+std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::NotaFiscal& nota, const QString& nome) {
     const nfe::TNFe& nf = nota.NFe;
+    if (const QString motivo = finalidadeSemCodigo(nota); !motivo.isEmpty()) {
+        naoImportado(nome, QString::number(nf.Ide.nNF), motivo, true);
+        return std::nullopt;
+    }
     TDocumentoImportado doc;
     doc.Chave = nf.infNFe.ID.mid(3, 44);
     doc.Modelo = nf.Ide.modelo;
@@ -355,10 +390,6 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
     doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
     doc.XML = QString::fromUtf8(nota.XMLOriginal);
     doc.Loja = m_loja.COD_LOJA;
-    QStringList chaves;
-    for (int i = 0; i < notas.Count(); ++i)
-        chaves << notas.GetItem(i)->NFe.infNFe.ID.mid(3, 44);
-    guardaEventos(conteudo.eventos, nome, chaves, -1);
     const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
     const QString& emitente = nf.Emit.CNPJCPF;
     const QString& dest = nf.Dest.CNPJCPF;
@@ -435,20 +466,35 @@ void TPasseioNFe::guardaDocumento(const TDocumentoImportado& doc, bool comModelo
     });
 }
 
-// A file whose NF-e has the emitter, model, series and number of a stored one
-// under another key is not imported: the authority never authorises both, so
-// one of the two files is not the document. The stored row stays, and the
-// file's events do not act.
+// An NF-e with the emitter, model, series and number of a stored one under
+// another key is not imported: the authority never authorises both, so one
+// of the two texts is not the document. The stored row stays, and the
+// NF-e's own cancellation does not act.
 void TPasseioNFe::recusaConflito(const TDocumentoImportado& doc, const TLinhaImportada& guardada, const QString& nome) {
-    while (m_pendentes.size() > m_aplicadas && m_pendentes.constLast().arquivo < 0 &&
-           m_pendentes.constLast().nome == nome)
-        m_pendentes.removeLast();
-    Registra(m_log, m_sep,
-             QStringLiteral("Arquivo %1 não importado: a NF-e de chave %2 tem o emitente, o modelo, a série e o número "
-                            "(modelo %3, série %4, número %5) da NF-e já gravada nesta loja com a chave %6; a SEFAZ "
-                            "não autoriza duas chaves para o mesmo documento, e a gravada foi mantida")
-                 .arg(nome, doc.Chave, QString::number(doc.Modelo), QString::number(doc.Chave.mid(22, 3).toInt()),
-                      doc.Numero, ChaveDoXml(guardada.XML)));
+    naoImportado(nome, doc.Numero,
+                 QStringLiteral("a NF-e de chave %1 tem o emitente, o modelo, a série e o número (modelo %2, série %3, "
+                                "número %4) da NF-e já gravada nesta loja com a chave %5; a SEFAZ não autoriza duas "
+                                "chaves para o mesmo documento, e a gravada foi mantida")
+                     .arg(doc.Chave, QString::number(doc.Modelo), QString::number(doc.Chave.mid(22, 3).toInt()),
+                          doc.Numero, ChaveDoXml(guardada.XML)),
+                 false);
+}
+
+// An NF-e of the file `nome` that is not imported, and why. The NF-e of a
+// file of one is the file: a file not imported, its line "Erro na leitura do
+// arquivo" when the reason is the document's text (`naLeitura`), else
+// "Arquivo ... não importado". One of a file of several is named with its
+// number and the file, and the file's other NF-e go on.
+void TPasseioNFe::naoImportado(const QString& nome, const QString& numero, const QString& motivo, bool naLeitura) {
+    if (m_noLote) {
+        Registra(m_log, m_sep, QStringLiteral("NF-e nº %1 do arquivo %2 não importada: %3").arg(numero, nome, motivo));
+        ++m_c.NFeNaoImportadas;
+        return;
+    }
+    if (naLeitura)
+        RegistraArquivoIgnorado(m_log, m_sep, nome, motivo);
+    else
+        Registra(m_log, m_sep, QStringLiteral("Arquivo %1 não importado: %2").arg(nome, motivo));
     ++m_c.Ignorados;
 }
 
@@ -482,14 +528,13 @@ void TPasseioNFe::naoAplicado(const QString& nome, const QString& chave, const Q
     ++m_c.EventosNaoAplicados;
 }
 
-// The events of a file. In a file of NF-e (`chaves`: its documents' keys, the
-// stored one first) an event acts only on one of them: the stored document's
-// own cancellation was read into it, one of another document of the file
-// waits for the end; an event of any other key is passed over. In a file of
-// events alone (`arquivo`), every event outside an NFe element, at any depth
-// (a saved answer of the web service wraps it in its envelope), acts on the
-// stored document of its key. An event that cancels nothing is named at once
-// with why.
+// The events of a file. In a file of NF-e (`chaves`: its documents' keys) an
+// event acts only on one of them, and a cancellation of one was read into it
+// (it is stored cancelled, or cancels its stored row); an event of any other
+// key is passed over. In a file of events alone (`arquivo`), every event
+// outside an NFe element, at any depth (a saved answer of the web service
+// wraps it in its envelope), acts on the stored document of its key, at the
+// end. An event that cancels nothing is named at once with why.
 void TPasseioNFe::guardaEventos(const QList<nfe::TEventoNFe>& eventos, const QString& nome, const QStringList& chaves,
                                 int arquivo) {
     for (const nfe::TEventoNFe& e : eventos) {
@@ -500,10 +545,9 @@ void TPasseioNFe::guardaEventos(const QList<nfe::TEventoNFe>& eventos, const QSt
                 : nfe::MotivoSemCancelamento(e);
         if (!motivo.isEmpty()) {
             naoAplicado(nome, e.chNFe, motivo);
-        } else if (arquivo >= 0 || e.chNFe != chaves.first()) {
+        } else if (arquivo >= 0) {
             m_pendentes << TCancelamento{e.chNFe, nome, arquivo};
-            if (arquivo >= 0)
-                ++m_arquivosEventos[static_cast<std::size_t>(arquivo)].pendentes;
+            ++m_arquivosEventos[static_cast<std::size_t>(arquivo)].pendentes;
         }
     }
 }
@@ -534,8 +578,6 @@ void TPasseioNFe::aplicaPendentes() {
                 naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e não está importada nesta loja"));
             else if (canceladas == 0)
                 naoAplicado(c.nome, c.chave, QStringLiteral("a NF-e já está cancelada"));
-            if (c.arquivo < 0)
-                return;
             TArquivoEventos& a = m_arquivosEventos[static_cast<std::size_t>(c.arquivo)];
             if (canceladas > 0)
                 ++a.aplicados;
@@ -567,8 +609,8 @@ void TPasseioNFe::encerraComErro(const QString& texto) {
 TResultadoImportacao TPasseioNFe::termina() {
     aplicaPendentes();
     bool erros = false;
-    if (m_tipo == TTipoImportacao::Saida && m_c.Ignorados == 0) {
-        // Only files passed over count as errors here.
+    if (m_tipo == TTipoImportacao::Saida && m_c.Ignorados + m_c.NFeNaoImportadas == 0) {
+        // Only files and NF-e passed over count as errors here.
         if (m_avisos > 0)
             m_log.MostraAbaMensagens();
     } else {
@@ -605,11 +647,9 @@ TResultadoImportacao TPasseioNFe::semMemoria() {
             const TCancelamento& c = m_pendentes[m_aplicadas];
             naoAplicado(c.nome, c.chave,
                         QStringLiteral("faltou memória para aplicar o cancelamento: importe o arquivo de novo"));
-            if (c.arquivo >= 0) {
-                TArquivoEventos& a = m_arquivosEventos[static_cast<std::size_t>(c.arquivo)];
-                if (--a.pendentes == 0)
-                    fechaArquivoEventos(a);
-            }
+            TArquivoEventos& a = m_arquivosEventos[static_cast<std::size_t>(c.arquivo)];
+            if (--a.pendentes == 0)
+                fechaArquivoEventos(a);
         }
     }
     return paraComErro(MotivoMemoriaInsuficiente(m_atual));
@@ -636,7 +676,16 @@ TResultadoImportacao TPasseioNFe::paraComErro(const QString& motivo, const QStri
 void TPasseioNFe::fecha(TResultadoImportacao resultado, const QString& complemento) {
     m_guarda.Solta();
     m_log.EscondeProgresso();
-    m_caixa = RegistraFim(m_log, m_sep, TImportacaoNFe::LinhaFinal(m_tipo, resultado, m_c), m_c.Ignorados, complemento);
+    const int nfe = m_c.NFeNaoImportadas;
+    const QString nfeNaoImportadas =
+        nfe == 0 ? QString()
+        : nfe == 1
+            ? QStringLiteral("\n1 NF-e de um arquivo com várias não foi importada: veja os erros na aba Mensagens.")
+            : QStringLiteral("\n%1 NF-e de arquivos com várias não foram importadas: veja os erros na aba "
+                             "Mensagens.")
+                  .arg(nfe);
+    m_caixa = RegistraFim(m_log, m_sep, TImportacaoNFe::LinhaFinal(m_tipo, resultado, m_c), m_c.Ignorados,
+                          nfeNaoImportadas + complemento);
 }
 
 } // namespace

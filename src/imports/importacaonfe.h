@@ -101,9 +101,17 @@ inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
 // series and number the store holds under another key
 // (TTabelaImportada::ProcuraConflito) is a file not imported, "Arquivo ...
 // não importado" naming both keys: the stored row stays as it was and the
-// file's events do not act. The end line (LinhaFinal) gives the files of the
-// folder, what became of each, and apart from them what the events did. Rows stored before the
-// import ends, in any way, stay.
+// file's events do not act. A file of several NF-e (a lot of nfeProc, say)
+// is read one NF-e at a time: every key is checked first, and one that does
+// not name its NF-e refuses the whole file; then each NF-e, in order, is
+// classified and stored as the NF-e of a file of its own would be (its own
+// cancellation beside it read into it), a duplicate or a conflict judged
+// for it alone and a refused one named with its number and the file ("NF-e
+// nº ... do arquivo ... não importada"), until one of the wrong direction or
+// without authorisation ends the walk after those before it. The end line
+// (LinhaFinal) gives the files of the folder, what became of each (a file of
+// several once per NF-e), and apart from them what the events did. Rows
+// stored before the import ends, in any way, stay.
 class TImportacaoNFe {
 public:
     TImportacaoNFe(QSqlDatabase conexao, TLogImportacao& log);
@@ -124,13 +132,16 @@ public:
     // refusal (ETravaOcupada) for the window to show.
     TResultadoImportacao ImportaPasta(TTipoImportacao tipo, const TLojaImportacao& loja, const QString& pasta);
 
-    // What the last run counted (FimComArquivos): files whose
-    // document it stored, files whose document (or cancellation) was stored
-    // already, files passed over (unreadable, of a purpose not carried, of
-    // a number stored under another key, or of events none of which applied).
+    // What the last run counted (FimComArquivos; a file of several NF-e
+    // counts once per NF-e): documents it stored, documents (or
+    // cancellations) stored already, files passed over (unreadable, of a
+    // purpose not carried, of a number stored under another key, or of
+    // events none of which applied), and NF-e of files of several passed
+    // over for such a reason of their own.
     int Gravados() const { return m_contagem.Gravados; }
     int Repetidos() const { return m_contagem.Repetidos; }
     int Ignorados() const { return m_contagem.Ignorados; }
+    int NFeNaoImportadas() const { return m_contagem.NFeNaoImportadas; }
     int Cancelados() const { return m_contagem.Cancelados; }           // stored rows set to "CANCELADA"
     int ArquivosEventos() const { return m_contagem.ArquivosEventos; } // files of events alone that cancelled a row
     int EventosNaoAplicados() const { return m_contagem.EventosNaoAplicados; }

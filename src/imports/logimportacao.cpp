@@ -65,11 +65,16 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& c) {
 
 QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
     // Every file of the folder, also those passed over unread; a walk that
-    // stopped counted part of them.
-    const int contados = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.Ignorados;
-    const QString arquivosDaPasta =
-        c.NaPasta > contados ? QStringLiteral("%1 de %2 arquivos da pasta lidos").arg(contados).arg(c.NaPasta)
-                             : quantos(contados, "arquivo na pasta", "arquivos na pasta");
+    // stopped counted part of them. A file of several NF-e is counted once
+    // per NF-e.
+    const int contados = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.NFeNaoImportadas +
+                         c.Ignorados - c.NFeDosLotes + c.Lotes;
+    QString arquivosDaPasta = c.NaPasta > contados
+                                  ? QStringLiteral("%1 de %2 arquivos da pasta lidos").arg(contados).arg(c.NaPasta)
+                                  : quantos(contados, "arquivo na pasta", "arquivos na pasta");
+    if (c.Lotes > 0)
+        arquivosDaPasta += c.Lotes == contados ? QStringLiteral(" (%1 NF-e)").arg(c.NFeDosLotes)
+                                               : QStringLiteral(" (%1 com %2 NF-e)").arg(c.Lotes).arg(c.NFeDosLotes);
     QStringList arquivos{quantos(c.Gravados, "documento gravado", "documentos gravados"),
                          quantos(c.Repetidos, "já gravado", "já gravados")};
     if (c.ArquivosEventos > 0)
@@ -77,6 +82,8 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
     if (c.RecebidasDeixadas > 0)
         arquivos << quantos(c.RecebidasDeixadas, "NF-e recebida cancelada ou denegada",
                             "NF-e recebidas canceladas ou denegadas");
+    if (c.NFeNaoImportadas > 0)
+        arquivos << quantos(c.NFeNaoImportadas, "NF-e não importada", "NF-e não importadas");
     arquivos << quantos(c.Ignorados, "arquivo não importado", "arquivos não importados");
     QStringList eventos;
     if (c.Cancelados > 0)

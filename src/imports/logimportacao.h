@@ -68,6 +68,13 @@ struct TContagemImportacao {
     // The NF-e imports: the files of the folder (-1: not known). A walk
     // that stopped before its end has counted fewer of them.
     int NaPasta = -1;
+    // The NF-e imports' files of several NF-e, each of which counts once
+    // per NF-e (Lotes: such files, once their first NF-e is counted;
+    // NFeDosLotes: their NF-e counted), and the NF-e of such files that
+    // were not imported (a conflict, a purpose the system does not carry).
+    int Lotes = 0;
+    int NFeDosLotes = 0;
+    int NFeNaoImportadas = 0;
 };
 
 // The NFS-e import's end text with its counts: "<fim>: 2 documentos
@@ -86,14 +93,20 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 // it counted: "<fim>: 396 de 2000 arquivos da pasta lidos: 396 documentos
 // gravados, ...".
 // The file figures (documentos gravados, já gravados, arquivos de eventos
-// aplicados, NF-e recebidas canceladas ou denegadas, arquivos não
-// importados; the third and fourth only when above zero) add up to the files
-// of the folder, each file counted once: "já gravado" takes a file whose
-// NF-e was stored already (also when it comes cancelled and cancels its
-// stored row) and a file of events whose cancellation is in place already; a
-// file of events that applied nothing is a file not imported. The
-// cancellations (stored rows set to "CANCELADA") and the events not applied
-// are no files.
+// aplicados, NF-e recebidas canceladas ou denegadas, NF-e não importadas,
+// arquivos não importados; the third to fifth only when above zero) add up
+// to the files of the folder, each file counted once: "já gravado" takes a
+// file whose NF-e was stored already (also when it comes cancelled and
+// cancels its stored row) and a file of events whose cancellation is in
+// place already; a file of events that applied nothing is a file not
+// imported. A file of several NF-e counts once per NF-e, and the files are
+// followed by how many of them there are and the NF-e they hold: "1 arquivo
+// na pasta (50 NF-e): 50 documentos gravados, ...", or, beside files of one,
+// "4 arquivos na pasta (1 com 50 NF-e): 52 documentos gravados, ..., 1
+// arquivo não importado" (the three other files and the 50 NF-e); only such
+// a file's NF-e are "NF-e não importadas" (a file of several refused whole
+// is one file not imported). The cancellations (stored rows set to
+// "CANCELADA") and the events not applied are no files.
 QString FimComArquivos(const QString& fim, const TContagemImportacao& contagem);
 
 // The name of a command as its start line gives it: "SPED ICMS/IPI

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <utility>
 
 namespace nfe {
@@ -92,22 +93,20 @@ qsizetype fimDaReferenciaRecusada(QStringView t, qsizetype p) {
     return doXml ? 0 : q + 1;
 }
 
-// The text as the parse reads it: inside one root element, each declaration,
-// refused reference and refused character a run of blanks of its length
-// (offsets past the root's start tag are the text's). Built in one pass.
-QString textoDaLeitura(const QString& texto) {
-    QString r;
-    r.reserve(texto.size() + kRaiz.size() + kFimRaiz.size());
-    r += kRaiz;
-    const QStringView t = texto;
+// A stretch of the text as the parse reads it, from `de` on, appended to `r`:
+// each declaration, refused reference and refused character a run of blanks
+// of its length, so that offsets are the text's. It ends at `ate`, or past
+// the last of them that starts before `ate`; returns where it ends.
+qsizetype trechoDaLeitura(QStringView t, qsizetype de, qsizetype ate, QString& r) {
     const qsizetype n = t.size();
-    qsizetype de = 0;
+    qsizetype copiado = de;
     const auto emBranco = [&](qsizetype p, qsizetype fim) {
-        r += t.mid(de, p - de);
+        r += t.mid(copiado, p - copiado);
         r += QString(fim - p, QLatin1Char(' '));
-        de = fim;
+        copiado = fim;
     };
-    for (qsizetype p = 0; p < n; ++p) {
+    qsizetype p = de;
+    for (; p < ate; ++p) {
         const char16_t c = t[p].unicode();
         if (c == u'<') {
             if (const qsizetype fim = fimDaDeclaracao(t, p)) {
@@ -127,10 +126,46 @@ QString textoDaLeitura(const QString& texto) {
             }
         }
     }
-    r += t.mid(de);
-    r += kFimRaiz;
-    return r;
+    r += t.mid(copiado, p - copiado);
+    return p;
 }
+
+// The text as the parse reads it (trechoDaLeitura) inside one root element,
+// handed to the parse a part at a time: a text of thousands of documents is
+// never copied whole. Each part ends after a ">", where the parse rarely
+// has character data open.
+class TTextoDaLeitura {
+public:
+    explicit TTextoDaLeitura(QStringView texto) : m_t(texto) {}
+
+    // Hands the parse its next part; false when it has had the whole text.
+    bool proxima(QXmlStreamReader& xml) {
+        if (m_de > m_t.size())
+            return false;
+        QString parte;
+        if (m_de == 0 && !m_raiz) {
+            parte = kRaiz;
+            m_raiz = true;
+        }
+        if (m_de < m_t.size()) {
+            qsizetype ate = m_t.indexOf(u'>', std::min(m_de + kParte, m_t.size()));
+            ate = ate < 0 ? m_t.size() : ate + 1;
+            m_de = trechoDaLeitura(m_t, m_de, ate, parte);
+        }
+        if (m_de >= m_t.size()) {
+            parte += kFimRaiz;
+            m_de = m_t.size() + 1;
+        }
+        xml.addData(parte);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kParte = 64 * 1024;
+    QStringView m_t;
+    qsizetype m_de = 0;
+    bool m_raiz = false;
+};
 
 // An event being read: its root element and the fields met so far.
 struct TEventoEmLeitura {
@@ -279,8 +314,10 @@ QString DocumentoDoNamespace(QStringView uri) {
 
 TLeituraDoTexto LeituraDoTexto(const QString& texto) {
     TLeituraDoTexto leitura;
-    QXmlStreamReader xml(textoDaLeitura(texto));
+    QXmlStreamReader xml;
     xml.setNamespaceProcessing(false); // names compared without their prefix; an undeclared one is no fault
+    TTextoDaLeitura partes(texto);
+    partes.proxima(xml);
 
     // Offsets in the parsed text are the text's past the added root.
     const auto fimDoToken = [&] { return static_cast<qsizetype>(xml.characterOffset()) - kRaiz.size(); };
@@ -309,8 +346,15 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
         const QStringView uri = namespaces.uri(xml.prefix());
         return uri.isEmpty() || uri == kUriNFe;
     };
-    while (!xml.atEnd() && !xml.hasError()) {
-        switch (xml.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            // the end of the part handed so far: the parse goes on with the next
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && partes.proxima(xml))
+                continue;
+            break;
+        }
+        switch (token) {
         case QXmlStreamReader::StartElement: {
             const QStringView nome = xml.name();
             ++elementos;
@@ -381,6 +425,8 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
             break;
         }
         fimAnterior = fimDoToken();
+        if (token == QXmlStreamReader::EndDocument)
+            break;
     }
     leitura.BemFormado = !xml.hasError() && elementos > 1;
     return leitura;

@@ -46,17 +46,23 @@ qsizetype proximaInstrucao(const QString& texto, qsizetype de) {
 // The text without its declaration and without the declarations of the
 // documents after it (several documents, each behind its own declaration),
 // nor the byte-order marks in front of them: the text is decoded as a whole,
-// and each document gets the UTF-8 declaration alone when it is stored.
+// and each document gets the UTF-8 declaration alone when it is stored. The
+// text is changed in place: a file of thousands of documents is not copied.
 QString semDeclaracoes(QString texto) {
-    // the first declaration removed in place: the text is not copied for it
     // (the first "<?" ... "?>" of a text that starts with no declaration may
     // be another processing instruction, which stays)
     const QString primeira = ObtemDeclaracaoXML(texto);
     if (declaracaoEm(primeira, 0))
         texto.remove(texto.indexOf(primeira), primeira.size());
-    QString saida;
-    saida.reserve(texto.size());
-    qsizetype de = 0;
+    // what is kept, stretch after stretch, moved to the front of the text
+    qsizetype de = 0, mantidos = 0;
+    const auto mantem = [&](qsizetype ate) {
+        if (mantidos != de) {
+            QChar* d = texto.data(); // detached once, when it is shared
+            std::copy(d + de, d + ate, d + mantidos);
+        }
+        mantidos += ate - de;
+    };
     for (qsizetype p = proximaInstrucao(texto, 0); p >= 0; p = proximaInstrucao(texto, de)) {
         const qsizetype q = texto.indexOf(QLatin1String("?>"), p + 2);
         if (q < 0)
@@ -65,20 +71,18 @@ QString semDeclaracoes(QString texto) {
             qsizetype ate = p;
             while (ate > de && texto.at(ate - 1) == QChar(0xFEFF))
                 --ate;
-            saida += QStringView(texto).mid(de, ate - de);
+            mantem(ate);
         } else {
-            saida += QStringView(texto).mid(de, q + 2 - de); // another processing instruction
+            mantem(q + 2); // another processing instruction
         }
         de = q + 2;
     }
-    if (de == 0)
-        saida = texto; // no declaration after the first: the text as it is
-    else
-        saida += QStringView(texto).mid(de);
+    mantem(texto.size());
+    texto.truncate(mantidos);
     qsizetype inicio = 0;
-    while (inicio < saida.size() && saida.at(inicio) == QChar(0xFEFF))
+    while (inicio < texto.size() && texto.at(inicio) == QChar(0xFEFF))
         ++inicio;
-    return inicio > 0 ? saida.mid(inicio) : saida;
+    return texto.remove(0, inicio);
 }
 
 // The value of the encoding attribute of the text's leading XML declaration,
@@ -697,6 +701,10 @@ bool TNotasFiscais::semTexto(bool soBemFormado) {
 }
 
 bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
+    if (m_leitura == TLeitura::UmPorVez) {
+        m_itens.clear();
+        m_corte = {};
+    }
     // Decoded but not narrowed: the stored XML keeps every character; only
     // the reader's text is narrowed to Windows-1252.
     // An NF-e written with a prefix, or whose end tags hold blanks, is taken
@@ -726,10 +734,10 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
         return false;
     // The events that the text carries beside its documents; a document
     // whose own cancellation is among them is marked.
-    QHash<QString, int> cancelamentos;
+    TCorte corte;
     for (const TEventoNFe& e : std::as_const(leitura.Eventos))
         if (CancelaNFe(e))
-            cancelamentos.insert(e.chNFe, e.cStat);
+            corte.cancelamentos.insert(e.chNFe, e.cStat);
     m_eventos += leitura.Eventos;
 
     // Each document runs from the end of the one before (blanks passed over)
@@ -747,16 +755,52 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
             fim = proximo(leitura.FimProcNFe, de);
         if (fim < 0)
             fim = fimNFe;
-        const QString documento = texto.mid(de, fim - de);
-        const QString paraOLeitor = semOQueNaoEConteudo(documento, de, leitura.ForaDoConteudo);
+        corte.documentos.append({de, fim});
         de = fim;
         while (de < texto.size() && texto.at(de).unicode() <= 32)
             ++de;
-        NotaFiscal* nota = Add();
-        nota->LerXML(documento, paraOLeitor);
-        nota->NFe.cStatCancelamento = cancelamentos.value(ChaveDoDocumento(nota->NFe), 0);
     }
+    corte.fora = std::move(leitura.ForaDoConteudo);
+    corte.texto = std::move(texto);
+    m_corte = std::move(corte);
+    if (m_leitura == TLeitura::UmPorVez)
+        return Documentos() > 0;
+    // Every document read now; the cut is of no use afterwards, also when
+    // the reader fails.
+    struct TLibera {
+        TCorte& corte;
+        ~TLibera() { corte = {}; }
+    } libera{m_corte};
+    for (int i = 0; i < Documentos(); ++i)
+        leCorte(i);
     return Count() > 0;
+}
+
+NotaFiscal* TNotasFiscais::leCorte(int i) {
+    const auto [de, fim] = m_corte.documentos[i];
+    const QString documento = m_corte.texto.mid(de, fim - de);
+    NotaFiscal* nota = Add();
+    nota->LerXML(documento, semOQueNaoEConteudo(documento, de, m_corte.fora));
+    nota->NFe.cStatCancelamento = m_corte.cancelamentos.value(ChaveDoDocumento(nota->NFe), 0);
+    return nota;
+}
+
+NotaFiscal* TNotasFiscais::LeDocumento(int Index) {
+    if (Index < 0 || Index >= Documentos())
+        throw platform::EArgumentOutOfRange(
+            QStringLiteral("Índice fora dos limites da lista (%1, itens %2)").arg(Index).arg(Documentos()));
+    if (m_corte.lido == Index && Count() == 1)
+        return m_itens.front().get();
+    m_itens.clear();
+    m_corte.lido = -1;
+    try {
+        leCorte(Index);
+    } catch (...) {
+        m_itens.clear();
+        throw;
+    }
+    m_corte.lido = Index;
+    return m_itens.front().get();
 }
 
 bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe) {

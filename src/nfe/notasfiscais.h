@@ -10,10 +10,12 @@
 #include "nfe/nfe_tipos.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nfe {
@@ -81,9 +83,29 @@ public:
     void Clear() {
         m_itens.clear();
         m_eventos.clear();
+        m_corte = {};
     }
 
-    // Each true when the list holds an entry afterwards. The text is parsed
+    // How a load holds the documents of its text. Todos (the default): the
+    // load reads every document into the list. UmPorVez: the load reads
+    // none; it keeps the text cut into its documents (Documentos), and
+    // LeDocumento reads one of them into the list as its only entry, the one
+    // read before dropped: a file of thousands of NF-e holds the parsed form
+    // of one at a time. A load in this way replaces the cut and the entry of
+    // the one before; the entries read one at a time have no NomeArq.
+    enum class TLeitura { Todos, UmPorVez };
+    void DefineLeitura(TLeitura leitura) { m_leitura = leitura; }
+    // The documents the text loaded last (UmPorVez) was cut into.
+    int Documentos() const { return static_cast<int>(m_corte.documentos.size()); }
+    // Document `Index` of that text read as a load reads it (its own
+    // cancellation among the text's events marked), the list's only entry
+    // afterwards; the entry itself, unread again, when it was the one read
+    // last. Index outside the documents raises EArgumentOutOfRange, reader
+    // failures raise and leave the list empty.
+    NotaFiscal* LeDocumento(int Index);
+
+    // Each true when the list holds an entry afterwards (UmPorVez: when the
+    // text holds a document). The text is parsed
     // once (LeituraDoTexto); a text without an end tag of an NFe element of
     // the NF-e namespace or of none ("</NFe>", blanks before its ">" or a
     // prefix of the NF-e namespace too) in its markup adds nothing, and one
@@ -138,9 +160,22 @@ public:
     const TBytesForaDoUTF8& ForaDoUTF8() const { return m_foraDoUTF8; }
 
 private:
+    // A loaded text cut into its documents: the text as the reader reads it,
+    // where each document lies in it, the stretches the reader must not read
+    // (TLeituraDoTexto::ForaDoConteudo) and the cStat of each key's
+    // cancellation that the text carries.
+    struct TCorte {
+        QString texto;
+        QList<std::pair<qsizetype, qsizetype>> documentos, fora;
+        QHash<QString, int> cancelamentos;
+        int lido = -1; // the document the list holds (UmPorVez), -1 none
+    };
+
     bool carrega(const QString& decodificado, bool soBemFormado);
     // A text that is not what its byte-order mark says: not well-formed.
     bool semTexto(bool soBemFormado);
+    // Reads document `i` of the cut into a new entry of the list.
+    NotaFiscal* leCorte(int i);
 
     TNFeComponente* m_componente;
     bool m_bemFormado = false;
@@ -148,6 +183,8 @@ private:
     QString m_raiz;
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
     QList<TEventoNFe> m_eventos;
+    TLeitura m_leitura = TLeitura::Todos;
+    TCorte m_corte;
 };
 
 // A stored document's text as the NF-e reader reads it: without its XML

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -183,50 +182,15 @@ QString naoAplicado(const char* arquivo, const Documento& d, const QString& moti
                  .arg(QLatin1String(arquivo), chave(d), motivo));
 }
 
-// One side of the imports: its documents and its texts.
-struct Lado {
-    const char* nome;
-    TTipoImportacao tipo;
-    std::function<Documento(int)> documento; // a document of this import
-    std::function<Documento(int)> recusado;  // one of the other direction
-    QString outroAutor;                      // a party that is not the emitter
-    QString inicio, fim, fimErros, recusa;
-};
-
-const Lado kLados[] = {
-    {"entrada", TTipoImportacao::Entrada,
-     [](int n) {
-         return Documento{55, 1, n, kFornecedorA, kLoja};
-     },
-     [](int n) {
-         return Documento{55, 1, n, kLoja, kCliente};
-     },
-     kFornecedorB, QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada"),
-     QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: "),
-     QStringLiteral("Processo concluido...XMLs entrada importado com erros: "),
-     QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ")},
-    {"saida", TTipoImportacao::Saida,
-     [](int n) {
-         return Documento{55, 1, n, kLoja, kCliente};
-     },
-     [](int n) {
-         return Documento{55, 1, n, kFornecedorA, kLoja};
-     },
-     kCliente, QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de saída"),
-     QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: "),
-     QStringLiteral("Processo concluido...XMLs de Saída importado com erros: "),
-     QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ")},
-};
+const LadoDaImportacao kLados[] = {kLadoEntrada, kLadoSaida};
 
 const QString kErros = QStringLiteral("-Processo concluido com erros");
-
-using Arquivos = std::vector<std::pair<const char*, QByteArray>>;
 
 // A case: the folder imported before, then the folder under test, with the
 // run's result and log, and the stored rows (number|situation) after it.
 struct CasoImportacao {
     const char* nome;
-    Arquivos antes, arquivos;
+    ArquivosDaPasta antes, arquivos;
     TResultadoImportacao resultado;
     QStringList linhas;
     QStringList gravadas;
@@ -238,14 +202,8 @@ protected:
 
     QStringList gravadas() const { return nfeteste::Gravadas(banco.db()); }
 
-    TResultadoImportacao importa(TTipoImportacao tipo, const Arquivos& arquivos, LogMemoria& log) {
-        QTemporaryDir dir;
-        for (const auto& [nome, dados] : arquivos)
-            grava(dir.filePath(QLatin1String(nome)), dados);
-        log.LimpaLog();
-        Registra(log, kSep, TImportacaoNFe::LinhaInicial(tipo));
-        TImportacaoNFe importacao(banco.db(), log);
-        return importacao.ImportaPasta(tipo, {1, kLoja}, dir.path());
+    TResultadoImportacao importa(TTipoImportacao tipo, const ArquivosDaPasta& arquivos, LogMemoria& log) {
+        return ImportaArquivos(banco.db(), tipo, arquivos, log);
     }
 
     testsupport::FirebirdTestDb banco;
@@ -267,7 +225,7 @@ QByteArray noProc(QByteArray xml, const QString& texto) {
     return xml.replace("</nfeProc>", texto.toUtf8() + "</nfeProc>");
 }
 
-std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
+std::vector<CasoImportacao> casos(const LadoDaImportacao& l, const Modelos& m) {
     const Documento a = l.documento(51), b = l.documento(52), c = l.documento(53), fora = l.recusado(54);
     // another NF-e of the same side by another emitter, where the side has one
     Documento outro = l.documento(55);
@@ -418,7 +376,7 @@ std::vector<CasoImportacao> casos(const Lado& l, const Modelos& m) {
 }
 
 TEST_F(EventosNaImportacao, GravaERegistraCadaEvento) {
-    for (const Lado& l : kLados) {
+    for (const LadoDaImportacao& l : kLados) {
         for (const CasoImportacao& c : casos(l, modelos)) {
             SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
             QSqlQuery(banco.db()).exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
@@ -443,7 +401,7 @@ TEST_F(EventosNaImportacao, GravaERegistraCadaEvento) {
 // figures add up to the folder's files.
 TEST_F(EventosNaImportacao, LoteDeEventosContaCadaArquivoUmaVez) {
     constexpr int kPorLote = 300;
-    for (const Lado& l : kLados) {
+    for (const LadoDaImportacao& l : kLados) {
         SCOPED_TRACE(l.nome);
         QSqlQuery(banco.db()).exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
         const Documento novo = l.documento(71), guardado = l.documento(72), cancelado = l.documento(73);
@@ -457,10 +415,10 @@ TEST_F(EventosNaImportacao, LoteDeEventosContaCadaArquivoUmaVez) {
         };
         LogMemoria log;
         importa(l.tipo, {{"g.xml", modelos.monta(guardado)}, {"h.xml", modelos.monta(cancelado)}}, log);
-        const Arquivos pasta{{"1.xml", modelos.monta(novo)},
-                             {"2.xml", modelos.monta(guardado)},
-                             {"3-lote.xml", lote(1000, QString())},
-                             {"4-lote.xml", lote(2000, retEvento(chave(cancelado), "135"))}};
+        const ArquivosDaPasta pasta{{"1.xml", modelos.monta(novo)},
+                                    {"2.xml", modelos.monta(guardado)},
+                                    {"3-lote.xml", lote(1000, QString())},
+                                    {"4-lote.xml", lote(2000, retEvento(chave(cancelado), "135"))}};
         ScriptedUI::current().messages.clear();
         TImportacaoNFe importacao(banco.db(), log);
         QTemporaryDir dir;
@@ -533,7 +491,7 @@ TEST_F(EventosNaImportacao, RespostaSoapCancelaANFeGuardada) {
 // A file over the cap is named by its size before it is read, and the NF-e
 // beside it is stored. A sparse file of 100 MB is made at once.
 TEST_F(EventosNaImportacao, ArquivoAcimaDoLimiteNaoELido) {
-    for (const Lado& l : kLados) {
+    for (const LadoDaImportacao& l : kLados) {
         SCOPED_TRACE(l.nome);
         QSqlQuery(banco.db()).exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
         QTemporaryDir dir;

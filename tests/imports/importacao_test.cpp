@@ -721,7 +721,7 @@ TEST(LinhaFinal, CadaTipoDeFim) {
         R resultado;
         importacao::TContagemImportacao contagem; // gravados, repetidos, ignorados, cancelados, arquivos de eventos,
                                                   // eventos não aplicados, recebidas canceladas ou denegadas, arquivos
-                                                  // na pasta
+                                                  // na pasta, lotes, NF-e dos lotes, NF-e não importadas
         const char* texto;
     };
     const C casos[] = {
@@ -802,6 +802,23 @@ TEST(LinhaFinal, CadaTipoDeFim) {
          {1, 0, 0, 1, 1, 0, 0},
          "Processo concluido...XMLs de Saída importado com erros: 2 arquivos na pasta: 1 documento gravado, 0 já "
          "gravados, 1 arquivo de eventos aplicado, 0 arquivos não importados; eventos: 1 cancelamento aplicado"},
+        // a file of one NF-e and a lot of 50 read out of 10 files: the lot
+        // once per NF-e
+        {"lote_numa_pasta_interrompida",
+         T::Entrada,
+         R::Interrompida,
+         {51, 0, 0, 0, 0, 0, 0, 10, 1, 50, 0},
+         "Processo concluido...XMLs entrada importado com erros: 2 de 10 arquivos da pasta lidos (1 com 50 NF-e): 51 "
+         "documentos gravados, 0 já gravados, 0 arquivos não importados"},
+        // two lots of 3 and 4 NF-e, two of whose NF-e were not imported, and
+        // a file of events
+        {"dois_lotes_com_nfe_nao_importadas",
+         T::Saida,
+         R::ComErros,
+         {4, 1, 0, 1, 1, 0, 0, 3, 2, 7, 2},
+         "Processo concluido...XMLs de Saída importado com erros: 3 arquivos na pasta (2 com 7 NF-e): 4 documentos "
+         "gravados, 1 já gravado, 1 arquivo de eventos aplicado, 2 NF-e não importadas, 0 arquivos não importados; "
+         "eventos: 1 cancelamento aplicado"},
         {"recusada_sem_linha", T::Entrada, R::Recusada, {1, 0, 0, 0, 0, 0, 0}, ""},
     };
     for (const C& c : casos)

@@ -3,6 +3,7 @@
 // Small NF-e/NFC-e documents for the import tests and the benchmark, built
 // from the fixture templates in fixtures/.
 
+#include "imports/importacaonfe.h"
 #include "imports/logimportacao.h"
 #include "nfe/chaveacesso.h"
 
@@ -13,8 +14,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -131,6 +134,15 @@ inline QByteArray comNome(QByteArray xml, const QString& cnpj, const QByteArray&
     return xml.replace("<xNome>" + nomeDe(cnpj).toLatin1() + "</xNome>", "<xNome>" + nome + "</xNome>");
 }
 
+// The documents in one file, as a lot of them comes from a supplier's portal:
+// one declaration, a <lote> element, and each document without its own.
+inline QByteArray emLote(const std::vector<QByteArray>& documentos) {
+    QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lote>";
+    for (const QByteArray& d : documentos)
+        r += '\n' + d.mid(d.startsWith("<?xml") ? d.indexOf("?>") + 2 : 0).trimmed();
+    return r + "\n</lote>\n";
+}
+
 inline void grava(const QString& caminho, const QByteArray& dados) {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
@@ -169,6 +181,76 @@ public:
     int gaugePosicao = 0;
     int eventos = 0;
 };
+
+// The files of a folder: name and bytes.
+using ArquivosDaPasta = std::vector<std::pair<const char*, QByteArray>>;
+
+// Imports a folder of `arquivos` into store `loja` as the walk alone does,
+// the log emptied and given the start line first.
+inline importacao::TResultadoImportacao ImportaArquivos(const QSqlDatabase& db, importacao::TTipoImportacao tipo,
+                                                        const ArquivosDaPasta& arquivos, LogMemoria& log,
+                                                        int loja = 1) {
+    QTemporaryDir dir;
+    for (const auto& [nome, dados] : arquivos)
+        grava(dir.filePath(QLatin1String(nome)), dados);
+    log.LimpaLog();
+    importacao::Registra(log, importacao::TImportacaoNFe::Separador(tipo),
+                         importacao::TImportacaoNFe::LinhaInicial(tipo));
+    return importacao::TImportacaoNFe(db, log).ImportaPasta(tipo, {loja, kLoja}, dir.path());
+}
+
+// One of the three NF-e imports as the tests meet it: its documents, one of
+// the other direction, and its texts (the start line as the log holds it,
+// after the date and time).
+struct LadoDaImportacao {
+    const char* nome;
+    importacao::TTipoImportacao tipo;
+    std::function<Documento(int)> documento; // a document of this import
+    std::function<Documento(int)> recusado;  // one of the other direction
+    QString outroAutor;                      // a party that is not the emitter
+    QString inicio, fim, fimErros, recusa;
+};
+
+inline const LadoDaImportacao kLadoEntrada{
+    "entrada",
+    importacao::TTipoImportacao::Entrada,
+    [](int n) {
+        return Documento{55, 1, n, kFornecedorA, kLoja};
+    },
+    [](int n) {
+        return Documento{55, 1, n, kLoja, kCliente};
+    },
+    kFornecedorB,
+    QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada"),
+    QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: "),
+    QStringLiteral("Processo concluido...XMLs entrada importado com erros: "),
+    QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ")};
+inline const LadoDaImportacao kLadoSaida{
+    "saida",
+    importacao::TTipoImportacao::Saida,
+    [](int n) {
+        return Documento{55, 1, n, kLoja, kCliente};
+    },
+    [](int n) {
+        return Documento{55, 1, n, kFornecedorA, kLoja};
+    },
+    kCliente,
+    QStringLiteral(": Processo iniciado... SPED ICMS/IPI importação XMLs de saída"),
+    QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: "),
+    QStringLiteral("Processo concluido...XMLs de Saída importado com erros: "),
+    QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ")};
+// The issued import of the EFD-Contribuições window: the issued import's
+// documents and texts, its log lines after "- ".
+inline const LadoDaImportacao kLadoSaidaPis{
+    "saida_pis",
+    importacao::TTipoImportacao::SaidaPis,
+    kLadoSaida.documento,
+    kLadoSaida.recusado,
+    kCliente,
+    QStringLiteral("- Processo iniciado...Sped PIS/COFINS Importação XML de saída"),
+    kLadoSaida.fim,
+    kLadoSaida.fimErros,
+    kLadoSaida.recusa};
 
 // number|situation of each stored row, in the order stored.
 inline QStringList Gravadas(const QSqlDatabase& db) {

@@ -4,6 +4,7 @@
 #include "nfe/eventos.h"
 #include "nfe/notasfiscais.h"
 #include "nfe_fixtures.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,43 @@ const Corte kCortes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Textos, CorteDoTexto, ::testing::ValuesIn(kCortes),
                          [](const ::testing::TestParamInfo<Corte>& info) { return std::string(info.param.nome); });
+
+// A long text is handed to the parse a part at a time: the cases above, each
+// repeated in one lot until it spans several parts, are cut and read as the
+// short ones are wherever a part ends (the blanks in front move the ends),
+// one document held at a time; the lot cut short keeps the documents before.
+TEST(LeituraDoTexto, TextoLongoLidoComoOCurto) {
+    for (const Corte& c : kCortes) {
+        if (!c.bemFormado || c.documentos == 0)
+            continue;
+        for (const int desvio : {0, 333}) {
+            SCOPED_TRACE(std::string(c.nome) + " desvio " + std::to_string(desvio));
+            QByteArray texto = "<lote>" + QByteArray(desvio, ' ');
+            int repeticoes = 0;
+            for (; texto.size() < 135 * 1024; ++repeticoes)
+                texto += c.texto + '\n';
+            TNFeComponente arquivo;
+            TNotasFiscais& notas = arquivo.NotasFiscais;
+            notas.DefineLeitura(TNotasFiscais::TLeitura::UmPorVez);
+            for (const bool inteiro : {true, false}) {
+                EXPECT_TRUE(notas.LoadFromFileData(inteiro ? texto + "</lote>" : texto, QStringLiteral("c.xml")));
+                ASSERT_EQ(notas.Documentos(), repeticoes * c.documentos);
+                EXPECT_EQ(notas.Count(), 0);
+                for (int i = 0; inteiro && i < notas.Documentos(); ++i) {
+                    const NotaFiscal* nota = notas.LeDocumento(i);
+                    ASSERT_EQ(nota->NFe.Ide.nNF, 4801) << i;
+                    ASSERT_EQ(nota->NFe.procNFe.cStat, 100) << i;
+                }
+                EXPECT_EQ(notas.Count(), inteiro ? 1 : 0);
+                EXPECT_THROW(notas.LeDocumento(notas.Documentos()), platform::EArgumentOutOfRange);
+                // as an import reads a file: the lot cut short is no XML
+                EXPECT_EQ(notas.LoadFromFileData(inteiro ? texto + "</lote>" : texto, QStringLiteral("c.xml"), true),
+                          inteiro);
+                EXPECT_EQ(notas.BemFormado(), inteiro);
+            }
+        }
+    }
+}
 
 // In a file, an element named NFe of another namespace is no NF-e.
 TEST(LeituraDoTexto, NFeDeOutroNamespace) {
