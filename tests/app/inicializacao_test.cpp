@@ -33,6 +33,19 @@ protected:
     }
 };
 
+// The start ended before any window, with one error box: its text (empty,
+// with a failure, when there is no such box).
+QString FimAntesDeQualquerJanela() {
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_EQ(F_sped_fsical, nullptr);
+    const auto& ui = testsupport::ScriptedUI::current();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    if (ui.messages.size() != 1u)
+        return {};
+    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+    return ui.messages[0].text;
+}
+
 TEST_F(InicializacaoTest, BancoDaRetaguardaAcessivelAbreAJanelaPrincipal) {
     criaCidades();
     criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
@@ -133,11 +146,7 @@ TEST_F(InicializacaoTest, BancoPadraoAusenteEncerraAntesDeQualquerJanela) {
     iniRetaguarda(banco->path()); // whatever the back-office INI file says
     config.BancoPadrao = pasta.filePath(QStringLiteral("nao-existe.fdb"));
     EXPECT_FALSE(CriaProgramaEJanelas(config));
-    EXPECT_EQ(DM, nullptr);
-    EXPECT_EQ(F_sped_fsical, nullptr);
-    const auto& ui = testsupport::ScriptedUI::current();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+    FimAntesDeQualquerJanela();
 }
 
 // A back-office default database that does not open, a wrong path (on the
@@ -186,11 +195,7 @@ TEST_P(BancoPadraoQueNaoAbre, NomeiaAChaveEOArquivoDeConfiguracao) {
         break;
     }
     EXPECT_FALSE(CriaProgramaEJanelas(config));
-    EXPECT_EQ(DM, nullptr);
-    EXPECT_EQ(F_sped_fsical, nullptr);
-    const auto& ui = testsupport::ScriptedUI::current();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+    const QString texto = FimAntesDeQualquerJanela();
     const QString arquivo = pasta.filePath(QStringLiteral("quorix_sped.ini"));
     const QString frase =
         c.falha == TFalhaBancoPadrao::SenhaNoServidor
@@ -202,7 +207,6 @@ TEST_P(BancoPadraoQueNaoAbre, NomeiaAChaveEOArquivoDeConfiguracao) {
                   "do arquivo %2 (o caminho do banco de dados; num servidor Firebird, servidor/porta:caminho "
                   "no servidor).\n\n")
                   .arg(config.BancoPadrao, arquivo);
-    const QString& texto = ui.messages[0].text;
     EXPECT_TRUE(texto.startsWith(frase + QString::fromUtf8(c.textoDoMotor))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(config.SenhaAdministrador)) << "the password is shown";
 }
