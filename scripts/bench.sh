@@ -7,17 +7,23 @@
 # 1,000 NFC-e into a store already holding 300,000 rows beside an empty one
 # (razao_loja_cheia), and 1,000 entry NF-e into a store whose numbers repeat
 # for 300 suppliers (30,000 rows) beside a store of as many rows of other
-# numbers (razao_numero_repetido), on Firebird and, when MYSQL_TEST_* name a
-# server, on MariaDB; and 1,000 NFC-e in one file, a lot, against the same
-# NFC-e one per file (razao_lote, goal 1.5) with the lot's growth of peak
-# memory over its size (razao_memoria_lote, goal 4).
+# numbers (razao_numero_repetido), on Firebird and on MariaDB: the server
+# MYSQL_TEST_* name, else one of the benchmarks' own started as the tests'
+# is (scripts/servidores-teste.sh, port QUORIX_TEST_MYSQL_PORT or 13306);
+# and 1,000 NFC-e in one file, a lot, against the same NFC-e one per file
+# (razao_lote, goal 1.5) with the lot's growth of peak memory over its size
+# (razao_memoria_lote, goal 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh
+bash scripts/install-packages.sh --testes
 
-WORK=$(mktemp -d); chmod 755 "$WORK"
+WORK=$(mktemp -d); chmod 755 "$WORK" # the user mysql reaches its folder (root's run)
 mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
-trap 'rm -rf "$WORK"' EXIT
+source scripts/servidores-teste.sh
+trap 'para_servidores; rm -rf "$WORK"' EXIT
+if [ -z "${MYSQL_TEST_HOST:-}" ]; then
+  inicia_mariadb "$WORK/mysql" "${QUORIX_TEST_MYSQL_PORT:-13306}" || echo "MariaDB not started: its benchmark reports an ERROR" >&2
+fi
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

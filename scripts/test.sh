@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: embedded Firebird databases in a
-# private folder, a MariaDB server of its own on 127.0.0.1:13306
-# (QUORIX_TEST_MYSQL_PORT gives another port), and the machine's Firebird
-# server (firebird3.0-server) on 127.0.0.1:3050, which it stops, starts with
-# a fresh SYSDBA password and stops again at the end.
+# private folder, and servers of the tests' own (scripts/servidores-teste.sh)
+# in the same folder: a MariaDB on 127.0.0.1:13306 and a Firebird server on
+# 127.0.0.1:13050 (QUORIX_TEST_MYSQL_PORT and QUORIX_TEST_FB_PORT give other
+# ports), both stopped at the end. The machine's own servers are left alone;
+# none of it needs root (only the package install does).
 #
 # No test may hang the run: ctest ends a case after LIMITE_CASO seconds, and
 # each test program run whole is ended after LIMITE_PROGRAMA seconds; either
 # fails the run naming the case or the program (limits below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh
+bash scripts/install-packages.sh --testes
 
 # The whole run (build, tests, benchmarks) took 804 s on 8 cores; no case
 # waits on purpose for more than seconds. A case gets 600 s, a program run
@@ -19,76 +20,19 @@ bash scripts/install-packages.sh
 LIMITE_CASO=${QUORIX_TEST_LIMITE_CASO:-600}
 LIMITE_PROGRAMA=${QUORIX_TEST_LIMITE_PROGRAMA:-1500}
 PORTA_MYSQL=${QUORIX_TEST_MYSQL_PORT:-13306}
+PORTA_FIREBIRD=${QUORIX_TEST_FB_PORT:-13050}
 
-WORK=$(mktemp -d); chmod 755 "$WORK"
+WORK=$(mktemp -d); chmod 755 "$WORK" # the user mysql reaches its folder (root's run)
 mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
 
-MY=$WORK/mysql
-MYPID=""
-FBSRV=""
+source scripts/servidores-teste.sh
 cleanup() {
-  if [ -n "$FBSRV" ]; then
-    /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
-  fi
-  if [ -n "$MYPID" ]; then
-    mariadb-admin --socket="$MY/run/mysqld.sock" -uroot shutdown >/dev/null 2>&1 || kill "$MYPID" 2>/dev/null || true
-    wait "$MYPID" 2>/dev/null || true
-  fi
+  para_servidores
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-if command -v mariadbd >/dev/null 2>&1 && [ "$(id -u)" = 0 ]; then
-  mkdir -p "$MY/data" "$MY/run" "$MY/tmp"; chown -R mysql:mysql "$MY"
-  mariadb-install-db --no-defaults --user=mysql --datadir="$MY/data" --tmpdir="$MY/tmp" \
-    --auth-root-authentication-method=socket --skip-test-db >"$MY/install.log" 2>&1
-  mariadbd --no-defaults --user=mysql --datadir="$MY/data" --tmpdir="$MY/tmp" --socket="$MY/run/mysqld.sock" \
-    --pid-file="$MY/run/mysqld.pid" --bind-address=127.0.0.1 --port="$PORTA_MYSQL" --skip-name-resolve \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    --innodb-buffer-pool-size=64M --log-error="$MY/error.log" </dev/null >/dev/null 2>&1 &
-  MYPID=$!
-  for i in $(seq 100); do
-    mariadb-admin --socket="$MY/run/mysqld.sock" -uroot ping >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  MY_PW=$(head -c 12 /dev/urandom | base64 | tr -dc A-Za-z0-9)
-  mariadb --socket="$MY/run/mysqld.sock" -uroot -e "CREATE USER 'quorix'@'127.0.0.1' IDENTIFIED BY '$MY_PW';
-    GRANT ALL ON *.* TO 'quorix'@'127.0.0.1';"
-  export MYSQL_TEST_HOST=127.0.0.1 MYSQL_TEST_PORT=$PORTA_MYSQL MYSQL_TEST_USER=quorix MYSQL_TEST_PASSWORD=$MY_PW
-else
-  echo "MariaDB not started (needs root and mariadbd): its tests will be skipped" >&2
-fi
-
-# The Firebird server for the tests of a server attachment (FB_SERVER_*).
-# The package's install leaves it stopped (policy-rc.d): SYSDBA's password is
-# set while it is stopped (the server holds its security database), and it
-# starts without this script's FIREBIRD_LOCK and TMPDIR, which it would
-# inherit. The init script says "done" even when the server dies at once:
-# the port is polled. Its files go in a folder of the user `firebird`.
-if [ -x /etc/init.d/firebird3.0 ] && [ "$(id -u)" = 0 ]; then
-  /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
-  FB_PW=$(head -c 12 /dev/urandom | base64 | tr -dc A-Za-z0-9)
-  # isql-fb opens the security database with the embedded engine: lock
-  # files of its own, none left as root's where the server keeps its own.
-  mkdir -p "$WORK/fblock-isql"
-  echo "CREATE OR ALTER USER SYSDBA PASSWORD '$FB_PW' USING PLUGIN Srp; COMMIT;" |
-    FIREBIRD_LOCK="$WORK/fblock-isql" isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb
-  FBSRV=1
-  env -u FIREBIRD_LOCK -u TMPDIR /etc/init.d/firebird3.0 start >/dev/null
-  for i in $(seq 50); do
-    (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null && break
-    if [ "$i" = 50 ]; then
-      echo "The Firebird server did not start:" >&2
-      tail -20 /var/log/firebird/firebird3.0.log >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  mkdir -p "$WORK/fbsrv"; chown firebird:firebird "$WORK/fbsrv"
-  export FB_SERVER_HOST=127.0.0.1 FB_SERVER_PORT=3050 FB_SERVER_DIR=$WORK/fbsrv FB_SERVER_PASSWORD=$FB_PW
-else
-  echo "Firebird server not started (needs root and firebird3.0-server): its tests will be skipped" >&2
-fi
+inicia_mariadb "$WORK/mysql" "$PORTA_MYSQL" || echo "MariaDB tests will be skipped" >&2
+inicia_firebird "$WORK/fbsrv" "$PORTA_FIREBIRD" || echo "Firebird server tests will be skipped" >&2
 
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null

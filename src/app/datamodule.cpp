@@ -38,6 +38,26 @@ private:
     QSqlRecord m_registro;
 };
 
+// The engine's reason why the back-office default database did not open,
+// after a sentence that names the setting to check: the password, when the
+// engine refused the login, else the database itself. A database open in
+// another program is said so already and keeps its text.
+QString MotivoBancoPadrao(const QString& erro, const TConfiguracao& config) {
+    if (erro.contains(QLatin1String("Database already opened with engine instance")))
+        return erro;
+    const QString arquivo = TConfiguracao::NomeArquivo();
+    const QString frase =
+        erro.contains(QLatin1String("user name and password are not defined"))
+            ? QStringLiteral("O banco de dados %1 recusou o usuário SYSDBA e a sua senha: confira "
+                             "SenhaAdministrador, na seção [Configuracao] do arquivo %2.")
+                  .arg(config.BancoPadrao, arquivo)
+            : QStringLiteral("O banco de dados %1 não pôde ser aberto: confira BancoPadrao, na seção "
+                             "[Configuracao] do arquivo %2 (o caminho do banco de dados; num servidor Firebird, "
+                             "servidor/porta:caminho no servidor).")
+                  .arg(config.BancoPadrao, arquivo);
+    return frase + QStringLiteral("\n\n") + erro;
+}
+
 } // namespace
 
 TDM::TDM(const TConfiguracao& config) : Config(config), conecta(QStringLiteral("conecta")) {
@@ -47,7 +67,11 @@ TDM::TDM(const TConfiguracao& config) : Config(config), conecta(QStringLiteral("
     conecta.SetParam(QStringLiteral("Port"), QStringLiteral("3050"));
     conecta.SetParam(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
     conecta.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    conecta.Open();
+    try {
+        conecta.Open();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(MotivoBancoPadrao(e.message(), Config));
+    }
 }
 
 TDM::~TDM() {

@@ -17,7 +17,9 @@ namespace app {
 class TDM {
 public:
     // Opens `conecta` on the back-office's default database with the stored
-    // parameters; throws EDatabaseError when that fails.
+    // parameters; throws EDatabaseError when that fails, the engine's text
+    // after a sentence naming the setting to check (BancoPadrao, or
+    // SenhaAdministrador when the login was refused) and the settings file.
     explicit TDM(const TConfiguracao& config);
     ~TDM();
     TDM(const TDM&) = delete;

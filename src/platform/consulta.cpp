@@ -64,8 +64,15 @@ int LinhasAfetadas(const QSqlQuery& q) {
 
 bool ProximaLinha(QSqlQuery& q) {
     const TChamadaVigiada vigia(q);
-    if (q.next())
+    const bool erroAntes = q.lastError().type() != QSqlError::NoError;
+    if (q.next()) {
+        // QIBASE reads a row's blobs as it moves to the row: a blob whose
+        // read fails (its connection lost midway, say) leaves the row with
+        // the column null and the error in lastError(), and next() true.
+        if (!erroAntes && q.lastError().type() != QSqlError::NoError)
+            throw EErroSql(q.lastError());
         return true;
+    }
     const QSqlError erro = q.lastError();
     if (erro.type() != QSqlError::NoError)
         throw EErroSql(erro);

@@ -64,8 +64,9 @@ int LinhasAfetadas(const QSqlQuery& q);
 
 // Moves to the next row: true on a row, false past the last one. On
 // Firebird the rows come from the server as they are read: a fetch that
-// fails midway (a lost connection, say) raises EErroSql, never ends the rows
-// early. On a watched attachment the end of the rows also ends the
+// fails midway (a lost connection, say), also in the read of a row's blob,
+// raises EErroSql, never ends the rows early nor gives a row without its
+// blob. On a watched attachment the end of the rows also ends the
 // statement's own transaction under the limit (`q` is then cleared), which
 // the driver would otherwise do when `q` goes away.
 bool ProximaLinha(QSqlQuery& q);

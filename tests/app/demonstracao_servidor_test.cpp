@@ -2,10 +2,10 @@
 // `quorix_demo_setup --firebird` and `--mysql`, and a station set up on it
 // as the README's "Several stations" says.
 //
-// The Firebird server cases run when FB_SERVER_DIR (a folder of the server
-// on 127.0.0.1/3050 that the user `firebird` may write) and
-// FB_SERVER_PASSWORD (SYSDBA's) are set; the MySQL cases when the
-// MYSQL_TEST_* variables are.
+// The Firebird server cases run on the tests' server (FB_SERVER_HOST and
+// FB_SERVER_PORT) when FB_SERVER_DIR (a folder of it that the server's user
+// may write) and FB_SERVER_PASSWORD (SYSDBA's) are set; the MySQL cases when
+// the MYSQL_TEST_* variables are.
 
 #include "demotest.h"
 
@@ -42,8 +42,7 @@ using testsupport::ScriptedUI;
 namespace {
 
 enum class Servidor { Firebird, MySQL };
-
-const QString kServidorFirebird = QStringLiteral("127.0.0.1/3050");
+using ServidorFb = testsupport::FirebirdServidorTestDb; // the tests' Firebird server
 
 // Drops a database of the Firebird server (every attachment to it closed).
 void ApagaBancoFirebird(const QString& caminho, const QString& senha) {
@@ -72,11 +71,10 @@ protected:
         const QString unico = QUuid::createUuid().toString(QUuid::Id128).left(16);
         QSqlDatabase d;
         if (GetParam() == Servidor::Firebird) {
-            if (qEnvironmentVariableIsEmpty("FB_SERVER_DIR") || qEnvironmentVariableIsEmpty("FB_SERVER_PASSWORD"))
-                GTEST_SKIP() << "FB_SERVER_DIR/FB_SERVER_PASSWORD not set";
-            senha = qEnvironmentVariable("FB_SERVER_PASSWORD");
-            arquivo = qEnvironmentVariable("FB_SERVER_DIR") + QStringLiteral("/demo_") + unico + QStringLiteral(".fdb");
-            CriaBancoFirebird(kServidorFirebird + QLatin1Char(':') + arquivo, QStringLiteral("SYSDBA"), senha);
+            QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+            senha = ServidorFb::password();
+            arquivo = ServidorFb::folder() + QStringLiteral("/demo_") + unico + QStringLiteral(".fdb");
+            CriaBancoFirebird(nomeFirebird(), QStringLiteral("SYSDBA"), senha);
             criado = true;
             d = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), kConexao);
             d.setDatabaseName(nomeFirebird());
@@ -115,7 +113,7 @@ protected:
             ApagaBancoFirebird(nomeFirebird(), senha);
     }
 
-    QString nomeFirebird() const { return kServidorFirebird + QLatin1Char(':') + arquivo; }
+    QString nomeFirebird() const { return ServidorFb::servidor() + QLatin1Char(':') + arquivo; }
     QSqlDatabase db() const { return QSqlDatabase::database(kConexao, false); }
     Motor motor() const { return GetParam() == Servidor::Firebird ? Motor::Firebird : Motor::MySQL; }
 
@@ -252,8 +250,8 @@ TEST_P(DemoServidor, EstacaoComoOReadmeDizAbreALojaDoServidor) {
         config.SenhaAdministrador = senha;
         QFile ini(config.IniRetaguarda);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write((QStringLiteral("[Web]\r\nServidor=127.0.0.1\r\nPorta=3050\r\ndataBase=") + arquivo +
-                   QStringLiteral("\r\nprotocolo=TCPIP\r\n"))
+        ini.write(QStringLiteral("[Web]\r\nServidor=%1\r\nPorta=%2\r\ndataBase=%3\r\nprotocolo=TCPIP\r\n")
+                      .arg(ServidorFb::host(), QString::number(ServidorFb::port()), arquivo)
                       .toUtf8());
     } else {
         // BancoPadrao an empty Firebird database, only opened; no
@@ -278,7 +276,8 @@ TEST_P(DemoServidor, EstacaoComoOReadmeDizAbreALojaDoServidor) {
     if (GetParam() == Servidor::Firebird) {
         EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(DM->conecta.isFirebird());
-        EXPECT_EQ(DM->conecta.Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(DM->conecta.Param(QStringLiteral("Server")), ServidorFb::host());
+        EXPECT_EQ(DM->conecta.Param(QStringLiteral("Port")), QString::number(ServidorFb::port()));
     } else {
         EXPECT_EQ(avisos, QStringList{QStringLiteral("Atenção...ocorreu uma erro ao conectar com servidor local!")});
         EXPECT_EQ(DM->conecta.database().driverName(), QStringLiteral("QMYSQL"));

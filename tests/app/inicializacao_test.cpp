@@ -33,6 +33,19 @@ protected:
     }
 };
 
+// The start ended before any window, with one error box: its text (empty,
+// with a failure, when there is no such box).
+QString FimAntesDeQualquerJanela() {
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_EQ(F_sped_fsical, nullptr);
+    const auto& ui = testsupport::ScriptedUI::current();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    if (ui.messages.size() != 1u)
+        return {};
+    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+    return ui.messages[0].text;
+}
+
 TEST_F(InicializacaoTest, BancoDaRetaguardaAcessivelAbreAJanelaPrincipal) {
     criaCidades();
     criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
@@ -133,12 +146,79 @@ TEST_F(InicializacaoTest, BancoPadraoAusenteEncerraAntesDeQualquerJanela) {
     iniRetaguarda(banco->path()); // whatever the back-office INI file says
     config.BancoPadrao = pasta.filePath(QStringLiteral("nao-existe.fdb"));
     EXPECT_FALSE(CriaProgramaEJanelas(config));
-    EXPECT_EQ(DM, nullptr);
-    EXPECT_EQ(F_sped_fsical, nullptr);
-    const auto& ui = testsupport::ScriptedUI::current();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Error);
+    FimAntesDeQualquerJanela();
 }
+
+// A back-office default database that does not open, a wrong path (on the
+// embedded engine and on the tests' Firebird server) or a wrong SYSDBA
+// password (only a server checks it): the start says in Portuguese which key
+// of which settings file to check, the engine's text after it, and opens no
+// window.
+enum class TFalhaBancoPadrao { CaminhoEmbutido, CaminhoNoServidor, SenhaNoServidor };
+
+struct TCasoBancoPadrao {
+    const char* nome;
+    TFalhaBancoPadrao falha;
+    const char* textoDoMotor; // the start of the engine's text
+};
+
+void PrintTo(const TCasoBancoPadrao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class BancoPadraoQueNaoAbre : public apptest::BancoFixture, public ::testing::WithParamInterface<TCasoBancoPadrao> {
+protected:
+    void TearDown() override {
+        LiberaProgramaEJanelas();
+        apptest::BancoFixture::TearDown();
+    }
+};
+
+TEST_P(BancoPadraoQueNaoAbre, NomeiaAChaveEOArquivoDeConfiguracao) {
+    const TCasoBancoPadrao& c = GetParam();
+    std::unique_ptr<testsupport::FirebirdServidorTestDb> servidor;
+    switch (c.falha) {
+    case TFalhaBancoPadrao::CaminhoEmbutido:
+        config.BancoPadrao = pasta.filePath(QStringLiteral("nao-existe.fdb"));
+        break;
+    case TFalhaBancoPadrao::CaminhoNoServidor:
+        QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+        config.BancoPadrao = testsupport::FirebirdServidorTestDb::servidor() + QLatin1Char(':') +
+                             testsupport::FirebirdServidorTestDb::folder() + QStringLiteral("/nao-existe.fdb");
+        config.SenhaAdministrador = testsupport::FirebirdServidorTestDb::password();
+        break;
+    case TFalhaBancoPadrao::SenhaNoServidor:
+        QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+        servidor = std::make_unique<testsupport::FirebirdServidorTestDb>();
+        config.BancoPadrao = servidor->servidor() + QLatin1Char(':') + servidor->file();
+        config.SenhaAdministrador = servidor->password() + QStringLiteral("-errada");
+        break;
+    }
+    EXPECT_FALSE(CriaProgramaEJanelas(config));
+    const QString texto = FimAntesDeQualquerJanela();
+    const QString arquivo = pasta.filePath(QStringLiteral("quorix_sped.ini"));
+    const QString frase =
+        c.falha == TFalhaBancoPadrao::SenhaNoServidor
+            ? QStringLiteral("O banco de dados %1 recusou o usuário SYSDBA e a sua senha: confira SenhaAdministrador, "
+                             "na seção [Configuracao] do arquivo %2.\n\n")
+                  .arg(config.BancoPadrao, arquivo)
+            : QStringLiteral(
+                  "O banco de dados %1 não pôde ser aberto: confira BancoPadrao, na seção [Configuracao] "
+                  "do arquivo %2 (o caminho do banco de dados; num servidor Firebird, servidor/porta:caminho "
+                  "no servidor).\n\n")
+                  .arg(config.BancoPadrao, arquivo);
+    EXPECT_TRUE(texto.startsWith(frase + QString::fromUtf8(c.textoDoMotor))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(config.SenhaAdministrador)) << "the password is shown";
+}
+
+const TCasoBancoPadrao kCasosBancoPadrao[] = {
+    {"CaminhoErradoEmbutido", TFalhaBancoPadrao::CaminhoEmbutido, "I/O error during \"open\" operation"},
+    {"CaminhoErradoNoServidor", TFalhaBancoPadrao::CaminhoNoServidor, "I/O error during \"open\" operation"},
+    {"SenhaErradaNoServidor", TFalhaBancoPadrao::SenhaNoServidor, "Your user name and password are not defined"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, BancoPadraoQueNaoAbre, ::testing::ValuesIn(kCasosBancoPadrao),
+                         [](const ::testing::TestParamInfo<TCasoBancoPadrao>& i) { return std::string(i.param.nome); });
 
 // A second copy of the program on the embedded database: the engine lets
 // one process at a time open the file. Another process (isql-fb) holds it;

@@ -4,13 +4,16 @@
 // Firebird server; a MariaDB session ended by KILL; on Firebird an
 // attachment ended by another one. The import ends within the connection's
 // time limit with what it stored, and a later import through a working
-// connection stores the rest: nothing lost, nothing twice.
+// connection stores the rest: nothing lost, nothing twice. A generation cut
+// while it reads a stored XML says that the connection was lost.
 
+#include "generation_contrib/geracao_pis_cofins_teste.h"
 #include "nfeteste.h"
 
 #include "app/conexao.h"
 #include "generation/comum/consultas.h"
 #include "imports/importacaonfe.h"
+#include "imports/tabelaimportada.h"
 #include "platform/consulta.h"
 #include "platform/vigia.h"
 #include "support/scriptedui.h"
@@ -32,6 +35,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -184,6 +188,9 @@ public:
 
     int Porta() const { return m_porta; }
     void Corta() { m_cortado = true; }
+    // The cut once `bytes` more bytes came from the server: those reach the
+    // client, nothing after them.
+    void CortaDepoisDe(long long bytes) { m_restante = bytes; }
     void Fecha() {
         m_fim = true;
         if (m_laco.joinable())
@@ -235,10 +242,16 @@ private:
                 const auto& par = m_pares[(i - 1) / 2];
                 const int para = fds[i].fd == par.first ? par.second : par.first;
                 char buf[65536];
-                const ssize_t lidos = ::read(fds[i].fd, buf, sizeof buf);
+                ssize_t lidos = ::read(fds[i].fd, buf, sizeof buf);
                 if (lidos <= 0) {
                     ::shutdown(para, SHUT_WR);
                     continue;
+                }
+                if (const long long restante = m_restante; restante >= 0 && fds[i].fd == par.second) {
+                    lidos = static_cast<ssize_t>(std::min<long long>(lidos, restante));
+                    m_restante = restante - lidos;
+                    if (restante == lidos)
+                        m_cortado = true;
                 }
                 for (ssize_t feito = 0; feito < lidos;) {
                     const ssize_t n = ::send(para, buf + feito, static_cast<size_t>(lidos - feito), MSG_NOSIGNAL);
@@ -255,6 +268,7 @@ private:
     int m_porta = 0;
     std::vector<std::pair<int, int>> m_pares; // client, server
     std::atomic<bool> m_cortado{false};
+    std::atomic<long long> m_restante{-1}; // bytes from the server until the cut; -1: no such cut
     std::atomic<bool> m_fim{false};
     std::thread m_laco;
 };
@@ -343,6 +357,89 @@ TEST_F(ConexaoPerdida, FirebirdServidorOciosoAlemDoLimiteContinuaAberto) {
     EXPECT_TRUE(conexao.Responde());
     EXPECT_EQ(conexao.ExecSQLScalar(sql), antes);
 }
+
+// A generation whose network is cut while it reads a stored XML: every
+// stored NF-e made 256 KB longer (a comment inside its root), the link stops
+// halfway through the bytes of the first one read. The watch closes the
+// attachment at its limit (2 s here) and the generation says that the
+// connection was lost, never that the stored XML is empty or cut.
+enum class TGeracaoCortada { IcmsIpi, PisCofins };
+
+class GeracaoCortadaNoXml : public ::testing::TestWithParam<TGeracaoCortada> {};
+
+TEST_P(GeracaoCortadaNoXml, DizQueAConexaoFoiPerdida) {
+    QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+    ScriptedUI::current().reset();
+    testsupport::FirebirdServidorTestDb banco;
+    const geracaoteste::PastaPrograma programa;
+    const bool icms = GetParam() == TGeracaoCortada::IcmsIpi;
+    if (icms) {
+        geracaoteste::PreparaMes(banco.db());
+    } else {
+        contribteste::Unidades(banco.db());
+        contribteste::ImportaCaso(banco.db(), contribteste::Fixtures(QStringLiteral("consolidado")));
+    }
+    constexpr int kEnchimento = 256 * 1024;
+    const QString comentario =
+        QStringLiteral("<!-- ") + QString(kEnchimento, QLatin1Char('x')) + QStringLiteral(" -->");
+    {
+        QSqlQuery q = platform::AbreConsulta(
+            banco.db(),
+            QStringLiteral("SELECT ID, XML FROM sped_nfe_nfce_nfse_importada WHERE Modelo IN ('55', '65')"));
+        QList<std::pair<QVariant, QString>> linhas;
+        while (platform::ProximaLinha(q))
+            linhas.append({q.value(0), TextoDaColuna(q.value(1))});
+        ASSERT_FALSE(linhas.isEmpty());
+        for (auto& [id, xml] : linhas) {
+            xml.insert(xml.lastIndexOf(QStringLiteral("</")), comentario);
+            banco.exec(QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET XML = ? WHERE ID = ?"), {xml, id});
+        }
+    }
+
+    ScriptedUI::current().reset(); // the imports' boxes
+    ProxyTcp proxy(banco.port());
+    qlonglong anexo = 0;
+    {
+        app::TConexao conexao(QStringLiteral("geracao_cortada_no_xml"));
+        configura(conexao, "FB", QStringLiteral("127.0.0.1"), proxy.Porta(), banco.file(), QStringLiteral("SYSDBA"),
+                  banco.password(), 2);
+        anexo = conexao.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+        // What the generation reads before its first XML is a few KB.
+        proxy.CortaDepoisDe(kEnchimento / 2);
+        geracaoteste::LogGeracao log;
+        QElapsedTimer t;
+        t.start();
+        if (icms) {
+            icms_ipi::TGeracaoICMSIPI g(conexao.database(), &log);
+            EXPECT_EQ(g.Executa(geracaoteste::Opcoes(), geracaoteste::Loja()),
+                      icms_ipi::TResultadoGeracao::ConexaoPerdida);
+        } else {
+            pis_cofins::TGeracaoPisCofins g(conexao.database(), &log);
+            EXPECT_EQ(g.Executa(contribteste::Opcoes(), contribteste::Loja()),
+                      pis_cofins::TResultadoGeracaoPisCofins::ConexaoPerdida);
+        }
+        EXPECT_LT(t.elapsed(), 10000) << "the generation waited past the connection's limit";
+        const QString motivo = QStringLiteral("A conexão com o servidor do banco de dados foi perdida: o arquivo do "
+                                              "mês não foi gravado. Gere o arquivo de novo quando a conexão voltar.");
+        const QStringList linhas = contribteste::TextosLog(log);
+        ASSERT_GE(linhas.size(), 2);
+        EXPECT_EQ(linhas.at(linhas.size() - 2).toStdString(), (QStringLiteral("- ") + motivo).toStdString())
+            << linhas.join('\n').toStdString();
+        EXPECT_TRUE(linhas.filter(QStringLiteral("XML armazenado")).isEmpty()) << linhas.join('\n').toStdString();
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{motivo})
+            << ScriptedUI::current().texts().join('\n').toStdString();
+    }
+    // The server ends the attachment when its socket closes; then the
+    // database can be dropped.
+    proxy.Fecha();
+    esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), anexo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geracoes, GeracaoCortadaNoXml,
+                         ::testing::Values(TGeracaoCortada::IcmsIpi, TGeracaoCortada::PisCofins),
+                         [](const ::testing::TestParamInfo<TGeracaoCortada>& i) {
+                             return i.param == TGeracaoCortada::IcmsIpi ? "IcmsIpi" : "PisCofins";
+                         });
 
 // Runs `sql` with `valores` on a connection of its own to the test server,
 // from another thread, after `ms` milliseconds.

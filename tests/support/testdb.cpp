@@ -73,21 +73,27 @@ bool FirebirdServidorTestDb::Available() {
     return !qEnvironmentVariableIsEmpty("FB_SERVER_DIR") && !qEnvironmentVariableIsEmpty("FB_SERVER_PASSWORD");
 }
 
-QString FirebirdServidorTestDb::host() const {
+QString FirebirdServidorTestDb::host() {
     return qEnvironmentVariable("FB_SERVER_HOST", QStringLiteral("127.0.0.1"));
 }
-int FirebirdServidorTestDb::port() const {
+int FirebirdServidorTestDb::port() {
     return qEnvironmentVariable("FB_SERVER_PORT", QStringLiteral("3050")).toInt();
 }
-QString FirebirdServidorTestDb::password() const {
+QString FirebirdServidorTestDb::password() {
     return qEnvironmentVariable("FB_SERVER_PASSWORD");
+}
+QString FirebirdServidorTestDb::folder() {
+    return qEnvironmentVariable("FB_SERVER_DIR");
+}
+QString FirebirdServidorTestDb::servidor() {
+    return QStringLiteral("%1/%2").arg(host()).arg(port());
 }
 
 FirebirdServidorTestDb::FirebirdServidorTestDb()
-    : m_file(qEnvironmentVariable("FB_SERVER_DIR") + QStringLiteral("/quorix_t_") +
-             QUuid::createUuid().toString(QUuid::Id128).left(16) + QStringLiteral(".fdb")),
+    : m_file(folder() + QStringLiteral("/quorix_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16) +
+             QStringLiteral(".fdb")),
       m_connection(uniqueName("fbserver")) {
-    const QString nome = QStringLiteral("%1/%2:%3").arg(host()).arg(port()).arg(m_file);
+    const QString nome = servidor() + QLatin1Char(':') + m_file;
     app::CriaBancoFirebird(nome, QStringLiteral("SYSDBA"), password());
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connection);
     d.setDatabaseName(nome);

@@ -32,9 +32,10 @@ private:
 };
 
 // A throwaway database with every table of db/firebird.sql on the Firebird
-// server named by FB_SERVER_HOST (127.0.0.1 when unset), FB_SERVER_PORT
-// (3050), FB_SERVER_PASSWORD (SYSDBA's) and FB_SERVER_DIR (a folder the
-// server's user may write, where the file is made); dropped at the end.
+// server of the tests named by FB_SERVER_HOST (127.0.0.1 when unset),
+// FB_SERVER_PORT (3050 when unset), FB_SERVER_PASSWORD (SYSDBA's) and
+// FB_SERVER_DIR (a folder the server's user may write, where the file is
+// made); dropped at the end.
 class FirebirdServidorTestDb {
 public:
     static bool Available(); // FB_SERVER_DIR and FB_SERVER_PASSWORD are set
@@ -43,9 +44,11 @@ public:
     FirebirdServidorTestDb(const FirebirdServidorTestDb&) = delete;
     FirebirdServidorTestDb& operator=(const FirebirdServidorTestDb&) = delete;
 
-    QString host() const;
-    int port() const;
-    QString password() const;
+    static QString host();
+    static int port();
+    static QString password();
+    static QString folder();                       // FB_SERVER_DIR
+    static QString servidor();                     // "host/port", as a database name starts
     const QString& file() const { return m_file; } // the file's path on the server
     QSqlDatabase db() const;                       // an open QIBASE connection to it
     void exec(const QString& sql, const QVariantList& values = {}) const;
