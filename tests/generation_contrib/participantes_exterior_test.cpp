@@ -4,7 +4,8 @@
 // followed by its idEstrangeiro or, without one, by its name in capitals
 // without blanks. Each party is one 0150 under that code with its address's
 // country and neither CNPJ, CPF, IE nor municipality of the IBGE table, and
-// its documents' C100 carry the code.
+// its documents' C100 carry the code. Such a party is in no state: the EFD
+// ICMS/IPI file gives it no ICMS-ST settlement (E200).
 
 #include "duas_geracoes.h"
 
@@ -128,6 +129,8 @@ TEST_P(ParticipantesExterior, CadaParteUmCodigoComSeuPais) {
                                     QStringLiteral("EXUS778899001"), QStringLiteral("EXUS778899001")}))
         << arquivo.toStdString();
     EXPECT_TRUE(TextosLog(log).filter(QStringLiteral("Atenção!")).isEmpty()) << TextosLog(log).join('\n').toStdString();
+    // No state abroad has an ICMS-ST settlement of its own.
+    EXPECT_TRUE(Linhas(arquivo, QStringLiteral("|E200|EX|")).isEmpty()) << arquivo.toStdString();
 
     const testsupport::TVerificador verificador;
     if (verificador.Presente()) {

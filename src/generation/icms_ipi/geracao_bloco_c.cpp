@@ -414,8 +414,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 t.SetValue(g, c.VL_IPI, det.Imposto.IPI.vIPI.toDouble());
             }
 
-            // ICMS-ST per state of the other party
-            if (!ufParte.isEmpty()) {
+            // ICMS-ST per state of the other party; a party abroad ("EX")
+            // is in no state
+            if (!ufParte.isEmpty() && ufParte != QLatin1String("EX")) {
                 const TColunasE200& c = m_colE200;
                 int e = CdsE200.Locate(ufParte);
                 const bool nova = e < 0;
