@@ -2,9 +2,8 @@
 
 // One month (January 2024) written by either generation over the same stored
 // documents, for the tests that hold for both files: the EFD ICMS/IPI file
-// with the options of its own tests in the period's layout, the
-// EFD-Contribuições file in the detailed regime (block C, and its
-// participants in 0150).
+// with the options of its own tests, the EFD-Contribuições file in the
+// detailed regime (block C, and its participants in 0150).
 
 #include "geracao_pis_cofins_teste.h"
 
@@ -34,10 +33,20 @@ struct TDocumentosLoja {
     QString cpfContador = QStringLiteral("529.982.247-25");
 };
 
-// Runs generation `g` over what `db` holds; the path of the file written,
-// empty (with the test failed) when the run did not finish.
+// The EFD ICMS/IPI options of its own tests in the period's layout, which
+// the validator takes (theirs is 017, of 2023).
+inline icms_ipi::TOpcoesGeracaoICMSIPI OpcoesIcmsDoPeriodo() {
+    auto opcoes = geracaoteste::Opcoes();
+    opcoes.VersaoLeiaute = efd::TextoLeiaute(efd::LeiauteDoPeriodo(opcoes.Inicio).value());
+    return opcoes;
+}
+
+// Runs generation `g` over what `db` holds (the EFD ICMS/IPI one with
+// `opcoesIcms`); the path of the file written, empty (with the test failed)
+// when the run did not finish.
 inline QString GeraMes(TGeracao g, QSqlDatabase db, geracaoteste::LogGeracao& log,
-                       const TDocumentosLoja& documentos = {}) {
+                       const TDocumentosLoja& documentos = {},
+                       const icms_ipi::TOpcoesGeracaoICMSIPI& opcoesIcms = geracaoteste::Opcoes()) {
     const auto comDocumentos = [&](auto loja) {
         loja.CNPJ_COMPLETO = documentos.cnpjLoja;
         loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = documentos.cnpjEscritorio;
@@ -46,9 +55,7 @@ inline QString GeraMes(TGeracao g, QSqlDatabase db, geracaoteste::LogGeracao& lo
     };
     if (g == TGeracao::IcmsIpi) {
         icms_ipi::TGeracaoICMSIPI gi(db, &log);
-        auto opcoes = geracaoteste::Opcoes();
-        opcoes.VersaoLeiaute = efd::TextoLeiaute(efd::LeiauteDoPeriodo(opcoes.Inicio).value());
-        if (gi.Executa(opcoes, comDocumentos(geracaoteste::Loja())) != icms_ipi::TResultadoGeracao::Concluido) {
+        if (gi.Executa(opcoesIcms, comDocumentos(geracaoteste::Loja())) != icms_ipi::TResultadoGeracao::Concluido) {
             ADD_FAILURE() << log.linhas.join('\n').toStdString();
             return {};
         }

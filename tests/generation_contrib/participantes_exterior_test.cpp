@@ -108,7 +108,7 @@ TEST_P(ParticipantesExterior, CadaParteUmCodigoComSeuPais) {
                       {QStringLiteral("v904.xml"), modelos.monta(venda)}});
 
     geracaoteste::LogGeracao log;
-    const QString caminho = GeraMes(g, db.db(), log);
+    const QString caminho = GeraMes(g, db.db(), log, {}, OpcoesIcmsDoPeriodo());
     ASSERT_FALSE(caminho.isEmpty());
     const QByteArray arquivo = LeArquivo(caminho);
 
@@ -154,7 +154,7 @@ TEST_P(ParticipantesExterior, SemPaisNoEnderecoAvisa) {
             {{QStringLiteral("e905.xml"), NFeExterior(modelos, 905, false, "7101", {"AR20123", "Pampa SA", ""})}});
 
     geracaoteste::LogGeracao log;
-    const QString caminho = GeraMes(g, db.db(), log);
+    const QString caminho = GeraMes(g, db.db(), log, {}, OpcoesIcmsDoPeriodo());
     ASSERT_FALSE(caminho.isEmpty());
     const QStringList linhas = Linhas(LeArquivo(caminho), QStringLiteral("|0150|"));
     ASSERT_EQ(linhas.size(), 1);
