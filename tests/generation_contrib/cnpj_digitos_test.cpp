@@ -1,16 +1,15 @@
-// A CNPJ whose check digits do not match in block 0 of either file (the
-// store's in 0000, and in the EFD-Contribuições 0140 too; the accounting
-// office's in 0100; a participant's in 0150), through the whole run: the
-// file is still written with it, and the log gets an "Atenção!" line naming
-// the register and the CNPJ, counted in the end line as every warning and
-// quoted in the end box (the EFD ICMS/IPI run's warning of its layout, which
-// keeps the file from being transmitted, before it). The
-// check is the writers' own (sped::funChecaCNPJ), the alphanumeric CNPJ
-// included.
+// A CNPJ or CPF whose check digits do not match in block 0 of either file
+// (the store's CNPJ in 0000, and in the EFD-Contribuições 0140 too; the
+// accounting office's CNPJ and the accountant's CPF in 0100; a participant's
+// CNPJ or CPF in 0150), through the whole run: the file is still written with
+// it, and the log gets an "Atenção!" line naming the register and the
+// number, counted in the end line as every warning and quoted in the end box
+// (the EFD ICMS/IPI run's warning of its layout, which keeps the file from
+// being transmitted, before it). The check is the writers' own
+// (sped::funChecaCNPJ, the alphanumeric CNPJ included; sped::funChecaCPF).
 
-#include "geracao_pis_cofins_teste.h"
+#include "duas_geracoes.h"
 
-#include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -25,8 +24,6 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-enum class TGeracao { IcmsIpi, PisCofins };
-
 // The demo store's 11.222.333/0001-81 with its last digit changed.
 // 99.888.777/0001-66: the weights 5 4 3 2 9 8 7 6 5 4 3 2 on 998887770001
 // give 342, 342 mod 11 = 1, a first digit 0; with it, 6 5 4 3 2 9 8 7 6 5 4
@@ -35,19 +32,23 @@ enum class TGeracao { IcmsIpi, PisCofins };
 // 85+72+3+4+27+152+140+24+0+0+0+2 = 509, 509 mod 11 = 3, first digit 8;
 // 102+90+4+6+6+171+160+28+0+0+0+3+16 = 586, 586 mod 11 = 3, second digit 8:
 // "88" is due.
+// 529.982.247-26, the test accountant's 529.982.247-25 with its last digit
+// changed: the weights 10 to 2 on 529982247 give 295, 295 mod 11 = 9, a
+// first digit 11 - 9 = 2; the weights 11 to 2 on 5299822472 give 347,
+// 347 mod 11 = 6, a second digit 11 - 6 = 5: "25" is due.
 const QString kLojaErrada = QStringLiteral("11222333000180");
 const QString kEscritorioErrado = QStringLiteral("AB123CD4000105");
 const QString kClienteErrado = QStringLiteral("99888777000166");
+const QString kCpfErrado = QStringLiteral("52998224726");
 
 struct TCasoCnpj {
     std::string nome;
     TGeracao geracao;
-    QString cnpjLoja = nfeteste::kLoja;
-    QString cnpjEscritorio = QStringLiteral("11.444.777/0001-61");
-    bool vendaAoCliente = false; // a sale of the store to kClienteErrado, stored
-    QString aviso;               // the log's line
-    QString registro;            // the file's register that carries the CNPJ
-    QString cnpjNoArquivo;       // as the file writes it
+    TDocumentosLoja documentos;
+    QString cliente;       // a sale of the store to this CNPJ/CPF, stored; empty: none
+    QString aviso;         // the log's line
+    QString registro;      // the file's register that carries the number
+    QString cnpjNoArquivo; // as the file writes it
 };
 
 void PrintTo(const TCasoCnpj& c, std::ostream* os) {
@@ -65,18 +66,24 @@ std::vector<TCasoCnpj> Casos() {
         QStringLiteral("- Atenção! CNPJ AB123CD4000105 do registro 0100 (o escritório de contabilidade) com dígitos "
                        "verificadores que não conferem: o validador recusa o arquivo. ") +
         kCorrecaoRetaguarda;
+    const QString avisoContador = QStringLiteral("- Atenção! CPF 52998224726 do registro 0100 (o contador) com dígitos "
+                                                 "verificadores que não conferem: o validador recusa o arquivo. ") +
+                                  kCorrecaoRetaguarda;
     const QString avisoCliente = QStringLiteral(
         "- Atenção! CNPJ 99888777000166 do registro 0150 (o participante 99888777000166, Empresa 9988 Ltda) com "
         "dígitos verificadores que não conferem: o validador recusa o arquivo. O CNPJ vem do XML importado: confira "
         "o documento desse participante.");
+    const QString avisoClienteCpf = QStringLiteral(
+        "- Atenção! CPF 52998224726 do registro 0150 (o participante 52998224726, Empresa 5299 Ltda) com "
+        "dígitos verificadores que não conferem: o validador recusa o arquivo. O CPF vem do XML importado: confira "
+        "o documento desse participante.");
     std::vector<TCasoCnpj> casos;
     for (TGeracao g : {TGeracao::IcmsIpi, TGeracao::PisCofins}) {
         const bool icms = g == TGeracao::IcmsIpi;
-        const std::string prefixo = icms ? "IcmsIpi_" : "PisCofins_";
-        // A case of `g`: the register, the CNPJ it writes and the warning.
+        // A case of `g`: the register, the number it writes and the warning.
         const auto caso = [&](const char* nome, const QString& registro, const QString& cnpj, const QString& aviso) {
             TCasoCnpj c;
-            c.nome = prefixo + nome;
+            c.nome = NomeGeracao(g) + '_' + nome;
             c.geracao = g;
             c.registro = registro;
             c.cnpjNoArquivo = cnpj;
@@ -86,15 +93,21 @@ std::vector<TCasoCnpj> Casos() {
         TCasoCnpj loja = caso(
             "loja", icms ? QStringLiteral("0000") : QStringLiteral("0140"), kLojaErrada,
             avisoLoja.arg(icms ? QStringLiteral("do registro 0000") : QStringLiteral("dos registros 0000 e 0140")));
-        loja.cnpjLoja = kLojaErrada;
+        loja.documentos.cnpjLoja = kLojaErrada;
         casos.push_back(loja);
         TCasoCnpj escritorio =
             caso("escritorio_alfanumerico", QStringLiteral("0100"), kEscritorioErrado, avisoEscritorio);
-        escritorio.cnpjEscritorio = kEscritorioErrado;
+        escritorio.documentos.cnpjEscritorio = kEscritorioErrado;
         casos.push_back(escritorio);
+        TCasoCnpj contador = caso("contador_cpf", QStringLiteral("0100"), kCpfErrado, avisoContador);
+        contador.documentos.cpfContador = QStringLiteral("529.982.247-26");
+        casos.push_back(contador);
         TCasoCnpj cliente = caso("participante", QStringLiteral("0150"), kClienteErrado, avisoCliente);
-        cliente.vendaAoCliente = true;
+        cliente.cliente = kClienteErrado;
         casos.push_back(cliente);
+        TCasoCnpj clienteCpf = caso("participante_cpf", QStringLiteral("0150"), kCpfErrado, avisoClienteCpf);
+        clienteCpf.cliente = kCpfErrado;
+        casos.push_back(clienteCpf);
     }
     return casos;
 }
@@ -107,13 +120,13 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
     const testsupport::FirebirdTestDb db;
     const geracaoteste::PastaPrograma programa;
     Unidades(db.db());
-    if (c.vendaAoCliente) {
+    if (!c.cliente.isEmpty()) {
         QTemporaryDir pasta;
         const nfeteste::Modelos modelos(QStringLiteral(QUORIX_SOURCE_DIR "/tests/imports/fixtures"));
         nfeteste::Documento venda;
         venda.nNF = 801;
         venda.emitente = nfeteste::kLoja;
-        venda.dest = kClienteErrado;
+        venda.dest = c.cliente;
         nfeteste::grava(pasta.filePath(QStringLiteral("venda.xml")), modelos.monta(venda));
         nfeteste::LogMemoria log;
         importacao::TImportacaoNFe importacao(db.db(), log);
@@ -124,29 +137,9 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
 
     ScriptedUI::current().reset(); // the import's own box
     geracaoteste::LogGeracao log;
-    QString arquivo;
-    QString processo;
-    if (c.geracao == TGeracao::IcmsIpi) {
-        icms_ipi::TGeracaoICMSIPI g(db.db(), &log);
-        auto loja = geracaoteste::Loja();
-        loja.CNPJ_COMPLETO = c.cnpjLoja;
-        loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = c.cnpjEscritorio;
-        ASSERT_EQ(g.Executa(geracaoteste::Opcoes(), loja), icms_ipi::TResultadoGeracao::Concluido)
-            << log.linhas.join('\n').toStdString();
-        arquivo = g.CaminhoArquivo();
-        processo = QStringLiteral("SPED ICMS/IPI geração arquivo");
-    } else {
-        pis_cofins::TGeracaoPisCofins g(db.db(), &log);
-        auto opcoes = Opcoes();
-        opcoes.RegimeIndice = pis_cofins::RegimeDetalhado; // block C, and its participants in 0150
-        auto loja = Loja();
-        loja.CNPJ_COMPLETO = c.cnpjLoja;
-        loja.CNPJ_SEPARADO_CONTABIL_COMPLETO = c.cnpjEscritorio;
-        ASSERT_EQ(g.Executa(opcoes, loja), pis_cofins::TResultadoGeracaoPisCofins::Concluido)
-            << log.linhas.join('\n').toStdString();
-        arquivo = g.CaminhoArquivo();
-        processo = QStringLiteral("SPED PIS/COFINS geração arquivo");
-    }
+    const QString arquivo = GeraMes(c.geracao, db.db(), log, c.documentos);
+    ASSERT_FALSE(arquivo.isEmpty());
+    const QString processo = ProcessoGeracao(c.geracao);
 
     // The file is written, the CNPJ in it as it was read.
     const QStringList linhas = Linhas(LeArquivo(arquivo));
@@ -164,7 +157,7 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
     EXPECT_EQ(textos.at(textos.size() - 2),
               QStringLiteral("- Processo concluído... %1: %2 (linhas \"Atenção!\" acima)")
                   .arg(processo, avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos)));
-    // The other CNPJ of the case are right: no other such line.
+    // The other numbers of the case are right: no other such line.
     EXPECT_EQ(textos.filter(QStringLiteral("com dígitos verificadores que não conferem")).size(), 1)
         << textos.join('\n').toStdString();
 

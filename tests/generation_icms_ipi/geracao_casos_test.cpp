@@ -122,7 +122,9 @@ TEST_F(GeracaoCasos, OnlyTheStoresDocumentsOfThePeriodEnter) {
     EXPECT_EQ(Linhas(Gera(Opcoes()), "|C100|0|1|33000167000101|55|00|1|101|").size(), 2);
 }
 
-TEST_F(GeracaoCasos, BuyersWithoutCnpjShareOneParticipantWithTheLastData) {
+// Two buyers abroad of one idEstrangeiro are one participant, coded "EX"
+// and that identification, with the data of the last document.
+TEST_F(GeracaoCasos, BuyersOfOneForeignIdShareOneParticipantWithTheLastData) {
     for (const char* nome : {"Buyer One", "Buyer Two"})
         Executa(db.db(),
                 "INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, Situacao, XML, "
@@ -133,10 +135,12 @@ TEST_F(GeracaoCasos, BuyersWithoutCnpjShareOneParticipantWithTheLastData) {
                 "(SELECT MIN(ID) FROM sped_nfe_nfce_nfse_importada WHERE Numero = '1001')",
                 {nome});
     const QByteArray f = Gera(Opcoes());
-    EXPECT_EQ(Linhas(f, "|C100|1|0||55|00|1|7001|").size(), 2);
-    const QStringList vazios = Linhas(f, "|0150||");
-    ASSERT_EQ(vazios.size(), 1);
-    EXPECT_TRUE(vazios[0].startsWith("|0150||Buyer Two|")) << vazios[0].toStdString();
+    EXPECT_EQ(Linhas(f, "|C100|1|0|EX77|55|00|1|7001|").size(), 2);
+    EXPECT_TRUE(Linhas(f, "|C100|1|0||55|00|").isEmpty());
+    const QStringList exterior = Linhas(f, "|0150|EX77|");
+    ASSERT_EQ(exterior.size(), 1);
+    EXPECT_TRUE(exterior[0].startsWith("|0150|EX77|Buyer Two|")) << exterior[0].toStdString();
+    EXPECT_TRUE(Linhas(f, "|0150||").isEmpty());
 }
 
 TEST_F(GeracaoCasos, AccentedTextsOfTheStoredXmlReachTheFile) {

@@ -62,6 +62,10 @@ QString doRegistro(const QString& registros) {
 
 } // namespace
 
+QString NomeDocumento(TTipoDocumento tipo) {
+    return tipo == TTipoDocumento::Cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+}
+
 bool EhAviso(const QString& texto) {
     return texto.startsWith(QStringLiteral("Atenção!"));
 }
@@ -92,13 +96,14 @@ void TLogGeracao::Registra(const QString& separador, const QString& texto) {
     m_acomp.AdicionaLinha(importacao::LinhaLog(separador, texto));
 }
 
-void TLogGeracao::ConfereCnpj(const QString& registros, const QString& deQuem, const QString& cnpj,
-                              const QString& correcao) {
-    if (cnpj.isEmpty() || sped::funChecaCNPJ(cnpj))
+void TLogGeracao::ConfereDocumento(TTipoDocumento tipo, const QString& registros, const QString& deQuem,
+                                   const QString& numero, const QString& correcao) {
+    const bool confere = tipo == TTipoDocumento::Cpf ? sped::funChecaCPF(numero) : sped::funChecaCNPJ(numero);
+    if (numero.isEmpty() || confere)
         return;
-    Registra(QStringLiteral("- "), QStringLiteral("Atenção! CNPJ %1 %2 (%3) com dígitos verificadores que não "
-                                                  "conferem: o validador recusa o arquivo. %4")
-                                       .arg(cnpj, doRegistro(registros), deQuem, correcao));
+    Registra(QStringLiteral("- "), QStringLiteral("Atenção! %1 %2 %3 (%4) com dígitos verificadores que não "
+                                                  "conferem: o validador recusa o arquivo. %5")
+                                       .arg(NomeDocumento(tipo), numero, doRegistro(registros), deQuem, correcao));
 }
 
 void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
@@ -122,24 +127,37 @@ void TLogGeracao::Encerra(const QString& motivo) {
     m_acomp.MostraAbaMensagens();
 }
 
-void ConfereCnpjsDaLoja(TLogGeracao& registro, const QString& registrosLoja, const QString& cnpjLoja,
-                        const QString& cnpjEscritorio) {
+void ConfereDocumentosDaLoja(TLogGeracao& registro, const QString& registrosLoja, const QString& cnpjLoja,
+                             const QString& cnpjEscritorio, const QString& cpfContador) {
     const QString retaguarda = QStringLiteral("Corrija-o no cadastro da loja no Quorix Retaguarda, escolha a loja de "
                                               "novo e gere o arquivo novamente.");
-    registro.ConfereCnpj(registrosLoja, QStringLiteral("a empresa"), cnpjLoja, retaguarda);
-    registro.ConfereCnpj(QStringLiteral("registro 0100"), QStringLiteral("o escritório de contabilidade"),
-                         cnpjEscritorio, retaguarda);
+    registro.ConfereDocumento(TTipoDocumento::Cnpj, registrosLoja, QStringLiteral("a empresa"), cnpjLoja, retaguarda);
+    registro.ConfereDocumento(TTipoDocumento::Cnpj, QStringLiteral("registro 0100"),
+                              QStringLiteral("o escritório de contabilidade"), cnpjEscritorio, retaguarda);
+    registro.ConfereDocumento(TTipoDocumento::Cpf, QStringLiteral("registro 0100"), QStringLiteral("o contador"),
+                              cpfContador, retaguarda);
 }
 
-void ConfereCnpjParticipante(TLogGeracao& registro, const QString& codigo, const QString& nome, const QString& cnpj,
-                             bool instituicao) {
-    if (instituicao)
-        registro.ConfereCnpj(QStringLiteral("registro 0150"), QStringLiteral("a instituição financeira %1").arg(nome),
-                             cnpj, QStringLiteral("Corrija-o no cadastro da instituição e gere o arquivo novamente."));
-    else
-        registro.ConfereCnpj(QStringLiteral("registro 0150"), QStringLiteral("o participante %1, %2").arg(codigo, nome),
-                             cnpj,
-                             QStringLiteral("O CNPJ vem do XML importado: confira o documento desse participante."));
+void ConfereDocumentoParticipante(TLogGeracao& registro, const QString& codigo, const QString& nome,
+                                  const QString& documento, bool instituicao) {
+    if (instituicao) {
+        registro.ConfereDocumento(TTipoDocumento::Cnpj, QStringLiteral("registro 0150"),
+                                  QStringLiteral("a instituição financeira %1").arg(nome), documento,
+                                  QStringLiteral("Corrija-o no cadastro da instituição e gere o arquivo novamente."));
+        return;
+    }
+    const TTipoDocumento tipo = documento.size() == 14 ? TTipoDocumento::Cnpj : TTipoDocumento::Cpf;
+    registro.ConfereDocumento(
+        tipo, QStringLiteral("registro 0150"), QStringLiteral("o participante %1, %2").arg(codigo, nome), documento,
+        QStringLiteral("O %1 vem do XML importado: confira o documento desse participante.").arg(NomeDocumento(tipo)));
+}
+
+void AvisaParticipanteSemPais(TLogGeracao& registro, const QString& codigo, const QString& nome) {
+    registro.Registra(QStringLiteral("- "),
+                      QStringLiteral("Atenção! O participante %1 (%2) está no exterior e o documento não informa o "
+                                     "país: o registro 0150 foi gravado sem o código do país. Informe-o no arquivo "
+                                     "antes de transmiti-lo.")
+                          .arg(codigo, nome));
 }
 
 } // namespace geracao

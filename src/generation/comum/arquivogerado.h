@@ -27,6 +27,12 @@ bool ImpedeTransmissao(const QString& aviso);
 // How many of a run's warnings its end box quotes; it counts the others.
 inline constexpr int AvisosNaCaixa = 3;
 
+// The two documents that identify a person or company in a file.
+enum class TTipoDocumento { Cnpj, Cpf };
+
+// "CNPJ", "CPF".
+QString NomeDocumento(TTipoDocumento tipo);
+
 // The log lines of one run of a generation named `processo` ("SPED PIS/COFINS
 // geração arquivo"). Every line of the run goes through Registra, so that
 // its end knows how many warnings the run logged, wherever they came from.
@@ -40,13 +46,15 @@ public:
     // A time-stamped line (LinhaLog); a warning is kept for the end box.
     void Registra(const QString& separador, const QString& texto);
 
-    // A CNPJ that a register of the file carries, checked by its check
-    // digits (sped::funChecaCNPJ; the alphanumeric CNPJ included): when they
-    // do not match, the warning "Atenção! CNPJ <cnpj> do <registros> (<de
-    // quem>) ..." ("dos registros 0000 e 0140" for more than one) with
-    // `correcao` (what to do), kept as every warning.
-    // The file is still written. An empty CNPJ is not checked.
-    void ConfereCnpj(const QString& registros, const QString& deQuem, const QString& cnpj, const QString& correcao);
+    // A CNPJ or CPF that a register of the file carries, checked by its
+    // check digits as the writers check it (sped::funChecaCNPJ, the
+    // alphanumeric CNPJ included; sped::funChecaCPF): when they do not match,
+    // the warning "Atenção! CNPJ <numero> do <registros> (<de quem>) ..."
+    // ("CPF" for a CPF; "dos registros 0000 e 0140" for more than one) with
+    // `correcao` (what to do), kept as every warning. The file is still
+    // written. An empty number is not checked.
+    void ConfereDocumento(TTipoDocumento tipo, const QString& registros, const QString& deQuem, const QString& numero,
+                          const QString& correcao);
 
     // The end of a run that wrote `arquivo` into `pasta`: "Processo
     // concluído... <processo>" (with ": N avisos ..." when the run logged
@@ -76,13 +84,18 @@ private:
 };
 
 // Block 0 of either file: the store's CNPJ (in `registrosLoja`, "registro
-// 0000" or "registros 0000 e 0140") and its accounting office's (0100), both
-// read from the back office's store.
-void ConfereCnpjsDaLoja(TLogGeracao& registro, const QString& registrosLoja, const QString& cnpjLoja,
-                        const QString& cnpjEscritorio);
-// A 0150 participant's CNPJ: of a party of the stored documents, or of a
-// financial institution of register 1601 (`instituicao`).
-void ConfereCnpjParticipante(TLogGeracao& registro, const QString& codigo, const QString& nome, const QString& cnpj,
-                             bool instituicao = false);
+// 0000" or "registros 0000 e 0140"), its accounting office's CNPJ and its
+// accountant's CPF (0100), all read from the back office's store.
+void ConfereDocumentosDaLoja(TLogGeracao& registro, const QString& registrosLoja, const QString& cnpjLoja,
+                             const QString& cnpjEscritorio, const QString& cpfContador);
+// A 0150 participant's CNPJ/CPF as the register writes it (14 characters in
+// its CNPJ field, any other number in its CPF field): of a party of the
+// stored documents, or the CNPJ of a financial institution of register 1601
+// (`instituicao`).
+void ConfereDocumentoParticipante(TLogGeracao& registro, const QString& codigo, const QString& nome,
+                                  const QString& documento, bool instituicao = false);
+// A 0150 participant abroad whose document gives no country: the register
+// is written without COD_PAIS, which the accountant fills in.
+void AvisaParticipanteSemPais(TLogGeracao& registro, const QString& codigo, const QString& nome);
 
 } // namespace geracao

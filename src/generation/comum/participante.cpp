@@ -26,29 +26,51 @@ QList<TWorkTable::TColuna> ColunasParticipante() {
             texto("BAIRRO", 600)};
 }
 
-void GravaParticipante(TWorkTable& cds_0150, const nfe::TNFe& NFe, bool destinatario) {
+QString CodigoParticipante(const QString& cnpjCpf, const QStringList& estrangeiro, const QString& nome) {
+    const QString documento = cnpjCpf.trimmed();
+    if (!documento.isEmpty())
+        return documento;
+    QString id;
+    for (const QString& e : estrangeiro) {
+        id = e.trimmed();
+        if (!id.isEmpty())
+            break;
+    }
+    if (id.isEmpty()) {
+        // The name as one word: no blanks, line breaks or field separators.
+        for (const QChar c : nome)
+            if (c != QLatin1Char('|') && !c.isSpace() && c.category() != QChar::Other_Control)
+                id += c;
+        id = id.toUpper();
+    }
+    return (QStringLiteral("EX") + id).left(60);
+}
+
+QString GravaParticipante(TWorkTable& cds_0150, const nfe::TNFe& NFe, bool destinatario) {
     const QString cnpj = destinatario ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
     const QString nome = destinatario ? NFe.Dest.xNome : NFe.Emit.xNome;
     const QString ie = destinatario ? NFe.Dest.IE : NFe.Emit.IE;
     const nfe::TEndereco& end = destinatario ? static_cast<const nfe::TEndereco&>(NFe.Dest.EnderDest)
                                              : static_cast<const nfe::TEndereco&>(NFe.Emit.EnderEmit);
-    int linha = cds_0150.Locate(cnpj);
-    for (int i = 0; linha < 0 && cnpj.isEmpty() && i < cds_0150.RecordCount(); ++i)
-        if (cds_0150.AsString(i, QStringLiteral("CHAVE")).isEmpty())
-            linha = i;
+    const QString codigo =
+        CodigoParticipante(cnpj, destinatario ? QStringList{NFe.Dest.idEstrangeiro} : QStringList{}, nome);
+    const bool exterior = cnpj.trimmed().isEmpty();
+    int linha = cds_0150.Locate(codigo);
     if (linha < 0) {
         linha = cds_0150.Append();
-        cds_0150.SetValue(linha, QStringLiteral("CHAVE"), cnpj);
+        cds_0150.SetValue(linha, QStringLiteral("CHAVE"), codigo);
     }
-    cds_0150.SetValue(linha, QStringLiteral("COD_PART"), cnpj);
-    cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), cnpj);
+    cds_0150.SetValue(linha, QStringLiteral("COD_PART"), codigo);
+    cds_0150.SetValue(linha, QStringLiteral("CNPJ_CPF"), exterior ? QString() : codigo);
     cds_0150.SetValue(linha, QStringLiteral("NOME"), nome);
-    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"), QString::number(end.cPais));
+    cds_0150.SetValue(linha, QStringLiteral("COD_PAIS"),
+                      exterior && end.cPais == 1058 ? QString() : QString::number(end.cPais));
     cds_0150.SetValue(linha, QStringLiteral("COD_MUN"), end.cMun);
-    cds_0150.SetValue(linha, QStringLiteral("IE"), ie);
+    cds_0150.SetValue(linha, QStringLiteral("IE"), exterior ? QString() : ie);
     cds_0150.SetValue(linha, QStringLiteral("ENDERECO"), end.xLgr);
     cds_0150.SetValue(linha, QStringLiteral("NUM"), platform::CopyReverse(end.nro, 1, 7));
     cds_0150.SetValue(linha, QStringLiteral("BAIRRO"), end.xBairro);
+    return codigo;
 }
 
 bool MunicipioBrasileiro(int codigo) {

@@ -76,7 +76,8 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0140->COD_MUN = municipio;
     r0140->IM = QString();
     r0140->SUFRAMA = QString();
-    geracao::ConfereCnpjsDaLoja(m_registro, QStringLiteral("registros 0000 e 0140"), l.CNPJ_COMPLETO, r0100->CNPJ);
+    geracao::ConfereDocumentosDaLoja(m_registro, QStringLiteral("registros 0000 e 0140"), l.CNPJ_COMPLETO, r0100->CNPJ,
+                                     r0100->CPF);
 
     if (!RegimeConsolidadoEscolhido()) {
         const auto coluna = [&](const char* nome) { return cds_0150.IndiceColuna(QString::fromLatin1(nome)); };
@@ -98,11 +99,7 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
             const int mun = cds_0150.Value(i, cMun).toInt();
             const bool semPais = pais == 0 && (cds_0150.AsString(i, cPais).isEmpty() || mun == 9999999);
             if (semPais) {
-                log(QStringLiteral("- "),
-                    QStringLiteral("Atenção! O participante %1 (%2) está no exterior e o documento não informa o "
-                                   "país: o registro 0150 foi gravado sem o código do país. Informe-o no arquivo antes "
-                                   "de transmiti-lo.")
-                        .arg(r->COD_PART, r->NOME));
+                geracao::AvisaParticipanteSemPais(m_registro, r->COD_PART, r->NOME);
                 r->COD_PAIS = QString();
                 r->COD_MUN = 0;
             } else if (pais == 0 || pais == 1058) {
@@ -116,10 +113,10 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
             if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
                 r->IE = cds_0150.AsString(i, cIe);
-                geracao::ConfereCnpjParticipante(m_registro, r->COD_PART, r->NOME, cnpj);
             } else {
                 r->CPF = cnpj;
             }
+            geracao::ConfereDocumentoParticipante(m_registro, r->COD_PART, r->NOME, cnpj);
             r->SUFRAMA = QString();
             r->ENDERECO = cds_0150.AsString(i, cEnd);
             r->NUM = cds_0150.AsString(i, cNum);

@@ -1037,10 +1037,8 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     CdsItensSped_C175.EmptyDataSet();
     CdsItensSped_C170.EmptyDataSet();
     C100->IND_EMIT = emitida ? contrib::TEmitente::edEmissaoPropria : contrib::TEmitente::edTerceiros;
-    if (modelo != 65) {
-        C100->COD_PART = emitida ? NFe.Dest.CNPJCPF : NFe.Emit.CNPJCPF;
-        geracao::GravaParticipante(cds_0150, NFe, emitida);
-    }
+    if (modelo != 65)
+        C100->COD_PART = geracao::GravaParticipante(cds_0150, NFe, emitida);
     C100->COD_MOD = QString::number(modelo);
     QString situacaoDoc = QStringLiteral("00");
     if (NFe.Ide.dEmi < m_dtIni)

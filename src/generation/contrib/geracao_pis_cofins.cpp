@@ -367,14 +367,7 @@ QString TGeracaoPisCofins::CodigoItemDosDigitos(const QString& cProd, const QStr
 
 QString TGeracaoPisCofins::CodigoTomador(const nfse::TNFSe& n) {
     const auto& id = n.Tomador.IdentificacaoTomador;
-    if (!id.CpfCnpj.trimmed().isEmpty())
-        return id.CpfCnpj.trimmed();
-    QString estrangeiro = id.Nif.trimmed();
-    if (estrangeiro.isEmpty())
-        estrangeiro = id.DocEstrangeiro.trimmed();
-    if (estrangeiro.isEmpty())
-        estrangeiro = TextoCampo(n.Tomador.RazaoSocial).toUpper().remove(QLatin1Char(' '));
-    return (QStringLiteral("EX") + estrangeiro).left(60);
+    return geracao::CodigoParticipante(id.CpfCnpj, {id.Nif, id.DocEstrangeiro}, n.Tomador.RazaoSocial);
 }
 
 QString TGeracaoPisCofins::CodigoItemServico(const nfse::TNFSe& n) {

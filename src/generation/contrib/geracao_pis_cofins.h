@@ -340,9 +340,10 @@ public:
     static QString CodigoItem(const QString& cProd, const QString& xProd);
     // The same from the description's digits.
     static QString CodigoItemDosDigitos(const QString& cProd, const QString& digitos);
-    // The participant code of an NFS-e's taker (0150, A100): its CNPJ/CPF, or
-    // for a taker abroad "EX" and its foreign identification or name; and the
-    // code of the service item (0200, A170): "S09" and that code.
+    // The participant code of an NFS-e's taker (0150, A100), by the rule of
+    // every party (geracao::CodigoParticipante): its CNPJ/CPF, or for a taker
+    // abroad "EX" and its NIF, its foreign document or its name; and the code
+    // of the service item (0200, A170): "S09" and that code.
     static QString CodigoTomador(const nfse::TNFSe& n);
     static QString CodigoItemServico(const nfse::TNFSe& n);
     // A document text as a field takes it: no "|", line breaks and tabs as blanks.

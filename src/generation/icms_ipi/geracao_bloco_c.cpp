@@ -247,10 +247,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     double somaBC = 0, somaICMS = 0, somaBCST = 0, somaST = 0;
     C100->IND_EMIT = efd::StrToIndEmit(propria ? QStringLiteral("0") : QStringLiteral("1"));
     // the store is never its own participant
-    if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO) {
-        C100->COD_PART = parteCnpj;
-        geracao::GravaParticipante(cds_0150, NFe, propria);
-    }
+    if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO)
+        C100->COD_PART = geracao::GravaParticipante(cds_0150, NFe, propria);
     C100->COD_MOD = QString::number(modelo);
     if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("06"));
@@ -416,8 +414,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
                 t.SetValue(g, c.VL_IPI, det.Imposto.IPI.vIPI.toDouble());
             }
 
-            // ICMS-ST per state of the other party
-            if (!ufParte.isEmpty()) {
+            // ICMS-ST per state of the other party; a party abroad ("EX")
+            // is in no state
+            if (!ufParte.isEmpty() && ufParte != QLatin1String("EX")) {
                 const TColunasE200& c = m_colE200;
                 int e = CdsE200.Locate(ufParte);
                 const bool nova = e < 0;

@@ -138,7 +138,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
     const QString primeiro =
         email.contains(QLatin1Char(';')) ? email.section(QLatin1Char(';'), 0, 0).trimmed().left(150) : QString();
     r0100->EMAIL = primeiro.isEmpty() ? email : primeiro;
-    geracao::ConfereCnpjsDaLoja(m_registro, QStringLiteral("registro 0000"), r0000->CNPJ, r0100->CNPJ);
+    geracao::ConfereDocumentosDaLoja(m_registro, QStringLiteral("registro 0000"), r0000->CNPJ, r0100->CNPJ, r0100->CPF);
 
     if (m_opcoes.Zerado)
         return;
@@ -157,15 +157,17 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
         r->COD_PART = codigo;
         r->NOME = cds_0150.AsString(i, NOME);
         r->COD_PAIS = cds_0150.AsString(i, COD_PAIS);
+        if (r->COD_PAIS.isEmpty())
+            geracao::AvisaParticipanteSemPais(m_registro, codigo, r->NOME);
         const QString doc = cds_0150.AsString(i, CNPJ_CPF);
         if (doc.size() == 14) {
             r->CNPJ = doc;
             r->IE = cds_0150.AsString(i, IE);
-            geracao::ConfereCnpjParticipante(m_registro, codigo, r->NOME, doc);
         } else {
             r->CPF = doc;
             r->IE = QString();
         }
+        geracao::ConfereDocumentoParticipante(m_registro, codigo, r->NOME, doc);
         r->COD_MUN = cds_0150.Value(i, COD_MUN).toInt();
         r->ENDERECO = cds_0150.AsString(i, ENDERECO);
         r->NUM = cds_0150.AsString(i, NUM);
@@ -200,7 +202,7 @@ void TGeracaoICMSIPI::Gera_Bloco_0() {
             r->COD_PAIS = QStringLiteral("1058");
             if (cnpj.size() == 14) {
                 r->CNPJ = cnpj;
-                geracao::ConfereCnpjParticipante(m_registro, cnpj, r->NOME, cnpj, true);
+                geracao::ConfereDocumentoParticipante(m_registro, cnpj, r->NOME, cnpj, true);
             } else {
                 r->CPF = cnpj;
             }
