@@ -1,4 +1,5 @@
 #include "importacaonfse.h"
+#include "esquema.h"
 
 #include "nfse/arquivo_nfse.h"
 #include "platform/consulta.h"
@@ -214,6 +215,11 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const TLojaImportacao& lo
         // One import of a store at a time, from every station. It is let go
         // before any box.
         const TTravaDocumentos trava(m_tabela.Conexao(), loja.COD_LOJA);
+        // A database of an earlier version is brought to this one first.
+        m_tabela.AtualizaEstrutura([&](const QString& linha) {
+            Registra(m_log, kSeparador, linha);
+            m_log.ProcessaEventos();
+        });
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
         nfse::TNotasFiscais& notas = m_componente.NotasFiscais();
         for (const QString& nome : arquivos) {
@@ -318,6 +324,8 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const TLojaImportacao& lo
                                       {m_gravados, m_repetidos, m_ignorados, m_canceladas}));
         platform::ShowMessage(e.message());
         return TResultadoImportacaoNFSe::Ocupada;
+    } catch (const EAtualizacaoDoBanco& e) {
+        return paraComErro(e.message(), QStringLiteral("Processo com erro: "));
     } catch (const platform::Exception& e) {
         return falha(e.message());
     } catch (const std::bad_alloc&) {
