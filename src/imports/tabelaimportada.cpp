@@ -492,7 +492,7 @@ namespace {
 
 // The rows of a fill written in one transaction, and the wait for a row that
 // another transaction holds.
-constexpr int kLotePreenchimento = 500;
+constexpr int kLotePreenchimento = 2000;
 constexpr int kEsperaLinhaSegundos = 2;
 
 // The update of a row failed because another transaction holds or changed

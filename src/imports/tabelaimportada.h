@@ -183,7 +183,7 @@ public:
     // version) from its stored XML (DocumentoDoXml, ReferenciasDoXml), the
     // rows found by the index of Referencias. A fill that finds rows gives
     // `aviso` a line for the log first, with their count. Its rows are
-    // written a few hundred to a transaction, each only while it still has
+    // written two thousand to a transaction, each only while it still has
     // no Referencias; a row that another station's transaction holds (it
     // fills the same rows) is left to it with the rest, after a wait of a
     // few seconds at most, and `aviso` says how many. Runs once per object,

@@ -90,20 +90,14 @@ public:
         const auto it = m_anexos.find(driver);
         if (it == m_anexos.end())
             return 0;
-        const unsigned long long id = ++m_ultima;
-        m_chamadas.emplace(id, TChamada{it->second.Handle, Relogio::now() + it->second.Limite});
-        m_sinal.notify_all();
-        return id;
+        return arma(TChamada{it->second.Handle, Relogio::now() + it->second.Limite});
     }
 
     unsigned long long ArmaEspera(isc_db_handle handle, int segundos) {
         std::lock_guard<std::mutex> trava(m_mutex);
         if (!m_laco.joinable())
             m_laco = std::thread([this] { laco(); });
-        const unsigned long long id = ++m_ultima;
-        m_chamadas.emplace(id, TChamada{handle, Relogio::now() + std::chrono::seconds(segundos), fb_cancel_raise});
-        m_sinal.notify_all();
-        return id;
+        return arma(TChamada{handle, Relogio::now() + std::chrono::seconds(segundos), fb_cancel_raise});
     }
 
     void Desarma(unsigned long long id) {
@@ -130,10 +124,22 @@ public:
 private:
     TVigia() = default;
 
+    // Under m_mutex. The thread is woken only when the call's limit comes
+    // before the time it sleeps until: a call armed and disarmed within the
+    // limit, as nearly all are, costs it nothing.
+    unsigned long long arma(const TChamada& chamada) {
+        const unsigned long long id = ++m_ultima;
+        m_chamadas.emplace(id, chamada);
+        if (chamada.Prazo < m_acordaEm)
+            m_sinal.notify_all();
+        return id;
+    }
+
     void laco() {
         std::unique_lock<std::mutex> trava(m_mutex);
         while (!m_fim) {
             if (m_chamadas.empty()) {
+                m_acordaEm = Relogio::time_point::max();
                 m_sinal.wait(trava);
                 continue;
             }
@@ -141,12 +147,13 @@ private:
             for (const auto& [id, chamada] : m_chamadas)
                 if (!chamada.Cancelada)
                     primeiro = std::min(primeiro, chamada.Prazo);
-            if (primeiro == Relogio::time_point::max()) {
-                m_sinal.wait(trava);
-                continue;
-            }
             if (Relogio::now() < primeiro) {
-                m_sinal.wait_until(trava, primeiro);
+                m_acordaEm = primeiro;
+                if (primeiro == Relogio::time_point::max())
+                    m_sinal.wait(trava);
+                else
+                    m_sinal.wait_until(trava, primeiro);
+                m_acordaEm = Relogio::time_point::max();
                 continue;
             }
             const Relogio::time_point agora = Relogio::now();
@@ -178,6 +185,7 @@ private:
     std::unordered_map<const QSqlDriver*, TAnexo> m_anexos;
     std::map<unsigned long long, TChamada> m_chamadas;
     unsigned long long m_ultima = 0;
+    Relogio::time_point m_acordaEm = Relogio::time_point::max(); // while the thread sleeps
     bool m_fim = false;
     std::thread m_laco;
 };
