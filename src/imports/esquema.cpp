@@ -13,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -267,40 +266,6 @@ void atualizaMySql(const QSqlDatabase& db) {
     restaura();
 }
 
-// A second attachment of the same database, for the version's row lock:
-// open from construction to destruction.
-class TSegundoAnexo {
-public:
-    explicit TSegundoAnexo(const QSqlDatabase& db)
-        : m_nome(QStringLiteral("quorix_esquema_") + QUuid::createUuid().toString(QUuid::Id128)) {
-        QSqlDatabase copia = QSqlDatabase::cloneDatabase(db, m_nome);
-        if (!copia.open()) {
-            const QSqlError erro = copia.lastError();
-            copia = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_nome);
-            throw platform::EErroSql(erro);
-        }
-        platform::VigiaComo(copia, db);
-    }
-    ~TSegundoAnexo() {
-        {
-            QSqlDatabase copia = QSqlDatabase::database(m_nome, false);
-            if (copia.isOpen()) {
-                const platform::TChamadaVigiada vigia(copia);
-                copia.rollback();
-                copia.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    TSegundoAnexo(const TSegundoAnexo&) = delete;
-    TSegundoAnexo& operator=(const TSegundoAnexo&) = delete;
-    QSqlDatabase db() const { return QSqlDatabase::database(m_nome, false); }
-
-private:
-    QString m_nome;
-};
-
 // Firebird: the upgrade while a second attachment holds the version's row
 // (an update of it in a transaction open to the end, waited at most
 // kEsperaAtualizacaoSegundos); the changes of the table run on `db` each in
@@ -308,7 +273,7 @@ private:
 void atualizaFirebird(const QSqlDatabase& db) {
     criaTabelaVersao(db);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        TSegundoAnexo trava(db);
+        const platform::TSegundaConexao trava(db, QStringLiteral("quorix_esquema_"));
         QSqlDatabase t = trava.db();
         if (!platform::IniciaVigiado(t))
             throw platform::EErroSql(t.lastError());

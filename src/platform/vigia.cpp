@@ -1,9 +1,11 @@
 #include "vigia.h"
+#include "consulta.h"
 
 #include <QSqlDriver>
 #include <QVariant>
 #include <ibase.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -240,6 +242,31 @@ bool FirebirdEmServidor(const QString& nomeDoBanco) {
     // a Windows drive ("C:\x.fdb"), and a path is no host.
     const qsizetype doisPontos = nome.indexOf(QLatin1Char(':'));
     return doisPontos > 1 && !nome.startsWith(QLatin1Char('/')) && !nome.startsWith(QLatin1Char('\\'));
+}
+
+TSegundaConexao::TSegundaConexao(const QSqlDatabase& original, const QString& prefixo) {
+    static std::atomic<int> contador{0};
+    m_nome = prefixo + QString::number(++contador);
+    QSqlDatabase copia = QSqlDatabase::cloneDatabase(original, m_nome);
+    if (!copia.open()) {
+        const QSqlError erro = copia.lastError();
+        copia = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+        throw EErroSql(erro);
+    }
+    VigiaComo(copia, original);
+}
+
+TSegundaConexao::~TSegundaConexao() {
+    {
+        QSqlDatabase copia = QSqlDatabase::database(m_nome, false);
+        if (copia.isOpen()) {
+            const TChamadaVigiada vigia(copia);
+            copia.rollback();
+            copia.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_nome);
 }
 
 TEsperaLimitada::TEsperaLimitada(const QSqlDatabase& db, int segundos) {

@@ -59,6 +59,23 @@ private:
     unsigned long long m_id = 0; // 0: not watched
 };
 
+// A second connection to the database of an open one (QSqlDatabase's clone
+// of it), opened at construction with the same limit (VigiaComo), and
+// closed, its open work undone, and removed at destruction, under the limit.
+// A failure to open raises platform::EErroSql with the driver's error.
+class TSegundaConexao {
+public:
+    TSegundaConexao(const QSqlDatabase& original, const QString& prefixo);
+    ~TSegundaConexao();
+    TSegundaConexao(const TSegundaConexao&) = delete;
+    TSegundaConexao& operator=(const TSegundaConexao&) = delete;
+    const QString& Nome() const { return m_nome; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_nome, false); }
+
+private:
+    QString m_nome;
+};
+
 // A wait for a lock of another transaction (a row it changed, a table it
 // holds), limited to `segundos` whatever the connection's own limit, on any
 // Firebird attachment (embedded too): past it the statement waiting is
