@@ -221,22 +221,22 @@ void executaVersoes(const QSqlDatabase& db, int de) {
         executaVersao(db, v);
 }
 
-[[noreturn]] void ocupado() {
+[[noreturn]] void ocupado(int esperaSegundos) {
     throw EAtualizacaoDoBanco(
         QStringLiteral("O banco de dados está sendo atualizado a esta versão do sistema por outra estação, que "
                        "não terminou em %1 s: nada foi importado. Importe de novo em alguns instantes.")
-            .arg(kEsperaAtualizacaoSegundos));
+            .arg(esperaSegundos));
 }
 
 // MySQL: the upgrade under a named lock of the database, its changes of the
 // table each waiting at most kEsperaTabelaSegundos for the sessions that
 // hold it.
-void atualizaMySql(const QSqlDatabase& db) {
+void atualizaMySql(const QSqlDatabase& db, int esperaSegundos) {
     const QString nome = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/esquema')))");
     const QVariant pego = primeiro(db, QStringLiteral("SELECT GET_LOCK(%1, :ESPERA)").arg(nome),
-                                   {{QStringLiteral(":ESPERA"), kEsperaAtualizacaoSegundos}});
+                                   {{QStringLiteral(":ESPERA"), esperaSegundos}});
     if (pego.isNull() || pego.toInt() != 1)
-        ocupado();
+        ocupado(esperaSegundos);
     const QVariant antes = primeiro(db, QStringLiteral("SELECT @@SESSION.lock_wait_timeout"));
     const auto restaura = [&] {
         try {
@@ -270,7 +270,7 @@ void atualizaMySql(const QSqlDatabase& db) {
 // (an update of it in a transaction open to the end, waited at most
 // kEsperaAtualizacaoSegundos); the changes of the table run on `db` each in
 // a transaction of its own, and the version is written by the row's holder.
-void atualizaFirebird(const QSqlDatabase& db) {
+void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos) {
     criaTabelaVersao(db);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         const platform::TSegundaConexao trava(db, QStringLiteral("quorix_esquema_"));
@@ -280,7 +280,7 @@ void atualizaFirebird(const QSqlDatabase& db) {
         QSqlQuery q(t);
         bool pego = false;
         {
-            const platform::TEsperaLimitada espera(t, kEsperaAtualizacaoSegundos);
+            const platform::TEsperaLimitada espera(t, esperaSegundos);
             pego = executa(q, QStringLiteral("UPDATE %1 SET Versao = Versao WHERE ID = 1").arg(tabelaVersao()));
         }
         if (!pego) {
@@ -288,7 +288,7 @@ void atualizaFirebird(const QSqlDatabase& db) {
             if (platform::ConexaoPerdida(erro))
                 throw platform::EErroSql(erro);
             if (platform::EsperaCancelada(erro))
-                ocupado();
+                ocupado(esperaSegundos);
             // Another station changed the row after this transaction began:
             // its upgrade ended, read the version again.
             if (VersaoDoEsquema(db) >= kVersaoEsquema)
@@ -308,7 +308,7 @@ void atualizaFirebird(const QSqlDatabase& db) {
             throw platform::EErroSql(t.lastError());
         return;
     }
-    ocupado();
+    ocupado(esperaSegundos);
 }
 
 } // namespace
@@ -327,13 +327,13 @@ void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao) {
         falhaDoPasso(db, q.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"));
 }
 
-void AtualizaEsquema(const QSqlDatabase& db) {
+void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos) {
     if (VersaoDoEsquema(db) >= kVersaoEsquema)
         return;
     if (ConexaoFirebird(db))
-        atualizaFirebird(db);
+        atualizaFirebird(db, esperaSegundos);
     else
-        atualizaMySql(db);
+        atualizaMySql(db, esperaSegundos);
 }
 
 } // namespace importacao

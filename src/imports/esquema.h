@@ -46,9 +46,10 @@ public:
 // later version, each skipped when the catalogue shows it made (a database
 // made before the version table), then the version. One station at a time
 // upgrades; another waits up to kEsperaAtualizacaoSegundos for it and finds
-// the database upgraded, or is refused (EAtualizacaoDoBanco). A database at
-// the version is only read (one row). Runs outside any transaction of the
-// connection (MySQL commits one at each change of a table).
-void AtualizaEsquema(const QSqlDatabase& db);
+// the database upgraded, or is refused (EAtualizacaoDoBanco; tests give a
+// shorter wait). A database at the version is only read (one row). Runs
+// outside any transaction of the connection (MySQL commits one at each
+// change of a table).
+void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos = kEsperaAtualizacaoSegundos);
 
 } // namespace importacao

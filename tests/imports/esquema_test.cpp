@@ -3,7 +3,8 @@
 // agree with the stored-document table's column list and are at the
 // program's version; the version is read and written; two stations
 // upgrading one old database at the same moment both go on, every old row
-// filled; a row that another transaction holds is left to it; on MariaDB a
+// filled; one that finds another upgrading waits its bound and says so; a
+// row that another transaction holds is left to it; on MariaDB a
 // session holding the table makes the upgrade wait at most its bound and is
 // named; a user without ALTER is refused by naming the right, and both
 // imports end with their end line and counts.
@@ -366,6 +367,48 @@ TEST_P(EsquemaNoMotor, LinhaDeOutraTransacaoFicaParaEla) {
     const TTabelaImportada proxima(db);
     proxima.AtualizaEstrutura();
     EXPECT_EQ(semReferencias(db), 0);
+}
+
+// Another station holds the upgrade's lock (MySQL's named lock, the
+// version's row on Firebird) and does not end: the upgrade waits for it its
+// bound (2 s here), then says that the database is being updated and
+// changes nothing; once the other lets go, it upgrades.
+TEST_P(EsquemaNoMotor, OutraEstacaoAtualizandoEsperaLimitada) {
+    const QSqlDatabase db = banco->db();
+    tiraColunasNovas(db);
+    GravaVersaoDoEsquema(db, 0);
+    TOutraConexao outra(db);
+    QSqlDatabase o = outra.db();
+    const bool firebird = GetParam().motor != Motor::MariaDB;
+    if (firebird) {
+        ASSERT_TRUE(o.transaction());
+        EXPECT_EQ(valor(o, QStringLiteral("SELECT Versao FROM sped_versao_esquema WITH LOCK")).toInt(), 0);
+    } else {
+        EXPECT_EQ(valor(o, QStringLiteral("SELECT GET_LOCK(CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/esquema'))), "
+                                          "0)"))
+                      .toInt(),
+                  1);
+    }
+    QElapsedTimer t;
+    t.start();
+    try {
+        AtualizaEsquema(db, 2);
+        ADD_FAILURE() << "upgraded while another station held the lock";
+    } catch (const EAtualizacaoDoBanco& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O banco de dados está sendo atualizado a esta versão do sistema por "
+                                              "outra estação, que não terminou em 2 s: nada foi importado. Importe de "
+                                              "novo em alguns instantes."));
+    }
+    EXPECT_GE(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), 8000);
+    EXPECT_EQ(VersaoDoEsquema(db), 0);
+    EXPECT_EQ(valor(db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt(), 0);
+    if (firebird)
+        ASSERT_TRUE(o.rollback());
+    else
+        valor(o, QStringLiteral("SELECT RELEASE_LOCK(CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/esquema'))))"));
+    AtualizaEsquema(db, 2);
+    EXPECT_EQ(VersaoDoEsquema(db), kVersaoEsquema);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EsquemaNoMotor, testing::ValuesIn(kMotores),
