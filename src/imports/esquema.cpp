@@ -100,17 +100,21 @@ QString sessoesQueSeguram(const QSqlDatabase& db) {
                                      QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
                                                     "TABLE_SCHEMA = 'information_schema' AND TABLE_NAME = :T"),
                                      {{QStringLiteral(":T"), QStringLiteral("METADATA_LOCK_INFO")}});
-        const QString quais =
-            bloqueios ? QStringLiteral("SELECT THREAD_ID FROM information_schema.METADATA_LOCK_INFO WHERE "
-                                       "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :TABELA")
-                      : QStringLiteral("SELECT trx_mysql_thread_id FROM information_schema.INNODB_TRX WHERE "
-                                       ":TABELA IS NOT NULL");
+        // A lock of the table when the server lists them, with the table's
+        // name bound; else every open transaction.
+        QString quais = QStringLiteral("SELECT trx_mysql_thread_id FROM information_schema.INNODB_TRX");
+        QVariantMap valores;
+        if (bloqueios) {
+            quais = QStringLiteral("SELECT THREAD_ID FROM information_schema.METADATA_LOCK_INFO WHERE TABLE_SCHEMA = "
+                                   "DATABASE() AND TABLE_NAME = :TABELA");
+            valores.insert(QStringLiteral(":TABELA"), QString(kTabela));
+        }
         QSqlQuery q = platform::AbreConsulta(
             db,
             QStringLiteral("SELECT ID, USER, HOST, TIME, COALESCE(INFO, COMMAND) FROM information_schema.PROCESSLIST "
                            "WHERE ID <> CONNECTION_ID() AND ID IN (") +
                 quais + QStringLiteral(") ORDER BY TIME DESC"),
-            {{QStringLiteral(":TABELA"), QString(kTabela)}});
+            valores);
         while (platform::ProximaLinha(q))
             sessoes << QStringLiteral("sessão %1 do usuário %2 em %3, há %4 s (%5)")
                            .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -401,11 +401,15 @@ QVariantMap chaveNFSe(const TDocumentoImportado& doc) {
 } // namespace
 
 std::optional<QString> TTabelaImportada::SituacaoDaNFSe(const TDocumentoImportado& doc) const {
-    QSqlQuery q = platform::AbreConsulta(
-        m_db, QStringLiteral("SELECT Situacao FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe, chaveNFSe(doc));
+    QSqlQuery q = platform::AbreConsulta(m_db,
+                                         QStringLiteral("SELECT ") + nome(TColuna::Situacao) +
+                                             QStringLiteral(" FROM sped_nfe_nfce_nfse_importada") + kOndeNFSe,
+                                         chaveNFSe(doc));
     if (!platform::ProximaLinha(q))
         return std::nullopt;
-    return q.value(0).toString().trimmed();
+    const QString situacao = q.value(0).toString().trimmed();
+    platform::TerminaVigiado(q);
+    return situacao;
 }
 
 std::optional<QString> TTabelaImportada::InsereNFSeSeNova(const TDocumentoImportado& doc) const {
@@ -427,8 +431,9 @@ void TTabelaImportada::CancelaNFSe(const TDocumentoImportado& doc) const {
 QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImportado& doc) const {
     QSqlQuery q = platform::AbreConsulta(
         m_db,
-        QStringLiteral("SELECT Data_Emissao, Situacao, CNPJ_CPF FROM sped_nfe_nfce_nfse_importada WHERE Numero = "
-                       ":NUMERO AND Modelo = :MODELO AND Origem = :ORIGEM AND ") +
+        QStringLiteral("SELECT ") + nomes({TColuna::Data_Emissao, TColuna::Situacao, TColuna::CNPJ_CPF}) +
+            QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Numero = :NUMERO AND Modelo = :MODELO AND "
+                           "Origem = :ORIGEM AND ") +
             kDaLoja + QStringLiteral(" ORDER BY CNPJ_CPF"),
         {{QStringLiteral(":NUMERO"), texto(doc.Numero)},
          {QStringLiteral(":MODELO"), QString::number(doc.Modelo)},
@@ -631,8 +636,11 @@ void TTabelaImportada::preenche(const std::function<void(const QString&)>& aviso
 }
 
 int TTabelaImportada::Conta() const {
-    QSqlQuery q = platform::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"));
-    return platform::ProximaLinha(q) ? q.value(0).toInt() : 0;
+    QSqlQuery q =
+        platform::AbreConsulta(m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada"), {}, true);
+    const int n = q.isValid() ? q.value(0).toInt() : 0;
+    platform::TerminaVigiado(q);
+    return n;
 }
 
 void TTabelaImportada::LimpaTudo() const {
