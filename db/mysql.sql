@@ -142,8 +142,7 @@ CREATE INDEX sped_nfe_importada_numero ON sped_nfe_nfce_nfse_importada (Numero, 
 
 -- Documento: characters 7 to 34 of the access key in the stored XML (the
 -- emitter, model, series and number, which the authority gives one key
--- only), empty for a row without such a key. A database made before the
--- column gets it, its index and its values at its first import.
+-- only), empty for a row without such a key.
 CREATE INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada (Documento);
 
 -- Referencias: the access keys of the NF-e that the stored NF-e references
@@ -151,6 +150,16 @@ CREATE INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada (Docum
 -- NFS-e); NULL for a row stored by an earlier version, which the next import
 -- fills from its XML.
 CREATE INDEX sped_nfe_importada_referencias ON sped_nfe_nfce_nfse_importada (Referencias);
+
+-- The version of the system's own tables (one row): a database made by an
+-- earlier version has none, or an older one, and its first import brings it
+-- to the program's, once, one station at a time.
+CREATE TABLE sped_versao_esquema (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  Versao INTEGER NOT NULL
+) ENGINE=InnoDB;
+
+INSERT INTO sped_versao_esquema (ID, Versao) VALUES (1, 2);
 
 CREATE TABLE sped_instituicao_financeira (
   ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,

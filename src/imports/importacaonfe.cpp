@@ -1,4 +1,5 @@
 #include "importacaonfe.h"
+#include "esquema.h"
 
 #include "nfe/chaveacesso.h"
 #include "nfe/eventos.h"
@@ -301,6 +302,22 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
         RegistraRecusa(m_log, m_sep, e.message(),
                        FimComArquivos(LinhaEncerrada(NomeDoProcesso(TImportacaoNFe::LinhaInicial(m_tipo))), m_c));
         throw;
+    } catch (const platform::Exception& e) {
+        if (platform::EhConexaoPerdida(e))
+            return semConexao(QString());
+        encerraComErro(e.message());
+        throw;
+    }
+    // A database of an earlier version is brought to this one before the
+    // first file; one that cannot be ends the walk with the counts.
+    try {
+        m_tabela.AtualizaEstrutura([this](const QString& linha) {
+            Registra(m_log, m_sep, linha);
+            ++m_avisos;
+            m_log.ProcessaEventos();
+        });
+    } catch (const EAtualizacaoDoBanco& e) {
+        return paraComErro(e.message());
     } catch (const platform::Exception& e) {
         if (platform::EhConexaoPerdida(e))
             return semConexao(QString());

@@ -1,4 +1,5 @@
 #include "importacaonfse.h"
+#include "esquema.h"
 
 #include "nfse/arquivo_nfse.h"
 #include "platform/consulta.h"
@@ -144,6 +145,11 @@ TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
         // One import of a store at a time, from every station. It is let go
         // before any box.
         const TTravaDocumentos trava(m_tabela.Conexao(), m_loja.COD_LOJA);
+        // A database of an earlier version is brought to this one first.
+        m_tabela.AtualizaEstrutura([&](const QString& linha) {
+            Registra(m_log, kSeparador, linha);
+            m_log.ProcessaEventos();
+        });
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
         for (const QString& nome : arquivos) {
             m_log.ProcessaEventos();
@@ -166,6 +172,8 @@ TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
                        FimComContagem(LinhaEncerrada(NomeDoProcesso(TImportacaoNFSe::LinhaInicial())), m_c));
         m_caixa = e.message();
         return TResultadoImportacaoNFSe::Ocupada;
+    } catch (const EAtualizacaoDoBanco& e) {
+        return paraComErro(e.message(), QStringLiteral("Processo com erro: "));
     } catch (const platform::Exception& e) {
         return falha(e.message());
     } catch (const std::bad_alloc&) {

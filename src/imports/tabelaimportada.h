@@ -7,8 +7,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nfe {
 class TNFe;
@@ -49,6 +51,48 @@ QString DocumentoDoXml(const QString& xml);
 // empty when it references none (an NFS-e).
 QString ReferenciasDoXml(const QString& xml);
 
+// The columns of sped_nfe_nfce_nfse_importada, in the order of
+// ColunasImportadas.
+enum class TColuna {
+    ID,
+    Origem,
+    Modelo,
+    Numero,
+    Data_Emissao,
+    Valor,
+    Situacao,
+    XML,
+    CNPJ_CPF,
+    Razao_Social,
+    Loja,
+    Documento,
+    Referencias,
+};
+
+// One column of the table: its name, its type on each engine, the schema
+// version that brought it (0: the table's first; see esquema.h), and its
+// value of a document as the inserts bind it (none for ID, which the
+// database gives; a text is never NULL). The inserts, the reads, the upgrade
+// of an older database and db/*.sql come from this list (a test checks the
+// scripts).
+struct TColunaImportada {
+    const char* Nome;
+    const char* TipoFirebird;
+    const char* TipoMySql;
+    int Versao;
+    QVariant (*Valor)(const TDocumentoImportado& doc);
+};
+const std::vector<TColunaImportada>& ColunasImportadas();
+
+// An index of the table: its name, its columns, and the schema version that
+// brought it.
+struct TIndiceImportado {
+    const char* Nome;
+    const char* Colunas;
+    int Versao;
+};
+const std::vector<TIndiceImportado>& IndicesImportados();
+
 // A stored row as the imports look it up.
 struct TLinhaImportada {
     int ID = 0; // 0: no row
@@ -82,7 +126,7 @@ struct TInsercao {
 // and gives no rows, so those are prepared for each run).
 //
 // Before its first insert or conflict look-up the object brings a database
-// made before the Documento column up to this table (AtualizaEstrutura).
+// made by an earlier version up to this table (AtualizaEstrutura).
 class TTabelaImportada {
 public:
     explicit TTabelaImportada(QSqlDatabase conexao);
@@ -132,15 +176,21 @@ public:
     // the store runs.
     std::optional<QString> InsereNFSeSeNova(const TDocumentoImportado& doc) const;
     void Insere(const TDocumentoImportado& doc) const;
-    // Adds the Documento and Referencias columns and their indexes when the
-    // table lacks them, and fills both columns of every row without
-    // Referencias (a row stored before the columns, or by a station of an
-    // earlier version) from its stored XML (DocumentoDoXml,
-    // ReferenciasDoXml), the filling in one transaction. Runs once per object, and
-    // is idempotent: a table that has the column and no row without it is
-    // only read. Another station adding the column at the same time is no
-    // failure.
-    void AtualizaEstrutura() const;
+    // Brings a database made by an earlier version up to this table
+    // (AtualizaEsquema: the columns and indexes that came later, once per
+    // database, one station at a time), then fills Documento and Referencias
+    // of every row stored without Referencias (by a station of an earlier
+    // version) from its stored XML (DocumentoDoXml, ReferenciasDoXml), the
+    // rows found by the index of Referencias. A fill that finds rows gives
+    // `aviso` a line for the log first, with their count. Its rows are
+    // written two thousand to a transaction, each only while it still has
+    // no Referencias; a row that another station's transaction holds (it
+    // fills the same rows) is left to it with the rest, after a wait of a
+    // few seconds at most, and `aviso` says how many. Runs once per object,
+    // before its first insert or conflict look-up; a database that cannot be
+    // upgraded raises EAtualizacaoDoBanco (esquema.h), a lost connection
+    // platform::EErroSql.
+    void AtualizaEstrutura(const std::function<void(const QString&)>& aviso = {}) const;
     // The number of rows (all stores, origins and models).
     int Conta() const;
     // Deletes every row (all stores, origins and models).
@@ -149,6 +199,7 @@ public:
 private:
     QSqlDatabase m_db;
     mutable bool m_estruturaAtualizada = false;
+    void preenche(const std::function<void(const QString&)>& aviso) const;
     // The rows of the store with the document's Documento, by ID.
     QList<TLinhaImportada> linhasDoDocumento(const QString& documento, int loja) const;
     // A look-up run with its values (prepared once on MySQL, for each run on

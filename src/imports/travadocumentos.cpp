@@ -131,34 +131,9 @@ QString descricao(const TOcupante& o) {
 // taken, on which each read of the monitoring tables is a transaction of its
 // own (the driver commits a statement's own transaction when the statement
 // ends).
-class TMonitorFirebird {
+class TMonitorFirebird : public platform::TSegundaConexao {
 public:
-    explicit TMonitorFirebird(const QSqlDatabase& db) {
-        static std::atomic<int> contador{0};
-        m_nome = QStringLiteral("quorix_trava_monitor_%1").arg(++contador);
-        QSqlDatabase monitor = QSqlDatabase::cloneDatabase(db, m_nome);
-        if (!monitor.open()) {
-            const QSqlError erro = monitor.lastError();
-            monitor = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_nome);
-            throw platform::EErroSql(erro);
-        }
-        platform::VigiaComo(monitor, db);
-    }
-    ~TMonitorFirebird() {
-        {
-            QSqlDatabase monitor = QSqlDatabase::database(m_nome, false);
-            const platform::TChamadaVigiada vigia(monitor);
-            monitor.close();
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    TMonitorFirebird(const TMonitorFirebird&) = delete;
-    TMonitorFirebird& operator=(const TMonitorFirebird&) = delete;
-    const QString& Nome() const { return m_nome; }
-
-private:
-    QString m_nome;
+    explicit TMonitorFirebird(const QSqlDatabase& db) : TSegundaConexao(db, QStringLiteral("quorix_trava_monitor_")) {}
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 // Embedded attachments, and connections of other engines, are not watched.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 class QSqlDriver;
@@ -57,5 +58,54 @@ public:
 private:
     unsigned long long m_id = 0; // 0: not watched
 };
+
+// A second connection to the database of an open one (QSqlDatabase's clone
+// of it), opened at construction with the same limit (VigiaComo), and
+// closed, its open work undone, and removed at destruction, under the limit.
+// A failure to open raises platform::EErroSql with the driver's error.
+class TSegundaConexao {
+public:
+    TSegundaConexao(const QSqlDatabase& original, const QString& prefixo);
+    ~TSegundaConexao();
+    TSegundaConexao(const TSegundaConexao&) = delete;
+    TSegundaConexao& operator=(const TSegundaConexao&) = delete;
+    const QString& Nome() const { return m_nome; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_nome, false); }
+
+private:
+    QString m_nome;
+};
+
+// A wait for a lock of another transaction (a row it changed, a table it
+// holds), limited to `segundos` whatever the connection's own limit, on any
+// Firebird attachment (embedded too): past it the statement waiting is
+// cancelled (fb_cancel_raise) and fails with EsperaCancelada; the attachment
+// and its transaction stay usable. Nothing for another driver: MySQL limits
+// such waits itself (lock_wait_timeout, innodb_lock_wait_timeout, GET_LOCK).
+class TEsperaLimitada {
+public:
+    TEsperaLimitada(const QSqlDatabase& db, int segundos);
+    ~TEsperaLimitada();
+    TEsperaLimitada(const TEsperaLimitada&) = delete;
+    TEsperaLimitada& operator=(const TEsperaLimitada&) = delete;
+
+private:
+    unsigned long long m_id = 0; // 0: not limited
+};
+
+// True when the statement failed because its limited wait (TEsperaLimitada)
+// passed.
+bool EsperaCancelada(const QSqlError& erro);
+
+// The transaction calls of a connection under its limit: begin, commit,
+// rollback; false with the driver's error in db.lastError().
+bool IniciaVigiado(QSqlDatabase& db);
+bool ConfirmaVigiado(QSqlDatabase& db);
+bool DesfazVigiado(QSqlDatabase& db);
+// Ends the statement of `q` under the limit: on Firebird a query that was
+// not read to its end still holds its own transaction, whose commit waits
+// for the server (the driver would otherwise end it when `q` goes away), and
+// `q` is cleared; on another driver it is finished, to run again.
+void TerminaVigiado(QSqlQuery& q);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 // connection stores the rest: nothing lost, nothing twice. A generation cut
 // while it reads a stored XML says that the connection was lost.
 
+#include "bancoantigo.h"
 #include "generation_contrib/geracao_pis_cofins_teste.h"
 #include "nfeteste.h"
 
@@ -332,6 +333,93 @@ TEST_F(ConexaoPerdida, FirebirdServidorQueNaoRespondeEncerraAImportacao) {
     proxy.Fecha();
     esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), anexo);
     importaDeNovo(banco.db(), pasta, 5);
+}
+
+// The log of an import that runs `corte` when the import says it fills the
+// rows of an earlier version.
+class LogQueCortaNoPreenchimento : public LogMemoria {
+public:
+    explicit LogQueCortaNoPreenchimento(std::function<void()> corte) : m_corte(std::move(corte)) {}
+    void AdicionaLinha(const QString& linha) override {
+        LogMemoria::AdicionaLinha(linha);
+        if (linha.contains(QLatin1String("Completando")))
+            m_corte();
+    }
+
+private:
+    std::function<void()> m_corte;
+};
+
+// The first import of a database of an earlier version on a Firebird server
+// that stops answering once the upgrade has added the columns and starts on
+// the old rows: the fill's read waits for the connection's limit (2 s), and
+// the import ends before its first file with the lost-connection message
+// and its counts. On a working connection the next import fills the rows
+// and stores the folder.
+TEST_F(ConexaoPerdida, FirebirdServidorQueNaoRespondeNaAtualizacaoEncerraAImportacao) {
+    QUORIX_REQUIRE_FIREBIRD_SERVIDOR();
+    testsupport::FirebirdServidorTestDb banco;
+    bancoantigo::tiraColunasNovas(banco.db());
+    for (int i = 100; i < 120; ++i) {
+        Documento d;
+        d.nNF = i;
+        TDocumentoImportado doc;
+        doc.Origem = QStringLiteral("Entrada");
+        doc.Modelo = 55;
+        doc.Numero = QString::number(i);
+        doc.Situacao = QStringLiteral("AUTORIZADA");
+        doc.XML = QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"/></NFe></nfeProc>").arg(chave(d));
+        doc.CNPJ_CPF = kFornecedorA;
+        doc.Loja = 1;
+        bancoantigo::guardaComoAntes(banco.db(), doc);
+    }
+    gravaNotas(pasta, 5);
+    ProxyTcp proxy(banco.port());
+    qlonglong anexo = 0;
+    {
+        app::TConexao conexao(QStringLiteral("conexao_perdida_fb_atualizacao"));
+        configura(conexao, "FB", QStringLiteral("127.0.0.1"), proxy.Porta(), banco.file(), QStringLiteral("SYSDBA"),
+                  banco.password(), 2);
+        anexo = conexao.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+        LogQueCortaNoPreenchimento log([&] { proxy.Corta(); });
+        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+        TImportacaoNFe importacao(conexao.database(), log);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+                  TResultadoImportacao::Interrompida);
+        EXPECT_GE(t.elapsed(), 2000);
+        EXPECT_LT(t.elapsed(), 10000) << "the import waited past the connection's limit";
+        EXPECT_EQ(log.textos(),
+                  (QStringList{kInicio,
+                               QStringLiteral(": Completando 20 documento(s) gravado(s) por uma versão anterior do "
+                                              "sistema (colunas Documento e Referencias, lidas do XML armazenado)..."),
+                               QStringLiteral(": A conexão com o servidor do banco de dados foi perdida antes do "
+                                              "primeiro arquivo, e a importação parou: nenhum documento tinha sido "
+                                              "gravado. Importe a pasta de novo quando a conexão voltar."),
+                               QStringLiteral("-Processo concluido com erros"),
+                               kFimErros + QStringLiteral("0 de 5 arquivos da pasta lidos: 0 documentos gravados, 0 "
+                                                          "já gravados, 0 arquivos não importados")}));
+    }
+    proxy.Fecha();
+    esperaFimDaSessao(banco, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), anexo);
+    EXPECT_EQ(banco
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Referencias IS "
+                                         "NULL"))
+                  .toInt(),
+              20);
+    ScriptedUI::current().reset();
+    LogMemoria log;
+    TImportacaoNFe importacao(banco.db(), log);
+    EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+              TResultadoImportacao::Sucesso)
+        << log.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(banco
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Referencias IS "
+                                         "NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(Gravadas(banco.db()).mid(20), numeros(1, 5));
 }
 
 // A watched attachment left idle past its limit, and statements each within

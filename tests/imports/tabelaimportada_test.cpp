@@ -7,6 +7,7 @@
 // of its rows; the conflict look-up reads as much for a number that 300
 // suppliers share as for a number of one.
 
+#include "bancoantigo.h"
 #include "nfeteste.h"
 
 #include "imports/tabelaimportada.h"
@@ -364,27 +365,8 @@ TEST(TabelaImportada, ConsultaPorNumeroNaoPercorreALoja) {
     ASSERT_EQ(tabela.Conta(), kLinhas + 6);
 }
 
-// The table as a database made before the Documento and Referencias columns
-// holds it, on either engine: neither column nor their indexes.
-void tiraColunasNovas(QSqlDatabase db) {
-    const bool firebird = db.driverName() == QLatin1String("QIBASE");
-    for (const char* coluna : {"documento", "referencias"}) {
-        const QString indice = QStringLiteral("sped_nfe_importada_") + QLatin1String(coluna);
-        executa(db, firebird ? QStringLiteral("DROP INDEX ") + indice
-                             : QStringLiteral("DROP INDEX %1 ON sped_nfe_nfce_nfse_importada").arg(indice));
-        executa(db, QStringLiteral("ALTER TABLE sped_nfe_nfce_nfse_importada DROP ") + QLatin1String(coluna));
-    }
-}
-
-// Stores the document as a station of an earlier version does: its ten
-// columns, nothing in Documento.
-void guardaComoAntes(QSqlDatabase db, const TDocumentoImportado& d) {
-    executa(db,
-            QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, Data_Emissao, Valor, "
-                           "Situacao, XML, CNPJ_CPF, Razao_Social, Loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {d.Origem, QString::number(d.Modelo), d.Numero, d.Data_Emissao, d.Valor, d.Situacao, d.XML, d.CNPJ_CPF,
-             d.Razao_Social, d.Loja});
-}
+using bancoantigo::guardaComoAntes;
+using bancoantigo::tiraColunasNovas;
 
 int idDaLinha(QSqlDatabase db, const TDocumentoImportado& d) {
     QSqlQuery q(db);

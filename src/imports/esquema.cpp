@@ -1,0 +1,343 @@
+// The schema's version and the upgrade of an older database: the steps come
+// from the stored-document table's lists of columns and indexes, each run
+// once per database by the one station that holds the upgrade's lock (a
+// named lock on MySQL/MariaDB, the version's row on Firebird).
+
+#include "esquema.h"
+#include "tabelaimportada.h"
+#include "travadocumentos.h"
+
+#include "platform/consulta.h"
+#include "platform/vigia.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace importacao {
+
+namespace {
+
+const QLatin1String kTabela("sped_nfe_nfce_nfse_importada");
+
+QString tabelaVersao() {
+    return QLatin1String(kTabelaVersao);
+}
+
+// The first column of the query's first row (none without rows), the query
+// ended under the connection's limit.
+QVariant primeiro(const QSqlDatabase& db, const QString& sql, const QVariantMap& valores = {}) {
+    QSqlQuery q = platform::AbreConsulta(db, sql, valores, true);
+    const QVariant v = q.isValid() ? q.value(0) : QVariant();
+    platform::TerminaVigiado(q);
+    return v;
+}
+
+bool conta(const QSqlDatabase& db, const QString& sql, const QVariantMap& valores) {
+    return primeiro(db, sql, valores).toInt() > 0;
+}
+
+// Whether the catalogue holds the table, the column of the stored-document
+// table, or the index (Firebird keeps the names in capitals).
+bool temTabela(const QSqlDatabase& db, const QString& tabela) {
+    if (ConexaoFirebird(db))
+        return conta(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABELA"),
+                     {{QStringLiteral(":TABELA"), tabela.toUpper()}});
+    return conta(db,
+                 QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                                "TABLE_NAME = :TABELA"),
+                 {{QStringLiteral(":TABELA"), tabela}});
+}
+
+bool temColuna(const QSqlDatabase& db, const QString& coluna) {
+    if (ConexaoFirebird(db))
+        return conta(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA AND "
+                           "RDB$FIELD_NAME = :COLUNA"),
+            {{QStringLiteral(":TABELA"), QString(kTabela).toUpper()}, {QStringLiteral(":COLUNA"), coluna.toUpper()}});
+    return conta(db,
+                 QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                "TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA"),
+                 {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":COLUNA"), coluna}});
+}
+
+bool temIndice(const QSqlDatabase& db, const QString& indice) {
+    if (ConexaoFirebird(db))
+        return conta(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :INDICE"),
+                     {{QStringLiteral(":INDICE"), indice.toUpper()}});
+    return conta(db,
+                 QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                "AND TABLE_NAME = :TABELA AND INDEX_NAME = :INDICE"),
+                 {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":INDICE"), indice}});
+}
+
+int codigoMySql(const QSqlError& erro) {
+    return erro.nativeErrorCode().trimmed().toInt();
+}
+
+// The right a refused statement names: MySQL's "ALTER command denied",
+// Firebird's "no permission for ALTER access"; empty for another failure.
+QString direitoRecusado(const QSqlError& erro, const QString& direitoDoPasso) {
+    const int codigo = codigoMySql(erro);
+    // 1142: a table's right; 1044/1227: the database's or a global one.
+    if (codigo == 1142 || codigo == 1044 || codigo == 1227 ||
+        erro.databaseText().contains(QLatin1String("no permission for"), Qt::CaseInsensitive))
+        return direitoDoPasso;
+    return {};
+}
+
+// MySQL: the sessions that may hold the table, as the server shows them to
+// this user: those holding a metadata lock of it (when the server lists the
+// locks), else those with a transaction open.
+QString sessoesQueSeguram(const QSqlDatabase& db) {
+    QStringList sessoes;
+    try {
+        const bool bloqueios = conta(db,
+                                     QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                    "TABLE_SCHEMA = 'information_schema' AND TABLE_NAME = :T"),
+                                     {{QStringLiteral(":T"), QStringLiteral("METADATA_LOCK_INFO")}});
+        // A lock of the table when the server lists them, with the table's
+        // name bound; else every open transaction.
+        QString quais = QStringLiteral("SELECT trx_mysql_thread_id FROM information_schema.INNODB_TRX");
+        QVariantMap valores;
+        if (bloqueios) {
+            quais = QStringLiteral("SELECT THREAD_ID FROM information_schema.METADATA_LOCK_INFO WHERE TABLE_SCHEMA = "
+                                   "DATABASE() AND TABLE_NAME = :TABELA");
+            valores.insert(QStringLiteral(":TABELA"), QString(kTabela));
+        }
+        QSqlQuery q = platform::AbreConsulta(
+            db,
+            QStringLiteral("SELECT ID, USER, HOST, TIME, COALESCE(INFO, COMMAND) FROM information_schema.PROCESSLIST "
+                           "WHERE ID <> CONNECTION_ID() AND ID IN (") +
+                quais + QStringLiteral(") ORDER BY TIME DESC"),
+            valores);
+        while (platform::ProximaLinha(q))
+            sessoes << QStringLiteral("sessão %1 do usuário %2 em %3, há %4 s (%5)")
+                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString(), q.value(4).toString().simplified().left(80));
+    } catch (const platform::EErroSql& e) {
+        if (e.ConexaoPerdida())
+            throw;
+    }
+    return sessoes.join(QStringLiteral("; "));
+}
+
+// Why a step failed, for the user; a lost connection goes on as it came.
+[[noreturn]] void falhaDoPasso(const QSqlDatabase& db, const QSqlError& erro, const QString& passo,
+                               const QString& direito) {
+    if (platform::ConexaoPerdida(erro))
+        throw platform::EErroSql(erro);
+    const QString recusado = direitoRecusado(erro, direito);
+    if (!recusado.isEmpty())
+        throw EAtualizacaoDoBanco(
+            QStringLiteral("O usuário \"%1\" do banco de dados não tem o direito %2, com que o sistema atualiza o "
+                           "banco a esta versão (%3, uma vez por banco): nada foi importado. Dê a ele os direitos "
+                           "ALTER, INDEX e CREATE no banco (GRANT ALL os dá) ou importe uma vez com um usuário que "
+                           "os tenha. %4")
+                .arg(db.userName(), recusado, passo, erro.databaseText()));
+    if (!ConexaoFirebird(db) && codigoMySql(erro) == 1205) {
+        const QString sessoes = sessoesQueSeguram(db);
+        throw EAtualizacaoDoBanco(
+            QStringLiteral("A tabela %1 está em uso por outra sessão do banco de dados%2, e o sistema esperou %3 s "
+                           "para atualizá-la a esta versão (%4): nada foi importado. Termine a transação dessa "
+                           "sessão (ou feche o programa que a abriu) e importe de novo.")
+                .arg(kTabela, sessoes.isEmpty() ? QString() : QStringLiteral(" (") + sessoes + QLatin1Char(')'))
+                .arg(kEsperaTabelaSegundos)
+                .arg(passo));
+    }
+    throw EAtualizacaoDoBanco(
+        QStringLiteral("Não foi possível atualizar o banco de dados a esta versão do sistema (%1): nada foi "
+                       "importado. %2")
+            .arg(passo, erro.text()));
+}
+
+// Runs a change unless `feita` finds it made; one that fails because another
+// station made it meanwhile is no failure. On MySQL its wait for the
+// sessions that hold the table is the session's lock_wait_timeout.
+void altera(const QSqlDatabase& db, const QString& sql, const QString& passo, const QString& direito,
+            const std::function<bool()>& feita) {
+    if (feita())
+        return;
+    QSqlQuery q(db);
+    if ((platform::Prepara(q, sql) && platform::Executa(q)) || feita())
+        return;
+    falhaDoPasso(db, q.lastError(), passo, direito);
+}
+
+// Runs a statement of the upgrade; false with its error.
+bool executa(QSqlQuery& q, const QString& sql, const QVariantMap& valores = {}) {
+    if (!platform::Prepara(q, sql))
+        return false;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+    return platform::Executa(q);
+}
+
+// The version's table with its row, made when missing (another station
+// making them at the same moment is no failure).
+void criaTabelaVersao(const QSqlDatabase& db) {
+    const QString tabela = tabelaVersao();
+    altera(db,
+           QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, Versao INTEGER NOT NULL)%2")
+               .arg(tabela, ConexaoFirebird(db) ? QString() : QStringLiteral(" ENGINE=InnoDB")),
+           QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("CREATE"), [&] { return temTabela(db, tabela); });
+    const auto temLinha = [&] {
+        return primeiro(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 1").arg(tabela)).toInt() > 0;
+    };
+    if (temLinha())
+        return;
+    QSqlQuery q(db);
+    if (!executa(q, QStringLiteral("INSERT INTO %1 (ID, Versao) VALUES (1, :VERSAO)").arg(tabela),
+                 {{QStringLiteral(":VERSAO"), 0}}) &&
+        !temLinha())
+        falhaDoPasso(db, q.lastError(), QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("INSERT"));
+}
+
+// The steps of one version: its columns, then its indexes.
+void executaVersao(const QSqlDatabase& db, int versao) {
+    const bool firebird = ConexaoFirebird(db);
+    for (const TColunaImportada& c : ColunasImportadas()) {
+        if (c.Versao != versao)
+            continue;
+        const QString coluna = QLatin1String(c.Nome);
+        altera(db,
+               QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                   .arg(kTabela, coluna, QLatin1String(firebird ? c.TipoFirebird : c.TipoMySql)),
+               QStringLiteral("a coluna %1 da tabela %2").arg(coluna, kTabela), QStringLiteral("ALTER"),
+               [&] { return temColuna(db, coluna); });
+    }
+    for (const TIndiceImportado& i : IndicesImportados()) {
+        if (i.Versao != versao)
+            continue;
+        const QString indice = QLatin1String(i.Nome);
+        altera(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, kTabela, QLatin1String(i.Colunas)),
+               QStringLiteral("o índice %1 da tabela %2").arg(indice, kTabela), QStringLiteral("INDEX"),
+               [&] { return temIndice(db, indice); });
+    }
+}
+
+void executaVersoes(const QSqlDatabase& db, int de) {
+    for (int v = de + 1; v <= kVersaoEsquema; ++v)
+        executaVersao(db, v);
+}
+
+[[noreturn]] void ocupado(int esperaSegundos) {
+    throw EAtualizacaoDoBanco(
+        QStringLiteral("O banco de dados está sendo atualizado a esta versão do sistema por outra estação, que "
+                       "não terminou em %1 s: nada foi importado. Importe de novo em alguns instantes.")
+            .arg(esperaSegundos));
+}
+
+// MySQL: the upgrade under a named lock of the database, its changes of the
+// table each waiting at most kEsperaTabelaSegundos for the sessions that
+// hold it.
+void atualizaMySql(const QSqlDatabase& db, int esperaSegundos) {
+    const QString nome = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/esquema')))");
+    const QVariant pego = primeiro(db, QStringLiteral("SELECT GET_LOCK(%1, :ESPERA)").arg(nome),
+                                   {{QStringLiteral(":ESPERA"), esperaSegundos}});
+    if (pego.isNull() || pego.toInt() != 1)
+        ocupado(esperaSegundos);
+    const QVariant antes = primeiro(db, QStringLiteral("SELECT @@SESSION.lock_wait_timeout"));
+    const auto restaura = [&] {
+        try {
+            QSqlQuery r(db);
+            executa(r, QStringLiteral("SET SESSION lock_wait_timeout = :V"), {{QStringLiteral(":V"), antes}});
+            QSqlQuery s(db);
+            executa(s, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nome));
+            platform::TerminaVigiado(s);
+        } catch (const platform::Exception&) {
+            // the connection is gone, and the lock with it
+        }
+    };
+    try {
+        QSqlQuery q(db);
+        if (!executa(q, QStringLiteral("SET SESSION lock_wait_timeout = :V"),
+                     {{QStringLiteral(":V"), kEsperaTabelaSegundos}}))
+            falhaDoPasso(db, q.lastError(), QStringLiteral("lock_wait_timeout"), QString());
+        const int versao = VersaoDoEsquema(db);
+        if (versao < kVersaoEsquema) {
+            executaVersoes(db, versao);
+            GravaVersaoDoEsquema(db, kVersaoEsquema);
+        }
+    } catch (...) {
+        restaura();
+        throw;
+    }
+    restaura();
+}
+
+// Firebird: the upgrade while a second attachment holds the version's row
+// (an update of it in a transaction open to the end, waited at most
+// kEsperaAtualizacaoSegundos); the changes of the table run on `db` each in
+// a transaction of its own, and the version is written by the row's holder.
+void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos) {
+    criaTabelaVersao(db);
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        const platform::TSegundaConexao trava(db, QStringLiteral("quorix_esquema_"));
+        QSqlDatabase t = trava.db();
+        if (!platform::IniciaVigiado(t))
+            throw platform::EErroSql(t.lastError());
+        QSqlQuery q(t);
+        bool pego = false;
+        {
+            const platform::TEsperaLimitada espera(t, esperaSegundos);
+            pego = executa(q, QStringLiteral("UPDATE %1 SET Versao = Versao WHERE ID = 1").arg(tabelaVersao()));
+        }
+        if (!pego) {
+            const QSqlError erro = q.lastError();
+            if (platform::ConexaoPerdida(erro))
+                throw platform::EErroSql(erro);
+            if (platform::EsperaCancelada(erro))
+                ocupado(esperaSegundos);
+            // Another station changed the row after this transaction began:
+            // its upgrade ended, read the version again.
+            if (VersaoDoEsquema(db) >= kVersaoEsquema)
+                return;
+            continue;
+        }
+        const int versao =
+            primeiro(t, QStringLiteral("SELECT Versao FROM %1 WHERE ID = 1").arg(tabelaVersao())).toInt();
+        if (versao < kVersaoEsquema) {
+            executaVersoes(db, versao);
+            QSqlQuery g(t);
+            if (!executa(g, QStringLiteral("UPDATE %1 SET Versao = :VERSAO WHERE ID = 1").arg(tabelaVersao()),
+                         {{QStringLiteral(":VERSAO"), kVersaoEsquema}}))
+                falhaDoPasso(db, g.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"));
+        }
+        if (!platform::ConfirmaVigiado(t))
+            throw platform::EErroSql(t.lastError());
+        return;
+    }
+    ocupado(esperaSegundos);
+}
+
+} // namespace
+
+int VersaoDoEsquema(const QSqlDatabase& db) {
+    if (!temTabela(db, tabelaVersao()))
+        return 0;
+    return primeiro(db, QStringLiteral("SELECT Versao FROM %1 WHERE ID = 1").arg(tabelaVersao())).toInt();
+}
+
+void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao) {
+    criaTabelaVersao(db);
+    QSqlQuery q(db);
+    if (!executa(q, QStringLiteral("UPDATE %1 SET Versao = :VERSAO WHERE ID = 1").arg(tabelaVersao()),
+                 {{QStringLiteral(":VERSAO"), versao}}))
+        falhaDoPasso(db, q.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"));
+}
+
+void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos) {
+    if (VersaoDoEsquema(db) >= kVersaoEsquema)
+        return;
+    if (ConexaoFirebird(db))
+        atualizaFirebird(db, esperaSegundos);
+    else
+        atualizaMySql(db, esperaSegundos);
+}
+
+} // namespace importacao
