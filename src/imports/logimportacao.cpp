@@ -1,6 +1,5 @@
 #include "logimportacao.h"
 
-#include "platform/ui.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -128,11 +127,6 @@ QString RegistraFim(TLogImportacao& log, const QString& separador, const QString
                     const QString& complemento) {
     Registra(log, separador, texto);
     return MensagemFinal(texto, ignorados) + complemento;
-}
-
-void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,
-                       const TContagemImportacao& contagem, const QString& complemento) {
-    platform::ShowMessage(RegistraFim(log, separador, FimComContagem(fim, contagem), contagem.Ignorados, complemento));
 }
 
 QString MotivoConexaoPerdidaImportacao(const QString& arquivo, int gravados) {

@@ -136,12 +136,6 @@ void RegistraComandoRecusado(platform::TAcompanhamento& acompanhamento, const QS
 // caller's, once its lock is let go.
 void RegistraRecusa(TLogImportacao& log, const QString& separador, const QString& motivo, const QString& fim);
 
-// The close of the NFS-e import: the end line (FimComContagem) in the log,
-// and the same text in the end box (MensagemFinal), followed there by
-// `complemento` when the import has more to say.
-void EncerraImportacao(TLogImportacao& log, const QString& separador, const QString& fim,
-                       const TContagemImportacao& contagem, const QString& complemento = QString());
-
 // The end line `texto` in the log; returns the end box's text
 // (MensagemFinal, then `complemento`), for the caller to show once it holds
 // nothing another station waits for.
