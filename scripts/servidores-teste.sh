@@ -102,8 +102,9 @@ inicia_mariadb() {
   fi
   local senha
   senha=$(senha_nova)
+  # with the grant option: a test makes a user of its own without ALTER
   mariadb --socket="$SERVIDORES_MARIADB_SOCKET" -u"$admin" \
-    -e "CREATE USER 'quorix'@'127.0.0.1' IDENTIFIED BY '$senha'; GRANT ALL ON *.* TO 'quorix'@'127.0.0.1';"
+    -e "CREATE USER 'quorix'@'127.0.0.1' IDENTIFIED BY '$senha'; GRANT ALL ON *.* TO 'quorix'@'127.0.0.1' WITH GRANT OPTION;"
   export MYSQL_TEST_HOST=127.0.0.1 MYSQL_TEST_PORT=$porta MYSQL_TEST_USER=quorix MYSQL_TEST_PASSWORD=$senha
 }
 

@@ -95,7 +95,11 @@ TConteudoArquivo recusado(QString motivo) {
 // Whether the file holds NFS-e that "Importar XML NFS-e" reads.
 bool ehNFSe(const QByteArray& dados) {
     try {
-        return !nfse::DocumentosDoArquivo(dados).isEmpty();
+        // a municipal portal's list of answers in one file is NFS-e too
+        for (const nfse::TRespostaNFSe& r : nfse::RespostasDoArquivo(dados))
+            if (!r.Documentos.isEmpty())
+                return true;
+        return false;
     } catch (const platform::Exception&) {
         return false;
     }

@@ -354,6 +354,9 @@ TEST_F(EventosNaLeitura, ArquivoNomeadoPeloQueContem) {
     const C casos[] = {
         {"nfse", nfse.arg(kLoja).toUtf8(),
          QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\"")},
+        // a municipal portal's list: two answers one after the other
+        {"nfse_seguidas", (nfse.arg(kLoja) + QStringLiteral("\r\n") + nfse.arg(kLoja).replace("87", "88")).toUtf8(),
+         QStringLiteral("o arquivo é de NFS-e, e não de NF-e: importe-o com \"Importar XML NFS-e\"")},
         {"nfse_sem_InfNfse", "<?xml version=\"1.0\"?><CompNfse><Nfse/></CompNfse>",
          QStringLiteral("o arquivo não contém NF-e")},
         {"outro_xml", "<?xml version=\"1.0\"?><pedido><numero>87</numero></pedido>",
