@@ -52,19 +52,6 @@ bool temTabela(const QSqlDatabase& db, const QString& tabela) {
                  {{QStringLiteral(":TABELA"), tabela}});
 }
 
-bool temColuna(const QSqlDatabase& db, const QString& coluna) {
-    if (ConexaoFirebird(db))
-        return conta(
-            db,
-            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA AND "
-                           "RDB$FIELD_NAME = :COLUNA"),
-            {{QStringLiteral(":TABELA"), QString(kTabela).toUpper()}, {QStringLiteral(":COLUNA"), coluna.toUpper()}});
-    return conta(db,
-                 QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                                "TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA"),
-                 {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":COLUNA"), coluna}});
-}
-
 bool temIndice(const QSqlDatabase& db, const QString& indice) {
     if (ConexaoFirebird(db))
         return conta(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :INDICE"),
@@ -208,7 +195,7 @@ void executaVersao(const QSqlDatabase& db, int versao) {
                QStringLiteral("ALTER TABLE %1 ADD %2 %3")
                    .arg(kTabela, coluna, QLatin1String(firebird ? c.TipoFirebird : c.TipoMySql)),
                QStringLiteral("a coluna %1 da tabela %2").arg(coluna, kTabela), QStringLiteral("ALTER"),
-               [&] { return temColuna(db, coluna); });
+               [&] { return platform::TemColuna(db, kTabela, coluna); });
     }
     for (const TIndiceImportado& i : IndicesImportados()) {
         if (i.Versao != versao)

@@ -139,15 +139,6 @@ bool chaveLiteral(const QString& chave) {
            std::all_of(chave.cbegin(), chave.cend(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
 }
 
-// The LIKE pattern of a text anywhere in the XML (escape character "!").
-QString padraoDaChave(const QString& chave) {
-    QString padrao = chave;
-    padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
-    padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
-    padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
-    return QLatin1Char('%') + padrao + QLatin1Char('%');
-}
-
 TLinhaImportada linhaDe(const QSqlQuery& q) {
     TLinhaImportada l;
     l.ID = q.value(0).toInt();
@@ -203,7 +194,7 @@ TCondicao condicaoDoDocumento(const TDocumentoImportado& doc, bool comModelo) {
     // may stand as an entity has all its rows compared.
     if (chaveLiteral(doc.Chave)) {
         c.sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
-        c.valores.insert(QStringLiteral(":CHAVE"), padraoDaChave(doc.Chave));
+        c.valores.insert(QStringLiteral(":CHAVE"), platform::PadraoQueContem(doc.Chave));
     }
     return c;
 }
@@ -370,7 +361,7 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
                                          {{QStringLiteral(":NUMERO"), QString::number(numero)},
                                           {QStringLiteral(":MODELO"), QString::number(chave.mid(20, 2).toInt())},
                                           {QStringLiteral(":LOJA"), loja},
-                                          {QStringLiteral(":CHAVE"), padraoDaChave(chave)}});
+                                          {QStringLiteral(":CHAVE"), platform::PadraoQueContem(chave)}});
     while (platform::ProximaLinha(q)) {
         if (ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
             linhas << linhaDe(q);

@@ -88,6 +88,30 @@ QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVarian
     return q;
 }
 
+bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna) {
+    const bool firebird = db.driverName() == QLatin1String("QIBASE");
+    const QString sql = firebird
+                            ? QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                             ":TABELA AND RDB$FIELD_NAME = :COLUNA")
+                            : QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                             "DATABASE() AND TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA");
+    QSqlQuery q = AbreConsulta(db, sql,
+                               {{QStringLiteral(":TABELA"), firebird ? tabela.toUpper() : tabela},
+                                {QStringLiteral(":COLUNA"), firebird ? coluna.toUpper() : coluna}},
+                               true);
+    const bool tem = q.isValid() && q.value(0).toInt() > 0;
+    TerminaVigiado(q);
+    return tem;
+}
+
+QString PadraoQueContem(const QString& texto) {
+    QString padrao = texto;
+    padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
+    padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
+    padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
+    return QLatin1Char('%') + padrao + QLatin1Char('%');
+}
+
 bool EhConexaoPerdida(const std::exception& e) {
     const auto* sql = dynamic_cast<const EErroSql*>(&e);
     return sql && sql->ConexaoPerdida();

@@ -88,6 +88,14 @@ QSqlQuery PreparaEExecuta(const QSqlDatabase& db, const QString& sql, const TVal
 QSqlQuery AbreConsulta(const QSqlDatabase& db, const QString& sql, const QVariantMap& params = {},
                        bool primeiraLinha = false);
 
+// Whether the catalogue of the connection's database holds the column
+// `coluna` of `tabela` (Firebird keeps both names in capitals).
+bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna);
+
+// The LIKE pattern, escape character "!", of `texto` anywhere in a column:
+// its own "%", "_" and "!" match only themselves.
+QString PadraoQueContem(const QString& texto);
+
 // True when the failure is a lost connection to the database server
 // (EErroSql::ConexaoPerdida). A handler that turns failures into a
 // document's message lets such a one go on (throw;): it is no document's.

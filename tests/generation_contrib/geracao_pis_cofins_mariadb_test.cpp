@@ -87,8 +87,8 @@ void ConfereCondicaoDeTexto(QSqlDatabase db) {
             achadas << q.value(0).toString();
         EXPECT_EQ(achadas.join(QLatin1Char('/')), QString::fromUtf8(c.achadas));
     }
-    EXPECT_TRUE(geracao::TemColuna(db, QStringLiteral("sped_nfe_nfce_nfse_importada"), QStringLiteral("Referencias")));
-    EXPECT_FALSE(geracao::TemColuna(db, QStringLiteral("sped_nfe_nfce_nfse_importada"), QStringLiteral("Nenhuma")));
+    EXPECT_TRUE(platform::TemColuna(db, QStringLiteral("sped_nfe_nfce_nfse_importada"), QStringLiteral("Referencias")));
+    EXPECT_FALSE(platform::TemColuna(db, QStringLiteral("sped_nfe_nfce_nfse_importada"), QStringLiteral("Nenhuma")));
 }
 
 } // namespace

@@ -35,27 +35,8 @@ TCondicaoTexto ColunaContem(const QSqlDatabase& db, const QString& coluna, const
                             const QString& texto) {
     if (db.driverName() == QLatin1String("QIBASE"))
         return {coluna + QStringLiteral(" CONTAINING ") + parametro, texto};
-    QString padrao = texto;
-    padrao.replace(QLatin1Char('!'), QLatin1String("!!"));
-    padrao.replace(QLatin1Char('%'), QLatin1String("!%"));
-    padrao.replace(QLatin1Char('_'), QLatin1String("!_"));
     return {coluna + QStringLiteral(" LIKE ") + parametro + QStringLiteral(" ESCAPE '!'"),
-            QLatin1Char('%') + padrao + QLatin1Char('%')};
-}
-
-bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna) {
-    // the catalogue, asked as every statement is (Firebird keeps the names in capitals)
-    const bool firebird = db.driverName() == QLatin1String("QIBASE");
-    const QString sql = firebird
-                            ? QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
-                                             ":TABELA AND RDB$FIELD_NAME = :COLUNA")
-                            : QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                                             "DATABASE() AND TABLE_NAME = :TABELA AND COLUMN_NAME = :COLUNA");
-    QSqlQuery q = platform::AbreConsulta(db, sql,
-                                         {{QStringLiteral(":TABELA"), firebird ? tabela.toUpper() : tabela},
-                                          {QStringLiteral(":COLUNA"), firebird ? coluna.toUpper() : coluna}},
-                                         true);
-    return q.isValid() && q.value(0).toInt() > 0;
+            platform::PadraoQueContem(texto)};
 }
 
 QByteArray XmlEmBytes(const QVariant& valor) {

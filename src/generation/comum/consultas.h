@@ -65,10 +65,6 @@ struct TCondicaoTexto {
 };
 TCondicaoTexto ColunaContem(const QSqlDatabase& db, const QString& coluna, const QString& parametro,
                             const QString& texto);
-// True when the database's catalogue gives the table the column (names as
-// the schema scripts write them).
-bool TemColuna(const QSqlDatabase& db, const QString& tabela, const QString& coluna);
-
 // The stored XML column as UTF-8 bytes, as the NF-e reader takes it: the
 // UTF-8 of its text (importacao::TextoDaColuna), without making a text of the blob and bytes of it again when
 // the blob's bytes are that UTF-8 already (valid, no byte order mark).

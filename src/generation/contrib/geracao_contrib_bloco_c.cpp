@@ -904,7 +904,7 @@ void TGeracaoPisCofins::RetiraDevolucoes(const TConversoesBlocoC& conversoes) {
         return;
     const QString tabela = QStringLiteral("sped_nfe_nfce_nfse_importada");
     // a database whose table was not brought up to the column yet is looked up by its XML
-    const bool comReferencias = geracao::TemColuna(m_db, tabela, QStringLiteral("Referencias"));
+    const bool comReferencias = platform::TemColuna(m_db, tabela, QStringLiteral("Referencias"));
     const QString linhas = QStringLiteral("SELECT ID, Origem, XML FROM ") + tabela +
                            QStringLiteral(" WHERE Modelo <> :SERVICO AND Situacao = :AUTORIZADA AND ");
     const QVariantMap autorizadas{{QStringLiteral(":SERVICO"), QStringLiteral("98")},
