@@ -4,7 +4,9 @@
 # in the same folder: a MariaDB on 127.0.0.1:13306 and a Firebird server on
 # 127.0.0.1:13050 (QUORIX_TEST_MYSQL_PORT and QUORIX_TEST_FB_PORT give other
 # ports), both stopped at the end. The machine's own servers are left alone;
-# none of it needs root (only the package install does).
+# none of it needs root (only the package install does). Run as root, it
+# runs the Firebird-server tests once more as a user made for it, and checks
+# that the machine's Firebird was left as it was (scripts/testes-sem-root.sh).
 #
 # No test may hang the run: ctest ends a case after LIMITE_CASO seconds, and
 # each test program run whole is ended after LIMITE_PROGRAMA seconds; either
@@ -74,3 +76,11 @@ for t in "${PROGRAMAS[@]}"; do
   fi
 done
 [ "$FALHAS" = 0 ] || { echo "$FALHAS test programs failed run whole"; exit 1; }
+
+# As root: the Firebird-server tests once more as a user without root's
+# rights, on a server that user starts, and the machine's Firebird checked
+# as left alone (scripts/testes-sem-root.sh).
+if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null 2>&1 && command -v useradd >/dev/null 2>&1; then
+  echo "== the Firebird-server tests as a user who is not root"
+  bash scripts/testes-sem-root.sh build "$WORK/sem-root"
+fi
