@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,20 +25,15 @@ using testsupport::ScriptedUI;
 
 namespace {
 
-// One NF-e import and the party whose name its rows keep.
-struct Lado {
-    const char* nome;
-    TTipoImportacao tipo;
-    QString emitente, dest, parte;
-};
+const LadoDaImportacao kLados[] = {kLadoEntrada, kLadoSaida, kLadoSaidaPis};
 
-const Lado kLados[] = {
-    {"entrada", TTipoImportacao::Entrada, kFornecedorA, kLoja, kFornecedorA},
-    {"saida", TTipoImportacao::Saida, kLoja, kCliente, kCliente},
-    {"saida_pis", TTipoImportacao::SaidaPis, kLoja, kCliente, kCliente},
-};
+// The party whose name the import's rows keep: the emitter of a received
+// NF-e, the recipient of an issued one.
+QString parteGuardada(const LadoDaImportacao& l, const Documento& d) {
+    return l.tipo == TTipoImportacao::Entrada ? d.emitente : d.dest;
+}
 
-QString sep(const Lado& l) {
+QString sep(const LadoDaImportacao& l) {
     return TImportacaoNFe::Separador(l.tipo);
 }
 
@@ -69,16 +63,10 @@ protected:
 
     // The log lines (without date and time) of the import of `arquivos`
     // into an empty table.
-    QStringList importa(const Lado& l, const std::vector<std::pair<QString, QByteArray>>& arquivos,
-                        TResultadoImportacao esperado) {
+    QStringList importa(const LadoDaImportacao& l, const ArquivosDaPasta& arquivos, TResultadoImportacao esperado) {
         banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
-        QTemporaryDir dir;
-        for (const auto& [nome, dados] : arquivos)
-            grava(dir.filePath(nome), dados);
         LogMemoria log;
-        Registra(log, sep(l), TImportacaoNFe::LinhaInicial(l.tipo));
-        TImportacaoNFe importacao(banco.db(), log);
-        EXPECT_EQ(importacao.ImportaPasta(l.tipo, {1, kLoja}, dir.path()), esperado);
+        EXPECT_EQ(ImportaArquivos(banco.db(), l.tipo, arquivos, log), esperado);
         return log.textos();
     }
 
@@ -100,12 +88,9 @@ protected:
 // as the same document in UTF-8, with no replaced character anywhere; the
 // bytes read as Windows-1252 are named with the file.
 TEST_F(Codificacao, CadaArquivoGuardaONomeEOXml) {
-    for (const Lado& l : kLados) {
-        Documento d;
-        d.nNF = 61;
-        d.emitente = l.emitente;
-        d.dest = l.dest;
-        const QByteArray utf8 = comNome(modelos.monta(d), l.parte, kNome.toUtf8());
+    for (const LadoDaImportacao& l : kLados) {
+        const Documento d = l.documento(61);
+        const QByteArray utf8 = comNome(modelos.monta(d), parteGuardada(l, d), kNome.toUtf8());
         ASSERT_TRUE(utf8.startsWith(kDeclaracao + "\n"));
         QByteArray umByte = utf8;
         umByte.replace("\xE2\x80\x93", "\x96"); // "–" written as in Windows-1252
@@ -133,8 +118,7 @@ TEST_F(Codificacao, CadaArquivoGuardaONomeEOXml) {
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
-            const QStringList linhas =
-                importa(l, {{QStringLiteral("p.xml"), c.arquivo}}, TResultadoImportacao::Sucesso);
+            const QStringList linhas = importa(l, {{"p.xml", c.arquivo}}, TResultadoImportacao::Sucesso);
             const QString todas = linhas.join(QLatin1Char('\n'));
             ASSERT_EQ(linhas.size(), c.linha.isEmpty() ? 2 : 3) << todas.toStdString();
             if (!c.linha.isEmpty()) {
@@ -155,17 +139,13 @@ TEST_F(Codificacao, CadaArquivoGuardaONomeEOXml) {
 // A file of events in the ANSI code page is read as the others: its
 // cancellation applies, and its bytes read as Windows-1252 are named.
 TEST_F(Codificacao, ArquivoDeEventosEmWin1252) {
-    for (const Lado& l : kLados) {
+    for (const LadoDaImportacao& l : kLados) {
         SCOPED_TRACE(l.nome);
-        Documento d;
-        d.nNF = 62;
-        d.emitente = l.emitente;
-        d.dest = l.dest;
+        const Documento d = l.documento(62);
         QByteArray evento = eventoCancelamento(d);
         evento.replace("Pedido cancelado pelo cliente", "Opera\xE7\xE3o cancelada a pedido do cliente");
         const QStringList linhas =
-            importa(l, {{QStringLiteral("a.xml"), modelos.monta(d)}, {QStringLiteral("b.xml"), evento}},
-                    TResultadoImportacao::Sucesso);
+            importa(l, {{"a.xml", modelos.monta(d)}, {"b.xml", evento}}, TResultadoImportacao::Sucesso);
         EXPECT_TRUE(linhas.contains(sep(l) + QStringLiteral("Arquivo b.xml: 2 bytes que não são UTF-8 (o primeiro "
                                                             "na linha 1) foram lidos como Windows-1252; o arquivo "
                                                             "declara UTF-8")))
@@ -178,12 +158,9 @@ TEST_F(Codificacao, ArquivoDeEventosEmWin1252) {
 // would be read from, or none) makes the file one not imported, named with
 // the declaration; nothing of it is stored.
 TEST_F(Codificacao, DeclaracaoDeTipoRecusaOArquivo) {
-    for (const Lado& l : kLados) {
-        Documento d;
-        d.nNF = 63;
-        d.emitente = l.emitente;
-        d.dest = l.dest;
-        const QByteArray nfe = comNome(modelos.monta(d), l.parte, "&forn;");
+    for (const LadoDaImportacao& l : kLados) {
+        const Documento d = l.documento(63);
+        const QByteArray nfe = comNome(modelos.monta(d), parteGuardada(l, d), "&forn;");
         const QByteArray entidade = "<!DOCTYPE nfeProc [<!ENTITY forn \"Fornecedor Ltda\">]>";
         const struct {
             const char* nome;
@@ -196,8 +173,7 @@ TEST_F(Codificacao, DeclaracaoDeTipoRecusaOArquivo) {
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
-            const QStringList linhas =
-                importa(l, {{QStringLiteral("d.xml"), c.arquivo}}, TResultadoImportacao::ComErros);
+            const QStringList linhas = importa(l, {{"d.xml", c.arquivo}}, TResultadoImportacao::ComErros);
             EXPECT_TRUE(linhas.contains(
                 sep(l) + QStringLiteral("Erro na leitura do arquivo d.xml: o arquivo traz uma declaração <!DOCTYPE "
                                         "(%1), que nenhuma NF-e traz: as entidades e os valores que ela define não "
