@@ -5,6 +5,8 @@
 #include "sped/txt/validators.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <utility>
 
 namespace geracao {
@@ -29,11 +31,9 @@ QString linhaFinal(const QString& processo, int avisos) {
 QString mensagemFinal(const QString& pasta, const QString& arquivo, const QStringList& avisos, bool pastaAberta) {
     QString texto = arquivoGravado(arquivo);
     if (!avisos.isEmpty()) {
-        QStringList primeiros;
-        for (const bool impede : {true, false})
-            for (const QString& a : avisos)
-                if (ImpedeTransmissao(a) == impede)
-                    primeiros << a;
+        // those that keep the file from being transmitted first
+        QStringList primeiros = avisos;
+        std::stable_partition(primeiros.begin(), primeiros.end(), ImpedeTransmissao);
         const bool transmissivel = !ImpedeTransmissao(primeiros.first());
         primeiros = primeiros.mid(0, AvisosNaCaixa);
         for (const QString& a : std::as_const(primeiros))
