@@ -1,14 +1,15 @@
 #pragma once
 
 // The Current store's fields that both generations read, copied from the
-// data module into either generation's store struct (their fields bear the
-// data module's names).
+// data module into the part either generation's store struct shares (its
+// fields bear the data module's names).
 
 #include "datamodule.h"
+#include "generation/comum/lojadageracao.h"
 
 namespace app {
 
-template <typename TLoja> void CopiaLojaAtual(TLoja& l) {
+inline void CopiaLojaAtual(geracao::TLojaDaGeracao& l) {
     l.COD_LOJA = DM->COD_LOJA;
     l.CNPJ_COMPLETO = DM->CNPJ_COMPLETO;
     l.NOME_RAZAO_SOCIAL_COMPLETO = DM->NOME_RAZAO_SOCIAL_COMPLETO;

@@ -87,6 +87,11 @@ public:
         return it == m_anexos.end() ? 0 : static_cast<int>(it->second.Limite.count());
     }
 
+    unsigned long long Acordadas() {
+        std::lock_guard<std::mutex> trava(m_mutex);
+        return m_acordadas;
+    }
+
     unsigned long long Arma(const QSqlDriver* driver) {
         std::lock_guard<std::mutex> trava(m_mutex);
         const auto it = m_anexos.find(driver);
@@ -127,13 +132,19 @@ private:
     TVigia() = default;
 
     // Under m_mutex. The thread is woken only when the call's limit comes
-    // before the time it sleeps until: a call armed and disarmed within the
-    // limit, as nearly all are, costs it nothing.
+    // before the time it sleeps until: with equal limits a new call's is
+    // never the earliest, and a call armed and disarmed within its limit,
+    // as nearly all are, costs the thread nothing. The thread, once woken,
+    // sleeps until this limit at the latest (it reads every call armed by
+    // then), so calls armed before it runs need not wake it again.
     unsigned long long arma(const TChamada& chamada) {
         const unsigned long long id = ++m_ultima;
         m_chamadas.emplace(id, chamada);
-        if (chamada.Prazo < m_acordaEm)
+        if (chamada.Prazo < m_acordaEm) {
+            m_acordaEm = chamada.Prazo;
+            ++m_acordadas;
             m_sinal.notify_all();
+        }
         return id;
     }
 
@@ -188,6 +199,7 @@ private:
     std::map<unsigned long long, TChamada> m_chamadas;
     unsigned long long m_ultima = 0;
     Relogio::time_point m_acordaEm = Relogio::time_point::max(); // while the thread sleeps
+    unsigned long long m_acordadas = 0;                          // times an armed call woke the thread
     bool m_fim = false;
     std::thread m_laco;
 };
@@ -228,6 +240,10 @@ int LimiteVigiado(const QSqlDatabase& db) {
 
 int LimiteVigiado(const QSqlDriver* driver) {
     return driver ? TVigia::Instancia().Limite(driver) : 0;
+}
+
+unsigned long long ChamadasQueAcordaramAVigia() {
+    return TVigia::Instancia().Acordadas();
 }
 
 bool FirebirdEmServidor(const QString& nomeDoBanco) {

@@ -36,6 +36,10 @@ void DeixaDeVigiar(const QSqlDatabase& db);
 // The limit of the attachment in seconds; 0 when it is not watched.
 int LimiteVigiado(const QSqlDatabase& db);
 int LimiteVigiado(const QSqlDriver* driver);
+// How many armed calls (and limited waits) have woken the watch's thread
+// since the program started: only one whose limit comes before the time the
+// thread sleeps until does.
+unsigned long long ChamadasQueAcordaramAVigia();
 
 // True when the database name names a server ("host:file", "host/port:file",
 // "inet://..."), false for a file of the embedded engine ("/x/y.fdb",

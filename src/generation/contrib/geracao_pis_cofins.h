@@ -12,6 +12,7 @@
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
+#include "generation/comum/lojadageracao.h"
 #include "nfe/nfe_tipos.h"
 #include "nfse/configuranfse.h"
 #include "platform/acompanhamento.h"
@@ -68,25 +69,7 @@ inline constexpr int RegimeConsolidado = 1;
 inline constexpr int RegimeDetalhado = 2;
 
 // The current store's data of the data module that the file reads.
-struct TLojaGeracaoPisCofins {
-    int COD_LOJA = 0;
-    QString CNPJ_COMPLETO;
-    QString NOME_RAZAO_SOCIAL_COMPLETO;
-    QString UF_COMPLETO;
-    QString INSC_ESTADUAL_COMPLETO;
-    QString COD_MUNICIPIO_COMPLETO;
-    QString RAZAO_SOCIAL_CONTABIL_COMPLETO;
-    QString CNPJ_CONTABIL_COMPLETO;          // the accountant's CPF
-    QString CNPJ_SEPARADO_CONTABIL_COMPLETO; // the accounting office's CNPJ
-    QString CRC_CONTABIL_COMPLETO;
-    QString CEP_CONTABIL_COMPLETO;
-    QString ENDERECO_CONTABIL_COMPLETO;
-    QString NUMERO_CONTABIL_COMPLETO;
-    QString BAIRRO_CONTABIL_COMPLETO;
-    QString FONE_CONTABIL_COMPLETO;
-    QString EMAIL_CONTABIL_COMPLETO;
-    QString COD_MUNICIPIO_CONTABIL_COMPLETO;
-    int TRIBUTACAO_COMPLETO = 0;         // 0 Simples Nacional, 1 Lucro Real, 2 Lucro Presumido, 3 Outros
+struct TLojaGeracaoPisCofins : geracao::TLojaDaGeracao {
     int TIPO_CONA_CONTABIL_COMPLETO = 0; // 0 synthetic, 1 analytic
     QString CODCONTA_CONTABIL_COMPLETO;
     QString NOME_CONTA_CONTABIL_COMPLETO;

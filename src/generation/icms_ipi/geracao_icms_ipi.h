@@ -9,6 +9,7 @@
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
+#include "generation/comum/lojadageracao.h"
 #include "platform/acompanhamento.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
@@ -47,14 +48,8 @@ struct TOpcoesGeracaoICMSIPI {
 };
 
 // The current store's data of the data module.
-struct TLojaGeracaoICMSIPI {
-    int COD_LOJA = 0;
+struct TLojaGeracaoICMSIPI : geracao::TLojaDaGeracao {
     QString LOJAQUORIX;
-    QString CNPJ_COMPLETO;
-    QString NOME_RAZAO_SOCIAL_COMPLETO;
-    QString UF_COMPLETO;
-    QString INSC_ESTADUAL_COMPLETO;
-    QString COD_MUNICIPIO_COMPLETO;
     QString NOME_FANTASIA_COMPLENTO;
     QString CEP_COMPLETO;
     QString ENDERECO_COMPLETO;
@@ -62,18 +57,6 @@ struct TLojaGeracaoICMSIPI {
     QString BAIRRO_COMPLETO;
     QString FONE_COMPLETO;
     QString EMAIL_COMPLETO;
-    QString RAZAO_SOCIAL_CONTABIL_COMPLETO;
-    QString CNPJ_CONTABIL_COMPLETO;
-    QString CNPJ_SEPARADO_CONTABIL_COMPLETO;
-    QString CRC_CONTABIL_COMPLETO;
-    QString CEP_CONTABIL_COMPLETO;
-    QString ENDERECO_CONTABIL_COMPLETO;
-    QString NUMERO_CONTABIL_COMPLETO;
-    QString BAIRRO_CONTABIL_COMPLETO;
-    QString FONE_CONTABIL_COMPLETO;
-    QString EMAIL_CONTABIL_COMPLETO;
-    QString COD_MUNICIPIO_CONTABIL_COMPLETO;
-    int TRIBUTACAO_COMPLETO = 0;
     QString CODIGO_RECEITA_REGISTRO_E116;
 };
 
