@@ -330,9 +330,8 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
         return std::pair<qsizetype, qsizetype>{inicio, fimDoToken()};
     };
     int elementos = 0;
-    int emNFe = 0;    // open elements from an NFe element down
-    int emProt = 0;   // open elements from a protNFe element down (outside an NFe)
-    QStringList fora; // the open elements outside an event and an NFe, the added root first
+    int emNFe = 0;  // open elements from an NFe element down
+    int emProt = 0; // open elements from a protNFe element down (outside an NFe)
     bool lendo = false;
     TEventoEmLeitura atual;
     QStringList caminho; // the open elements below the event's root
@@ -380,11 +379,8 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                 lendo = true;
                 atual = TEventoEmLeitura();
                 atual.proc = nome == u"procEventoNFe";
-                atual.evento.NaRaiz = fora.size() == 1 || (fora.size() == 2 && fora.last() == u"retEnvEvento");
                 atual.evento.OutroDocumento = namespaces.outro();
                 caminho.clear();
-            } else {
-                fora << nome.toString();
             }
             break;
         }
@@ -416,8 +412,6 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                 lendo = false;
                 if (const TEventoNFe e = atual.fim(); !e.chNFe.isEmpty())
                     leitura.Eventos << e;
-            } else if (!fora.isEmpty()) {
-                fora.removeLast();
             }
             valor.clear();
             break;

@@ -24,11 +24,6 @@ struct TEventoNFe {
     // the text names no author (a lone answer), empty when its element is
     // empty.
     std::optional<QString> Autor;
-    // Where the event stands: at the root of the text, or an answer of a
-    // retEnvEvento that is (true); inside another element, an nfeProc or a
-    // web-service envelope, say (false). The imports take an event outside
-    // any NFe wherever it stands.
-    bool NaRaiz = false;
     // Each further CNPJ or CPF element of evento/infEvento, read so,
     // after Autor, in the text's order: an event has one author, and one
     // that names more is nobody's (MotivoSemCancelamento).

@@ -45,6 +45,7 @@ private:
     }
 
     void lerIdentificacao(double versao);
+    void lerEndereco(QStringView parte, QStringView grupo, TEndereco& e);
     void lerEmitente();
     void lerDestinatario(double versao);
     void lerLocais();

@@ -84,6 +84,28 @@ void TNFeR::lerIdentificacao(double versao) {
     }
 }
 
+// The address group `grupo` of the party `parte`, when both are there; the
+// country Brazil when the group names none.
+void TNFeR::lerEndereco(QStringView parte, QStringView grupo, TEndereco& e) {
+    if (!Leitor.Extrai(1, parte) || !Leitor.Extrai(2, grupo))
+        return;
+    e.xLgr = str("xLgr");
+    e.nro = str("nro");
+    e.xCpl = str("xCpl");
+    e.xBairro = str("xBairro");
+    e.cMun = inteiro("cMun");
+    e.xMun = str("xMun");
+    e.UF = str("UF");
+    e.CEP = inteiro("CEP");
+    e.cPais = inteiro("cPais");
+    if (e.cPais == 0)
+        e.cPais = 1058;
+    e.xPais = str("xPais");
+    if (e.xPais.isEmpty())
+        e.xPais = QStringLiteral("BRASIL");
+    e.fone = str("fone");
+}
+
 void TNFeR::lerEmitente() {
     TEmit& emitente = NFe->Emit;
     if (Leitor.Extrai(1, QStringLiteral("emit"))) {
@@ -96,24 +118,7 @@ void TNFeR::lerEmitente() {
         emitente.CNAE = str("CNAE");
         emitente.CRT = cod(StrToCRT, "CRT");
     }
-    if (Leitor.Extrai(1, QStringLiteral("emit")) && Leitor.Extrai(2, QStringLiteral("enderEmit"))) {
-        TEndereco& e = emitente.EnderEmit;
-        e.xLgr = str("xLgr");
-        e.nro = str("nro");
-        e.xCpl = str("xCpl");
-        e.xBairro = str("xBairro");
-        e.cMun = inteiro("cMun");
-        e.xMun = str("xMun");
-        e.UF = str("UF");
-        e.CEP = inteiro("CEP");
-        e.cPais = inteiro("cPais");
-        if (e.cPais == 0)
-            e.cPais = 1058;
-        e.xPais = str("xPais");
-        if (e.xPais.isEmpty())
-            e.xPais = QStringLiteral("BRASIL");
-        e.fone = str("fone");
-    }
+    lerEndereco(u"emit", u"enderEmit", emitente.EnderEmit);
     if (Leitor.Extrai(1, QStringLiteral("avulsa"))) {
         TAvulsa& a = NFe->Avulsa;
         a.CNPJ = str("CNPJ");
@@ -148,24 +153,7 @@ void TNFeR::lerDestinatario(double versao) {
         dest.IM = str("IM");
     dest.Email = str("email");
 
-    if (Leitor.Extrai(1, QStringLiteral("dest")) && Leitor.Extrai(2, QStringLiteral("enderDest"))) {
-        TEndereco& e = dest.EnderDest;
-        e.xLgr = str("xLgr");
-        e.nro = str("nro");
-        e.xCpl = str("xCpl");
-        e.xBairro = str("xBairro");
-        e.cMun = inteiro("cMun");
-        e.xMun = str("xMun");
-        e.UF = str("UF");
-        e.CEP = inteiro("CEP");
-        e.cPais = inteiro("cPais");
-        if (e.cPais == 0)
-            e.cPais = 1058;
-        e.xPais = str("xPais");
-        if (e.xPais.isEmpty())
-            e.xPais = QStringLiteral("BRASIL");
-        e.fone = str("fone");
-    }
+    lerEndereco(u"dest", u"enderDest", dest.EnderDest);
 }
 
 void TNFeR::lerLocais() {

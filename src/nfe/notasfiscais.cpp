@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace nfe {
 
@@ -350,20 +351,103 @@ bool ehElementoDoDocumento(QStringView nome) {
     return nome == u"NFe" || nome == u"nfeProc" || nome == u"procNFe" || nome == u"infNFe" || nome == u"protNFe";
 }
 
-// Whether an end tag of the text may have blanks before its ">" ("</NFe >",
-// "</NFe\n>"): a quick look, before the walk of the text's tags; a "</"
-// inside a comment or a CDATA section may say so wrongly, which costs the
-// walk alone.
-bool temFimComBrancos(const QString& texto) {
-    const qsizetype n = texto.size();
-    for (qsizetype p = texto.indexOf(u"</"); p >= 0; p = texto.indexOf(u"</", p + 2)) {
-        qsizetype q = p + 2;
-        while (q < n && texto[q] != u'>' && texto[q] != u'<' && !ehBranco(texto[q]))
-            ++q;
-        if (q < n && ehBranco(texto[q]))
-            return true;
+// What one look at each "<" and each ":" of a text tells, before the cut and
+// the reader see it, of the markup they must not read as written.
+struct TVarredura {
+    // "xmlns:" stands somewhere in the text: it may declare a prefix.
+    bool declaraPrefixo = false;
+    // An end tag may have blanks before its ">" ("</NFe >", "</NFe\n>"); a
+    // "</" inside a comment or a CDATA section may say so wrongly, which
+    // costs the walk of the text's tags alone.
+    bool fimComBrancos = false;
+    // The text holds a comment or a processing instruction (never the
+    // document's data, which the reader must not read), or a CDATA section or
+    // a declaration that holds what the cut or the reader could take for
+    // markup or for the document's data: a "<" (a tag written there is no
+    // markup), or the words the reader finds the document's Id and version
+    // attributes by ("infNFe", "versao="); or such markup left open.
+    bool podeEsconderMarcacao = false;
+    // A name starts with "procEventoNFe" or "retEvento" right after a "<" or
+    // a ":": only such a text can carry an event as markup.
+    bool nomeiaEventos = false;
+    // One past each "</NFe>", "</nfeProc>" and "</procNFe>" as written, in
+    // the text's order, wherever it stands.
+    QList<qsizetype> FimNFe, FimNfeProc, FimProcNFe;
+};
+
+// Whether the comment, CDATA section, processing instruction or declaration
+// whose "<" is at q may hide markup (TVarredura::podeEsconderMarcacao). One
+// that does not holds no "<" up to its end.
+bool escondeMarcacao(QStringView t, qsizetype q) {
+    const QStringView resto = t.mid(q);
+    if (resto.startsWith(u"<!--") || resto.startsWith(u"<?"))
+        return true;
+    const QStringView fim = resto.startsWith(u"<![CDATA[") ? QStringView(u"]]>") : QStringView(u">");
+    const qsizetype e = t.indexOf(fim, q + 2);
+    if (e < 0)
+        return true;
+    const QStringView dentro = t.mid(q + 2, e - q - 2);
+    return dentro.contains(u'<') || dentro.contains(u"infNFe") || dentro.contains(u"versao=");
+}
+
+// Whether the name at p starts as an event's root element.
+bool nomeDeEvento(QStringView t, qsizetype p) {
+    const QStringView resto = t.sliced(p);
+    return resto.startsWith(QLatin1String("procEventoNFe")) || resto.startsWith(QLatin1String("retEvento"));
+}
+
+// The end tag whose "</" is at p: whether blanks stand before its ">", or
+// where the end of a document's element is.
+void fimDeTag(TVarredura& v, QStringView t, qsizetype p) {
+    const qsizetype n = t.size();
+    qsizetype q = p + 2;
+    while (q < n && t[q] != u'>' && t[q] != u'<' && !ehBranco(t[q]))
+        ++q;
+    if (q >= n)
+        return;
+    if (ehBranco(t[q])) {
+        v.fimComBrancos = true;
+        return;
     }
-    return false;
+    if (t[q] != u'>')
+        return;
+    const QStringView nome = t.sliced(p + 2, q - p - 2);
+    QList<qsizetype>* fins = nullptr;
+    if (nome.size() == 3 && nome == QLatin1String("NFe"))
+        fins = &v.FimNFe;
+    else if (nome.size() == 7 && nome == QLatin1String("nfeProc"))
+        fins = &v.FimNfeProc;
+    else if (nome.size() == 7 && nome == QLatin1String("procNFe"))
+        fins = &v.FimProcNFe;
+    if (fins)
+        *fins << q + 1;
+}
+
+TVarredura varredura(QStringView t) {
+    TVarredura v;
+    const char16_t* const d = t.utf16();
+    const qsizetype n = t.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = d[p];
+        if (c > u'<' || c < u':') // most of a text: neither "<" nor ":"
+            continue;
+        if (c == u':') {
+            v.declaraPrefixo = v.declaraPrefixo || (p >= 5 && t.sliced(p - 5, 5) == QLatin1String("xmlns"));
+            v.nomeiaEventos = v.nomeiaEventos || nomeDeEvento(t, p + 1);
+            continue;
+        }
+        if (c != u'<')
+            continue;
+        const char16_t depois = p + 1 < n ? d[p + 1] : u'\0';
+        if (depois == u'/') {
+            fimDeTag(v, t, p);
+        } else if (depois == u'!' || depois == u'?') {
+            v.podeEsconderMarcacao = v.podeEsconderMarcacao || escondeMarcacao(t, p);
+        } else if (depois == u'p' || depois == u'r') {
+            v.nomeiaEventos = v.nomeiaEventos || nomeDeEvento(t, p + 1);
+        }
+    }
+    return v;
 }
 
 // The text with its tags as the cut into documents and the reader find them,
@@ -377,18 +461,18 @@ bool temFimComBrancos(const QString& texto) {
 //   whose prefix is not one of them, or a prefix declared for the NF-e
 //   namespace and for another one, cannot be told apart from other markup:
 //   it raises, naming the prefix.
-// Comments, CDATA sections and character data stay as they are. The text
-// itself (no copy) when there is nothing to change. Where it changes tags,
-// `trocados` tells whether an end tag's name as written differs from that of
-// the element it closes (<p:NFe>...</NFe>): a text that is not well-formed,
-// whatever its changed form is.
-QString marcacaoDoLeitor(const QString& texto, bool& trocados) {
+// Comments, CDATA sections and character data stay as they are. None when
+// there is nothing to change (`varredura` is the text's). Where it changes
+// tags, `trocados` tells whether an end tag's name as written differs from
+// that of the element it closes (<p:NFe>...</NFe>): a text that is not
+// well-formed, whatever its changed form is.
+std::optional<QString> marcacaoDoLeitor(const QString& texto, const TVarredura& varredura, bool& trocados) {
     trocados = false;
-    const bool brancos = temFimComBrancos(texto);
+    const bool brancos = varredura.fimComBrancos;
     // Without any prefix declared, only a text without an NF-e of its own can
     // hide one behind an undeclared prefix.
-    if (!texto.contains(QLatin1String("xmlns:")) && texto.contains(QLatin1String("</NFe>")) && !brancos)
-        return texto;
+    if (!varredura.declaraPrefixo && !varredura.FimNFe.isEmpty() && !brancos)
+        return std::nullopt;
     QHash<QString, QString> declarados; // prefix -> the namespace it is declared for
     QSet<QString> daNFe;
     {
@@ -431,7 +515,7 @@ QString marcacaoDoLeitor(const QString& texto, bool& trocados) {
         while (tags.proxima(tag))
             if (!prefixo(tag.nome).isEmpty() && ehElementoDoDocumento(semPrefixo(tag.nome)))
                 recusa(tag);
-        return texto;
+        return std::nullopt;
     }
     const auto doNFe = [&](QStringView nome) {
         const QStringView p = prefixo(nome);
@@ -498,41 +582,6 @@ bool contemAssinatura(const QByteArray& xml) {
     return false;
 }
 
-// Whether the text holds a comment or a processing instruction (never the
-// document's data, which the reader must not read), or a CDATA section or a
-// declaration that holds what the cut or the reader could take for markup
-// or for the document's data: a "<" (a tag written there is no markup), or
-// the words the reader finds the document's Id and version attributes by
-// ("infNFe", "versao="); or such markup left open. Such constructs are few in
-// a document: each is found by its "<!" or "<?".
-bool podeEsconderMarcacao(const QString& texto) {
-    const QStringView t = texto;
-    // the next "<!" and "<?", each searched again only once passed: a text of
-    // many documents is searched once
-    qsizetype a = t.indexOf(u"<!"), b = t.indexOf(u"<?");
-    for (qsizetype p = 0;;) {
-        if (a >= 0 && a < p)
-            a = t.indexOf(u"<!", p);
-        if (b >= 0 && b < p)
-            b = t.indexOf(u"<?", p);
-        const qsizetype q = a < 0 ? b : b < 0 ? a : std::min(a, b);
-        if (q < 0)
-            return false;
-        const QStringView resto = t.mid(q);
-        const QStringView fim = resto.startsWith(u"<!--")        ? QStringView(u"-->")
-                                : resto.startsWith(u"<![CDATA[") ? QStringView(u"]]>")
-                                : resto.startsWith(u"<?")        ? QStringView(u"?>")
-                                                                 : QStringView(u">");
-        const qsizetype e = t.indexOf(fim, q + 2);
-        if (e < 0 || resto.startsWith(u"<!--") || resto.startsWith(u"<?"))
-            return true;
-        const QStringView dentro = t.mid(q + 2, e - q - 2);
-        if (dentro.contains(u'<') || dentro.contains(u"infNFe") || dentro.contains(u"versao="))
-            return true;
-        p = e + fim.size();
-    }
-}
-
 // The document that starts at `inicio` of the parsed text as the reader
 // reads it: without the stretches of `fora` (TLeituraDoTexto::
 // ForaDoConteudo) within it, so that a value with a comment inside reads as
@@ -558,21 +607,18 @@ QString semOQueNaoEConteudo(const QString& documento, qsizetype inicio,
 }
 
 // What the parse gives of a text without comments nor processing
-// instructions whose CDATA sections hold nothing podeEsconderMarcacao looks
-// for, read again as it was stored: the ends of its
-// documents' end tags where they are written, and its events
-// (EventosDoTexto, which parses only a text that names them). Whether it is
-// well-formed is not told.
-TLeituraDoTexto fimDasTags(const QString& texto) {
+// instructions whose CDATA sections hold nothing that could hide markup
+// (TVarredura::podeEsconderMarcacao), read again as it was stored: the ends
+// of its documents' end tags where they are written, and its events (the
+// parse's, of a text that names them, as EventosDoTexto gives them). Whether
+// it is well-formed is not told.
+TLeituraDoTexto fimDasTags(const QString& texto, TVarredura&& varredura) {
     TLeituraDoTexto leitura;
-    const auto fins = [&](QLatin1String tag, QList<qsizetype>& lista) {
-        for (qsizetype p = texto.indexOf(tag); p >= 0; p = texto.indexOf(tag, p + tag.size()))
-            lista << p + tag.size();
-    };
-    fins(QLatin1String("</NFe>"), leitura.FimNFe);
-    fins(QLatin1String("</nfeProc>"), leitura.FimNfeProc);
-    fins(QLatin1String("</procNFe>"), leitura.FimProcNFe);
-    leitura.Eventos = EventosDoTexto(texto);
+    leitura.FimNFe = std::move(varredura.FimNFe);
+    leitura.FimNfeProc = std::move(varredura.FimNfeProc);
+    leitura.FimProcNFe = std::move(varredura.FimProcNFe);
+    if (varredura.nomeiaEventos)
+        leitura.Eventos = LeituraDoTexto(texto).Eventos;
     return leitura;
 }
 
@@ -678,7 +724,7 @@ bool TNotasFiscais::LoadFromFileData(const QByteArray& lidos, const QString& Cam
 QString TextoDoConteudo(const QString& texto) {
     // parsed only when the load would parse it too
     const QString t = semDeclaracoes(texto);
-    if (!podeEsconderMarcacao(t))
+    if (!varredura(t).podeEsconderMarcacao)
         return t;
     const QString conteudo = semOQueNaoEConteudo(t, 0, LeituraDoTexto(t).ForaDoConteudo);
     return conteudo.isNull() ? t : conteudo;
@@ -710,10 +756,11 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     // An NF-e written with a prefix, or whose end tags hold blanks, is taken
     // as the NF-e it is, before anything is kept from the text. A text that
     // is not XML is that first, whatever its prefixes.
-    QString texto;
+    TVarredura varrido = varredura(decodificado);
+    std::optional<QString> mudado;
     bool trocados = false;
     try {
-        texto = marcacaoDoLeitor(decodificado, trocados);
+        mudado = marcacaoDoLeitor(decodificado, varrido, trocados);
     } catch (const platform::Exception&) {
         if (soBemFormado && !LeituraDoTexto(decodificado).BemFormado) {
             m_bemFormado = false;
@@ -727,7 +774,11 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     // the cut or the reader could take for the document's (a document as
     // stored, say) has no end tag that is not markup: its documents end
     // where its end tags are written, and the reader reads them as they are.
-    TLeituraDoTexto leitura = soBemFormado || podeEsconderMarcacao(texto) ? LeituraDoTexto(texto) : fimDasTags(texto);
+    QString texto = mudado ? std::move(*mudado) : decodificado;
+    if (mudado) // its tags as the reader reads them, looked at again
+        varrido = varredura(texto);
+    TLeituraDoTexto leitura =
+        soBemFormado || varrido.podeEsconderMarcacao ? LeituraDoTexto(texto) : fimDasTags(texto, std::move(varrido));
     m_bemFormado = leitura.BemFormado && !trocados;
     m_raiz = leitura.Raiz;
     if (soBemFormado && !m_bemFormado)

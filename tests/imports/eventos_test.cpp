@@ -25,15 +25,12 @@ namespace {
 
 // ---- reading the events of a text ----
 
-// key|type|cStat|author|place: the author in brackets when the text names
-// one (empty brackets for an empty element), the place "raiz" for an event
-// at the root of the text or in a retEnvEvento there, followed by the other
-// fiscal document it stands in, if any.
+// key|type|cStat|author|document: the author in brackets when the text
+// names one (empty brackets for an empty element), then the other fiscal
+// document it stands in, if any.
 QString lido(const nfe::TEventoNFe& e) {
     return QStringList{e.chNFe, e.tpEvento, QString::number(e.cStat),
-                       e.Autor ? QLatin1Char('[') + *e.Autor + QLatin1Char(']') : QString(),
-                       (e.NaRaiz ? QStringLiteral("raiz") : QStringLiteral("dentro")) +
-                           (e.OutroDocumento.isEmpty() ? QString() : QLatin1Char(' ') + e.OutroDocumento)}
+                       e.Autor ? QLatin1Char('[') + *e.Autor + QLatin1Char(']') : QString(), e.OutroDocumento}
         .join(QLatin1Char('|'));
 }
 
@@ -51,7 +48,7 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
     const QString escapado =
         QString(procEvento()).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
     const QString chaveB = QStringLiteral("17240160746948000112550010000000521000000526");
-    const QString doProprio = kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|raiz");
+    const QString doProprio = kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|");
     struct C {
         const char* nome;
         QString texto;
@@ -62,16 +59,16 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
         {"depois_da_nfe", nfe.arg(QStringLiteral("Arroz")) + procEvento(), {doProprio}},
         {"resposta_dentro_do_proc",
          QStringLiteral("<nfeProc><NFe/>") + retEvento(chaveB, "155") + "</nfeProc>",
-         {chaveB + QStringLiteral("|110111|155||dentro")}},
+         {chaveB + QStringLiteral("|110111|155||")}},
         {"lote_de_respostas",
          QStringLiteral("<retEnvEvento><cStat>128</cStat>") + retEvento(kChaveA, "135") + retEvento(chaveB, "573") +
              "</retEnvEvento>",
-         {kChaveA + QStringLiteral("|110111|135||raiz"), chaveB + QStringLiteral("|110111|573||raiz")}},
+         {kChaveA + QStringLiteral("|110111|135||"), chaveB + QStringLiteral("|110111|573||")}},
         {"lista_em_outro_elemento",
          QStringLiteral("<eventos>") + procEvento() + QStringLiteral("<retEnvEvento>") + retEvento(chaveB, "135") +
              QStringLiteral("</retEnvEvento></eventos>"),
-         {kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|dentro"),
-          chaveB + QStringLiteral("|110111|135||dentro")}},
+         {kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|"),
+          chaveB + QStringLiteral("|110111|135||")}},
         {"com_prefixo",
          QString(procEvento())
              .replace(u'<', QStringLiteral("<n:"))
@@ -80,14 +77,14 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
         {"autor_cpf",
          QString(procEvento())
              .replace(QStringLiteral("<CNPJ>33000167000101</CNPJ>"), QStringLiteral("<CPF>12345678909</CPF>")),
-         {kChaveA + QStringLiteral("|110111|135|[12345678909]|raiz")}},
+         {kChaveA + QStringLiteral("|110111|135|[12345678909]|")}},
         {"autor_vazio",
          QString(procEvento()).replace(QStringLiteral("<CNPJ>33000167000101</CNPJ>"), QStringLiteral("<CNPJ></CNPJ>")),
-         {kChaveA + QStringLiteral("|110111|135|[]|raiz")}},
+         {kChaveA + QStringLiteral("|110111|135|[]|")}},
         {"autor_so_com_letras",
          QString(procEvento())
              .replace(QStringLiteral("<CNPJ>33000167000101</CNPJ>"), QStringLiteral("<CNPJ> - </CNPJ>")),
-         {kChaveA + QStringLiteral("|110111|135|[]|raiz")}},
+         {kChaveA + QStringLiteral("|110111|135|[]|")}},
         {"entidade_e_controle_antes",
          nfe.arg(QStringLiteral("Caf&eacute; \x01 &amp; p&atilde;o")) + "<!-- nota -->" + procEvento(),
          {doProprio}},
@@ -104,28 +101,28 @@ TEST(EventosDoTexto, SoAMarcacaoDoArquivo) {
         {"dentro_de_um_cte_e_depois_dele",
          QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe><compl><xObs>") +
              retEvento(kChaveA, "135") + QStringLiteral("</xObs></compl></CTe></cteProc>") + procEvento(),
-         {kChaveA + QStringLiteral("|110111|135||dentro um CT-e (<cteProc>)"), doProprio}},
+         {kChaveA + QStringLiteral("|110111|135||um CT-e (<cteProc>)"), doProprio}},
         {"prefixo_declarado_antes",
          QStringLiteral("<lote xmlns:m=\"http://www.portalfiscal.inf.br/mdfe\"><m:MDFe><m:infAdic>") + procEvento() +
              QStringLiteral("</m:infAdic></m:MDFe></lote>"),
-         {kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|dentro um MDF-e (<m:MDFe>)")}},
+         {kChaveA + QStringLiteral("|110111|135|[") + kFornecedorA + QStringLiteral("]|um MDF-e (<m:MDFe>)")}},
         {"prefixo_de_outro_documento_redeclarado",
          QStringLiteral("<x:lote xmlns:x=\"http://www.portalfiscal.inf.br/cte\"><x:a "
                         "xmlns:x=\"urn:loja\"></x:a></x:lote><x:b xmlns:x=\"urn:loja\">") +
              retEvento(kChaveA, "135") + QStringLiteral("</x:b>"),
-         {kChaveA + QStringLiteral("|110111|135||dentro")}},
+         {kChaveA + QStringLiteral("|110111|135||")}},
         {"nfse_abrasf",
          QStringLiteral("<ConsultarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse><CompNfse>") +
              retEvento(kChaveA, "135") + QStringLiteral("</CompNfse></ListaNfse></ConsultarNfseResposta>"),
-         {kChaveA + QStringLiteral("|110111|135||dentro uma NFS-e (<ConsultarNfseResposta>)")}},
+         {kChaveA + QStringLiteral("|110111|135||uma NFS-e (<ConsultarNfseResposta>)")}},
         {"nfse_nacional",
          QStringLiteral("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\">") + retEvento(kChaveA, "135") +
              QStringLiteral("</NFSe>"),
-         {kChaveA + QStringLiteral("|110111|135||dentro uma NFS-e (<NFSe>)")}},
+         {kChaveA + QStringLiteral("|110111|135||uma NFS-e (<NFSe>)")}},
         {"servico_web_da_nfe",
          QStringLiteral("<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4\">") +
              retEvento(kChaveA, "135") + QStringLiteral("</nfeResultMsg>"),
-         {kChaveA + QStringLiteral("|110111|135||dentro")}},
+         {kChaveA + QStringLiteral("|110111|135||")}},
     };
     for (const C& c : casos) {
         QStringList eventos;
@@ -161,7 +158,7 @@ TEST(EventosDoTexto, SoOCancelamentoRegistradoDoEmitenteCancela) {
          QStringLiteral("o autor do cancelamento (12345678909) não é o emitente da NF-e (33000167000101)")},
         {{kChaveA, QStringLiteral("110111"), 135, QString()},
          QStringLiteral("o autor do cancelamento (CNPJ/CPF) está vazio: não é o emitente da NF-e (33000167000101)")},
-        {{kChaveA, QStringLiteral("110111"), 135, kFornecedorA, false, {}, QStringLiteral("um CT-e (<cteProc>)")},
+        {{kChaveA, QStringLiteral("110111"), 135, kFornecedorA, {}, QStringLiteral("um CT-e (<cteProc>)")},
          QStringLiteral("o evento está dentro de outro documento fiscal, um CT-e (<cteProc>): não vale para nenhuma "
                         "NF-e")},
     };

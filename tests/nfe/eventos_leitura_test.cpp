@@ -56,7 +56,7 @@ QString nfeProc(const QString& p = {}, const QString& uri = kUri) {
 }
 
 QString lido(const TEventoNFe& e) {
-    return e.chNFe + QLatin1Char('|') + (e.NaRaiz ? QStringLiteral("raiz") : QStringLiteral("dentro"));
+    return e.chNFe;
 }
 
 // Each combination of author elements: the one that is the emitter's
@@ -115,9 +115,7 @@ TEST(EventosDoTexto, NFePrefixadaEElementoNFe) {
          QString(nfeProc(QStringLiteral("a")))
              .replace(QStringLiteral("</a:infNFe>"), cancelamento(kOutraChave) + QStringLiteral("</a:infNFe>")),
          {}},
-        {"ao_lado_da_nfe_prefixada",
-         nfeProc(QStringLiteral("p")) + cancelamento(kOutraChave),
-         {kOutraChave + QStringLiteral("|raiz")}},
+        {"ao_lado_da_nfe_prefixada", nfeProc(QStringLiteral("p")) + cancelamento(kOutraChave), {kOutraChave}},
     };
     for (const C& c : casos) {
         QStringList eventos;
@@ -152,17 +150,13 @@ TEST(NotasFiscais, NFePrefixada) {
     };
     const QString declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     const C casos[] = {
-        {"sem_prefixo", semPrefixo + cancelamento(kOutraChave), semPrefixo, 0, {kOutraChave + QStringLiteral("|raiz")}},
+        {"sem_prefixo", semPrefixo + cancelamento(kOutraChave), semPrefixo, 0, {kOutraChave}},
         {"ao_lado_do_cancelamento_de_outra_chave",
          nfeProc(QStringLiteral("p")) + cancelamento(kOutraChave),
          semPrefixo,
          0,
-         {kOutraChave + QStringLiteral("|raiz")}},
-        {"ao_lado_do_proprio_cancelamento",
-         nfeProc(QStringLiteral("p")) + cancelamento(),
-         semPrefixo,
-         135,
-         {kChave + QStringLiteral("|raiz")}},
+         {kOutraChave}},
+        {"ao_lado_do_proprio_cancelamento", nfeProc(QStringLiteral("p")) + cancelamento(), semPrefixo, 135, {kChave}},
         {"declarado_com_apostrofos",
          QString(nfeProc(QStringLiteral("nfe"))).replace(QStringLiteral("\"") + kUri + "\"", "'" + kUri + "'"),
          semPrefixo,
