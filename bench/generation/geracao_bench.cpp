@@ -9,6 +9,7 @@
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "platform/programfolder.h"
+#include "sped/efd/efdblocos.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>
@@ -47,11 +48,12 @@ void BM_GeracaoMes(benchmark::State& state) {
     QTemporaryDir pasta;
     platform::SetProgramFolder(pasta.path());
     icms_ipi::TOpcoesGeracaoICMSIPI o;
-    o.VersaoLeiaute = QStringLiteral("017 - A partir de 01/01/2023");
     o.Perfil = QStringLiteral("A");
     o.Finalidade = QStringLiteral("0 - Arquivo Sped Fiscal Original");
     o.Inicio = QDate(2024, 1, 1);
     o.Final = QDate(2024, 1, 31);
+    // the layout of the month's period, as the window chooses it
+    o.VersaoLeiaute = efd::TextoLeiaute(*efd::LeiauteParaOPeriodo(o.Inicio));
     icms_ipi::TLojaGeracaoICMSIPI loja;
     loja.COD_LOJA = 1;
     loja.LOJAQUORIX = QStringLiteral("001");

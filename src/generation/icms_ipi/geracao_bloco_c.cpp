@@ -285,155 +285,27 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     C100->VL_COFINS_ST = Currency();
 
     const QString crt = nfe::CRTToStr(NFe.Emit.CRT);
-    int flagDevolucao = 2;
-    QString ufParte;
+    const QString ufParte = propria ? NFe.Dest.EnderDest.UF : NFe.Emit.EnderEmit.UF;
+    const bool outraUF = ufParte != m_loja.UF_COMPLETO;
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
         try {
-            const auto& prod = det.Prod;
-            const auto& icms = det.Imposto.ICMS;
             m_acomp->ProcessaEventos();
-            C100->IND_OPER =
-                efd::StrToIndOper(entrada || CfopDevolucao(prod.CFOP) ? QStringLiteral("0") : QStringLiteral("1"));
-            // A received item books the CFOP the store converts the
-            // supplier's to; one of the store's own documents keeps its own.
-            QString cfopConvertido;
-            if (entrada && !propria) {
-                cfopConvertido = m_conversoes->CfopEntrada.Valor(prod.CFOP);
-                if (cfopConvertido.isEmpty() || cfopConvertido == QLatin1String("0"))
-                    throw TErroDocumento{geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF)};
-            } else if (entrada) {
-                cfopConvertido = prod.CFOP;
-            }
-            const QString chaveCst = nfe::CSTIPIToStr(det.Imposto.IPI.CST) + QLatin1Char('|') +
-                                     nfe::CSTPISToStr(det.Imposto.PIS.CST) + QLatin1Char('|') +
-                                     nfe::CSTCOFINSToStr(det.Imposto.COFINS.CST);
-            const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.Valor(chaveCst);
-            QString cstIcms = m_conversoes->CstIcms.Valor(prod.CFOP);
-            if (cstIcms.isEmpty()) {
-                if (crt != QLatin1String("1"))
-                    cstIcms = nfe::CSTICMSToStr(icms.CST);
-                else if (icms.CSOSN != nfe::TpcnCSOSNIcms::csosn101 && icms.CSOSN != nfe::TpcnCSOSNIcms::csosn102)
-                    cstIcms = nfe::CSOSNIcmsToStr(icms.CSOSN);
-                else
-                    cstIcms = m_loja.TRIBUTACAO_COMPLETO != 0 ? QStringLiteral("90") : QStringLiteral("900");
-            }
-            const bool st60 = cstIcms == QLatin1String("60");
-            const bool reducao = cstIcms.size() == 2 && CstReducao(cstIcms);
-            cstIcms = CstComOrigem(icms.orig, cstIcms);
-            const QString cfop = entrada ? cfopConvertido : prod.CFOP;
-            ufParte = propria ? NFe.Dest.EnderDest.UF : NFe.Emit.EnderEmit.UF;
-            const bool outraUF = ufParte != m_loja.UF_COMPLETO;
-
+            const TIcmsDoItem item = icmsDoItem(NFe, det, entrada, propria, crt, C100->CHV_NFE);
             if (entrada && modelo != 65) {
-                efd::TRegistroC170* C170 = bloco.RegistroC170New();
-                C170->NUM_ITEM = QString::number(prod.nItem);
-                C170->COD_ITEM = prod.cProd + QStringLiteral("_C") + geracao::DigitosDescricao(prod.xProd);
-                C170->DESCR_COMPL = platform::RemoverTracoEmPe(prod.xProd);
-                C170->QTD = prod.qCom.toDouble();
-                C170->UNID = prod.uCom;
-                C170->VL_ITEM = prod.vProd;
-                C170->VL_DESC = prod.vDesc;
-                C170->IND_MOV = efd::TIndMovFisica::mfSim;
-                C170->CST_ICMS = cstIcms;
-                C170->CFOP = cfopConvertido;
-                if (!st60) {
-                    C170->VL_BC_ICMS = icms.vBC;
-                    C170->ALIQ_ICMS = icms.pICMS;
-                    C170->VL_ICMS = icms.vICMS;
-                    C170->VL_BC_ICMS_ST = outraUF ? icms.vBCST : Currency();
-                    C170->VL_ICMS_ST = outraUF ? icms.vICMSST : Currency();
-                    C170->ALIQ_ST = icms.pICMSST;
-                    somaBC = RoundABNT(somaBC + icms.vBC.toDouble());
-                    somaICMS = RoundABNT(somaICMS + icms.vICMS.toDouble());
-                    somaBCST = RoundABNT(somaBCST + icms.vBCST.toDouble());
-                    somaST = RoundABNT(somaST + icms.vICMSST.toDouble());
+                gravaC170(det, item, outraUF);
+                if (!item.St60) {
+                    somaBC = RoundABNT(somaBC + item.VlBcIcms.toDouble());
+                    somaICMS = RoundABNT(somaICMS + item.VlIcms.toDouble());
+                    somaBCST = RoundABNT(somaBCST + item.VlBcIcmsSt.toDouble());
+                    somaST = RoundABNT(somaST + item.VlIcmsSt.toDouble());
                 }
-                C170->IND_APUR = efd::TApuracaoIPI::iaMensal;
-                C170->CST_IPI = cstEntrada[0];
-                C170->VL_BC_IPI = det.Imposto.IPI.vBC;
-                C170->ALIQ_IPI = det.Imposto.IPI.pIPI;
-                C170->VL_IPI = det.Imposto.IPI.vIPI;
-                C170->CST_PIS = cstEntrada[1];
-                C170->VL_BC_PIS = det.Imposto.PIS.vBC;
-                C170->ALIQ_PIS_PERC = det.Imposto.PIS.pPIS;
-                C170->VL_PIS = det.Imposto.PIS.vPIS;
-                C170->CST_COFINS = cstEntrada[2];
-                C170->VL_BC_COFINS = det.Imposto.COFINS.vBC;
-                C170->ALIQ_COFINS_PERC = det.Imposto.COFINS.pCOFINS;
-                C170->VL_COFINS = det.Imposto.COFINS.vCOFINS;
             }
-
-            // analytic group of the item: an item of CFOP 1556 or 2556 with
-            // code 60 and rate 0 joins the group of its code with rate 20
-            QString aliquota = TextoAliquota(icms.pICMS.toDouble());
-            if (st60 && aliquota == QLatin1String("0") &&
-                (cfop == QLatin1String("1556") || cfop == QLatin1String("2556")))
-                aliquota = QStringLiteral("20");
-            const QString chave = cfop + QLatin1Char('|') + cstIcms + QLatin1Char('|') + aliquota;
-            // the operation's value with the accessory expenses, ST and IPI,
-            // as the document's total counts it
-            const Currency acessorias = prod.vProd + prod.vFrete + prod.vSeg + prod.vOutro;
-            const double vOpr =
-                (acessorias + icms.vICMSST + icms.vFCPST + det.Imposto.IPI.vIPI - prod.vDesc).toDouble();
-            // what the base reduction left out of the base
-            const double vRedBC = reducao ? (acessorias - prod.vDesc - icms.vBC).toDouble() : 0.0;
-            const TColunasItens& c = m_colItens;
-            TWorkTable& t = CdsItensSped;
-            int g = t.Locate(chave);
-            if (g >= 0) {
-                const auto soma = [&](int col, double v) { t.SetValue(g, col, t.AsFloat(g, col) + v); };
-                t.SetValue(g, c.CST_ICMS, cstIcms);
-                t.SetValue(g, c.CFOP, cfop);
-                soma(c.VL_OPR, vOpr);
-                soma(c.VL_RED_BC, vRedBC);
-                if (!st60) {
-                    soma(c.VL_BC_ICMS, icms.vBC.toDouble());
-                    soma(c.VL_BC_ICMS_ST, icms.vBCST.toDouble());
-                    soma(c.VL_ICMS, icms.vICMS.toDouble());
-                    soma(c.VL_ICMS_ST, icms.vICMSST.toDouble());
-                    t.SetValue(g, c.ALIQ_ICMS, icms.pICMS.toDouble());
-                } else {
-                    for (const int col : {c.VL_BC_ICMS, c.VL_BC_ICMS_ST, c.VL_ICMS, c.VL_ICMS_ST, c.ALIQ_ICMS})
-                        t.SetValue(g, col, 0.0);
-                }
-                soma(c.VL_IPI, det.Imposto.IPI.vIPI.toDouble());
-            } else {
-                g = t.Append();
-                t.SetValue(g, c.CHAVE, chave);
-                t.SetValue(g, c.CST_ICMS, cstIcms);
-                t.SetValue(g, c.CFOP, cfop);
-                t.SetValue(g, c.ALIQ_ICMS, st60 ? 0.0 : icms.pICMS.toDouble());
-                t.SetValue(g, c.VL_OPR, vOpr);
-                t.SetValue(g, c.VL_RED_BC, vRedBC);
-                t.SetValue(g, c.VL_BC_ICMS, st60 ? 0.0 : icms.vBC.toDouble());
-                t.SetValue(g, c.VL_BC_ICMS_ST, st60 ? 0.0 : icms.vBCST.toDouble());
-                t.SetValue(g, c.VL_ICMS, st60 ? 0.0 : icms.vICMS.toDouble());
-                t.SetValue(g, c.VL_ICMS_ST, st60 ? 0.0 : icms.vICMSST.toDouble());
-                t.SetValue(g, c.VL_IPI, det.Imposto.IPI.vIPI.toDouble());
-            }
-
+            somaAoGrupo(det, item);
             // ICMS-ST per state of the other party; a party abroad ("EX")
             // is in no state
-            if (!ufParte.isEmpty() && ufParte != QLatin1String("EX")) {
-                const TColunasE200& c = m_colE200;
-                int e = CdsE200.Locate(ufParte);
-                const bool nova = e < 0;
-                if (nova) {
-                    e = CdsE200.Append();
-                    CdsE200.SetValue(e, c.UF, ufParte);
-                }
-                CdsE200.SetValue(e, c.DT_INI, m_opcoes.Inicio);
-                CdsE200.SetValue(e, c.DT_FIN, m_opcoes.Final);
-                if (outraUF)
-                    CdsE200.SetValue(e, c.VL_OUT_CRED_ST,
-                                     (nova ? 0.0 : CdsE200.AsFloat(e, c.VL_OUT_CRED_ST)) + icms.vICMSST.toDouble());
-                else
-                    CdsE200.SetValue(e, c.VL_OUT_CRED_ST, 0.0);
-            }
-            if (saida)
-                flagDevolucao = CfopDevolucao(prod.CFOP) ? 1 : 0;
+            if (!ufParte.isEmpty() && ufParte != QLatin1String("EX"))
+                somaStDaUf(ufParte, outraUF, det.Imposto.ICMS.vICMSST.toDouble());
         } catch (const std::exception& e) {
             if (platform::EhConexaoPerdida(e))
                 throw;
@@ -441,9 +313,17 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         }
     }
 
-    const bool outraUF = ufParte != m_loja.UF_COMPLETO;
-    if (saida && flagDevolucao == 0)
-        sVL_TOT_DEBITOS += tot.vICMS.toDouble();
+    // The last item tells the operation, and whether an issued document
+    // (not a return) adds its ICMS to the debits.
+    if (NFe.Det.Count() > 0) {
+        const bool devolucao = CfopDevolucao(NFe.Det.GetItem(NFe.Det.Count() - 1)->Prod.CFOP);
+        C100->IND_OPER = efd::StrToIndOper(entrada || devolucao ? QStringLiteral("0") : QStringLiteral("1"));
+        if (saida && !devolucao)
+            sVL_TOT_DEBITOS += tot.vICMS.toDouble();
+    }
+    // a document without items has no party's state: its totals are
+    // written as those of another state
+    const bool outraUFDoDocumento = NFe.Det.Count() > 0 ? outraUF : !m_loja.UF_COMPLETO.isEmpty();
     const TColunasItens& c = m_colItens;
     for (int g = 0; g < CdsItensSped.RecordCount(); ++g) {
         efd::TRegistroC190* C190 = bloco.RegistroC190New();
@@ -454,8 +334,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         C190->VL_ICMS = valor(c.VL_ICMS);
         C190->VL_OPR = valor(c.VL_OPR);
         C190->VL_BC_ICMS = valor(c.VL_BC_ICMS);
-        C190->VL_BC_ICMS_ST = outraUF ? valor(c.VL_BC_ICMS_ST) : Currency();
-        C190->VL_ICMS_ST = outraUF ? valor(c.VL_ICMS_ST) : Currency();
+        C190->VL_BC_ICMS_ST = outraUFDoDocumento ? valor(c.VL_BC_ICMS_ST) : Currency();
+        C190->VL_ICMS_ST = outraUFDoDocumento ? valor(c.VL_ICMS_ST) : Currency();
         C190->VL_RED_BC = valor(c.VL_RED_BC);
         C190->VL_IPI = valor(c.VL_IPI);
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
@@ -463,14 +343,158 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     if (!entrada) {
         C100->VL_BC_ICMS = tot.vBC;
         C100->VL_ICMS = tot.vICMS;
-        C100->VL_BC_ICMS_ST = outraUF ? tot.vBCST : Currency();
-        C100->VL_ICMS_ST = outraUF ? tot.vST : Currency();
+        C100->VL_BC_ICMS_ST = outraUFDoDocumento ? tot.vBCST : Currency();
+        C100->VL_ICMS_ST = outraUFDoDocumento ? tot.vST : Currency();
     } else {
         C100->VL_BC_ICMS = somaBC;
         C100->VL_ICMS = somaICMS;
-        C100->VL_BC_ICMS_ST = outraUF ? Currency(somaBCST) : Currency();
-        C100->VL_ICMS_ST = outraUF ? Currency(somaST) : Currency();
+        C100->VL_BC_ICMS_ST = outraUFDoDocumento ? Currency(somaBCST) : Currency();
+        C100->VL_ICMS_ST = outraUFDoDocumento ? Currency(somaST) : Currency();
     }
+}
+
+TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
+                                                         bool entrada, bool propria, const QString& crt,
+                                                         const QString& chave) const {
+    const auto& prod = det.Prod;
+    const auto& icms = det.Imposto.ICMS;
+    TIcmsDoItem item;
+    // A received item books the CFOP the store converts the supplier's to;
+    // one of the store's own documents keeps its own.
+    item.Cfop = prod.CFOP;
+    if (entrada && !propria) {
+        item.Cfop = m_conversoes->CfopEntrada.Valor(prod.CFOP);
+        if (item.Cfop.isEmpty() || item.Cfop == QLatin1String("0"))
+            throw TErroDocumento{geracao::MensagemCfopSemConversao(
+                prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF)};
+    }
+    QString cst = m_conversoes->CstIcms.Valor(prod.CFOP);
+    if (cst.isEmpty()) {
+        if (crt != QLatin1String("1"))
+            cst = nfe::CSTICMSToStr(icms.CST);
+        else if (icms.CSOSN != nfe::TpcnCSOSNIcms::csosn101 && icms.CSOSN != nfe::TpcnCSOSNIcms::csosn102)
+            cst = nfe::CSOSNIcmsToStr(icms.CSOSN);
+        else
+            cst = m_loja.TRIBUTACAO_COMPLETO != 0 ? QStringLiteral("90") : QStringLiteral("900");
+    }
+    item.St60 = cst == QLatin1String("60");
+    const bool reducao = cst.size() == 2 && CstReducao(cst);
+    item.Cst = CstComOrigem(icms.orig, cst);
+    if (!item.St60) {
+        item.VlBcIcms = icms.vBC;
+        item.AliqIcms = icms.pICMS;
+        item.VlIcms = icms.vICMS;
+        item.VlBcIcmsSt = icms.vBCST;
+        item.VlIcmsSt = icms.vICMSST;
+    }
+
+    // analytic group of the item: an item of CFOP 1556 or 2556 with code 60
+    // and rate 0 joins the group of its code with rate 20
+    QString aliquota = TextoAliquota(icms.pICMS.toDouble());
+    if (item.St60 && aliquota == QLatin1String("0") &&
+        (item.Cfop == QLatin1String("1556") || item.Cfop == QLatin1String("2556")))
+        aliquota = QStringLiteral("20");
+    item.Grupo = item.Cfop + QLatin1Char('|') + item.Cst + QLatin1Char('|') + aliquota;
+    // the operation's value with the accessory expenses, ST and IPI, as the
+    // document's total counts it
+    const Currency acessorias = prod.vProd + prod.vFrete + prod.vSeg + prod.vOutro;
+    item.VlOpr = (acessorias + icms.vICMSST + icms.vFCPST + det.Imposto.IPI.vIPI - prod.vDesc).toDouble();
+    // what the base reduction left out of the base
+    item.VlRedBC = reducao ? (acessorias - prod.vDesc - icms.vBC).toDouble() : 0.0;
+    return item;
+}
+
+void TGeracaoICMSIPI::gravaC170(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item, bool outraUF) {
+    const auto& prod = det.Prod;
+    const auto& imposto = det.Imposto;
+    const std::array<QString, 3> cstEntrada = m_conversoes->CstEntrada.Valor(
+        nfe::CSTIPIToStr(imposto.IPI.CST) + QLatin1Char('|') + nfe::CSTPISToStr(imposto.PIS.CST) + QLatin1Char('|') +
+        nfe::CSTCOFINSToStr(imposto.COFINS.CST));
+    efd::TRegistroC170* C170 = m_sped->Bloco_C()->RegistroC170New();
+    C170->NUM_ITEM = QString::number(prod.nItem);
+    C170->COD_ITEM = prod.cProd + QStringLiteral("_C") + geracao::DigitosDescricao(prod.xProd);
+    C170->DESCR_COMPL = platform::RemoverTracoEmPe(prod.xProd);
+    C170->QTD = prod.qCom.toDouble();
+    C170->UNID = prod.uCom;
+    C170->VL_ITEM = prod.vProd;
+    C170->VL_DESC = prod.vDesc;
+    C170->IND_MOV = efd::TIndMovFisica::mfSim;
+    C170->CST_ICMS = item.Cst;
+    C170->CFOP = item.Cfop;
+    if (!item.St60) {
+        C170->VL_BC_ICMS = item.VlBcIcms;
+        C170->ALIQ_ICMS = item.AliqIcms;
+        C170->VL_ICMS = item.VlIcms;
+        C170->VL_BC_ICMS_ST = outraUF ? item.VlBcIcmsSt : Currency();
+        C170->VL_ICMS_ST = outraUF ? item.VlIcmsSt : Currency();
+        C170->ALIQ_ST = imposto.ICMS.pICMSST;
+    }
+    C170->IND_APUR = efd::TApuracaoIPI::iaMensal;
+    C170->CST_IPI = cstEntrada[0];
+    C170->VL_BC_IPI = imposto.IPI.vBC;
+    C170->ALIQ_IPI = imposto.IPI.pIPI;
+    C170->VL_IPI = imposto.IPI.vIPI;
+    C170->CST_PIS = cstEntrada[1];
+    C170->VL_BC_PIS = imposto.PIS.vBC;
+    C170->ALIQ_PIS_PERC = imposto.PIS.pPIS;
+    C170->VL_PIS = imposto.PIS.vPIS;
+    C170->CST_COFINS = cstEntrada[2];
+    C170->VL_BC_COFINS = imposto.COFINS.vBC;
+    C170->ALIQ_COFINS_PERC = imposto.COFINS.pCOFINS;
+    C170->VL_COFINS = imposto.COFINS.vCOFINS;
+}
+
+void TGeracaoICMSIPI::somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item) {
+    const TColunasItens& c = m_colItens;
+    TWorkTable& t = CdsItensSped;
+    const double vIPI = det.Imposto.IPI.vIPI.toDouble();
+    int g = t.Locate(item.Grupo);
+    if (g < 0) {
+        g = t.Append();
+        t.SetValue(g, c.CHAVE, item.Grupo);
+        t.SetValue(g, c.CST_ICMS, item.Cst);
+        t.SetValue(g, c.CFOP, item.Cfop);
+        t.SetValue(g, c.ALIQ_ICMS, item.AliqIcms.toDouble());
+        t.SetValue(g, c.VL_OPR, item.VlOpr);
+        t.SetValue(g, c.VL_RED_BC, item.VlRedBC);
+        t.SetValue(g, c.VL_BC_ICMS, item.VlBcIcms.toDouble());
+        t.SetValue(g, c.VL_BC_ICMS_ST, item.VlBcIcmsSt.toDouble());
+        t.SetValue(g, c.VL_ICMS, item.VlIcms.toDouble());
+        t.SetValue(g, c.VL_ICMS_ST, item.VlIcmsSt.toDouble());
+        t.SetValue(g, c.VL_IPI, vIPI);
+        return;
+    }
+    const auto soma = [&](int col, double v) { t.SetValue(g, col, t.AsFloat(g, col) + v); };
+    t.SetValue(g, c.CST_ICMS, item.Cst);
+    t.SetValue(g, c.CFOP, item.Cfop);
+    soma(c.VL_OPR, item.VlOpr);
+    soma(c.VL_RED_BC, item.VlRedBC);
+    if (!item.St60) {
+        soma(c.VL_BC_ICMS, item.VlBcIcms.toDouble());
+        soma(c.VL_BC_ICMS_ST, item.VlBcIcmsSt.toDouble());
+        soma(c.VL_ICMS, item.VlIcms.toDouble());
+        soma(c.VL_ICMS_ST, item.VlIcmsSt.toDouble());
+        t.SetValue(g, c.ALIQ_ICMS, item.AliqIcms.toDouble());
+    } else {
+        // an item of ICMS charged before empties the group's own amounts
+        for (const int col : {c.VL_BC_ICMS, c.VL_BC_ICMS_ST, c.VL_ICMS, c.VL_ICMS_ST, c.ALIQ_ICMS})
+            t.SetValue(g, col, 0.0);
+    }
+    soma(c.VL_IPI, vIPI);
+}
+
+void TGeracaoICMSIPI::somaStDaUf(const QString& uf, bool outraUF, double vICMSST) {
+    const TColunasE200& c = m_colE200;
+    int e = CdsE200.Locate(uf);
+    const bool nova = e < 0;
+    if (nova) {
+        e = CdsE200.Append();
+        CdsE200.SetValue(e, c.UF, uf);
+    }
+    CdsE200.SetValue(e, c.DT_INI, m_opcoes.Inicio);
+    CdsE200.SetValue(e, c.DT_FIN, m_opcoes.Final);
+    CdsE200.SetValue(e, c.VL_OUT_CRED_ST,
+                     outraUF ? (nova ? 0.0 : CdsE200.AsFloat(e, c.VL_OUT_CRED_ST)) + vICMSST : 0.0);
 }
 
 } // namespace icms_ipi

@@ -11,6 +11,7 @@
 #include "generation/comum/conversoes.h"
 #include "generation/comum/lojadageracao.h"
 #include "platform/acompanhamento.h"
+#include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
 #include "sped/efd/spedfiscal.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 namespace nfe {
+class TDetCollectionItem;
 class TNFeComponente;
 class TNFe;
 class TNotasFiscais;
@@ -195,6 +197,29 @@ private:
     void guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada);
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
+    // What one item of a document books of ICMS: its code and CFOP in the
+    // file, its bases and amounts (none of its own for code 60, ICMS charged
+    // before), the analytic group it joins and that group's values.
+    struct TIcmsDoItem {
+        QString Cst;  // with the goods' origin digit
+        QString Cfop; // a supplier's item: the store's conversion of its CFOP
+        bool St60 = false;
+        platform::Currency VlBcIcms, AliqIcms, VlIcms, VlBcIcmsSt, VlIcmsSt;
+        QString Grupo; // "CFOP|CST|rate"
+        double VlOpr = 0;
+        double VlRedBC = 0;
+    };
+    // `entrada`, `propria`: the document's origin and own issue; `crt` its
+    // emitter's regime; `chave` names the document in the message of a CFOP
+    // without conversion (TErroDocumento).
+    TIcmsDoItem icmsDoItem(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, bool entrada, bool propria,
+                           const QString& crt, const QString& chave) const;
+    // C170 of a received item; `outraUF`: the party is of another state.
+    void gravaC170(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item, bool outraUF);
+    // The item's values added to its analytic group (CdsItensSped).
+    void somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item);
+    // The item's ICMS-ST added to the state `uf` of its party (CdsE200).
+    void somaStDaUf(const QString& uf, bool outraUF, double vICMSST);
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
     bool inventarioEscolhido() const;
