@@ -324,11 +324,14 @@ contrib::TCstCofins TGeracaoPisCofins::CstCofinsDaPosicao(int posicao) {
 }
 
 contrib::TCstPis TGeracaoPisCofins::CstPisDoCodigo(const QString& codigo) {
-    const QString c = codigo.trimmed();
-    for (int i = 0; i < static_cast<int>(contrib::TCstPis::stpisNenhum); ++i)
-        if (contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)) == c)
-            return static_cast<contrib::TCstPis>(i);
-    return contrib::TCstPis::stpisNenhum;
+    // every item asks: the members by their code, found once
+    static const QHash<QString, contrib::TCstPis> membros = [] {
+        QHash<QString, contrib::TCstPis> m;
+        for (int i = static_cast<int>(contrib::TCstPis::stpisNenhum) - 1; i >= 0; --i) // the first of a code wins
+            m.insert(contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)), static_cast<contrib::TCstPis>(i));
+        return m;
+    }();
+    return membros.value(codigo.trimmed(), contrib::TCstPis::stpisNenhum);
 }
 
 contrib::TCstCofins TGeracaoPisCofins::CstCofinsDoCodigo(const QString& codigo) {
@@ -403,19 +406,23 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
 nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero) {
     nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
     lista.Clear();
-    const QString texto = xml.isNull() ? QString() : importacao::TextoDaColuna(xml);
+    // The column's UTF-8 bytes go to the reader as they are; the text is
+    // decoded only to name a document that cannot be read.
+    const auto documento = [&] {
+        return importacao::IdentificaDocumento(modelo, numero,
+                                               xml.isNull() ? QString() : importacao::TextoDaColuna(xml));
+    };
     try {
-        lista.LoadFromString(texto.toUtf8(), false);
+        lista.LoadFromString(xml.isNull() ? QByteArray() : geracao::XmlEmBytes(xml), false);
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(
-            QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                           "do documento novamente.")
-                .arg(importacao::IdentificaDocumento(modelo, numero, texto), geracao::CausaDoErro(e)));
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                                               "do documento novamente.")
+                                    .arg(documento(), geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
                                                "Importe o XML do documento novamente.")
-                                    .arg(importacao::IdentificaDocumento(modelo, numero, texto)));
+                                    .arg(documento()));
     return lista;
 }
 
