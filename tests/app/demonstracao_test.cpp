@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -382,6 +383,34 @@ TEST_F(Demonstracao, MesDemonstracaoNoLeiaute020SemErroDoVerificador) {
     const QString achados = verificador.Verifica(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << achados.toStdString();
     EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+}
+
+// Steps 1 to 8 of the README's demo month on a day of December 2026, every
+// choice of the window kept: the EFD ICMS/IPI file and the consolidated
+// EFD-Contribuições file, each the same bytes on every build (their SHA-256).
+TEST_F(Demonstracao, MesDemonstracaoDosDoisArquivosFixadoPeloSha256) {
+    TF_sped_fsical::SetHoje(QDate(2026, 12, 10));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    ScriptedUI::current().files = {kNfe + QStringLiteral("entrada/NFe-22333444000181-000001201.xml"),
+                                   kNfe + QStringLiteral("saida/NFe-000000501.xml"),
+                                   QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfse/NFSe-000000101.xml"),
+                                   kNfe + QStringLiteral("saida/NFe-000000501.xml")};
+    w.cxButton1->click();
+    w.cxButton2->click();
+    w.Button_Gerar->click();
+    w.Btn_ImportaNfse->click();
+    w.Btn_ImportaSaidaPis->click();
+    w.Btn_GeraSpedPis->click();
+    const auto sha256 = [&](const char* arquivo) {
+        const QByteArray conteudo = spedtest::LerArquivo(programa() + QLatin1String(arquivo));
+        EXPECT_FALSE(conteudo.isEmpty()) << arquivo << ": " << ScriptedUI::current().texts().join('\n').toStdString();
+        return QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
+    };
+    EXPECT_EQ(sha256("/SPED/ICMS_IPI/SPED_ICMS_IPI_112026_Loja001.txt"),
+              QStringLiteral("e342c9d1227fbcf99966ed34dc5e68718b1cfa4e5bad338ad095c9036e68ca73"));
+    EXPECT_EQ(sha256("/SPED/PIS_COFINS/PIS_COFINS_112026.txt"),
+              QStringLiteral("97add54610f57d6c471013a82e3c518c27d0088b95e3b8c2e892f6c1ba679700"));
 }
 
 } // namespace

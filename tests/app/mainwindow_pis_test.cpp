@@ -13,6 +13,7 @@
 #include "imports/logimportacao.h"
 #include "imports/travadocumentos.h"
 #include "registers/janelas/tf_empresa.h"
+#include "support/arquivosgerados.h"
 #include "support/arquivosped.h"
 
 #include <QAction>
@@ -282,8 +283,16 @@ public:
     QList<int> abaNasCaixas;
 
 private:
+    // The Qt dialogs, the folder of a written file kept as ScriptedUI keeps it.
+    class QtGuardaArquivos : public TQtUserInterface {
+    public:
+        bool openFolder(const QString& folder) override {
+            testsupport::GuardaArquivoGerado(folder);
+            return TQtUserInterface::openFolder(folder);
+        }
+    };
     ScriptedUI& m_roteiro;
-    TQtUserInterface m_qt;
+    QtGuardaArquivos m_qt;
     QTimer m_fecha;
 };
 

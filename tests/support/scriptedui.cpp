@@ -1,5 +1,7 @@
 #include "scriptedui.h"
 
+#include "arquivosgerados.h"
+
 #include <QCoreApplication>
 
 namespace testsupport {
@@ -80,6 +82,7 @@ QString ScriptedUI::openFile(const QString&, const QString& initialFolder, const
 
 bool ScriptedUI::openFolder(const QString& folder) {
     openedFolders << folder;
+    GuardaArquivoGerado(folder);
     return folderOpens;
 }
 
