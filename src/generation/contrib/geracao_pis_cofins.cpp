@@ -28,6 +28,15 @@ const auto Data = geracao::ColunaData;
 
 const QString kProcesso = QStringLiteral("SPED PIS/COFINS geração arquivo");
 
+// The columns of the groups of blocks F and 1.
+QList<TWorkTable::TColuna> ColunasF550() {
+    return {Real("vCST_PIS"),       Real("vCST_COFINS"),       Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"),
+            Real("vALIQ_COFINS"),   Real("vALIQ_PIS"),         Texto("vCOD_MOD", 50), Inteiro("vCFOP"),
+            Texto("vCOD_CTA", 100), Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200),  Real("vVL_VL_REC_COMP"),
+            Inteiro("vSERIE"),      Inteiro("vQTD"),           Inteiro("vNrNota"),    Real("vVL_DESC"),
+            Inteiro("vEXPORTACAO")};
+}
+
 } // namespace
 
 TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento,
@@ -74,11 +83,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
                     Real("VL_COFINS"),
                     Texto("COD_CTA_COFINS", 100)},
                    QStringLiteral("COD_ITEM")),
-      CdsF550({Real("vCST_PIS"), Real("vCST_COFINS"), Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"), Real("vALIQ_COFINS"),
-               Real("vALIQ_PIS"), Texto("vCOD_MOD", 50), Inteiro("vCFOP"), Texto("vCOD_CTA", 100),
-               Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200), Real("vVL_VL_REC_COMP"), Inteiro("vSERIE"),
-               Inteiro("vQTD"), Inteiro("vNrNota"), Real("vVL_DESC"), Inteiro("vEXPORTACAO")},
-              QStringLiteral("vCHAVE")),
+      CdsF550(ColunasF550(), QStringLiteral("vCHAVE")), Cds1900(ColunasF550(), QStringLiteral("vCHAVE")),
       Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
                 Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100)},
                QStringLiteral("CHAVE")),
@@ -147,7 +152,7 @@ void TGeracaoPisCofins::Configura_SPEDPisCofins() {
 void TGeracaoPisCofins::CancelaGeracao() {
     m_sped->LimpaRegistros();
     for (TWorkTable* t :
-         {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds_0200, &Cds_190})
+         {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds1900, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();

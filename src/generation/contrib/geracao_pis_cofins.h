@@ -298,7 +298,8 @@ public:
     platform::TWorkTable CdsItensSped_C170;
     platform::TWorkTable CdsItensSped_C175;
     platform::TWorkTable CdsItensSped;
-    platform::TWorkTable CdsF550;
+    platform::TWorkTable CdsF550; // block F's groups
+    platform::TWorkTable Cds1900; // block 1's, of the same columns
     platform::TWorkTable Cds_0200;
     platform::TWorkTable Cds_190;
 
@@ -621,7 +622,7 @@ private:
     // first document; failures as CarregaNFe.
     const nfse::TNFSe& CarregaNFSe(const QVariant& xml, const QString& numero);
 
-    // ---- CdsF550, filled by blocks F and 1 ----
+    // ---- CdsF550 and Cds1900, filled for blocks F and 1 ----
     enum class TAgrupamentoF550 {
         BlocoF, // bases zero for codes without a base
         Bloco1, // the series also keys a group; documents are counted
@@ -643,9 +644,12 @@ private:
         int QTD = 0;
         bool EXPORTACAO = false; // the NFS-e of an export of services
     };
-    // Empties CdsF550 and fills it from the authorised issued documents of the period.
-    void AgrupaDocumentosEmitidos(TAgrupamentoF550 uso);
-    TGrupoF550 GrupoF550(int linha) const;
+    // Empties CdsF550 and Cds1900 and fills both, in one pass, from the
+    // authorised issued documents of the period: each item joins its block
+    // F group and its block 1 group.
+    void AgrupaDocumentosEmitidos();
+    // A group of CdsF550 or Cds1900.
+    TGrupoF550 GrupoF550(const platform::TWorkTable& t, int linha) const;
     struct TColunasF550;
 
     void log(const QString& separador, const QString& texto);
