@@ -25,11 +25,10 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
         return;
     }
     bloco.Registro1001New()->IND_MOV = contrib::TIndMov::imComDados;
-    if (TEM_VALOR_F550 == QLatin1String("SIM"))
-        AgrupaDocumentosEmitidos(TAgrupamentoF550::Bloco1);
-    else
-        CdsF550.EmptyDataSet();
-    if (CdsF550.RecordCount() == 0) {
+    // block F grouped the month's receipts for 1900 too
+    if (TEM_VALOR_F550 != QLatin1String("SIM"))
+        Cds1900.EmptyDataSet();
+    if (Cds1900.RecordCount() == 0) {
         // 1900 is written even without receipts in the month.
         contrib::TRegistro1900* r = bloco.Registro1900New();
         r->CNPJ = m_loja.CNPJ_COMPLETO;
@@ -46,10 +45,10 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
         r->COD_CTA = ContaDoRegistro();
     }
 
-    m_acomp->MostraProgresso(CdsF550.RecordCount());
-    for (int i = 0; i < CdsF550.RecordCount(); ++i) {
+    m_acomp->MostraProgresso(Cds1900.RecordCount());
+    for (int i = 0; i < Cds1900.RecordCount(); ++i) {
         m_acomp->ProcessaEventos();
-        const TGrupoF550 g = GrupoF550(i);
+        const TGrupoF550 g = GrupoF550(Cds1900, i);
         contrib::TRegistro1900* r = bloco.Registro1900New();
         r->CNPJ = m_loja.CNPJ_COMPLETO;
         r->COD_MOD = g.COD_MOD;

@@ -1008,20 +1008,59 @@ TLinhaDevolucao TGeracaoPisCofins::DevolucaoPropria(const nfe::TNFe& NFe, const 
                             det.Prod.vDesc);
 }
 
+namespace {
+
+// The fields every PIS/COFINS line of block C states alike (C170 of a
+// received item, the C170 and C175 of an issued document's group): the
+// codes, the bases, the amounts and the account; each record names its rate
+// fields its own way.
+template <typename R>
+void PreencheTributos(R& r, contrib::TCstPis cstPis, contrib::TCstCofins cstCofins, const TTributoLinha& pis,
+                      const TTributoLinha& cofins, const QString& conta) {
+    r.CST_PIS = cstPis;
+    r.VL_BC_PIS = Numero(TGeracaoPisCofins::Valor(pis.Base));
+    r.VL_PIS = Numero(TGeracaoPisCofins::Valor(pis.Valor));
+    r.CST_COFINS = cstCofins;
+    r.VL_BC_COFINS = Numero(TGeracaoPisCofins::Valor(cofins.Base));
+    r.VL_COFINS = Numero(TGeracaoPisCofins::Valor(cofins.Valor));
+    r.COD_CTA = conta;
+}
+
+} // namespace
+
 void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem,
                                         const QString& situacao, const TConversoesBlocoC& conversoes) {
-    contrib::TBloco_C& bloco = *m_sped->Bloco_C();
+    if (RecebidaForaDoArquivo(origem, NFe.Emit.CNPJCPF))
+        return;
     const bool saida = origem == QLatin1String("Saida");
     // An entry NF-e the store issued itself (a return it received, stored as
     // an entry) is no received document: its own CFOP, its recipient.
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
-    const int modelo = NFe.Ide.modelo;
-    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
-    if (RecebidaForaDoArquivo(origem, NFe.Emit.CNPJCPF))
+    contrib::TRegistroC100* C100 = CabecalhoC100(NFe, situacao, emitida);
+    if (situacao != kAutorizada)
         return;
-    // The store's own NF-e of a sale returned to it.
-    const bool devolucaoDeVenda = emitida && NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnDevolucao;
-    contrib::TRegistroC100* C100 = bloco.RegistroC100New();
+    CdsItensSped_C175.EmptyDataSet();
+    CdsItensSped_C170.EmptyDataSet();
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        m_acomp->ProcessaEventos();
+        const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
+        const QString& codigo = lida.Itens[static_cast<std::size_t>(i)].Codigo;
+        // every item overwrites it: the last one decides the document's
+        C100->IND_OPER = saida && !CfopDevolucao(det.Prod.CFOP) ? contrib::TIndTipoOper::tpSaidaPrestacao
+                                                                : contrib::TIndTipoOper::tpEntradaAquisicao;
+        if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
+            AgrupaItemEmitido(NFe, det, codigo, conversoes);
+        else
+            EscreveItemRecebido(NFe, det, codigo, C100->CHV_NFE, emitida, conversoes);
+    }
+    // an issued document whose last item is an exit writes its groups
+    if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
+        EscreveGruposEmitidos(NFe, conversoes);
+}
+
+contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, const QString& situacao, bool emitida) {
+    contrib::TRegistroC100* C100 = m_sped->Bloco_C()->RegistroC100New();
+    const int modelo = NFe.Ide.modelo;
     if (situacao != kAutorizada) {
         // A denied or cancelled document: its identification and no items.
         C100->COD_MOD = QString::number(modelo);
@@ -1031,11 +1070,8 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
         C100->CHV_NFE = geracao::ChaveNFe(NFe);
         C100->IND_OPER = contrib::TIndTipoOper::tpSaidaPrestacao;
-        return;
+        return C100;
     }
-
-    CdsItensSped_C175.EmptyDataSet();
-    CdsItensSped_C170.EmptyDataSet();
     C100->IND_EMIT = emitida ? contrib::TEmitente::edEmissaoPropria : contrib::TEmitente::edTerceiros;
     if (modelo != 65)
         C100->COD_PART = geracao::GravaParticipante(cds_0150, NFe, emitida);
@@ -1075,198 +1111,177 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     C100->VL_PIS_ST = Currency();
     C100->VL_COFINS_ST = Currency();
     C100->IND_OPER = contrib::TIndTipoOper::tpEntradaAquisicao;
+    return C100;
+}
 
-    for (int i = 0; i < NFe.Det.Count(); ++i) {
-        m_acomp->ProcessaEventos();
-        const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
-        const auto& prod = det.Prod;
-        const auto& imp = det.Imposto;
-        // every item overwrites it: the last one decides the document's
-        C100->IND_OPER = saida && !CfopDevolucao(prod.CFOP) ? contrib::TIndTipoOper::tpSaidaPrestacao
-                                                            : contrib::TIndTipoOper::tpEntradaAquisicao;
-        const bool saidaAgrupada = C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao;
-        if (!saidaAgrupada) {
-            // A received item books the entry CFOP of its conversion; a
-            // document the store issued itself already bears an entry CFOP.
-            QString cfop = prod.CFOP;
-            if (!emitida) {
-                cfop = conversoes.Cfop.Valor(prod.CFOP);
-                if (cfop.isEmpty())
-                    throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                        prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, C100->CHV_NFE), NFe.Emit.CNPJCPF));
-            }
-            const auto& icms = imp.ICMS;
-            contrib::TRegistroC170* C170 = bloco.RegistroC170New();
-            C170->NUM_ITEM = QString::number(prod.nItem);
-            C170->COD_ITEM = lida.Itens[static_cast<std::size_t>(i)].Codigo;
-            C170->DESCR_COMPL = TextoCampo(prod.xProd);
-            C170->QTD = prod.qCom.toDouble();
-            C170->UNID = prod.uCom.toUpper(); // as its 0190
-            C170->VL_ITEM = prod.vProd;
-            C170->VL_DESC = prod.vDesc;
-            C170->IND_MOV = contrib::TIndMovFisica::mfSim;
-            C170->CST_ICMS = CstIcmsDoItem(NFe, det);
-            C170->CFOP = cfop;
-            C170->VL_BC_ICMS = icms.vBC;
-            C170->ALIQ_ICMS = icms.pICMS;
-            C170->VL_ICMS = icms.vICMS;
-            C170->VL_BC_ICMS_ST = icms.vBCST;
-            C170->ALIQ_ST = icms.pICMSST;
-            C170->VL_ICMS_ST = icms.vICMSST;
-            C170->IND_APUR = contrib::TApuracaoIPI::iaMensal;
-            C170->CST_IPI = CstIpiDireto(conversoes.CstIpi.Valor(nfe::CSTIPIToStr(imp.IPI.CST)));
-            C170->VL_BC_IPI = imp.IPI.vBC;
-            C170->ALIQ_IPI = imp.IPI.pIPI;
-            C170->VL_IPI = imp.IPI.vIPI;
-            // Under the non-cumulative regime a received item of codes 50 to
-            // 56 carries the credit base, and a returned item whose sale was
-            // taxed is code 50 on the returned share of the sale's base (the
-            // other items of the return are 98). The cumulative regime takes
-            // no credit: the store's own entries are written for information,
-            // code 98.
-            // A customer's own NF-e returning goods the store sold is decided
-            // as the store's own return entry is: by the sale, not by the
-            // conversion of the customer's codes.
-            const bool comCredito = aliquotas.NaoCumulativo && !emitida;
-            QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
-            QString cstCofins =
-                CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
-            Currency baseDeCredito = BaseDeCredito(det);
-            contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
-            std::optional<TLinhaDevolucao> devolucao;
-            Currency baseDeCreditoCofins = baseDeCredito;
-            const TDevolucaoDoItem tipo = DevolucaoDoItem(aliquotas.NaoCumulativo, emitida, devolucaoDeVenda, cfop);
-            if (emitida && (!aliquotas.NaoCumulativo || devolucaoDeVenda)) {
-                if (tipo == TDevolucaoDoItem::Propria)
-                    devolucao = DevolucaoPropria(NFe, C100->CHV_NFE, det);
-                else
-                    devolucao = LinhaDeDevolucao(false, false, prod.vProd, prod.vDesc);
-            } else if (tipo == TDevolucaoDoItem::DoCliente) {
-                devolucao = DevolucaoDoCliente(NFe, C100->CHV_NFE, det);
-            }
-            if (devolucao) {
-                cstPis = devolucao->CstPis;
-                cstCofins = devolucao->CstCofins;
-                baseDeCredito = devolucao->BasePis;
-                baseDeCreditoCofins = devolucao->BaseCofins;
-                natureza = contrib::TNatBcCred::bccDevolucaoSujeita;
-            }
-            const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
-            const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCreditoCofins, aliquotas.Cofins);
-            C170->CST_PIS = CstPisDoCodigo(cstPis);
-            C170->VL_BC_PIS = Numero(Valor(pis.Base));
-            C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
-            C170->VL_PIS = Numero(Valor(pis.Valor));
-            C170->CST_COFINS = CstCofinsDoCodigo(cstCofins);
-            C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
-            C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
-            C170->VL_COFINS = Numero(Valor(cofins.Valor));
-            C170->COD_CTA = ContaDoRegistro();
-            if (cstPis == QLatin1String("50"))
-                ApuracaoDetalhada.Pis.SomaCredito(natureza, pis.Base);
-            if (cstCofins == QLatin1String("50"))
-                ApuracaoDetalhada.Cofins.SomaCredito(natureza, cofins.Base);
-            continue;
-        }
-
-        // the item's group of the issued document: one per CFOP, codes and rates
-        const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
-        const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
-        const double valor = (prod.vProd - prod.vDesc).toDouble();
-        const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
-        const TTributoLinha tPis = TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita);
-        const TTributoLinha tCofins =
-            TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
-        const QString chave = prod.CFOP + QString::number(NFe.Ide.nNF) + QLatin1Char('|') +
-                              QString::number(tPis.Aliquota) + QLatin1Char('|') + QString::number(tCofins.Aliquota) +
-                              QLatin1Char('|') + pis + cofins;
-        platform::TWorkTable& grupos = modelo == 65 ? CdsItensSped_C175 : CdsItensSped_C170;
-        const TColunasGrupo& c = modelo == 65 ? conversoes.C175 : conversoes.C170;
-        int g = grupos.Locate(chave);
-        if (g < 0) {
-            g = grupos.Append();
-            grupos.SetValue(g, c.CHAVE, chave);
-        }
-        grupos.SetValue(g, c.CFOP, prod.CFOP);
-        if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-            grupos.SetValue(g, c.CST_PIS, QString::number(*p));
-        if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-            grupos.SetValue(g, c.CST_COFINS, QString::number(*p));
-        SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
-        SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
-        if (modelo == 65) {
-            SomaColuna(grupos, g, c.VALOR, valor);
-            grupos.SetValue(g, c.CONTA, ContaDoRegistro());
-            grupos.SetValue(g, c.INFO_COMPL, QString::number(NFe.Ide.nNF));
-            grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
-            grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
-        } else {
-            grupos.SetValue(g, c.CODIGO_ITEM, lida.Itens[static_cast<std::size_t>(i)].Codigo);
-            grupos.SetValue(g, c.CONTA, ContaDoRegistro());
-            grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
-            grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
-            AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
-            SomaColuna(grupos, g, c.VALOR, valor);
-        }
+std::optional<TLinhaDevolucao> TGeracaoPisCofins::LinhaDoItemDevolvido(const nfe::TNFe& NFe, const QString& chave,
+                                                                       const nfe::TDetCollectionItem& det, bool emitida,
+                                                                       const QString& cfop) {
+    const bool naoCumulativo = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo;
+    // The store's own NF-e of a sale returned to it.
+    const bool devolucaoDeVenda = emitida && NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnDevolucao;
+    const TDevolucaoDoItem tipo = DevolucaoDoItem(naoCumulativo, emitida, devolucaoDeVenda, cfop);
+    if (emitida && (!naoCumulativo || devolucaoDeVenda)) {
+        if (tipo == TDevolucaoDoItem::Propria)
+            return DevolucaoPropria(NFe, chave, det);
+        return LinhaDeDevolucao(false, false, det.Prod.vProd, det.Prod.vDesc);
     }
+    if (tipo == TDevolucaoDoItem::DoCliente)
+        return DevolucaoDoCliente(NFe, chave, det);
+    return std::nullopt;
+}
 
-    if (!saida || C100->IND_OPER != contrib::TIndTipoOper::tpSaidaPrestacao)
-        return;
-    // A group's line: its contribution on the summed base, and its receipt
-    // added up for block M unless its items bear no receipt.
-    const auto linha = [&](const platform::TWorkTable& t, const TColunasGrupo& c, int g, double receita) {
-        const QString pis = contrib::CstPisToStr(CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS)));
-        const QString cofins = contrib::CstCofinsToStr(CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS)));
+void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
+                                            const QString& codigo, const QString& chave, bool emitida,
+                                            const TConversoesBlocoC& conversoes) {
+    const auto& prod = det.Prod;
+    const auto& imp = det.Imposto;
+    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
+    // A received item books the entry CFOP of its conversion; a document the
+    // store issued itself already bears an entry CFOP.
+    QString cfop = prod.CFOP;
+    if (!emitida) {
+        cfop = conversoes.Cfop.Valor(prod.CFOP);
+        if (cfop.isEmpty())
+            throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
+                prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF));
+    }
+    const auto& icms = imp.ICMS;
+    contrib::TRegistroC170* C170 = m_sped->Bloco_C()->RegistroC170New();
+    C170->NUM_ITEM = QString::number(prod.nItem);
+    C170->COD_ITEM = codigo;
+    C170->DESCR_COMPL = TextoCampo(prod.xProd);
+    C170->QTD = prod.qCom.toDouble();
+    C170->UNID = prod.uCom.toUpper(); // as its 0190
+    C170->VL_ITEM = prod.vProd;
+    C170->VL_DESC = prod.vDesc;
+    C170->IND_MOV = contrib::TIndMovFisica::mfSim;
+    C170->CST_ICMS = CstIcmsDoItem(NFe, det);
+    C170->CFOP = cfop;
+    C170->VL_BC_ICMS = icms.vBC;
+    C170->ALIQ_ICMS = icms.pICMS;
+    C170->VL_ICMS = icms.vICMS;
+    C170->VL_BC_ICMS_ST = icms.vBCST;
+    C170->ALIQ_ST = icms.pICMSST;
+    C170->VL_ICMS_ST = icms.vICMSST;
+    C170->IND_APUR = contrib::TApuracaoIPI::iaMensal;
+    C170->CST_IPI = CstIpiDireto(conversoes.CstIpi.Valor(nfe::CSTIPIToStr(imp.IPI.CST)));
+    C170->VL_BC_IPI = imp.IPI.vBC;
+    C170->ALIQ_IPI = imp.IPI.pIPI;
+    C170->VL_IPI = imp.IPI.vIPI;
+    // Under the non-cumulative regime a received item of codes 50 to 56
+    // carries the credit base, and a returned item whose sale was taxed is
+    // code 50 on the returned share of the sale's base (the other items of
+    // the return are 98). The cumulative regime takes no credit: the store's
+    // own entries are written for information, code 98.
+    // A customer's own NF-e returning goods the store sold is decided as the
+    // store's own return entry is: by the sale, not by the conversion of the
+    // customer's codes.
+    const bool comCredito = aliquotas.NaoCumulativo && !emitida;
+    QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
+    QString cstCofins = CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
+    Currency baseDeCredito = BaseDeCredito(det);
+    Currency baseDeCreditoCofins = baseDeCredito;
+    contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
+    if (const std::optional<TLinhaDevolucao> devolucao = LinhaDoItemDevolvido(NFe, chave, det, emitida, cfop)) {
+        cstPis = devolucao->CstPis;
+        cstCofins = devolucao->CstCofins;
+        baseDeCredito = devolucao->BasePis;
+        baseDeCreditoCofins = devolucao->BaseCofins;
+        natureza = contrib::TNatBcCred::bccDevolucaoSujeita;
+    }
+    const TTributoLinha pis = TributoRecebido(cstPis, baseDeCredito, aliquotas.Pis);
+    const TTributoLinha cofins = TributoRecebido(cstCofins, baseDeCreditoCofins, aliquotas.Cofins);
+    PreencheTributos(*C170, CstPisDoCodigo(cstPis), CstCofinsDoCodigo(cstCofins), pis, cofins, ContaDoRegistro());
+    C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
+    C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
+    if (cstPis == QLatin1String("50"))
+        ApuracaoDetalhada.Pis.SomaCredito(natureza, pis.Base);
+    if (cstCofins == QLatin1String("50"))
+        ApuracaoDetalhada.Cofins.SomaCredito(natureza, cofins.Base);
+}
+
+void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
+                                          const QString& codigo, const TConversoesBlocoC& conversoes) {
+    const auto& prod = det.Prod;
+    const auto& imp = det.Imposto;
+    const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
+    // the item's group of the issued document: one per CFOP, codes and rates
+    const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
+    const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
+    const double valor = (prod.vProd - prod.vDesc).toDouble();
+    const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
+    const TTributoLinha tPis = TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita);
+    const TTributoLinha tCofins =
+        TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
+    const QString chave = prod.CFOP + QString::number(NFe.Ide.nNF) + QLatin1Char('|') + QString::number(tPis.Aliquota) +
+                          QLatin1Char('|') + QString::number(tCofins.Aliquota) + QLatin1Char('|') + pis + cofins;
+    const bool nfce = NFe.Ide.modelo == 65;
+    platform::TWorkTable& grupos = nfce ? CdsItensSped_C175 : CdsItensSped_C170;
+    const TColunasGrupo& c = nfce ? conversoes.C175 : conversoes.C170;
+    int g = grupos.Locate(chave);
+    if (g < 0) {
+        g = grupos.Append();
+        grupos.SetValue(g, c.CHAVE, chave);
+    }
+    grupos.SetValue(g, c.CFOP, prod.CFOP);
+    if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
+        grupos.SetValue(g, c.CST_PIS, QString::number(*p));
+    if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
+        grupos.SetValue(g, c.CST_COFINS, QString::number(*p));
+    SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
+    SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
+    SomaColuna(grupos, g, c.VALOR, valor);
+    grupos.SetValue(g, c.CONTA, ContaDoRegistro());
+    grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
+    grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
+    if (nfce) {
+        grupos.SetValue(g, c.INFO_COMPL, QString::number(NFe.Ide.nNF));
+    } else {
+        grupos.SetValue(g, c.CODIGO_ITEM, codigo);
+        AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
+    }
+}
+
+void TGeracaoPisCofins::EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes) {
+    contrib::TBloco_C& bloco = *m_sped->Bloco_C();
+    const bool nfce = NFe.Ide.modelo == 65;
+    const platform::TWorkTable& t = nfce ? CdsItensSped_C175 : CdsItensSped_C170;
+    const TColunasGrupo& c = nfce ? conversoes.C175 : conversoes.C170;
+    for (int g = 0; g < t.RecordCount(); ++g) {
+        // A group's line: its contribution on the summed base, and its
+        // receipt added up for block M unless its items bear no receipt.
+        const double valor = t.AsFloat(g, c.VALOR);
+        const contrib::TCstPis cstPis = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
+        const contrib::TCstCofins cstCofins = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
+        const QString pis = contrib::CstPisToStr(cstPis);
+        const QString cofins = contrib::CstCofinsToStr(cstCofins);
         const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, c.VL_BC_PIS), t.AsFloat(g, c.ALIQ_PIS));
         const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, c.VL_BC_COFINS), t.AsFloat(g, c.ALIQ_COFINS));
-        if (!ItemSemReceita(NFe, t.AsString(g, c.CFOP))) {
-            ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, receita);
-            ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, receita);
+        const QString cfop = t.AsString(g, c.CFOP);
+        if (!ItemSemReceita(NFe, cfop)) {
+            ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, valor);
+            ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, valor);
         }
-        return std::pair{tPis, tCofins};
-    };
-    if (modelo == 65) {
-        const platform::TWorkTable& t = CdsItensSped_C175;
-        const TColunasGrupo& c = conversoes.C175;
-        for (int g = 0; g < t.RecordCount(); ++g) {
-            const double valor = t.AsFloat(g, c.VALOR);
-            const auto [pis, cofins] = linha(t, c, g, valor);
+        if (nfce) {
             contrib::TRegistroC175* C175 = bloco.RegistroC175New();
-            C175->CFOP = t.AsString(g, c.CFOP);
+            PreencheTributos(*C175, cstPis, cstCofins, tPis, tCofins, t.AsString(g, c.CONTA));
+            C175->CFOP = cfop;
             C175->VL_OPR = Numero(Valor(valor));
-            C175->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
-            C175->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
-            C175->VL_BC_PIS = Numero(Valor(pis.Base));
-            C175->ALIQ_PIS = Numero(Valor(pis.Aliquota));
-            C175->VL_PIS = Numero(Valor(pis.Valor));
-            C175->VL_BC_COFINS = Numero(Valor(cofins.Base));
-            C175->ALIQ_COFINS = Numero(Valor(cofins.Aliquota));
-            C175->VL_COFINS = Numero(Valor(cofins.Valor));
-            C175->COD_CTA = t.AsString(g, c.CONTA);
+            C175->ALIQ_PIS = Numero(Valor(tPis.Aliquota));
+            C175->ALIQ_COFINS = Numero(Valor(tCofins.Aliquota));
             C175->INFO_COMPL = t.AsString(g, c.INFO_COMPL);
+        } else {
+            contrib::TRegistroC170* C170 = bloco.RegistroC170New();
+            PreencheTributos(*C170, cstPis, cstCofins, tPis, tCofins, t.AsString(g, c.CONTA));
+            C170->NUM_ITEM = QString::number(g + 1);
+            C170->COD_ITEM = t.AsString(g, c.CODIGO_ITEM);
+            C170->CFOP = cfop;
+            C170->VL_ITEM = Valor(valor);
+            C170->QTD = t.AsFloat(g, c.QTD);
+            C170->ALIQ_PIS_PERC = Numero(Valor(tPis.Aliquota));
+            C170->ALIQ_COFINS_PERC = Numero(Valor(tCofins.Aliquota));
         }
-        return;
-    }
-    const platform::TWorkTable& t = CdsItensSped_C170;
-    const TColunasGrupo& c = conversoes.C170;
-    for (int g = 0; g < t.RecordCount(); ++g) {
-        const double valor = t.AsFloat(g, c.VALOR);
-        const auto [pis, cofins] = linha(t, c, g, valor);
-        contrib::TRegistroC170* C170 = bloco.RegistroC170New();
-        C170->NUM_ITEM = QString::number(g + 1);
-        C170->COD_ITEM = t.AsString(g, c.CODIGO_ITEM);
-        C170->CFOP = t.AsString(g, c.CFOP);
-        C170->VL_ITEM = Valor(valor);
-        C170->QTD = t.AsFloat(g, c.QTD);
-        C170->CST_PIS = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
-        C170->CST_COFINS = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
-        C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
-        C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
-        C170->VL_BC_PIS = Numero(Valor(pis.Base));
-        C170->VL_BC_COFINS = Numero(Valor(cofins.Base));
-        C170->VL_PIS = Numero(Valor(pis.Valor));
-        C170->VL_COFINS = Numero(Valor(cofins.Valor));
-        C170->COD_CTA = t.AsString(g, c.CONTA);
     }
 }
 

@@ -18,12 +18,12 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
     bloco.RegistroF010New()->CNPJ = m_loja.CNPJ_COMPLETO;
 
     ZeraTotais();
-    AgrupaDocumentosEmitidos(TAgrupamentoF550::BlocoF);
+    AgrupaDocumentosEmitidos();
 
     double receitas = 0;
     for (int i = 0; i < CdsF550.RecordCount(); ++i) {
         m_acomp->ProcessaEventos();
-        const TGrupoF550 g = GrupoF550(i);
+        const TGrupoF550 g = GrupoF550(CdsF550, i);
         const QString pis = contrib::CstPisToStr(g.CST_PIS);
         const QString cofins = contrib::CstCofinsToStr(g.CST_COFINS);
         contrib::TRegistroF550* r = bloco.RegistroF550New();

@@ -40,9 +40,9 @@ struct TGeracaoPisCofins::TColunasF550 {
         VL_REC_COMP, SERIE, QTD, NrNota, VL_DESC, EXPORTACAO;
 };
 
-void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
-    const bool bloco1 = uso == TAgrupamentoF550::Bloco1;
+void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
     CdsF550.EmptyDataSet();
+    Cds1900.EmptyDataSet();
     MostraProgressoDe([](const TDocumentoLido& d) { return d.Emitida; });
 
     // What one item or NFS-e adds to its group.
@@ -63,34 +63,37 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
         int serie = 0;
         std::optional<int> numero; // none for an NFS-e: each one is a document
     };
+    // both tables have the same columns
     const TColunasF550 c(CdsF550);
     // Every row gets its code positions with each item it takes, and an
     // unmapped code stops the run, so no group is left with a position unset
     // (0 would read as "01").
-    const auto grava = [&](const TParcela& p) {
-        int linha = CdsF550.Locate(p.chave);
+    const auto grava = [&](TAgrupamentoF550 uso, const TParcela& p) {
+        const bool bloco1 = uso == TAgrupamentoF550::Bloco1;
+        platform::TWorkTable& t = bloco1 ? Cds1900 : CdsF550;
+        int linha = t.Locate(p.chave);
         const bool nova = linha < 0;
         if (nova) {
-            linha = CdsF550.Append();
-            CdsF550.SetValue(linha, c.CHAVE, p.chave);
+            linha = t.Append();
+            t.SetValue(linha, c.CHAVE, p.chave);
         }
-        CdsF550.SetValue(linha, c.CST_PIS, p.posPis);
-        CdsF550.SetValue(linha, c.CST_COFINS, p.posCofins);
-        CdsF550.SetValue(linha, c.COD_MOD, p.modelo);
-        CdsF550.SetValue(linha, c.CFOP, p.cfop);
-        CdsF550.SetValue(linha, c.COD_CTA, QString());
-        CdsF550.SetValue(linha, c.INFO_COMPL, p.info);
-        CdsF550.SetValue(linha, c.ALIQ_PIS, p.aliqPis);
-        CdsF550.SetValue(linha, c.ALIQ_COFINS, p.aliqCofins);
-        CdsF550.SetValue(linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
+        t.SetValue(linha, c.CST_PIS, p.posPis);
+        t.SetValue(linha, c.CST_COFINS, p.posCofins);
+        t.SetValue(linha, c.COD_MOD, p.modelo);
+        t.SetValue(linha, c.CFOP, p.cfop);
+        t.SetValue(linha, c.COD_CTA, QString());
+        t.SetValue(linha, c.INFO_COMPL, p.info);
+        t.SetValue(linha, c.ALIQ_PIS, p.aliqPis);
+        t.SetValue(linha, c.ALIQ_COFINS, p.aliqCofins);
+        t.SetValue(linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
         const auto soma = [&](int coluna, double valor) {
-            CdsF550.SetValue(linha, coluna, nova ? valor : Soma(CdsF550.AsFloat(linha, coluna), valor));
+            t.SetValue(linha, coluna, nova ? valor : Soma(t.AsFloat(linha, coluna), valor));
         };
         soma(c.VL_REC_COMP, p.receita);
         if (p.semBase) {
-            CdsF550.SetValue(linha, c.VL_DESC, 0.0);
-            CdsF550.SetValue(linha, c.VL_BC_PIS, 0.0);
-            CdsF550.SetValue(linha, c.VL_BC_COFINS, 0.0);
+            t.SetValue(linha, c.VL_DESC, 0.0);
+            t.SetValue(linha, c.VL_BC_PIS, 0.0);
+            t.SetValue(linha, c.VL_BC_COFINS, 0.0);
         } else {
             soma(c.VL_DESC, p.desconto);
             soma(c.VL_BC_PIS, p.base);
@@ -98,15 +101,15 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
         }
         if (!bloco1)
             return;
-        CdsF550.SetValue(linha, c.SERIE, p.serie);
-        const int qtd = CdsF550.Value(linha, c.QTD).toInt();
+        t.SetValue(linha, c.SERIE, p.serie);
+        const int qtd = t.Value(linha, c.QTD).toInt();
         if (!p.numero) {
-            CdsF550.SetValue(linha, c.QTD, qtd + 1);
+            t.SetValue(linha, c.QTD, qtd + 1);
             return;
         }
-        if (nova || CdsF550.Value(linha, c.NrNota).toInt() != *p.numero)
-            CdsF550.SetValue(linha, c.QTD, qtd + 1);
-        CdsF550.SetValue(linha, c.NrNota, *p.numero);
+        if (nova || t.Value(linha, c.NrNota).toInt() != *p.numero)
+            t.SetValue(linha, c.QTD, qtd + 1);
+        t.SetValue(linha, c.NrNota, *p.numero);
     };
 
     const auto posicao = [](const char* codigo) {
@@ -145,7 +148,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
                 p.desconto = r.DescontoIncondicionado;
                 p.base = r.Base;
             }
-            grava(p);
+            grava(TAgrupamentoF550::BlocoF, p);
+            grava(TAgrupamentoF550::Bloco1, p);
             m_acomp->AvancaProgresso();
             continue;
         }
@@ -173,21 +177,23 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
                 TParcela p;
                 p.aliqPis = aliquota(pis, item.pPIS, AliquotaPis);
                 p.aliqCofins = aliquota(cofins, item.pCOFINS, AliquotaCofins);
-                p.chave = pis + cofins + modelo + cfop;
-                if (bloco1)
-                    p.chave += QStringLiteral("|") + QString::number(NFe.Serie);
-                else
-                    p.chave += QStringLiteral("|%1|%2").arg(p.aliqPis).arg(p.aliqCofins);
+                const QString grupo = pis + cofins + modelo + cfop;
                 p.posPis = *posPis;
                 p.posCofins = *posCofins;
                 p.modelo = modelo;
                 p.cfop = cfop.toInt();
                 p.info = infoNFe;
                 p.receita = p.base = (item.vProd - item.vDesc).toDouble();
-                p.semBase = !bloco1 && (CodigoSemBase(pis) || CodigoSemBase(cofins));
                 p.serie = NFe.Serie;
                 p.numero = NFe.Numero;
-                grava(p);
+                // block F's group also by rate, its codes without a base on none
+                p.chave = grupo + QStringLiteral("|%1|%2").arg(p.aliqPis).arg(p.aliqCofins);
+                p.semBase = CodigoSemBase(pis) || CodigoSemBase(cofins);
+                grava(TAgrupamentoF550::BlocoF, p);
+                // block 1's also by series
+                p.chave = grupo + QStringLiteral("|") + QString::number(NFe.Serie);
+                p.semBase = false;
+                grava(TAgrupamentoF550::Bloco1, p);
             }
         }
         m_acomp->AvancaProgresso();
@@ -195,24 +201,24 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos(TAgrupamentoF550 uso) {
     m_acomp->EscondeProgresso();
 }
 
-TGeracaoPisCofins::TGrupoF550 TGeracaoPisCofins::GrupoF550(int linha) const {
-    const TColunasF550 c(CdsF550);
+TGeracaoPisCofins::TGrupoF550 TGeracaoPisCofins::GrupoF550(const platform::TWorkTable& t, int linha) const {
+    const TColunasF550 c(t);
     TGrupoF550 g;
-    g.CST_PIS = CstPisDaPosicao(CdsF550.Value(linha, c.CST_PIS).toInt());
-    g.CST_COFINS = CstCofinsDaPosicao(CdsF550.Value(linha, c.CST_COFINS).toInt());
-    g.VL_REC_COMP = CdsF550.AsFloat(linha, c.VL_REC_COMP);
-    g.VL_DESC = CdsF550.AsFloat(linha, c.VL_DESC);
-    g.VL_BC_PIS = CdsF550.AsFloat(linha, c.VL_BC_PIS);
-    g.VL_BC_COFINS = CdsF550.AsFloat(linha, c.VL_BC_COFINS);
-    g.ALIQ_PIS = CdsF550.AsFloat(linha, c.ALIQ_PIS);
-    g.ALIQ_COFINS = CdsF550.AsFloat(linha, c.ALIQ_COFINS);
-    g.COD_MOD = CdsF550.AsString(linha, c.COD_MOD);
-    g.CFOP = CdsF550.Value(linha, c.CFOP).toInt();
-    g.COD_CTA = CdsF550.AsString(linha, c.COD_CTA);
-    g.INFO_COMPL = CdsF550.AsString(linha, c.INFO_COMPL);
-    g.SERIE = CdsF550.Value(linha, c.SERIE).toInt();
-    g.QTD = CdsF550.Value(linha, c.QTD).toInt();
-    g.EXPORTACAO = CdsF550.Value(linha, c.EXPORTACAO).toInt() != 0;
+    g.CST_PIS = CstPisDaPosicao(t.Value(linha, c.CST_PIS).toInt());
+    g.CST_COFINS = CstCofinsDaPosicao(t.Value(linha, c.CST_COFINS).toInt());
+    g.VL_REC_COMP = t.AsFloat(linha, c.VL_REC_COMP);
+    g.VL_DESC = t.AsFloat(linha, c.VL_DESC);
+    g.VL_BC_PIS = t.AsFloat(linha, c.VL_BC_PIS);
+    g.VL_BC_COFINS = t.AsFloat(linha, c.VL_BC_COFINS);
+    g.ALIQ_PIS = t.AsFloat(linha, c.ALIQ_PIS);
+    g.ALIQ_COFINS = t.AsFloat(linha, c.ALIQ_COFINS);
+    g.COD_MOD = t.AsString(linha, c.COD_MOD);
+    g.CFOP = t.Value(linha, c.CFOP).toInt();
+    g.COD_CTA = t.AsString(linha, c.COD_CTA);
+    g.INFO_COMPL = t.AsString(linha, c.INFO_COMPL);
+    g.SERIE = t.Value(linha, c.SERIE).toInt();
+    g.QTD = t.Value(linha, c.QTD).toInt();
+    g.EXPORTACAO = t.Value(linha, c.EXPORTACAO).toInt() != 0;
     return g;
 }
 

@@ -28,6 +28,15 @@ const auto Data = geracao::ColunaData;
 
 const QString kProcesso = QStringLiteral("SPED PIS/COFINS geração arquivo");
 
+// The columns of the groups of blocks F and 1.
+QList<TWorkTable::TColuna> ColunasF550() {
+    return {Real("vCST_PIS"),       Real("vCST_COFINS"),       Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"),
+            Real("vALIQ_COFINS"),   Real("vALIQ_PIS"),         Texto("vCOD_MOD", 50), Inteiro("vCFOP"),
+            Texto("vCOD_CTA", 100), Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200),  Real("vVL_VL_REC_COMP"),
+            Inteiro("vSERIE"),      Inteiro("vQTD"),           Inteiro("vNrNota"),    Real("vVL_DESC"),
+            Inteiro("vEXPORTACAO")};
+}
+
 } // namespace
 
 TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento,
@@ -74,11 +83,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
                     Real("VL_COFINS"),
                     Texto("COD_CTA_COFINS", 100)},
                    QStringLiteral("COD_ITEM")),
-      CdsF550({Real("vCST_PIS"), Real("vCST_COFINS"), Real("vVL_BC_COFINS"), Real("vVL_BC_PIS"), Real("vALIQ_COFINS"),
-               Real("vALIQ_PIS"), Texto("vCOD_MOD", 50), Inteiro("vCFOP"), Texto("vCOD_CTA", 100),
-               Texto("vINFO_COMPL", 400), Texto("vCHAVE", 200), Real("vVL_VL_REC_COMP"), Inteiro("vSERIE"),
-               Inteiro("vQTD"), Inteiro("vNrNota"), Real("vVL_DESC"), Inteiro("vEXPORTACAO")},
-              QStringLiteral("vCHAVE")),
+      CdsF550(ColunasF550(), QStringLiteral("vCHAVE")), Cds1900(ColunasF550(), QStringLiteral("vCHAVE")),
       Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
                 Texto("TIPO_ITEM", 200), Texto("COD_NCM", 200), Texto("CHAVE", 100)},
                QStringLiteral("CHAVE")),
@@ -147,7 +152,7 @@ void TGeracaoPisCofins::Configura_SPEDPisCofins() {
 void TGeracaoPisCofins::CancelaGeracao() {
     m_sped->LimpaRegistros();
     for (TWorkTable* t :
-         {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds_0200, &Cds_190})
+         {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds1900, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
     m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
@@ -324,11 +329,14 @@ contrib::TCstCofins TGeracaoPisCofins::CstCofinsDaPosicao(int posicao) {
 }
 
 contrib::TCstPis TGeracaoPisCofins::CstPisDoCodigo(const QString& codigo) {
-    const QString c = codigo.trimmed();
-    for (int i = 0; i < static_cast<int>(contrib::TCstPis::stpisNenhum); ++i)
-        if (contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)) == c)
-            return static_cast<contrib::TCstPis>(i);
-    return contrib::TCstPis::stpisNenhum;
+    // every item asks: the members by their code, found once
+    static const QHash<QString, contrib::TCstPis> membros = [] {
+        QHash<QString, contrib::TCstPis> m;
+        for (int i = static_cast<int>(contrib::TCstPis::stpisNenhum) - 1; i >= 0; --i) // the first of a code wins
+            m.insert(contrib::CstPisToStr(static_cast<contrib::TCstPis>(i)), static_cast<contrib::TCstPis>(i));
+        return m;
+    }();
+    return membros.value(codigo.trimmed(), contrib::TCstPis::stpisNenhum);
 }
 
 contrib::TCstCofins TGeracaoPisCofins::CstCofinsDoCodigo(const QString& codigo) {
@@ -403,19 +411,23 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
 nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero) {
     nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
     lista.Clear();
-    const QString texto = xml.isNull() ? QString() : importacao::TextoDaColuna(xml);
+    // The column's UTF-8 bytes go to the reader as they are; the text is
+    // decoded only to name a document that cannot be read.
+    const auto documento = [&] {
+        return importacao::IdentificaDocumento(modelo, numero,
+                                               xml.isNull() ? QString() : importacao::TextoDaColuna(xml));
+    };
     try {
-        lista.LoadFromString(texto.toUtf8(), false);
+        lista.LoadFromString(xml.isNull() ? QByteArray() : geracao::XmlEmBytes(xml), false);
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(
-            QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                           "do documento novamente.")
-                .arg(importacao::IdentificaDocumento(modelo, numero, texto), geracao::CausaDoErro(e)));
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                                               "do documento novamente.")
+                                    .arg(documento(), geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
                                                "Importe o XML do documento novamente.")
-                                    .arg(importacao::IdentificaDocumento(modelo, numero, texto)));
+                                    .arg(documento()));
     return lista;
 }
 

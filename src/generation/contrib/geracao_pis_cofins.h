@@ -281,7 +281,8 @@ public:
     platform::TWorkTable CdsItensSped_C170;
     platform::TWorkTable CdsItensSped_C175;
     platform::TWorkTable CdsItensSped;
-    platform::TWorkTable CdsF550;
+    platform::TWorkTable CdsF550; // block F's groups
+    platform::TWorkTable Cds1900; // block 1's, of the same columns
     platform::TWorkTable Cds_0200;
     platform::TWorkTable Cds_190;
 
@@ -354,8 +355,34 @@ private:
     // The stages of block C: the documents with their items and groups, the
     // sales by item (C180) and, for Lucro Real, the purchases by item (C190).
     struct TConversoesBlocoC;
+    // One document: its C100, then each item by the side it books (an exit
+    // of an issued document joins its group; any other item is a received
+    // line), then, when the last item is an exit, the groups' lines.
     void trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& lida, const QString& origem, const QString& situacao,
                          const TConversoesBlocoC& conversoes);
+    // The document's C100: for a cancelled or denied one its identification
+    // alone; else the whole header, its participant in 0150 (but for an
+    // NFC-e) and IND_OPER an entry until the items decide it.
+    contrib::TRegistroC100* CabecalhoC100(const nfe::TNFe& NFe, const QString& situacao, bool emitida);
+    // The C170 of a received item (or of an entry the store issued), its
+    // credit added up for block M. `codigo` is its item code, `chave` the
+    // document's key.
+    void EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const QString& codigo,
+                             const QString& chave, bool emitida, const TConversoesBlocoC& conversoes);
+    // The line a received item of a sale return takes instead of its own
+    // codes (DevolucaoPropria, DevolucaoDoCliente, or the 98 line of a
+    // cumulative store's own entry), by the CFOP it books; none for any
+    // other item.
+    std::optional<TLinhaDevolucao> LinhaDoItemDevolvido(const nfe::TNFe& NFe, const QString& chave,
+                                                        const nfe::TDetCollectionItem& det, bool emitida,
+                                                        const QString& cfop);
+    // An exit item of an issued document added to its group (CdsItensSped_C175
+    // for an NFC-e, CdsItensSped_C170 otherwise): one group per CFOP, codes and rates.
+    void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const QString& codigo,
+                           const TConversoesBlocoC& conversoes);
+    // The issued document's group lines (C175 for an NFC-e, C170 otherwise),
+    // their receipts added up for block M.
+    void EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
     // A received NF-e (of a row of `origem`, issued by `emitente`) that the
@@ -578,7 +605,7 @@ private:
     // first document; failures as CarregaNFe.
     const nfse::TNFSe& CarregaNFSe(const QVariant& xml, const QString& numero);
 
-    // ---- CdsF550, filled by blocks F and 1 ----
+    // ---- CdsF550 and Cds1900, filled for blocks F and 1 ----
     enum class TAgrupamentoF550 {
         BlocoF, // bases zero for codes without a base
         Bloco1, // the series also keys a group; documents are counted
@@ -600,9 +627,12 @@ private:
         int QTD = 0;
         bool EXPORTACAO = false; // the NFS-e of an export of services
     };
-    // Empties CdsF550 and fills it from the authorised issued documents of the period.
-    void AgrupaDocumentosEmitidos(TAgrupamentoF550 uso);
-    TGrupoF550 GrupoF550(int linha) const;
+    // Empties CdsF550 and Cds1900 and fills both, in one pass, from the
+    // authorised issued documents of the period: each item joins its block
+    // F group and its block 1 group.
+    void AgrupaDocumentosEmitidos();
+    // A group of CdsF550 or Cds1900.
+    TGrupoF550 GrupoF550(const platform::TWorkTable& t, int linha) const;
     struct TColunasF550;
 
     void log(const QString& separador, const QString& texto);
