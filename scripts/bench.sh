@@ -26,6 +26,7 @@ if [ -z "${MYSQL_TEST_HOST:-}" ]; then
 fi
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
 
+echo "== the benchmarks' build ($SECONDS s into the benchmarks)"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 BENCHES=(nfe_bench generation_bench generation_contrib_bench importacao_bench nfse_bench importacao_nfse_bench
          app_bench)
@@ -37,9 +38,22 @@ else
   TAMANHO=1000; NOTAS=1000
 fi
 B=build-bench/bench
+# Each benchmark program ends within LIMITE_BENCH seconds (at the default
+# sizes the slowest takes about a minute on 2 cores); one that does not is
+# stopped and fails the run, named.
+if [ "${QUORIX_BENCH_MES:-0}" = 1 ]; then
+  LIMITE_BENCH=${QUORIX_BENCH_LIMITE:-7200}
+else
+  LIMITE_BENCH=${QUORIX_BENCH_LIMITE:-1200}
+fi
 run() {
-  echo "== $*"
-  "$@" --benchmark_counters_tabular=true
+  echo "== $* ($SECONDS s into the benchmarks)"
+  local rc=0
+  timeout -k 30 "$LIMITE_BENCH" "$@" --benchmark_counters_tabular=true || rc=$?
+  if [ "$rc" != 0 ]; then
+    echo "ERROR: $(basename "$1") failed or did not end within $LIMITE_BENCH s (exit $rc)"
+    exit 1
+  fi
 }
 run $B/nfe/nfe_bench
 run $B/generation/generation_bench --benchmark_filter="BM_GeracaoMes/$TAMANHO/"

@@ -59,10 +59,26 @@ espera_servidor() {
   done
 }
 
-# Ends the server PID (both shut down cleanly on TERM) and waits for it.
+# True while the process PID runs (a process that ended but was not yet
+# waited for does not run).
+processo_vivo() {
+  [ -e "/proc/$1" ] && ! grep -qE '^[0-9]+ \(.*\) Z' "/proc/$1/stat" 2>/dev/null
+}
+
+# Ends the server PID and waits for it: both shut down cleanly on TERM; one
+# still running 30 s later is killed, so that no stop can hold the run.
 para_processo() {
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || true
+  local i
+  for i in $(seq 300); do
+    processo_vivo "$1" || break
+    sleep 0.1
+  done
+  if processo_vivo "$1"; then
+    echo "process $1 did not end 30 s after TERM: killed" >&2
+    kill -9 "$1" 2>/dev/null || true
+  fi
   wait "$1" 2>/dev/null || true
 }
 

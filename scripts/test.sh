@@ -37,14 +37,17 @@ inicia_mariadb "$WORK/mysql" "$PORTA_MYSQL" || echo "MariaDB tests will be skipp
 inicia_firebird "$WORK/fbsrv" "$PORTA_FIREBIRD" || echo "Firebird server tests will be skipped" >&2
 
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# The benchmarks are built and run in Release by scripts/bench.sh.
+echo "== the build ($SECONDS s into the run)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_BUILD_BENCH=OFF >/dev/null
 cmake --build build
+echo "== ctest ($SECONDS s into the run)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout "$LIMITE_CASO"
 
 # Each test program once more as one process, every case after the other:
 # a fault that only shows when cases share a process (a global left pointing
 # at a dead object, say) fails here.
-echo "== each test program run whole"
+echo "== each test program run whole ($SECONDS s into the run)"
 mapfile -t PROGRAMAS < <(find build/tests -type f -executable -name '*_tests' | sort)
 declare -A PIDS=()
 for t in "${PROGRAMAS[@]}"; do
@@ -81,6 +84,8 @@ done
 # rights, on a server that user starts, and the machine's Firebird checked
 # as left alone (scripts/testes-sem-root.sh).
 if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null 2>&1 && command -v useradd >/dev/null 2>&1; then
-  echo "== the Firebird-server tests as a user who is not root"
-  bash scripts/testes-sem-root.sh build "$WORK/sem-root"
+  echo "== the Firebird-server tests as a user who is not root ($SECONDS s into the run)"
+  timeout -k 30 "$LIMITE_PROGRAMA" bash scripts/testes-sem-root.sh build "$WORK/sem-root" ||
+    { echo "the Firebird-server tests as a user who is not root failed or did not end within $LIMITE_PROGRAMA s"; exit 1; }
 fi
+echo "== the tests ended ($SECONDS s into the run)"

@@ -6,6 +6,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistro0001::TRegistro0001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 using sped::Existe;
 using sped::funChecaCEP;
 using sped::funChecaCNPJ;

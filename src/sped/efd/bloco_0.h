@@ -253,7 +253,7 @@ using TRegistro0600List = TRegistroList<TRegistro0600>;
 
 class TRegistro0001 : public TOpenBlocos {
 public:
-    TRegistro0001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistro0001();
     TRegistro0005 Registro0005;
     TRegistro0015List Registro0015;
     TRegistro0100 Registro0100;

@@ -4,6 +4,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistro1001::TRegistro1001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 TBloco_1::TBloco_1() {
     CriaRegistros();
 }

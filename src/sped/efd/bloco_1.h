@@ -51,7 +51,7 @@ using TRegistro1601List = TRegistroList<TRegistro1601>;
 
 class TRegistro1001 : public TOpenBlocos {
 public:
-    TRegistro1001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistro1001();
     TRegistro1010List Registro1010;
     TRegistro1100List Registro1100;
     TRegistro1200List Registro1200;

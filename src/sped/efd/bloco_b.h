@@ -165,7 +165,7 @@ using TRegistroB500List = TRegistroList<TRegistroB500>;
 
 class TRegistroB001 : public TOpenBlocos {
 public:
-    TRegistroB001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroB001();
     TRegistroB020List RegistroB020;
     TRegistroB030List RegistroB030;
     TRegistroB350List RegistroB350;

@@ -7,6 +7,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistroC001::TRegistroC001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 TBloco_C::TBloco_C(TSPEDFiscal* AOwner) : FOwner(AOwner) {
     CriaRegistros();
 }

@@ -17,7 +17,7 @@ class TSPEDFiscal;
 
 class TRegistroC001 : public TOpenBlocos {
 public:
-    TRegistroC001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroC001();
     TRegistroC100List RegistroC100;
     TRegistroC300List RegistroC300;
     TRegistroC350List RegistroC350;

@@ -2,6 +2,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistroD001::TRegistroD001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 TBloco_D::TBloco_D() {
     CriaRegistros();
 }

@@ -14,7 +14,7 @@ namespace efd {
 
 class TRegistroD001 : public TOpenBlocos {
 public:
-    TRegistroD001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroD001();
     TRegistroD100List RegistroD100;
     TRegistroD300List RegistroD300;
     TRegistroD350List RegistroD350;

@@ -2,6 +2,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistroE001::TRegistroE001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 TBloco_E::TBloco_E() {
     CriaRegistros();
 }

@@ -17,7 +17,7 @@ namespace efd {
 
 class TRegistroE001 : public TOpenBlocos {
 public:
-    TRegistroE001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroE001();
     TRegistroE100List RegistroE100;
     TRegistroE200List RegistroE200;
     TRegistroE300List RegistroE300;

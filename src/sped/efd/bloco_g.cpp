@@ -4,6 +4,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistroG001::TRegistroG001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 TBloco_G::TBloco_G() {
     CriaRegistros();
 }

@@ -88,7 +88,7 @@ using TRegistroG110List = TRegistroList<TRegistroG110>;
 
 class TRegistroG001 : public TOpenBlocos {
 public:
-    TRegistroG001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroG001();
     TRegistroG110List RegistroG110;
 };
 

@@ -67,7 +67,7 @@ using TRegistroH005List = TRegistroList<TRegistroH005>;
 
 class TRegistroH001 : public TOpenBlocos {
 public:
-    TRegistroH001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroH001();
     TRegistroH005List RegistroH005;
 };
 

@@ -4,6 +4,11 @@
 
 namespace efd {
 
+// Out of line: files that include the header need not build the register tree's destructors.
+TRegistroK001::TRegistroK001() {
+    IND_MOV = TIndMov::imSemDados;
+}
+
 TBloco_K::TBloco_K() {
     CriaRegistros();
 }

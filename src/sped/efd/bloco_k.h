@@ -18,7 +18,7 @@ public:
 
 class TRegistroK001 : public TOpenBlocos {
 public:
-    TRegistroK001() { IND_MOV = TIndMov::imSemDados; }
+    TRegistroK001();
     TRegistroK010 RegistroK010;
     TRegistroK100List RegistroK100;
 };
