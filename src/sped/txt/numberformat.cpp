@@ -89,7 +89,8 @@ bool FormatSimpleMask(std::int64_t raw, const QString& mask, QString& out) {
     // digits of scaled, least significant first
     char digitos[48];
     int n = 0;
-    for (unsigned __int128 v = scaled; v != 0; v /= 10)
+    // the magnitude of a 64-bit count, rounded, fits 64 unsigned bits
+    for (auto v = static_cast<std::uint64_t>(scaled); v != 0; v /= 10)
         digitos[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
     const auto digito = [&](int pos) { return pos < n ? digitos[pos] : '0'; };
     // decimals: the four kept (or fewer), then zeros, trailing zeros dropped down to the required ones
