@@ -155,7 +155,11 @@ QString TTXTClass::LFill(platform::Currency Value, int Size, int Decimal, bool N
     if (!mask.isEmpty() && mask != QLatin1String("#")) {
         if (Nulo && Value.isZero())
             return FDelimitador;
-        return FDelimitador + FormatMaskTenThousandths(Value.raw(), mask);
+        QString campo;
+        campo.reserve(FDelimitador.size() + 24);
+        campo += FDelimitador;
+        AppendMaskTenThousandths(Value.raw(), mask, campo);
+        return campo;
     }
     return LFill(Value.toLongDouble(), Size, Decimal, Nulo, Caracter, Mascara);
 }
