@@ -81,19 +81,12 @@ void TWorkTable::confereLinha(int linha) const {
 
 QVariant TWorkTable::converte(int coluna, const QVariant& valor) const {
     const TColuna& c = m_colunas[coluna];
-    // a value of the column's own type (a text within its width) is kept as it is
     switch (c.Tipo) {
     case TTipoColuna::Texto:
-        if (valor.typeId() == QMetaType::QString && valor.toString().size() <= c.Largura)
-            return valor;
         return valor.toString().left(c.Largura);
     case TTipoColuna::Inteiro:
-        if (valor.typeId() == QMetaType::Int)
-            return valor;
         return valor.toInt();
     case TTipoColuna::Real:
-        if (valor.typeId() == QMetaType::Double)
-            return valor;
         return valor.toDouble();
     case TTipoColuna::Data:
         return valor.toDate();
