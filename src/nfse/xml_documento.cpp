@@ -447,9 +447,8 @@ TXmlNode::TXmlNode(TXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode),
     FNamespaceList = std::make_unique<TXMLNamespaceList>(this);
     FNodeList = std::make_unique<TXMLNodeList>(this);
     FAttributeList = std::make_unique<TXMLAttributeList>(this);
-    FNamespaceEnumerator = FNamespaceList->GetEnumerator();
-    FChildEnumerator = FNodeList->GetEnumerator();
-    FAttributeEnumerator = FAttributeList->GetEnumerator();
+    // the walks of GetNextChild, GetNextAttribute and GetNextNamespace are
+    // made by their first call
     ConstruirListas();
 }
 
@@ -541,7 +540,6 @@ void TXmlNode::SetContent(const QString& AContent) {
     // them, so no wrapper is left over a freed element.
     FChildEnumerator = nullptr;
     FNodeList = std::make_unique<TXMLNodeList>(this);
-    FChildEnumerator = FNodeList->GetEnumerator();
     const QByteArray texto = utf8(AContent);
     xmlNodeSetContent(FXmlNode, x(texto));
 }
@@ -609,18 +607,24 @@ TXmlNamespace* TXmlNode::SetNamespace(const QString& AHref, const QString& APref
 }
 
 bool TXmlNode::GetNextChild(TXmlNode*& ANode) {
+    if (!FChildEnumerator)
+        FChildEnumerator = FNodeList->GetEnumerator();
     const bool ok = FChildEnumerator->MoveNext();
     ANode = ok ? FChildEnumerator->Current() : nullptr;
     return ok;
 }
 
 bool TXmlNode::GetNextAttribute(TXmlAttribute*& AAttribute) {
+    if (!FAttributeEnumerator)
+        FAttributeEnumerator = FAttributeList->GetEnumerator();
     const bool ok = FAttributeEnumerator->MoveNext();
     AAttribute = ok ? FAttributeEnumerator->Current() : nullptr;
     return ok;
 }
 
 bool TXmlNode::GetNextNamespace(TXmlNamespace*& ANamespace) {
+    if (!FNamespaceEnumerator)
+        FNamespaceEnumerator = FNamespaceList->GetEnumerator();
     const bool ok = FNamespaceEnumerator->MoveNext();
     ANamespace = ok ? FNamespaceEnumerator->Current() : nullptr;
     return ok;

@@ -3,9 +3,10 @@
 #include "errors.h"
 
 #include <QStringList>
+#include <algorithm>
 
-#include <charconv>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -15,7 +16,9 @@ namespace {
 
 constexpr std::int64_t kScale = 10000;
 
-[[noreturn]] void overflow() { throw EOverflow(QStringLiteral("Estouro de valor numérico (Currency)")); }
+[[noreturn]] void overflow() {
+    throw EOverflow(QStringLiteral("Estouro de valor numérico (Currency)"));
+}
 
 std::int64_t roundHalfEven(long double scaled) {
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2233720368547758e18L)
@@ -51,7 +54,9 @@ std::int64_t divRoundHalfEven(__int128 num, __int128 den) {
 
 } // namespace
 
-Currency Currency::fromDouble(long double value) { return fromRaw(roundHalfEven(value * kScale)); }
+Currency Currency::fromDouble(long double value) {
+    return fromRaw(roundHalfEven(value * kScale));
+}
 
 Currency Currency::fromInt(std::int64_t value) {
     __int128 v = static_cast<__int128>(value) * kScale;
@@ -104,7 +109,8 @@ Currency Currency::fromString(const QString& text) {
 
 QString Currency::toString() const {
     const bool neg = m_raw < 0;
-    const unsigned long long a = neg ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
+    const unsigned long long a =
+        neg ? 0ULL - static_cast<unsigned long long>(m_raw) : static_cast<unsigned long long>(m_raw);
     return QStringLiteral("%1%2.%3")
         .arg(neg ? QStringLiteral("-") : QString())
         .arg(a / kScale)
@@ -142,42 +148,40 @@ double RoundABNT(double value, int digits) {
         return value;
     // Shortest decimal text that reads back as the same double.
     char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
     if (res.ec != std::errc())
         return value;
-    std::string text(buf, res.ptr);
-    std::string intPart = text;
-    std::string fracPart;
-    if (auto dot = text.find('.'); dot != std::string::npos) {
-        intPart = text.substr(0, dot);
-        fracPart = text.substr(dot + 1);
-    }
-    if (static_cast<int>(fracPart.size()) <= digits)
+    const char* const fim = res.ptr;
+    const char* const ponto = std::find(static_cast<const char*>(buf), fim, '.');
+    if (ponto == fim || fim - ponto - 1 <= digits)
         return value;
-    std::string kept = intPart + fracPart.substr(0, digits);
-    const char next = fracPart[digits];
-    const std::string rest = fracPart.substr(digits + 1);
-    const bool restNonZero = rest.find_first_not_of('0') != std::string::npos;
-    bool up = false;
-    if (next > '5')
-        up = true;
-    else if (next == '5')
-        up = restNonZero || ((kept.back() - '0') % 2 != 0);
-    if (up) {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[i] == '9') {
-            kept[i] = '0';
-            --i;
-        }
-        if (i < 0)
-            kept = "1" + kept;
-        else
-            ++kept[i];
+    // The integer digits and the decimals kept, behind a place for a carry's "1".
+    char out[sizeof buf + 2];
+    char* o = out + 1;
+    o = std::copy(static_cast<const char*>(buf), ponto, o);
+    if (digits > 0) {
+        *o++ = '.';
+        o = std::copy(ponto + 1, ponto + 1 + digits, o);
     }
-    const std::size_t cut = kept.size() - static_cast<std::size_t>(digits);
-    const std::string out = digits > 0 ? kept.substr(0, cut) + "." + kept.substr(cut) : kept;
+    const char next = ponto[1 + digits];
+    const char ultimo = digits > 0 ? ponto[digits] : ponto[-1];
+    const bool restNonZero = std::any_of(ponto + 2 + digits, fim, [](char c) { return c != '0'; });
+    const bool up = next > '5' || (next == '5' && (restNonZero || (ultimo - '0') % 2 != 0));
+    char* inicio = out + 1;
+    if (up) {
+        char* p = o - 1;
+        for (; p >= out + 1 && (*p == '9' || *p == '.'); --p)
+            if (*p == '9')
+                *p = '0';
+        if (p < out + 1) {
+            out[0] = '1';
+            inicio = out;
+        } else {
+            ++*p;
+        }
+    }
     double result = 0;
-    std::from_chars(out.data(), out.data() + out.size(), result);
+    std::from_chars(inicio, o, result);
     return value < 0 ? -result : result;
 }
 

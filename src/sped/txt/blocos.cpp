@@ -32,7 +32,7 @@ QString TBlocoSPED::Reg(const char* ACodigo) const {
 bool TBlocoSPED::AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite) {
     if (AOnWrite)
         AOnWrite(ALinha);
-    if (Add(ALinha) < 0)
+    if (Add(std::move(ALinha)) < 0)
         return false;
     Soma(QtdLinhas(), 1);
     return true;

@@ -56,49 +56,73 @@ unsigned __int128 RoundedMagnitude(std::int64_t raw, int maxDec) {
     return scaled;
 }
 
-// A mask of placeholders only ("#0.00": "0" and "#", at most one point)
-// writes the sign, the integer digits and the decimals after a comma, with
-// the rules of the general walk below; false for any other mask.
-bool FormatSimpleMask(std::int64_t raw, const QString& mask, QString& out) {
+// A mask of placeholders only ("#0.00": "0" and "#", at most one point),
+// read once: its integer digits always written, and its decimals.
+struct TMascaraSimples {
+    bool Simples = false; // false for any other mask
+    int MinInt = 0;
+    int MaxDec = 0;
+    int MinDec = 0;
+};
+
+TMascaraSimples LeMascaraSimples(const QString& mask) {
+    TMascaraSimples m;
     qsizetype point = -1;
-    int minInt = 0;
-    int maxDec = 0;
-    int minDec = 0;
     bool zeroSeen = false;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const char16_t c = mask[i].unicode();
         if (c == u'.') {
             if (point >= 0)
-                return false;
+                return {};
             point = i;
         } else if (c != u'0' && c != u'#') {
-            return false;
+            return {};
         } else if (point < 0) {
             zeroSeen = zeroSeen || c == u'0';
             if (zeroSeen)
-                ++minInt;
+                ++m.MinInt;
         } else if (c == u'0') {
-            minDec = ++maxDec;
+            m.MinDec = ++m.MaxDec;
         } else {
-            ++maxDec;
+            ++m.MaxDec;
         }
     }
+    m.Simples = true;
+    return m;
+}
+
+// The last mask read, per thread: the amounts of a file share one mask.
+const TMascaraSimples& MascaraSimples(const QString& mask) {
+    thread_local QString lida;
+    thread_local TMascaraSimples m;
+    thread_local bool temLida = false;
+    if (!temLida || mask != lida) {
+        m = LeMascaraSimples(mask);
+        lida = mask;
+        temLida = true;
+    }
+    return m;
+}
+
+// Appends the sign, the integer digits and the decimals after a comma, with
+// the rules of the general walk below.
+void AcrescentaMascaraSimples(std::int64_t raw, const TMascaraSimples& m, QString& out) {
     const bool negative = raw < 0;
-    const unsigned __int128 scaled = RoundedMagnitude(raw, maxDec);
-    const int haveDec = maxDec < 4 ? maxDec : 4;
+    const unsigned __int128 scaled = RoundedMagnitude(raw, m.MaxDec);
+    const int haveDec = m.MaxDec < 4 ? m.MaxDec : 4;
     // digits of scaled, least significant first
     char digitos[48];
     int n = 0;
-    for (unsigned __int128 v = scaled; v != 0; v /= 10)
+    // the magnitude of a 64-bit count, rounded, fits 64 unsigned bits
+    for (auto v = static_cast<std::uint64_t>(scaled); v != 0; v /= 10)
         digitos[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
     const auto digito = [&](int pos) { return pos < n ? digitos[pos] : '0'; };
     // decimals: the four kept (or fewer), then zeros, trailing zeros dropped down to the required ones
-    int decimais = maxDec;
-    while (decimais > minDec && (decimais > haveDec || digito(haveDec - decimais) == '0'))
+    int decimais = m.MaxDec;
+    while (decimais > m.MinDec && (decimais > haveDec || digito(haveDec - decimais) == '0'))
         --decimais;
-    const int inteiros = std::max(n - haveDec, minInt);
-    out.clear();
-    out.reserve(inteiros + decimais + 2);
+    const int inteiros = std::max(n - haveDec, m.MinInt);
+    out.reserve(out.size() + inteiros + decimais + 2);
     if (negative && scaled != 0)
         out += QLatin1Char('-');
     for (int pos = haveDec + inteiros - 1; pos >= haveDec; --pos)
@@ -108,8 +132,9 @@ bool FormatSimpleMask(std::int64_t raw, const QString& mask, QString& out) {
         for (int k = 1; k <= decimais; ++k)
             out += QLatin1Char(k <= haveDec ? digito(haveDec - k) : '0');
     }
-    return true;
 }
+
+QString FormatMaskGeral(std::int64_t raw, const QString& maskText);
 
 } // namespace
 
@@ -183,8 +208,23 @@ std::int64_t ToTenThousandths(long double value) {
 }
 
 QString FormatMaskTenThousandths(std::int64_t raw, const QString& maskText) {
-    if (QString simples; FormatSimpleMask(raw, maskText, simples))
-        return simples;
+    QString out;
+    AppendMaskTenThousandths(raw, maskText, out);
+    return out;
+}
+
+void AppendMaskTenThousandths(std::int64_t raw, const QString& maskText, QString& out) {
+    const TMascaraSimples& simples = MascaraSimples(maskText);
+    if (simples.Simples)
+        AcrescentaMascaraSimples(raw, simples, out);
+    else
+        out += FormatMaskGeral(raw, maskText);
+}
+
+namespace {
+
+// Any other mask: its placeholders, separators and quoted texts walked.
+QString FormatMaskGeral(std::int64_t raw, const QString& maskText) {
     QString mask = maskText;
     const qsizetype section = mask.indexOf(QLatin1Char(';'));
     if (section >= 0)
@@ -293,5 +333,7 @@ QString FormatMaskTenThousandths(std::int64_t raw, const QString& maskText) {
     }
     return out;
 }
+
+} // namespace
 
 } // namespace sped

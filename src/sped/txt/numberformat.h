@@ -28,5 +28,7 @@ std::int64_t ToTenThousandths(long double value);
 // the nearest with an exact half going to the even neighbour; decimals beyond
 // the fourth are "0". Only the first ";" section of the mask is used.
 QString FormatMaskTenThousandths(std::int64_t raw, const QString& mask);
+// The same appended to `out` (after a field's delimiter, say).
+void AppendMaskTenThousandths(std::int64_t raw, const QString& mask, QString& out);
 
 } // namespace sped

@@ -65,8 +65,14 @@ long double variantToReal(const QVariant& v) {
 // A line of the file is one record: a carriage return, line feed, tab, NUL or
 // any other control character of a text would break it, so each run of them
 // becomes a single blank.
+// (The control characters are U+0000 to U+001F and U+007F to U+009F.)
+bool Controle(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 QString SemCaracteresDeControle(const QString& v) {
-    const auto controle = [](QChar c) { return c.category() == QChar::Other_Control; };
+    const auto controle = Controle;
     if (std::none_of(v.cbegin(), v.cend(), controle))
         return v;
     QString r;
@@ -92,9 +98,22 @@ void TTXTClass::SetLinhasBuffer(int Value) {
     FLinhasBuffer = Value < 0 ? 0 : Value;
 }
 
+// Whether a text is a field as it stands: no control character, no
+// delimiter to drop, no blank to trim at either end.
+bool TTXTClass::CampoPronto(QStringView Value) const {
+    for (const QChar c : Value)
+        if (Controle(c))
+            return false;
+    if (FReplaceDelimitador && !FDelimitador.isEmpty() && Value.contains(FDelimitador))
+        return false;
+    return !FTrimString || Value.isEmpty() || (Value.front().unicode() > 32 && Value.back().unicode() > 32);
+}
+
 QString TTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const {
     if (Nulo && Value.isEmpty())
         return FDelimitador;
+    if ((Size <= 0 || Value.size() == Size) && CampoPronto(Value))
+        return FDelimitador + Value;
     QString v = SemCaracteresDeControle(Value);
     if (FReplaceDelimitador && !FDelimitador.isEmpty())
         v.remove(FDelimitador);
@@ -136,7 +155,11 @@ QString TTXTClass::LFill(platform::Currency Value, int Size, int Decimal, bool N
     if (!mask.isEmpty() && mask != QLatin1String("#")) {
         if (Nulo && Value.isZero())
             return FDelimitador;
-        return FDelimitador + FormatMaskTenThousandths(Value.raw(), mask);
+        QString campo;
+        campo.reserve(FDelimitador.size() + 24);
+        campo += FDelimitador;
+        AppendMaskTenThousandths(Value.raw(), mask, campo);
+        return campo;
     }
     return LFill(Value.toLongDouble(), Size, Decimal, Nulo, Caracter, Mascara);
 }
@@ -234,15 +257,18 @@ QString TTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const {
     return FDelimitador + v;
 }
 
-int TTXTClass::Add(const QString& Line, bool AddDelimiter) {
+int TTXTClass::Add(QString Line, bool AddDelimiter) {
     // also the text a hook gives for a whole line
-    const QString linha = SemCaracteresDeControle(Line);
-    QString s = FTrimString ? platform::Trim(linha) : linha;
+    QString s = std::move(Line);
+    if (std::any_of(s.cbegin(), s.cend(), Controle))
+        s = SemCaracteresDeControle(s);
+    if (FTrimString && !s.isEmpty() && (s.front().unicode() <= 32 || s.back().unicode() <= 32))
+        s = platform::Trim(s);
     if (s.isEmpty())
         return -1;
     if (AddDelimiter)
         s += FDelimitador;
-    FConteudo.append(s);
+    FConteudo.append(std::move(s));
     const int index = static_cast<int>(FConteudo.size()) - 1;
     if (FLinhasBuffer > 0 && FConteudo.size() >= FLinhasBuffer)
         WriteBuffer();

@@ -121,7 +121,7 @@ public:
     QString RFill(const QString& Value, int Size = 0, QChar Caracter = u' ') const;
 
     // --- buffer and file ---
-    int Add(const QString& Line, bool AddDelimiter = true);
+    int Add(QString Line, bool AddDelimiter = true);
     void WriteBuffer();
     void SaveToFile() { WriteBuffer(); }
     void LoadFromFile();
@@ -139,6 +139,8 @@ public:
     }
 
 private:
+    bool CampoPronto(QStringView Value) const;
+
     int FLinhasBuffer = 0;
     QString FNomeArquivo;
     TErrorEvent FOnError;
