@@ -1,5 +1,7 @@
 #include "nfe/marcas.h"
 
+#include "nfe/busca.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -49,9 +51,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     // when half full.
     m_tabela.assign(256, -1);
     std::size_t mascara = m_tabela.size() - 1;
-    for (qsizetype p = 0; p < n; ++p) {
-        if (d[p] != u'<')
-            continue;
+    for (qsizetype p = ProximoDe(d, 0, n, u'<', u'<'); p < n; p = ProximoDe(d, p + 1, n, u'<', u'<')) {
         qsizetype q = p + 1;
         std::uint32_t h = kBase;
         while (q < n && !fimDeNome(d[q]))
