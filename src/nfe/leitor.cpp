@@ -822,8 +822,13 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QStrin
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
     const TTrecho* g = trechoDoCampo();
     if (g != nullptr)
-        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG))
+        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG)) {
+            // A name the text never holds as a start or an end tag reads as
+            // an absent field, wherever the group stands.
+            if (ids->abre < 0 && ids->fecha < 0)
+                return converter(Tipo, ids->Nome(), QStringView());
             return campo(Tipo, ids->Nome(), QStringView(), ids, g);
+        }
     char16_t caracteres[64];
     if (TAG.size() > 64)
         return rCampo(Tipo, QString(TAG));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace nfe {
 
@@ -62,8 +63,12 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         std::int32_t id = -1;
         for (; m_tabela[s] >= 0; s = (s + 1) & mascara) {
             const std::int32_t candidato = m_tabela[s];
-            if (m_hashId[static_cast<std::size_t>(candidato)] == h &&
-                nomeIgual(m_exemplo[static_cast<std::size_t>(candidato)], false, nome, true)) {
+            const Marca& exemplo = m_exemplo[static_cast<std::size_t>(candidato)];
+            // most often written as its example is: compared as bytes first
+            if (m_hashId[static_cast<std::size_t>(candidato)] == h && exemplo.tamanho == marca.tamanho &&
+                (std::memcmp(d + exemplo.pos + 1, d + p + 1,
+                             sizeof(char16_t) * static_cast<std::size_t>(marca.tamanho)) == 0 ||
+                 nomeIgual(exemplo, false, nome, true))) {
                 id = candidato;
                 break;
             }
