@@ -1,5 +1,6 @@
 #include "nfe/leitor.h"
 
+#include "nfe/busca.h"
 #include "nfe/marcas.h"
 #include "nfe/xml_helpers.h"
 #include "platform/errors.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QFile>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace nfe {
@@ -87,6 +89,16 @@ void localizarTag(QStringView texto, QStringView T, qsizetype& abre, qsizetype& 
                 return;
         }
     }
+}
+
+// Whether a field's or attribute's text holds the character: a plain scan,
+// cheaper on these short texts than a general search.
+inline bool tem(QStringView texto, char16_t c) {
+    const char16_t* d = texto.utf16();
+    for (qsizetype k = 0, n = texto.size(); k < n; ++k)
+        if (d[k] == c)
+            return true;
+    return false;
 }
 
 // Exact search from `de` for the short tags of the scanner: a plain scan for
@@ -330,7 +342,7 @@ TValorCampo lerCampoDecimal(QStringView c) {
 TValorCampo converter(TpcnTipoCampo tipo, QStringView tag, QStringView c) {
     switch (tipo) {
     case tcStr:
-        if (!c.contains(QChar(u'&')) && !c.contains(QChar(u'<'))) // no entity, no CDATA
+        if (!tem(c, u'&') && !tem(c, u'<')) // no entity, no CDATA
             return TValorCampo::Texto(c.toString());
         return TValorCampo::Texto(ReverterFiltroTextoXML(c.toString()));
     case tcEsp:
@@ -625,16 +637,14 @@ const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas
         return nullptr;
     thread_local std::vector<TNomeGuardado> guardados(kVagas);
     TNomeGuardado& g = guardados[vagaDoNome(nome.data(), n, kVagas)];
-    const auto mesmoTexto = [&] {
-        for (qsizetype k = 0; k < n; ++k)
-            if (g.nome[static_cast<std::size_t>(k)] != static_cast<char16_t>(nome[k].unicode()))
-                return false;
-        return true;
-    };
-    if (g.chave != nome.data() || g.tamanho != n || g.latin1 != latin1 || !mesmoTexto()) {
+    // the name's characters as they are held, one byte or two each
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(*nome.data());
+    if (g.chave != nome.data() || g.tamanho != n || g.latin1 != latin1 ||
+        std::memcmp(g.bytes.data(), nome.data(), bytes) != 0) {
         g.chave = nome.data();
         g.tamanho = n;
         g.latin1 = latin1;
+        std::memcpy(g.bytes.data(), nome.data(), bytes);
         for (qsizetype k = 0; k < n; ++k)
             g.nome[static_cast<std::size_t>(k)] = static_cast<char16_t>(nome[k].unicode());
         const QStringView aparadoDoNome = aparado(QStringView(g.nome.data(), n));
@@ -812,8 +822,13 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QStrin
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
     const TTrecho* g = trechoDoCampo();
     if (g != nullptr)
-        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG))
+        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG)) {
+            // A name the text never holds as a start or an end tag reads as
+            // an absent field, wherever the group stands.
+            if (ids->abre < 0 && ids->fecha < 0)
+                return converter(Tipo, ids->Nome(), QStringView());
             return campo(Tipo, ids->Nome(), QStringView(), ids, g);
+        }
     char16_t caracteres[64];
     if (TAG.size() > 64)
         return rCampo(Tipo, QString(TAG));
@@ -879,10 +894,13 @@ TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada
     }
     // A text is decoded here once and never again; the other types see the
     // value with its entities decoded.
-    if (DecodificarValores && Tipo == tcStr &&
-        (conteudo.contains(QLatin1Char('&')) || conteudo.contains(QLatin1Char('<'))))
+    // One look at the value finds both of what it may hold.
+    const qsizetype marca = ProximoDe(conteudo.utf16(), 0, conteudo.size(), u'&', u'<');
+    if (marca == conteudo.size())
+        return Tipo == tcStr ? TValorCampo::Texto(conteudo.toString()) : converter(Tipo, T, conteudo);
+    if (DecodificarValores && Tipo == tcStr)
         return TValorCampo::Texto(DecodificarValor(conteudo, true));
-    if (DecodificarValores && conteudo.contains(QLatin1Char('&')))
+    if (DecodificarValores && (conteudo[marca] == u'&' || tem(conteudo.sliced(marca), u'&')))
         return converter(Tipo, T, DecodificarValor(conteudo, false));
     return converter(Tipo, T, conteudo);
 }
@@ -932,7 +950,7 @@ QString TLeitor::rAtributo(const QString& Atributo, const QString& Tag) {
     if (termino <= comeco)
         return {};
     const QStringView valor = resto.mid(comeco, termino - comeco);
-    if (DecodificarValores && (valor.contains(QLatin1Char('&')) || valor.contains(QLatin1Char('<'))))
+    if (DecodificarValores && (tem(valor, u'&') || tem(valor, u'<')))
         return DecodificarValor(valor, true);
     return ReverterFiltroTextoXML(valor.toString());
 }

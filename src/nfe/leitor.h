@@ -176,6 +176,7 @@ private:
         std::int32_t abre = -1;
         std::int32_t fecha = -1;
         std::array<char16_t, 32> nome{};
+        std::array<char, 64> bytes{}; // the name's characters as the caller holds them
         QStringView Nome() const { return QStringView(nome.data() + inicio, fim - inicio); }
     };
 

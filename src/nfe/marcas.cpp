@@ -1,7 +1,10 @@
 #include "nfe/marcas.h"
 
+#include "nfe/busca.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace nfe {
 
@@ -49,9 +52,7 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     // when half full.
     m_tabela.assign(256, -1);
     std::size_t mascara = m_tabela.size() - 1;
-    for (qsizetype p = 0; p < n; ++p) {
-        if (d[p] != u'<')
-            continue;
+    for (qsizetype p = ProximoDe(d, 0, n, u'<', u'<'); p < n; p = ProximoDe(d, p + 1, n, u'<', u'<')) {
         qsizetype q = p + 1;
         std::uint32_t h = kBase;
         while (q < n && !fimDeNome(d[q]))
@@ -62,8 +63,12 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         std::int32_t id = -1;
         for (; m_tabela[s] >= 0; s = (s + 1) & mascara) {
             const std::int32_t candidato = m_tabela[s];
-            if (m_hashId[static_cast<std::size_t>(candidato)] == h &&
-                nomeIgual(m_exemplo[static_cast<std::size_t>(candidato)], false, nome, true)) {
+            const Marca& exemplo = m_exemplo[static_cast<std::size_t>(candidato)];
+            // most often written as its example is: compared as bytes first
+            if (m_hashId[static_cast<std::size_t>(candidato)] == h && exemplo.tamanho == marca.tamanho &&
+                (std::memcmp(d + exemplo.pos + 1, d + p + 1,
+                             sizeof(char16_t) * static_cast<std::size_t>(marca.tamanho)) == 0 ||
+                 nomeIgual(exemplo, false, nome, true))) {
                 id = candidato;
                 break;
             }

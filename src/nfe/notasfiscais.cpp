@@ -1,5 +1,6 @@
 #include "nfe/notasfiscais.h"
 
+#include "nfe/busca.h"
 #include "nfe/chaveacesso.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/xml_helpers.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace nfe {
@@ -198,8 +200,10 @@ bool declaraUTF8(const QString& texto) {
 // The text as the code page keeps it: itself (no copy) when every character
 // has a Windows-1252 form, else narrowed.
 QString comoWin1252(const QString& texto) {
-    for (QChar c : texto)
-        if (c.unicode() >= 0x80 && !platform::hasWin1252Form(c))
+    const char16_t* d = QStringView(texto).utf16();
+    const qsizetype n = texto.size();
+    for (qsizetype p = ProximoForaDoAscii(d, 0, n); p < n; p = ProximoForaDoAscii(d, p + 1, n))
+        if (!platform::hasWin1252Form(QChar(d[p])))
             return platform::narrowToWin1252(texto);
     return texto;
 }
@@ -427,17 +431,12 @@ TVarredura varredura(QStringView t) {
     TVarredura v;
     const char16_t* const d = t.utf16();
     const qsizetype n = t.size();
-    for (qsizetype p = 0; p < n; ++p) {
-        const char16_t c = d[p];
-        if (c > u'<' || c < u':') // most of a text: neither "<" nor ":"
-            continue;
-        if (c == u':') {
+    for (qsizetype p = ProximoDe(d, 0, n, u'<', u':'); p < n; p = ProximoDe(d, p + 1, n, u'<', u':')) {
+        if (d[p] == u':') {
             v.declaraPrefixo = v.declaraPrefixo || (p >= 5 && t.sliced(p - 5, 5) == QLatin1String("xmlns"));
             v.nomeiaEventos = v.nomeiaEventos || nomeDeEvento(t, p + 1);
             continue;
         }
-        if (c != u'<')
-            continue;
         const char16_t depois = p + 1 < n ? d[p + 1] : u'\0';
         if (depois == u'/') {
             fimDeTag(v, t, p);
@@ -571,7 +570,11 @@ bool contemAssinatura(const QByteArray& xml) {
     const char* d = xml.constData();
     const qsizetype n = xml.size();
     for (qsizetype p = 0; p + 10 <= n; ++p) {
-        if (d[p] != '<' || (d[p + 1] | 0x20) != 's')
+        const void* menor = std::memchr(d + p, '<', static_cast<std::size_t>(n - 9 - p));
+        if (menor == nullptr)
+            return false;
+        p = static_cast<const char*>(menor) - d;
+        if ((d[p + 1] | 0x20) != 's')
             continue;
         qsizetype k = 0;
         while (k < 8 && (d[p + 2 + k] | 0x20) == kResto[k])

@@ -4,7 +4,7 @@
 #include "platform/textoxml.h"
 #include "platform/win1252.h"
 
-#include <QStringEncoder>
+#include <cstring>
 
 namespace nfe {
 
@@ -152,24 +152,15 @@ QByteArray ComDeclaracaoUTF8(const QString& AXML) {
     // The text's own declaration gives way to the UTF-8 one: one declaration.
     // The declaration is ASCII, so its bytes are its characters.
     const QString texto = semDeclaracaoXML(AXML);
-    // The bytes written once, in a buffer of their size; a text with
-    // surrogates (rare) is converted as a whole, a lone one becoming "?".
-    const char16_t* d = QStringView(texto).utf16();
-    qsizetype tamanho = 0;
-    bool substitutos = false;
-    for (qsizetype k = 0; k < texto.size(); ++k) {
-        tamanho += 1 + (d[k] >= 0x80) + (d[k] >= 0x800);
-        substitutos |= (d[k] & 0xF800) == 0xD800;
-    }
-    if (substitutos)
-        return CUTF8DeclaracaoXML.toLatin1() + texto.toUtf8();
+    // The bytes converted once, then copied behind the declaration into a
+    // buffer of their size (the conversion's own buffer is sized for the
+    // longest form); a lone surrogate becomes "?".
+    const QByteArray utf8 = texto.toUtf8();
     const qsizetype declaracao = CUTF8DeclaracaoXML.size();
-    QByteArray bytes(declaracao + tamanho, Qt::Uninitialized);
+    QByteArray bytes(declaracao + utf8.size(), Qt::Uninitialized);
     for (qsizetype k = 0; k < declaracao; ++k)
         bytes[k] = static_cast<char>(CUTF8DeclaracaoXML.at(k).unicode());
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    char* fim = utf8.appendToBuffer(bytes.data() + declaracao, texto);
-    bytes.truncate(fim - bytes.constData());
+    std::memcpy(bytes.data() + declaracao, utf8.constData(), static_cast<std::size_t>(utf8.size()));
     return bytes;
 }
 

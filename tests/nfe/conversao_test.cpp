@@ -209,6 +209,9 @@ TEST(Conversao, CodigoParaMembro) {
         {"CSTICMS", "60rep", static_cast<int>(TpcnCSTIcms::cstRep60), true},
         {"CSTICMS", "91", static_cast<int>(TpcnCSTIcms::cstICMSOutraUF), true},
         {"CSTICMS", "sn", static_cast<int>(TpcnCSTIcms::cstICMSSN), true},
+        // beyond ASCII, letters compare as Unicode folds them: the long s is an s
+        {"CSTICMS", QStringLiteral(u"\u017Fn"), static_cast<int>(TpcnCSTIcms::cstICMSSN), true},
+        {"CSTICMS", QStringLiteral(u"s\u00D1"), static_cast<int>(TpcnCSTIcms::cstVazio), false},
         {"CSTICMS", "", static_cast<int>(TpcnCSTIcms::cstVazio), true},
         {"CSTICMS", "99", static_cast<int>(TpcnCSTIcms::cstVazio), false},
         {"CRT", "", static_cast<int>(TpcnCRT::crtRegimeNormal), true},
