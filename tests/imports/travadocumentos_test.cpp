@@ -550,6 +550,14 @@ TEST_P(EstacaoDerrubada, TravasLivresNaHora) {
                                                                 "MD5(CONCAT(DATABASE(), '/loja/1'))))"));
         EXPECT_EQ(dono.toLongLong(), Valor(estacoes[0], QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
         Valor(estacoes[1], QStringLiteral("KILL CONNECTION ?"), {dono});
+        // KILL returns before the session has ended; its locks go with its end.
+        QElapsedTimer t;
+        t.start();
+        while (Valor(estacoes[1], QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                     {dono})
+                       .toInt() > 0 &&
+               t.elapsed() < 10000)
+            QThread::msleep(20);
     } else {
         const QVariant anexo = Valor(estacoes[1], QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$CONTEXT_VARIABLES "
                                                                  "WHERE MON$VARIABLE_NAME = 'QUORIX_LOJA_1'"));
