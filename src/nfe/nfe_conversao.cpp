@@ -379,41 +379,11 @@ constexpr TCodigoMembro<TpcnModeloDF> kModeloDF[] = {
     {"65", TpcnModeloDF::moNFCe},
 };
 
-// An ASCII code compared with a pair's code, letters in any case.
-bool mesmoCodigoAscii(const char* codigo, const char16_t* d, qsizetype n) {
-    const auto minuscula = [](char16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c; };
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = static_cast<unsigned char>(codigo[k]);
-        if (c == 0 || minuscula(c) != minuscula(d[k]))
-            return false;
-    }
-    return codigo[n] == 0;
-}
-
-// The code-table rule of StrToEnumerado, read from the last pair back so the
-// first match is the last one; a code with any character beyond ASCII, whose
-// case the rule folds as Unicode does, goes to StrToEnumerado itself.
-template <typename E> E lerCodigo(bool& ok, const QString& s, std::span<const TCodigoMembro<E>> tabela) {
-    const char16_t* d = QStringView(s).utf16();
-    const qsizetype n = s.size();
-    for (qsizetype k = 0; k < n; ++k)
-        if (d[k] >= 0x80)
-            return StrToEnumerado<E>(ok, s, tabela);
-    for (auto par = tabela.rbegin(); par != tabela.rend(); ++par) {
-        if (mesmoCodigoAscii(par->codigo, d, n)) {
-            ok = true;
-            return par->membro;
-        }
-    }
-    ok = false;
-    return tabela.empty() ? E{} : tabela.front().membro;
-}
-
 } // namespace
 
 #define NFE_CONVERSAO(StrToNome, NomeToStr, Tipo, tabela)                                                              \
     Tipo StrToNome(bool& ok, const QString& s) {                                                                       \
-        return lerCodigo<Tipo>(ok, s, tabela);                                                                         \
+        return StrToEnumerado<Tipo>(ok, s, tabela);                                                                    \
     }                                                                                                                  \
     QString NomeToStr(Tipo t) {                                                                                        \
         return EnumeradoToStr<Tipo>(t, tabela);                                                                        \
@@ -421,7 +391,7 @@ template <typename E> E lerCodigo(bool& ok, const QString& s, std::span<const TC
 
 // The ICMS situation reads and writes through different tables.
 TpcnCSTIcms StrToCSTICMS(bool& ok, const QString& s) {
-    return lerCodigo<TpcnCSTIcms>(ok, s, kCSTICMSLeitura);
+    return StrToEnumerado<TpcnCSTIcms>(ok, s, kCSTICMSLeitura);
 }
 QString CSTICMSToStr(TpcnCSTIcms t) {
     return EnumeradoToStr<TpcnCSTIcms>(t, kCSTICMSEscrita);

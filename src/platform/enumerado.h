@@ -20,7 +20,43 @@ template <typename E> struct TCodigoMembro {
     E membro;
 };
 
+namespace detalhe {
+
+// A text of ASCII characters and a table's code compared, letters in any case.
+inline bool MesmoCodigoAscii(const char* codigo, const char16_t* d, qsizetype n) {
+    const auto minuscula = [](char16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c; };
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = static_cast<unsigned char>(codigo[k]);
+        if (c == 0 || minuscula(c) != minuscula(d[k]))
+            return false;
+    }
+    return codigo[n] == 0;
+}
+
+inline bool SoAscii(const QString& s) {
+    const char16_t* d = QStringView(s).utf16();
+    for (qsizetype k = 0, n = s.size(); k < n; ++k)
+        if (d[k] >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace detalhe
+
+// A code of ASCII characters is read from the last pair back, so that the
+// first match is the last one; a code with any character beyond ASCII, whose
+// case Qt folds as Unicode does, is compared with every pair.
 template <typename E> E StrToEnumerado(bool& ok, const QString& s, std::span<const TCodigoMembro<E>> tabela) {
+    if (detalhe::SoAscii(s)) {
+        for (auto par = tabela.rbegin(); par != tabela.rend(); ++par) {
+            if (detalhe::MesmoCodigoAscii(par->codigo, QStringView(s).utf16(), s.size())) {
+                ok = true;
+                return par->membro;
+            }
+        }
+        ok = false;
+        return tabela.empty() ? E{} : tabela.front().membro;
+    }
     ok = false;
     E resultado{};
     for (const auto& par : tabela) {
