@@ -8,6 +8,7 @@
 #include "geracao_pis_cofins.h"
 
 #include "generation/comum/consultas.h"
+#include "generation/comum/leituraadiante.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/notasfiscais.h"
@@ -153,16 +154,21 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     params.insert(QStringLiteral(":SERVICO"), kModeloNFSe);
     params.insert(QStringLiteral(":NFE"), QStringLiteral("55"));
     QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
+    // An NFS-e row is read as NF-e only when block C reads it (a model the
+    // database tells apart from the services').
+    geracao::TLeituraAdiante leitura(q, kColunaXml, [](const QList<QVariant>& v) {
+        return v.at(1).toString().trimmed() != kModeloNFSe || (v.at(5).toInt() & BlocoC) != 0;
+    });
     TDigitosLidos digitos;
-    while (platform::ProximaLinha(q)) {
+    while (leitura.Proxima()) {
         m_acomp->ProcessaEventos();
         TDocumentoLido& d = m_documentos.emplace_back();
-        d.Origem = q.value(0).toString();
-        d.Modelo = q.value(1).toString().trimmed();
-        d.Situacao = q.value(2).toString();
-        const QString numero = q.value(3).toString();
-        const QVariant xml = q.value(4);
-        const int blocos = q.value(5).toInt();
+        d.Origem = leitura.Valor(0).toString();
+        d.Modelo = leitura.Valor(1).toString().trimmed();
+        d.Situacao = leitura.Valor(2).toString();
+        const QString numero = leitura.Valor(3).toString();
+        const QVariant& xml = leitura.Valor(kColunaXml);
+        const int blocos = leitura.Valor(5).toInt();
         d.Emitida = (blocos & Emitida) != 0;
         d.Anulada = (blocos & Anulada) != 0;
         d.BlocoC = (blocos & BlocoC) != 0;
@@ -180,7 +186,7 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         if (!d.Servico || d.BlocoC) {
             const nfe::TNotasFiscais* lista = nullptr;
             try {
-                lista = &CarregaNFe(xml, d.Modelo, numero);
+                lista = &CarregaNFe(leitura, d.Modelo, numero);
             } catch (const EDocumentoGeracao& e) {
                 d.ErroNFe = e.message();
             }
@@ -198,7 +204,6 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         }
         m_acomp->AvancaProgresso();
     }
-    m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
     m_acomp->EscondeProgresso();
 }

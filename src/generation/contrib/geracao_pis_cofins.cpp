@@ -3,6 +3,7 @@
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/avisoleiaute.h"
 #include "generation/comum/consultas.h"
+#include "generation/comum/leituraadiante.h"
 #include "generation/comum/participante.h"
 #include "generation/comum/travageracao.h"
 #include "imports/logimportacao.h"
@@ -90,7 +91,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
       Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
       m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_registro(*m_acomp, kProcesso),
       m_ajustesNFSe(std::move(ajustes)), m_sped(std::make_unique<contrib::TSPEDPisCofins>()),
-      m_nfe(std::make_unique<nfe::TNFeComponente>()), m_nfse(std::make_unique<nfse::TNFSeX>()) {}
+      m_nfse(std::make_unique<nfse::TNFSeX>()) {}
 
 TGeracaoPisCofins::~TGeracaoPisCofins() = default;
 
@@ -154,7 +155,6 @@ void TGeracaoPisCofins::CancelaGeracao() {
     for (TWorkTable* t :
          {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds1900, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
-    m_nfe->NotasFiscais.Clear();
     m_nfse->NotasFiscais().Clear();
     std::vector<TDocumentoLido>().swap(m_documentos);
     ZeraTotais();
@@ -408,27 +408,28 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
     m_nfse->NotasFiscais().Clear();
 }
 
-nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero) {
-    nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
-    lista.Clear();
-    // The column's UTF-8 bytes go to the reader as they are; the text is
+nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leitura, const QString& modelo,
+                                                  const QString& numero) {
+    // The column's UTF-8 bytes went to the reader as they are; the text is
     // decoded only to name a document that cannot be read.
     const auto documento = [&] {
+        const QVariant& xml = leitura.Valor(kColunaXml);
         return importacao::IdentificaDocumento(modelo, numero,
                                                xml.isNull() ? QString() : importacao::TextoDaColuna(xml));
     };
+    nfe::TNotasFiscais* lista = nullptr;
     try {
-        lista.LoadFromString(xml.isNull() ? QByteArray() : geracao::XmlEmBytes(xml), false);
+        lista = &leitura.NotasFiscais();
     } catch (const std::exception& e) {
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
                                                "do documento novamente.")
                                     .arg(documento(), geracao::CausaDoErro(e)));
     }
-    if (lista.Count() == 0)
+    if (lista->Count() == 0)
         throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
                                                "Importe o XML do documento novamente.")
                                     .arg(documento()));
-    return lista;
+    return *lista;
 }
 
 const nfse::TNFSe& TGeracaoPisCofins::CarregaNFSe(const QVariant& xml, const QString& numero) {

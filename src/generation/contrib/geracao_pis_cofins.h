@@ -36,10 +36,13 @@
 #include <optional>
 #include <vector>
 
+namespace geracao {
+class TLeituraAdiante;
+} // namespace geracao
+
 namespace nfe {
 class TNFe;
 class TDetCollectionItem;
-class TNFeComponente;
 class TNotasFiscais;
 } // namespace nfe
 
@@ -598,9 +601,12 @@ private:
 
     // Sets the NFS-e component up and empties its list.
     void ConfiguraNFSe();
-    // Loads a stored NF-e/NFC-e text into the emptied NF-e list; a text that
-    // cannot be read or holds no NF-e raises EDocumentoGeracao naming the row.
-    nfe::TNotasFiscais& CarregaNFe(const QVariant& xml, const QString& modelo, const QString& numero);
+    // The NF-e list of the walk's current row (its stored NF-e/NFC-e text,
+    // read ahead); a text that cannot be read or holds no NF-e raises
+    // EDocumentoGeracao naming the row.
+    nfe::TNotasFiscais& CarregaNFe(geracao::TLeituraAdiante& leitura, const QString& modelo, const QString& numero);
+    // The column of the stored XML in the month's query (LeDocumentos).
+    static constexpr int kColunaXml = 4;
     // Loads a stored NFS-e text into the emptied NFS-e list and gives its
     // first document; failures as CarregaNFe.
     const nfse::TNFSe& CarregaNFSe(const QVariant& xml, const QString& numero);
@@ -643,7 +649,6 @@ private:
     geracao::TLogGeracao m_registro; // every line of the run, its warnings counted
     nfse::TAjustesNFSe m_ajustesNFSe;
     std::unique_ptr<contrib::TSPEDPisCofins> m_sped;
-    std::unique_ptr<nfe::TNFeComponente> m_nfe;
     std::unique_ptr<nfse::TNFSeX> m_nfse;
     TOpcoesGeracaoPisCofins m_opcoes;
     TLojaGeracaoPisCofins m_loja;

@@ -8,6 +8,7 @@
 #include "platform/funcoes.h"
 
 #include "generation/comum/consultas.h"
+#include "generation/comum/leituraadiante.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
@@ -156,37 +157,39 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         m_falhaBlocoC = caixa;
         ok = false;
     };
-    while (ok && platform::ProximaLinha(q)) {
+    // Every row's XML is read as NF-e, ahead of the row being treated.
+    geracao::TLeituraAdiante leitura(q, 2, [](const QList<QVariant>&) { return true; });
+    while (ok && leitura.Proxima()) {
         m_acomp->ProcessaEventos();
-        const QString origem = q.value(0).toString();
-        const QString modelo = q.value(1).toString();
-        const QString situacao = q.value(3).toString();
-        const QVariant coluna = q.value(2);
+        const QString origem = leitura.Valor(0).toString();
+        const QString modelo = leitura.Valor(1).toString();
+        const QString situacao = leitura.Valor(3).toString();
+        const QVariant& coluna = leitura.Valor(2);
         // the text of the stored XML, made only for a message
         const auto xml = [&] { return coluna.isNull() ? QString() : importacao::TextoDaColuna(coluna); };
         const bool documentoNFe = EhModeloNFe(modelo);
-        nfe::TNotasFiscais& lista = m_nfe->NotasFiscais;
-        lista.Clear();
+        nfe::TNotasFiscais* carregada = nullptr;
         try {
-            lista.LoadFromString(coluna.isNull() ? QByteArray() : geracao::XmlEmBytes(coluna), false);
+            carregada = &leitura.NotasFiscais();
         } catch (const std::exception& e) {
             if (!documentoNFe)
                 throw;
             const QString mensagem = QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe "
                                                     "o XML do documento novamente.")
-                                         .arg(importacao::IdentificaDocumento(modelo, q.value(4).toString(), xml()),
+                                         .arg(importacao::IdentificaDocumento(modelo, leitura.Valor(4).toString(), xml()),
                                               geracao::CausaDoErro(e));
             falha(mensagem, mensagem);
             break;
         }
+        nfe::TNotasFiscais& lista = *carregada;
         if (documentoNFe && lista.Count() == 0) {
             const QString mensagem = QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
                                                     "NF-e. Importe o XML do documento novamente.")
-                                         .arg(importacao::IdentificaDocumento(modelo, q.value(4).toString(), xml()));
+                                         .arg(importacao::IdentificaDocumento(modelo, leitura.Valor(4).toString(), xml()));
             falha(mensagem, mensagem);
             break;
         }
-        if (q.value(5).toInt() == 1)
+        if (leitura.Valor(5).toInt() == 1)
             guardaItensRecebidos(lista, situacao == QLatin1String("AUTORIZADA"));
         CdsItensSped.EmptyDataSet();
         for (int i = 0; ok && i < lista.Count(); ++i) {

@@ -44,7 +44,7 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
       Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
       m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento),
       m_registro(*m_acomp, QStringLiteral("SPED ICMS/IPI geração arquivo")),
-      m_sped(std::make_unique<efd::TSPEDFiscal>()), m_nfe(std::make_unique<nfe::TNFeComponente>()) {
+      m_sped(std::make_unique<efd::TSPEDFiscal>()) {
     const auto col = [](const TWorkTable& t, const char* nome) { return t.IndiceColuna(QString::fromLatin1(nome)); };
     const TWorkTable& i = CdsItensSped;
     m_colItens = {col(i, "CST_ICMS"),   col(i, "CFOP"),          col(i, "ALIQ_ICMS"), col(i, "VL_OPR"),
@@ -137,7 +137,6 @@ void TGeracaoICMSIPI::CancelaGeracao() {
     m_sped->CancelaGeracao();
     for (TWorkTable* t : {&cds_0150, &CdsItensSped, &CdsE200, &cds_1601, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
-    m_nfe->NotasFiscais.Clear();
     m_itensRecebidos.clear();
     m_fimDosRecebidos.clear();
 }

@@ -27,7 +27,6 @@
 
 namespace nfe {
 class TDetCollectionItem;
-class TNFeComponente;
 class TNFe;
 class TNotasFiscais;
 } // namespace nfe
@@ -232,7 +231,6 @@ private:
     TAcompanhamentoGeracao* m_acomp;
     geracao::TLogGeracao m_registro; // every line of the run, its warnings counted
     std::unique_ptr<efd::TSPEDFiscal> m_sped;
-    std::unique_ptr<nfe::TNFeComponente> m_nfe;
     std::unique_ptr<TConversoes> m_conversoes;
     TColunasItens m_colItens;
     TColunasE200 m_colE200;

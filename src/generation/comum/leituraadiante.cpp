@@ -1,0 +1,167 @@
+#include "leituraadiante.h"
+
+#include "consultas.h"
+#include "platform/consulta.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <system_error>
+
+namespace geracao {
+
+namespace {
+
+int TrabalhadoresDaMaquina() {
+    const unsigned nucleos = std::thread::hardware_concurrency();
+    return nucleos <= 1 ? 0 : static_cast<int>(std::min(nucleos - 1, 3u));
+}
+
+} // namespace
+
+TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores)
+    : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)) {
+    const int n = trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores;
+    m_threads.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        try {
+            m_threads.emplace_back([this] { trabalha(); });
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: the walk reads what they do not
+        }
+    }
+    // Without threads a row is fetched when the walk reaches it, as a
+    // generation fetching its rows itself does; with them, enough rows
+    // ahead to keep each thread busy while the walk treats one.
+    m_adiante = m_threads.empty() ? 1 : m_threads.size() * 4;
+}
+
+TLeituraAdiante::~TLeituraAdiante() {
+    {
+        const std::lock_guard<std::mutex> trava(m_mutex);
+        m_parar = true;
+        m_porLer.clear();
+    }
+    m_trabalho.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void TLeituraAdiante::le(TLinha& linha) {
+    linha.nfe = std::make_unique<nfe::TNFeComponente>();
+    try {
+        const QVariant& xml = linha.valores.at(m_colunaXml);
+        linha.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
+    } catch (...) {
+        linha.erroDaLeitura = std::current_exception();
+    }
+}
+
+void TLeituraAdiante::trabalha() {
+    std::unique_lock<std::mutex> trava(m_mutex);
+    for (;;) {
+        ++m_ociosos;
+        m_trabalho.wait(trava, [this] { return m_parar || !m_porLer.empty(); });
+        --m_ociosos;
+        if (m_parar)
+            return;
+        const std::shared_ptr<TLinha> linha = m_porLer.front();
+        m_porLer.pop_front();
+        // the documents of the rows passed are let go here, by the threads
+        // whose memory they took, not by the walk
+        std::vector<std::unique_ptr<nfe::TNFeComponente>> passadas;
+        passadas.swap(m_passadas);
+        trava.unlock();
+        passadas.clear();
+        le(*linha);
+        trava.lock();
+        linha->lida = true;
+        m_lida.notify_all();
+    }
+}
+
+void TLeituraAdiante::busca() {
+    while (!m_fim && m_linhas.size() < m_adiante) {
+        auto linha = std::make_shared<TLinha>();
+        try {
+            if (!platform::ProximaLinha(m_consulta)) {
+                m_fim = true;
+                return;
+            }
+        } catch (...) {
+            // raised when the walk reaches this row, after the rows before it
+            linha->erroDaLinha = std::current_exception();
+            m_fim = true;
+            m_linhas.push_back(std::move(linha));
+            return;
+        }
+        if (m_colunas < 0)
+            m_colunas = m_consulta.record().count();
+        linha->valores.reserve(m_colunas);
+        for (int i = 0; i < m_colunas; ++i)
+            linha->valores.append(m_consulta.value(i));
+        linha->ler = m_ler(linha->valores);
+        if (linha->ler && !m_threads.empty()) {
+            bool acorda = false;
+            {
+                const std::lock_guard<std::mutex> trava(m_mutex);
+                m_porLer.push_back(linha);
+                acorda = m_ociosos > 0;
+            }
+            if (acorda)
+                m_trabalho.notify_one();
+        }
+        m_linhas.push_back(std::move(linha));
+    }
+}
+
+bool TLeituraAdiante::Proxima() {
+    if (m_atual) {
+        const std::lock_guard<std::mutex> trava(m_mutex);
+        // a row passed without its NF-e asked for is not parsed any more
+        m_porLer.erase(std::remove(m_porLer.begin(), m_porLer.end(), m_atual), m_porLer.end());
+        // (a row still being parsed is let go by its thread)
+        if (m_atual->lida && m_atual->nfe && !m_threads.empty())
+            m_passadas.push_back(std::move(m_atual->nfe));
+        m_atual.reset();
+    }
+    busca();
+    if (m_linhas.empty())
+        return false;
+    m_atual = std::move(m_linhas.front());
+    m_linhas.pop_front();
+    if (m_atual->erroDaLinha) {
+        const std::exception_ptr erro = m_atual->erroDaLinha;
+        m_atual.reset();
+        std::rethrow_exception(erro);
+    }
+    // the rows after it start their fetch and parse now
+    if (!m_threads.empty())
+        busca();
+    return true;
+}
+
+const QVariant& TLeituraAdiante::Valor(int coluna) const {
+    return m_atual->valores.at(coluna);
+}
+
+nfe::TNotasFiscais& TLeituraAdiante::NotasFiscais() {
+    TLinha& linha = *m_atual;
+    if (linha.ler && !m_threads.empty()) {
+        std::unique_lock<std::mutex> trava(m_mutex);
+        // not started by a thread yet: read here rather than wait
+        const auto it = std::find(m_porLer.begin(), m_porLer.end(), m_atual);
+        if (it != m_porLer.end())
+            m_porLer.erase(it);
+        else
+            m_lida.wait(trava, [&] { return linha.lida; });
+    }
+    if (!linha.lida) {
+        le(linha);
+        linha.lida = true;
+    }
+    if (linha.erroDaLeitura)
+        std::rethrow_exception(linha.erroDaLeitura);
+    return linha.nfe->NotasFiscais;
+}
+
+} // namespace geracao

@@ -1,0 +1,134 @@
+// The month's rows walked with their NF-e read ahead by other threads: the
+// same rows, values, documents and failures, in the same order, whatever the
+// number of threads, and a walk left midway ends at once.
+
+#include "generation/comum/leituraadiante.h"
+#include "nfe/notasfiscais.h"
+#include "platform/consulta.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// An NF-e under a prefix the text does not declare: the reader refuses it.
+const QString kRecusado =
+    QStringLiteral("<x:NFe><x:infNFe Id=\"NFe1\"><x:ide><x:nNF>1</x:nNF></x:ide></x:infNFe></x:NFe>");
+
+QList<QByteArray> NFeDasFixtures() {
+    QList<QByteArray> textos;
+    const QDir pasta(QStringLiteral(QUORIX_TEST_DIR "/fixtures/geracao/saida"));
+    for (const QString& nome : pasta.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        QFile f(pasta.filePath(nome));
+        if (f.open(QIODevice::ReadOnly))
+            textos.append(f.readAll());
+    }
+    return textos;
+}
+
+// What the row's XML gives when read here: the numbers and item counts of its NF-e.
+QString Resumo(const nfe::TNotasFiscais& lista) {
+    QString r;
+    for (int i = 0; i < lista.Count(); ++i) {
+        const nfe::TNFe& n = lista.GetItem(i)->NFe;
+        r += QStringLiteral("%1:%2:%3;").arg(n.Ide.nNF).arg(n.Det.Count()).arg(n.Total.ICMSTot.vNF.toDouble());
+    }
+    return r;
+}
+
+QString ResumoDoTexto(const QByteArray& xml) {
+    nfe::TNFeComponente c;
+    c.NotasFiscais.LoadFromString(xml, false);
+    return Resumo(c.NotasFiscais);
+}
+
+class LeituraAdiante : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        m_textos = NFeDasFixtures();
+        ASSERT_GE(m_textos.size(), 3);
+    }
+
+    // `linhas` rows: NF-e of the fixtures in turn, row 17 a text the reader refuses and
+    // every tenth an NFS-e that the walk does not read as NF-e.
+    void Grava(int linhas) {
+        for (int i = 0; i < linhas; ++i) {
+            const bool servico = i % 10 == 9;
+            const QString xml = i == 17 ? kRecusado
+                                : servico ? QStringLiteral("<CompNfse><Nfse/></CompNfse>")
+                                          : QString::fromUtf8(m_textos.at(i % m_textos.size()));
+            m_db.exec(QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, XML, Loja) "
+                                     "VALUES (?, ?, ?, ?, 1)"),
+                      {QStringLiteral("Saida"), servico ? QStringLiteral("98") : QStringLiteral("65"), QString::number(i),
+                       xml});
+        }
+    }
+
+    QSqlQuery Consulta() {
+        return platform::AbreConsulta(m_db.db(), QStringLiteral("SELECT Numero, Modelo, XML FROM "
+                                                                "sped_nfe_nfce_nfse_importada ORDER BY ID"));
+    }
+
+    testsupport::FirebirdTestDb m_db;
+    QList<QByteArray> m_textos;
+};
+
+TEST_P(LeituraAdiante, LinhasDocumentosEFalhasNaOrdemDaConsulta) {
+    constexpr int kLinhas = 60;
+    Grava(kLinhas);
+    QSqlQuery q = Consulta();
+    geracao::TLeituraAdiante leitura(
+        q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam());
+    EXPECT_EQ(leitura.Trabalhadores(), GetParam());
+    int linha = 0;
+    while (leitura.Proxima()) {
+        SCOPED_TRACE(linha);
+        ASSERT_EQ(leitura.Valor(0).toString(), QString::number(linha));
+        if (leitura.Valor(1).toString() == QLatin1String("98")) {
+            ++linha;
+            continue;
+        }
+        if (linha == 17) {
+            // the refused text raises at its own row, and the walk goes on
+            EXPECT_THROW(leitura.NotasFiscais(), std::exception);
+            EXPECT_THROW(leitura.NotasFiscais(), std::exception);
+        } else {
+            const QString esperado = ResumoDoTexto(m_textos.at(linha % m_textos.size()));
+            ASSERT_FALSE(esperado.isEmpty());
+            EXPECT_EQ(Resumo(leitura.NotasFiscais()), esperado);
+            // asked again, the same list
+            EXPECT_EQ(&leitura.NotasFiscais(), &leitura.NotasFiscais());
+        }
+        ++linha;
+    }
+    EXPECT_EQ(linha, kLinhas);
+    EXPECT_FALSE(leitura.Proxima());
+}
+
+TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
+    Grava(300);
+    QElapsedTimer relogio;
+    {
+        QSqlQuery q = Consulta();
+        geracao::TLeituraAdiante leitura(q, 2, [](const QList<QVariant>&) { return true; }, GetParam());
+        ASSERT_TRUE(leitura.Proxima());
+        EXPECT_GT(leitura.NotasFiscais().Count(), 0);
+        ASSERT_TRUE(leitura.Proxima()); // passed without its NF-e
+        ASSERT_TRUE(leitura.Proxima());
+        relogio.start();
+    }
+    // the rows after the third were neither fetched nor parsed
+    EXPECT_LT(relogio.elapsed(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trabalhadores, LeituraAdiante, ::testing::Values(0, 1, 3),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == 0 ? "SemThreads" : "Threads") + std::to_string(i.param);
+                         });
+
+} // namespace
