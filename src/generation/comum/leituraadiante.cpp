@@ -4,6 +4,7 @@
 #include "platform/consulta.h"
 
 #include <QSqlRecord>
+#include <QThread>
 #include <algorithm>
 #include <system_error>
 
@@ -11,9 +12,10 @@ namespace geracao {
 
 namespace {
 
+// The cores this process may run on (its affinity), not only the machine's.
 int TrabalhadoresDaMaquina() {
-    const unsigned nucleos = std::thread::hardware_concurrency();
-    return nucleos <= 1 ? 0 : static_cast<int>(std::min(nucleos - 1, 3u));
+    const int nucleos = QThread::idealThreadCount();
+    return nucleos <= 1 ? 0 : std::min(nucleos - 1, 3);
 }
 
 } // namespace

@@ -31,8 +31,8 @@ public:
 
     // The rows of `consulta` (executed, before its first row), the XML in
     // column `colunaXml`. `trabalhadores` threads parse ahead; -1 takes one
-    // fewer than the machine's cores, three at most: on one core each row's
-    // XML is parsed when NotasFiscais asks for it.
+    // fewer than the cores the process may use, three at most: on one core
+    // each row's XML is parsed when NotasFiscais asks for it.
     TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores = -1);
     // Waits for the parses under way; those not started are dropped.
     ~TLeituraAdiante();
