@@ -1,6 +1,7 @@
-// The month's rows walked with their NF-e read ahead by other threads: the
-// same rows, values, documents and failures, in the same order, whatever the
-// number of threads, and a walk left midway ends at once.
+// The month's rows walked with their NF-e, and a reading of the caller's,
+// read ahead by other threads: the same rows, values, documents, readings
+// and failures, in the same order, whatever the number of threads, and a walk
+// left midway ends at once.
 
 #include "generation/comum/leituraadiante.h"
 #include "nfe/notasfiscais.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -108,6 +110,59 @@ TEST_P(LeituraAdiante, LinhasDocumentosEFalhasNaOrdemDaConsulta) {
     }
     EXPECT_EQ(linha, kLinhas);
     EXPECT_FALSE(leitura.Proxima());
+}
+
+// The caller's reading: the row's number, the summary of the NF-e list it was
+// given (or "-"), and how many rows this reader read before it; row 23 raises.
+class TLeitorDeTeste : public geracao::TLeitorDaLinha {
+public:
+    explicit TLeitorDeTeste(std::atomic<int>& leitores) { ++leitores; }
+    std::any Le(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) override {
+        if (v.at(0).toInt() == 23)
+            throw std::runtime_error("linha 23");
+        return QStringList{v.at(0).toString(), lista ? Resumo(*lista) : QStringLiteral("-"),
+                           QString::number(m_lidas++)};
+    }
+
+private:
+    int m_lidas = 0;
+};
+
+TEST_P(LeituraAdiante, LeituraDoChamadorEmCadaLinhaComLeitoresProprios) {
+    constexpr int kLinhas = 60;
+    Grava(kLinhas);
+    QSqlQuery q = Consulta();
+    std::atomic<int> leitores{0};
+    geracao::TLeituraAdiante leitura(
+        q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam(),
+        [&] { return std::make_unique<TLeitorDeTeste>(leitores); });
+    int linha = 0;
+    int anteriores = 0; // the rows read before this one, by all readers
+    while (leitura.Proxima()) {
+        SCOPED_TRACE(linha);
+        if (linha == 23) {
+            EXPECT_THROW(leitura.Leitura(), std::runtime_error);
+            EXPECT_THROW(leitura.Leitura(), std::runtime_error);
+            ++linha;
+            continue;
+        }
+        const QStringList lido = std::any_cast<QStringList>(leitura.Leitura());
+        ASSERT_EQ(lido.size(), 3);
+        EXPECT_EQ(lido.at(0), QString::number(linha));
+        // the list as NotasFiscais gives it; none for an NFS-e or a refused text
+        const bool nfe = linha % 10 != 9 && linha != 17;
+        EXPECT_EQ(lido.at(1), nfe ? Resumo(leitura.NotasFiscais()) : QStringLiteral("-"));
+        if (linha == 17) {
+            EXPECT_THROW(leitura.NotasFiscais(), std::exception);
+        }
+        anteriores += lido.at(2).toInt() == 0 ? 0 : 1;
+        ++linha;
+    }
+    EXPECT_EQ(linha, kLinhas);
+    // a reader for each thread that read rows, the walk's own among them
+    EXPECT_GE(leitores.load(), 1);
+    EXPECT_LE(leitores.load(), GetParam() + 1);
+    EXPECT_GE(anteriores, kLinhas - 2 - leitores.load());
 }
 
 TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {

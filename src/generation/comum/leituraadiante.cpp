@@ -20,8 +20,9 @@ int TrabalhadoresDaMaquina() {
 
 } // namespace
 
-TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores)
-    : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)) {
+TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores,
+                                 TFabricaDeLeitores leitores)
+    : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)), m_leitores(std::move(leitores)) {
     const int n = trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores;
     m_threads.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
@@ -48,17 +49,30 @@ TLeituraAdiante::~TLeituraAdiante() {
         t.join();
 }
 
-void TLeituraAdiante::le(TLinha& linha) {
-    linha.nfe = std::make_unique<nfe::TNFeComponente>();
-    try {
-        const QVariant& xml = linha.valores.at(m_colunaXml);
-        linha.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
-    } catch (...) {
-        linha.erroDaLeitura = std::current_exception();
+void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor) {
+    if (linha.ler) {
+        linha.nfe = std::make_unique<nfe::TNFeComponente>();
+        try {
+            const QVariant& xml = linha.valores.at(m_colunaXml);
+            linha.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
+        } catch (...) {
+            linha.erroDaLeitura = std::current_exception();
+        }
+    }
+    if (m_leitores) {
+        try {
+            if (!leitor)
+                leitor = m_leitores(); // once a thread, at its first row
+            linha.leitura =
+                leitor->Le(linha.valores, linha.ler && !linha.erroDaLeitura ? &linha.nfe->NotasFiscais : nullptr);
+        } catch (...) {
+            linha.erroDoLeitor = std::current_exception();
+        }
     }
 }
 
 void TLeituraAdiante::trabalha() {
+    std::unique_ptr<TLeitorDaLinha> leitor;
     std::unique_lock<std::mutex> trava(m_mutex);
     for (;;) {
         ++m_ociosos;
@@ -74,7 +88,7 @@ void TLeituraAdiante::trabalha() {
         passadas.swap(m_passadas);
         trava.unlock();
         passadas.clear();
-        le(*linha);
+        le(*linha, leitor);
         trava.lock();
         linha->lida = true;
         m_lida.notify_all();
@@ -102,7 +116,7 @@ void TLeituraAdiante::busca() {
         for (int i = 0; i < m_colunas; ++i)
             linha->valores.append(m_consulta.value(i));
         linha->ler = m_ler(linha->valores);
-        if (linha->ler && !m_threads.empty()) {
+        if ((linha->ler || m_leitores) && !m_threads.empty()) {
             bool acorda = false;
             {
                 const std::lock_guard<std::mutex> trava(m_mutex);
@@ -146,24 +160,50 @@ const QVariant& TLeituraAdiante::Valor(int coluna) const {
     return m_atual->valores.at(coluna);
 }
 
-nfe::TNotasFiscais& TLeituraAdiante::NotasFiscais() {
+TLeituraAdiante::TLinha& TLeituraAdiante::lida() {
     TLinha& linha = *m_atual;
-    if (linha.ler && !m_threads.empty()) {
+    if (!m_threads.empty() && (linha.ler || m_leitores)) {
         std::unique_lock<std::mutex> trava(m_mutex);
-        // not started by a thread yet: read here rather than wait
         const auto it = std::find(m_porLer.begin(), m_porLer.end(), m_atual);
-        if (it != m_porLer.end())
+        if (it != m_porLer.end()) {
+            // not started by a thread yet: read here rather than wait
             m_porLer.erase(it);
-        else
+        } else {
+            // a thread is reading it: read the rows after it meanwhile
+            while (!linha.lida && !m_porLer.empty()) {
+                const std::shared_ptr<TLinha> outra = m_porLer.front();
+                m_porLer.pop_front();
+                trava.unlock();
+                leAqui(*outra);
+                trava.lock();
+                outra->lida = true;
+            }
             m_lida.wait(trava, [&] { return linha.lida; });
+        }
     }
     if (!linha.lida) {
-        le(linha);
+        leAqui(linha);
         linha.lida = true;
     }
+    return linha;
+}
+
+void TLeituraAdiante::leAqui(TLinha& linha) {
+    le(linha, m_leitorProprio);
+}
+
+nfe::TNotasFiscais& TLeituraAdiante::NotasFiscais() {
+    const TLinha& linha = lida();
     if (linha.erroDaLeitura)
         std::rethrow_exception(linha.erroDaLeitura);
     return linha.nfe->NotasFiscais;
+}
+
+std::any& TLeituraAdiante::Leitura() {
+    TLinha& linha = lida();
+    if (linha.erroDoLeitor)
+        std::rethrow_exception(linha.erroDoLeitor);
+    return linha.leitura;
 }
 
 } // namespace geracao

@@ -2,17 +2,20 @@
 
 // The month's stored rows as a generation walks them, each row's NF-e read
 // ahead: while the generation treats one row, the XML of the next rows is
-// parsed by threads of this reader. The rows are fetched on the caller's
-// thread, in the query's order, and handed over in that order; whatever a
-// row's fetch or parse raises is raised when the walk reaches that row, so a
+// parsed by threads of this reader, with whatever else the generation reads
+// of a row (a TLeitorDaLinha). The rows are fetched on the caller's thread,
+// in the query's order, and handed over in that order; whatever a row's
+// fetch or readings raise is raised when the walk reaches that row, so a
 // generation sees the same rows, lists and failures in the same order as
-// when it fetched and parsed each row itself.
+// when it fetched and read each row itself. A walk that reaches a row still
+// being read reads the rows after it meanwhile.
 
 #include "nfe/notasfiscais.h"
 
 #include <QList>
 #include <QSqlQuery>
 #include <QVariant>
+#include <any>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -24,16 +27,30 @@
 
 namespace geracao {
 
+// What a generation reads of a row besides its NF-e, done ahead with it.
+// Each thread that reads rows has a reader of its own (TFabricaDeLeitores),
+// so a reader keeps what it likes between rows without locks.
+class TLeitorDaLinha {
+public:
+    virtual ~TLeitorDaLinha() = default;
+    // The reading of a row, from its column values and, when the row was read
+    // as NF-e and that read raised nothing, its NF-e list (else null).
+    virtual std::any Le(const QList<QVariant>& valores, const nfe::TNotasFiscais* nfe) = 0;
+};
+using TFabricaDeLeitores = std::function<std::unique_ptr<TLeitorDaLinha>()>;
+
 class TLeituraAdiante {
 public:
     // Whether a row's XML is read as NF-e, from the row's column values.
     using TLer = std::function<bool(const QList<QVariant>& valores)>;
 
     // The rows of `consulta` (executed, before its first row), the XML in
-    // column `colunaXml`. `trabalhadores` threads parse ahead; -1 takes one
+    // column `colunaXml`. `trabalhadores` threads read ahead; -1 takes one
     // fewer than the cores the process may use, three at most: on one core
-    // each row's XML is parsed when NotasFiscais asks for it.
-    TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores = -1);
+    // each row is read when NotasFiscais or Leitura asks for it. With
+    // `leitores`, every row is also read by one of theirs (Leitura).
+    TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores = -1,
+                    TFabricaDeLeitores leitores = {});
     // Waits for the parses under way; those not started are dropped.
     ~TLeituraAdiante();
     TLeituraAdiante(const TLeituraAdiante&) = delete;
@@ -48,6 +65,9 @@ public:
     // column's UTF-8 bytes (XmlEmBytes) left them; raises what that raised.
     // Only for a row that `ler` chose.
     nfe::TNotasFiscais& NotasFiscais();
+    // What the row's TLeitorDaLinha gave (the caller may take it); raises
+    // what it raised. Only with `leitores`.
+    std::any& Leitura();
 
     int Trabalhadores() const { return static_cast<int>(m_threads.size()); }
 
@@ -59,16 +79,24 @@ private:
         // the parse, done by a thread (or by NotasFiscais)
         std::unique_ptr<nfe::TNFeComponente> nfe;
         std::exception_ptr erroDaLeitura;
+        std::any leitura; // the TLeitorDaLinha's
+        std::exception_ptr erroDoLeitor;
         bool lida = false;
     };
 
     void busca();
-    void le(TLinha& linha);
+    // Reads a row with the calling thread's reader, made at its first row.
+    void le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor);
+    void leAqui(TLinha& linha); // on the walk's thread
     void trabalha();
+    // The current row read, by this thread or by the one reading it.
+    TLinha& lida();
 
     QSqlQuery& m_consulta;
     int m_colunaXml;
     TLer m_ler;
+    TFabricaDeLeitores m_leitores;
+    std::unique_ptr<TLeitorDaLinha> m_leitorProprio; // the walk's thread's
     std::size_t m_adiante;
     int m_colunas = -1;
     bool m_fim = false;

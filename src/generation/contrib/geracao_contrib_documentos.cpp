@@ -12,6 +12,7 @@
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/notasfiscais.h"
+#include "nfse/configuranfse.h"
 #include "nfse/nfse_model.h"
 #include "nfse/nfsex.h"
 #include "platform/consulta.h"
@@ -19,6 +20,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <any>
 
 namespace pis_cofins {
 
@@ -102,6 +104,82 @@ TNFSeLida NFSeLida(const nfse::TNFSe& n) {
     return l;
 }
 
+// Which blocks read a row of the month's query, one bit each, in a single
+// column (LeDocumentos).
+enum : int { Emitida = 1, Anulada = 2, BlocoC = 4, BlocoA = 8, Venda = 16, Compra = 32 };
+// The month's query's columns.
+enum : int { ColunaOrigem = 0, ColunaModelo = 1, ColunaSituacao = 2, ColunaNumero = 3, ColunaBlocos = 5 };
+
+bool LidaComoNFSe(const QList<QVariant>& v) {
+    return v.at(ColunaModelo).toString().trimmed() == kModeloNFSe || (v.at(ColunaBlocos).toInt() & BlocoA) != 0;
+}
+bool LidaComoNFe(const QList<QVariant>& v) {
+    return v.at(ColunaModelo).toString().trimmed() != kModeloNFSe || (v.at(ColunaBlocos).toInt() & BlocoC) != 0;
+}
+
+// Loads a stored NFS-e text into the emptied list of `componente` and gives
+// its first document; a text that cannot be read or holds no NFS-e raises
+// EDocumentoGeracao naming the row.
+const nfse::TNFSe& CarregaNFSe(nfse::TNFSeX& componente, const QVariant& xml, const QString& numero) {
+    nfse::TNotasFiscais& lista = componente.NotasFiscais();
+    lista.Clear();
+    const QString texto = xml.isNull() ? QString() : importacao::TextoDaColuna(xml);
+    const QString documento = QStringLiteral("NFS-e número %1").arg(numero.trimmed());
+    try {
+        lista.LoadFromString(texto);
+    } catch (const std::exception& e) {
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                                               "do documento novamente.")
+                                    .arg(documento, geracao::CausaDoErro(e)));
+    }
+    if (lista.Count() == 0)
+        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
+                                               "NFS-e. Importe o XML do documento novamente.")
+                                    .arg(documento));
+    return lista[0]->NFSe;
+}
+
+// What a row gives the documents' records, read ahead with its NF-e.
+struct TLeituraDoDocumento {
+    TNFSeLida NFSe;
+    QString ErroNFSe;
+    std::vector<TNFeLida> NFe; // when its NF-e list was read and holds documents
+};
+
+// The reader of a reading thread: an NFS-e component of its own, set up at
+// its first NFS-e as the run's is, and its own digits of descriptions.
+class TLeitorDocumento : public geracao::TLeitorDaLinha {
+public:
+    explicit TLeitorDocumento(const nfse::TAjustesNFSe& ajustes) : m_ajustes(ajustes) {}
+
+    std::any Le(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) override {
+        TLeituraDoDocumento l;
+        if (LidaComoNFSe(v)) {
+            if (!m_nfse) {
+                m_nfse = std::make_unique<nfse::TNFSeX>();
+                nfse::ConfiguraNFSe(*m_nfse, m_ajustes);
+            }
+            try {
+                l.NFSe =
+                    NFSeLida(CarregaNFSe(*m_nfse, v.at(TGeracaoPisCofins::kColunaXml), v.at(ColunaNumero).toString()));
+            } catch (const EDocumentoGeracao& e) {
+                l.ErroNFSe = e.message();
+            }
+        }
+        if (lista && lista->Count() > 0) {
+            l.NFe.reserve(static_cast<std::size_t>(lista->Count()));
+            for (int i = 0; i < lista->Count(); ++i)
+                l.NFe.push_back(NFeLida(lista->GetItem(i)->NFe, m_digitos));
+        }
+        return l;
+    }
+
+private:
+    const nfse::TAjustesNFSe& m_ajustes;
+    std::unique_ptr<nfse::TNFSeX> m_nfse;
+    TDigitosLidos m_digitos;
+};
+
 } // namespace
 
 QString TNFeLida::Identificacao() const {
@@ -132,8 +210,6 @@ platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det) {
 void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     m_documentos.clear();
     ConfiguraNFSe();
-    // Which blocks read the row, one bit each, in a single column.
-    enum : int { Emitida = 1, Anulada = 2, BlocoC = 4, BlocoA = 8, Venda = 16, Compra = 32 };
     const auto bit = [](const char* condicao, int valor) {
         return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(QLatin1String(condicao)).arg(valor);
     };
@@ -156,19 +232,16 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
     // An NFS-e row is read as NF-e only when block C reads it (a model the
     // database tells apart from the services').
-    geracao::TLeituraAdiante leitura(q, kColunaXml, [](const QList<QVariant>& v) {
-        return v.at(1).toString().trimmed() != kModeloNFSe || (v.at(5).toInt() & BlocoC) != 0;
-    });
-    TDigitosLidos digitos;
+    geracao::TLeituraAdiante leitura(q, kColunaXml, LidaComoNFe, -1,
+                                     [this] { return std::make_unique<TLeitorDocumento>(m_ajustesNFSe); });
     while (leitura.Proxima()) {
         m_acomp->ProcessaEventos();
         TDocumentoLido& d = m_documentos.emplace_back();
-        d.Origem = leitura.Valor(0).toString();
-        d.Modelo = leitura.Valor(1).toString().trimmed();
-        d.Situacao = leitura.Valor(2).toString();
-        const QString numero = leitura.Valor(3).toString();
-        const QVariant& xml = leitura.Valor(kColunaXml);
-        const int blocos = leitura.Valor(5).toInt();
+        d.Origem = leitura.Valor(ColunaOrigem).toString();
+        d.Modelo = leitura.Valor(ColunaModelo).toString().trimmed();
+        d.Situacao = leitura.Valor(ColunaSituacao).toString();
+        const QString numero = leitura.Valor(ColunaNumero).toString();
+        const int blocos = leitura.Valor(ColunaBlocos).toInt();
         d.Emitida = (blocos & Emitida) != 0;
         d.Anulada = (blocos & Anulada) != 0;
         d.BlocoC = (blocos & BlocoC) != 0;
@@ -176,12 +249,10 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         d.Venda = (blocos & Venda) != 0;
         d.Compra = (blocos & Compra) != 0;
         d.Servico = d.Modelo == kModeloNFSe;
+        auto& lido = std::any_cast<TLeituraDoDocumento&>(leitura.Leitura());
         if (d.Servico || d.BlocoA) {
-            try {
-                d.NFSe = NFSeLida(CarregaNFSe(xml, numero));
-            } catch (const EDocumentoGeracao& e) {
-                d.ErroNFSe = e.message();
-            }
+            d.NFSe = std::move(lido.NFSe);
+            d.ErroNFSe = std::move(lido.ErroNFSe);
         }
         if (!d.Servico || d.BlocoC) {
             const nfe::TNotasFiscais* lista = nullptr;
@@ -190,11 +261,8 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
             } catch (const EDocumentoGeracao& e) {
                 d.ErroNFe = e.message();
             }
-            if (lista) {
-                d.NFe.reserve(static_cast<std::size_t>(lista->Count()));
-                for (int i = 0; i < lista->Count(); ++i)
-                    d.NFe.push_back(NFeLida(lista->GetItem(i)->NFe, digitos));
-            }
+            if (lista)
+                d.NFe = std::move(lido.NFe);
             if (porNFe && d.BlocoC) {
                 if (!lista)
                     porNFe(d, nullptr, nullptr);

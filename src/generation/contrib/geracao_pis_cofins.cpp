@@ -432,23 +432,4 @@ nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leit
     return *lista;
 }
 
-const nfse::TNFSe& TGeracaoPisCofins::CarregaNFSe(const QVariant& xml, const QString& numero) {
-    nfse::TNotasFiscais& lista = m_nfse->NotasFiscais();
-    lista.Clear();
-    const QString texto = xml.isNull() ? QString() : importacao::TextoDaColuna(xml);
-    const QString documento = QStringLiteral("NFS-e número %1").arg(numero.trimmed());
-    try {
-        lista.LoadFromString(texto);
-    } catch (const std::exception& e) {
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                                               "do documento novamente.")
-                                    .arg(documento, geracao::CausaDoErro(e)));
-    }
-    if (lista.Count() == 0)
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
-                                               "NFS-e. Importe o XML do documento novamente.")
-                                    .arg(documento));
-    return lista[0]->NFSe;
-}
-
 } // namespace pis_cofins

@@ -335,6 +335,8 @@ public:
     static QString CodigoItemServico(const nfse::TNFSe& n);
     // A document text as a field takes it: no "|", line breaks and tabs as blanks.
     static QString TextoCampo(const QString& texto);
+    // The column of the stored XML in the month's query (LeDocumentos).
+    static constexpr int kColunaXml = 4;
     // A floating-point amount as a register field: times 10000, nearest, ties to even.
     static platform::Currency Valor(double v) { return platform::Currency::fromDouble(v); }
     // A running sum, rounded to two decimals (ABNT) after the addition.
@@ -605,11 +607,6 @@ private:
     // read ahead); a text that cannot be read or holds no NF-e raises
     // EDocumentoGeracao naming the row.
     nfe::TNotasFiscais& CarregaNFe(geracao::TLeituraAdiante& leitura, const QString& modelo, const QString& numero);
-    // The column of the stored XML in the month's query (LeDocumentos).
-    static constexpr int kColunaXml = 4;
-    // Loads a stored NFS-e text into the emptied NFS-e list and gives its
-    // first document; failures as CarregaNFe.
-    const nfse::TNFSe& CarregaNFSe(const QVariant& xml, const QString& numero);
 
     // ---- CdsF550 and Cds1900, filled for blocks F and 1 ----
     enum class TAgrupamentoF550 {
