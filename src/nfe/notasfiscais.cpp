@@ -655,8 +655,9 @@ void NotaFiscal::SetXMLOriginal(const QString& AXML) {
     XMLAssinado = contemAssinatura(XMLOriginal) ? XMLOriginal : QByteArray();
 }
 
-bool NotaFiscal::LerXML(const QString& AXML, const QString& ParaOLeitor) {
-    SetXMLOriginal(AXML);
+bool NotaFiscal::LerXML(const QString& AXML, const QString& ParaOLeitor, bool guardaOriginal) {
+    if (guardaOriginal)
+        SetXMLOriginal(AXML);
     const QString& doLeitor = ParaOLeitor.isNull() ? AXML : ParaOLeitor;
     // The reader sees only Windows-1252 characters: a text that declares
     // UTF-8 is decoded and narrowed, any other one narrowed. Its character
@@ -834,7 +835,7 @@ NotaFiscal* TNotasFiscais::leCorte(int i) {
     const auto [de, fim] = m_corte.documentos[i];
     const QString documento = m_corte.texto.mid(de, fim - de);
     NotaFiscal* nota = Add();
-    nota->LerXML(documento, semOQueNaoEConteudo(documento, de, m_corte.fora));
+    nota->LerXML(documento, semOQueNaoEConteudo(documento, de, m_corte.fora), m_guardaOriginal);
     nota->NFe.cStatCancelamento = m_corte.cancelamentos.value(ChaveDoDocumento(nota->NFe), 0);
     return nota;
 }

@@ -49,11 +49,12 @@ public:
     NotaFiscal& operator=(const NotaFiscal&) = delete;
 
     // Reads one document's text (wide text as cut from the loaded text):
-    // keeps it as XMLOriginal, decodes its entities, removes the NF-e
-    // namespace and runs the reader. The reader reads `ParaOLeitor` instead
-    // when it is given: the same text without what is not the document's
-    // content (its comments, say). True; failures raise.
-    bool LerXML(const QString& AXML, const QString& ParaOLeitor = QString());
+    // keeps it as XMLOriginal (unless `guardaOriginal` is false), decodes its
+    // entities, removes the NF-e namespace and runs the reader. The reader
+    // reads `ParaOLeitor` instead when it is given: the same text without
+    // what is not the document's content (its comments, say). True; failures
+    // raise.
+    bool LerXML(const QString& AXML, const QString& ParaOLeitor = QString(), bool guardaOriginal = true);
     void SetXML(const QString& AXML) { LerXML(AXML); }
     // The UTF-8 declaration followed by the text's UTF-8 form (unchanged when
     // it starts with a declaration of UTF-8 already); nothing is read.
@@ -95,6 +96,10 @@ public:
     // the one before; the entries read one at a time have no NomeArq.
     enum class TLeitura { Todos, UmPorVez };
     void DefineLeitura(TLeitura leitura) { m_leitura = leitura; }
+    // Whether the documents loaded keep their text (XMLOriginal and
+    // XMLAssinado; the default). A reader that takes only the documents'
+    // fields leaves them empty and spares their conversion.
+    void DefineGuardaXMLOriginal(bool guarda) { m_guardaOriginal = guarda; }
     // The documents the text loaded last (UmPorVez) was cut into.
     int Documentos() const { return static_cast<int>(m_corte.documentos.size()); }
     // Document `Index` of that text read as a load reads it (its own
@@ -184,6 +189,7 @@ private:
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
     QList<TEventoNFe> m_eventos;
     TLeitura m_leitura = TLeitura::Todos;
+    bool m_guardaOriginal = true;
     TCorte m_corte;
 };
 

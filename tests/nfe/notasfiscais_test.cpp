@@ -111,6 +111,36 @@ TEST(NotasFiscais, XMLOriginalRecarregaIgual) {
     }
 }
 
+// A load that keeps no text reads every document's fields as one that keeps it.
+TEST(NotasFiscais, SemGuardarOTextoOsMesmosCampos) {
+    for (const char* arquivo : kFixturas) {
+        SCOPED_TRACE(arquivo);
+        QFile f(fixture(QString::fromLatin1(arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        TNFeComponente a, b;
+        b.NotasFiscais.DefineGuardaXMLOriginal(false);
+        ASSERT_TRUE(a.NotasFiscais.LoadFromString(bytes));
+        ASSERT_TRUE(b.NotasFiscais.LoadFromString(bytes));
+        ASSERT_EQ(b.NotasFiscais.Count(), a.NotasFiscais.Count());
+        for (int i = 0; i < a.NotasFiscais.Count(); ++i) {
+            const NotaFiscal* x = a.NotasFiscais.GetItem(i);
+            const NotaFiscal* y = b.NotasFiscais.GetItem(i);
+            EXPECT_FALSE(x->XMLOriginal.isEmpty());
+            EXPECT_TRUE(y->XMLOriginal.isEmpty());
+            EXPECT_TRUE(y->XMLAssinado.isEmpty());
+            EXPECT_EQ(y->NFe.infNFe.ID, x->NFe.infNFe.ID);
+            EXPECT_EQ(y->NFe.Emit.xNome, x->NFe.Emit.xNome);
+            EXPECT_EQ(y->NFe.Total.ICMSTot.vNF, x->NFe.Total.ICMSTot.vNF);
+            EXPECT_EQ(y->NFe.procNFe.cStat, x->NFe.procNFe.cStat);
+            EXPECT_EQ(y->NFe.cStatCancelamento, x->NFe.cStatCancelamento);
+            ASSERT_EQ(y->NFe.Det.Count(), x->NFe.Det.Count());
+            for (int k = 0; k < x->NFe.Det.Count(); ++k)
+                EXPECT_EQ(y->NFe.Det.Items(k)->Prod.xProd, x->NFe.Det.Items(k)->Prod.xProd);
+        }
+    }
+}
+
 TEST(NotasFiscais, Codificacoes) {
     struct Caso {
         const char* arquivo;

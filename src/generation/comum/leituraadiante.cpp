@@ -25,9 +25,10 @@ TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, i
     : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)), m_leitores(std::move(leitores)) {
     const int n = trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores;
     m_threads.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    m_passadas.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         try {
-            m_threads.emplace_back([this] { trabalha(); });
+            m_threads.emplace_back([this, i] { trabalha(i); });
         } catch (const std::system_error&) {
             break; // the system gives no more threads: the walk reads what they do not
         }
@@ -52,6 +53,8 @@ TLeituraAdiante::~TLeituraAdiante() {
 void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor) {
     if (linha.ler) {
         linha.nfe = std::make_unique<nfe::TNFeComponente>();
+        // the generations read the documents' fields, never their text
+        linha.nfe->NotasFiscais.DefineGuardaXMLOriginal(false);
         try {
             const QVariant& xml = linha.valores.at(m_colunaXml);
             linha.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
@@ -71,7 +74,7 @@ void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor)
     }
 }
 
-void TLeituraAdiante::trabalha() {
+void TLeituraAdiante::trabalha(int fio) {
     std::unique_ptr<TLeitorDaLinha> leitor;
     std::unique_lock<std::mutex> trava(m_mutex);
     for (;;) {
@@ -82,14 +85,15 @@ void TLeituraAdiante::trabalha() {
             return;
         const std::shared_ptr<TLinha> linha = m_porLer.front();
         m_porLer.pop_front();
-        // the documents of the rows passed are let go here, by the threads
-        // whose memory they took, not by the walk
+        // the documents of the rows this thread read and the walk passed are
+        // let go here, by the thread whose memory they took
         std::vector<std::unique_ptr<nfe::TNFeComponente>> passadas;
-        passadas.swap(m_passadas);
+        passadas.swap(m_passadas[static_cast<std::size_t>(fio)]);
         trava.unlock();
         passadas.clear();
         le(*linha, leitor);
         trava.lock();
+        linha->fio = fio;
         linha->lida = true;
         m_lida.notify_all();
     }
@@ -135,9 +139,10 @@ bool TLeituraAdiante::Proxima() {
         const std::lock_guard<std::mutex> trava(m_mutex);
         // a row passed without its NF-e asked for is not parsed any more
         m_porLer.erase(std::remove(m_porLer.begin(), m_porLer.end(), m_atual), m_porLer.end());
-        // (a row still being parsed is let go by its thread)
-        if (m_atual->lida && m_atual->nfe && !m_threads.empty())
-            m_passadas.push_back(std::move(m_atual->nfe));
+        // (a row still being parsed is let go by its thread; one read here
+        // is let go here)
+        if (m_atual->lida && m_atual->nfe && m_atual->fio >= 0)
+            m_passadas[static_cast<std::size_t>(m_atual->fio)].push_back(std::move(m_atual->nfe));
         m_atual.reset();
     }
     busca();

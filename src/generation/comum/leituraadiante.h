@@ -62,7 +62,8 @@ public:
     // A column of the current row.
     const QVariant& Valor(int coluna) const;
     // The current row's NF-e, as nfe::TNotasFiscais::LoadFromString of the
-    // column's UTF-8 bytes (XmlEmBytes) left them; raises what that raised.
+    // column's UTF-8 bytes (XmlEmBytes) left them, without their text
+    // (XMLOriginal); raises what that raised.
     // Only for a row that `ler` chose.
     nfe::TNotasFiscais& NotasFiscais();
     // What the row's TLeitorDaLinha gave (the caller may take it); raises
@@ -82,13 +83,14 @@ private:
         std::any leitura; // the TLeitorDaLinha's
         std::exception_ptr erroDoLeitor;
         bool lida = false;
+        int fio = -1; // the thread that read it; -1 the walk's
     };
 
     void busca();
     // Reads a row with the calling thread's reader, made at its first row.
     void le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor);
     void leAqui(TLinha& linha); // on the walk's thread
-    void trabalha();
+    void trabalha(int fio);
     // The current row read, by this thread or by the one reading it.
     TLinha& lida();
 
@@ -108,7 +110,8 @@ private:
     std::condition_variable m_trabalho; // a row to parse, or the end
     std::condition_variable m_lida;     // a row parsed
     std::deque<std::shared_ptr<TLinha>> m_porLer;
-    std::vector<std::unique_ptr<nfe::TNFeComponente>> m_passadas;
+    // each thread's documents of rows passed, for it to let go
+    std::vector<std::vector<std::unique_ptr<nfe::TNFeComponente>>> m_passadas;
     int m_ociosos = 0; // threads waiting for a row
     bool m_parar = false;
     std::vector<std::thread> m_threads;
