@@ -3,7 +3,9 @@
 #include "errors.h"
 
 #include <QFile>
-#include <QStringList>
+#include <QList>
+#include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -12,18 +14,24 @@ const QHash<int, TMunicipioIBGE>& MunicipiosIBGE() {
         QFile f(QStringLiteral(":/platform/data/municipios-ibge.csv"));
         if (!f.open(QIODevice::ReadOnly))
             throw EFileError(QStringLiteral("Tabela interna \"%1\" não encontrada").arg(f.fileName()));
+        // One decoding of the whole table, its lines and fields cut as views:
+        // the first generation of a run reads it, and a string per line and
+        // field cost more than the reading itself.
+        const QString texto = QString::fromUtf8(f.readAll());
         QHash<int, TMunicipioIBGE> h;
+        h.reserve(static_cast<qsizetype>(texto.count(QLatin1Char('\n'))));
         bool cabecalho = true;
-        while (!f.atEnd()) {
-            const QString linha = QString::fromUtf8(f.readLine()).trimmed();
+        for (const QStringView bruta : QStringView(texto).tokenize(u'\n')) {
+            const QStringView linha = bruta.trimmed();
             if (cabecalho) {
                 cabecalho = false;
                 continue;
             }
             if (linha.isEmpty())
                 continue;
-            const QStringList r = linha.split(QLatin1Char(';'));
-            h.insert(r.value(0).toInt(), TMunicipioIBGE{r.value(1), r.value(2)});
+            const QList<QStringView> r = linha.split(u';');
+            const auto campo = [&r](qsizetype i) { return i < r.size() ? r.at(i) : QStringView(); };
+            h.insert(campo(0).toInt(), TMunicipioIBGE{campo(1).toString(), campo(2).toString()});
         }
         return h;
     }();

@@ -2,6 +2,7 @@
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/municipios.h"
 #include "platform/objectlist.h"
 #include "platform/strings.h"
 #include "platform/win1252.h"
@@ -186,6 +187,18 @@ TEST(IniFile, RulesOfTheOriginal) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("; comment\r\n[Web]\r\nServidor = c:\\quorix\\dados\\BANCO.FDB \r\nPorta=3051\r\n"
                                       "Novo=\xE3\r\n\r\n[Other]\r\nk=\xC7\r\n\r\n[SISTEMA]\r\nBanco=x\r\n"));
+}
+
+// The table of municipalities read whole from the resource: every line after
+// the header, its first and last, names with accents and apostrophes.
+TEST(MunicipiosIBGE, TabelaInteira) {
+    const QHash<int, platform::TMunicipioIBGE>& m = platform::MunicipiosIBGE();
+    EXPECT_EQ(m.size(), 5571);
+    EXPECT_EQ(m.value(1100015).Nome, QStringLiteral("Alta Floresta D'Oeste"));
+    EXPECT_EQ(m.value(1100015).UF, QStringLiteral("RO"));
+    EXPECT_EQ(m.value(5300108).Nome, QStringLiteral("Brasília"));
+    EXPECT_EQ(m.value(5300108).UF, QStringLiteral("DF"));
+    EXPECT_FALSE(m.contains(0));
 }
 
 TEST(ObjectList, RangeCheckedIndex) {
