@@ -50,12 +50,14 @@ TLeituraAdiante::~TLeituraAdiante() {
         t.join();
 }
 
+// Raises nothing: whatever the reading raises (even for want of memory) is
+// kept for the walk, so that a row taken for reading is always marked read.
 void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor) {
     if (linha.ler) {
-        linha.nfe = std::make_unique<nfe::TNFeComponente>();
-        // the generations read the documents' fields, never their text
-        linha.nfe->NotasFiscais.DefineGuardaXMLOriginal(false);
         try {
+            linha.nfe = std::make_unique<nfe::TNFeComponente>();
+            // the generations read the documents' fields, never their text
+            linha.nfe->NotasFiscais.DefineGuardaXMLOriginal(false);
             const QVariant& xml = linha.valores.at(m_colunaXml);
             linha.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
         } catch (...) {
