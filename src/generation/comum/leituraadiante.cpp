@@ -139,7 +139,7 @@ void TLeituraAdiante::busca() {
 bool TLeituraAdiante::Proxima() {
     if (m_atual) {
         const std::lock_guard<std::mutex> trava(m_mutex);
-        // a row passed without its NF-e asked for is not parsed any more
+        // a row passed without its readings asked for is not read any more
         m_porLer.erase(std::remove(m_porLer.begin(), m_porLer.end(), m_atual), m_porLer.end());
         // (a row still being parsed is let go by its thread; one read here
         // is let go here)
@@ -181,7 +181,7 @@ TLeituraAdiante::TLinha& TLeituraAdiante::lida() {
                 const std::shared_ptr<TLinha> outra = m_porLer.front();
                 m_porLer.pop_front();
                 trava.unlock();
-                leAqui(*outra);
+                le(*outra, m_leitorDaCaminhada);
                 trava.lock();
                 outra->lida = true;
             }
@@ -189,14 +189,10 @@ TLeituraAdiante::TLinha& TLeituraAdiante::lida() {
         }
     }
     if (!linha.lida) {
-        leAqui(linha);
+        le(linha, m_leitorDaCaminhada);
         linha.lida = true;
     }
     return linha;
-}
-
-void TLeituraAdiante::leAqui(TLinha& linha) {
-    le(linha, m_leitorProprio);
 }
 
 nfe::TNotasFiscais& TLeituraAdiante::NotasFiscais() {

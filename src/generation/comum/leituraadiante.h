@@ -77,7 +77,7 @@ private:
         QList<QVariant> valores;
         bool ler = false;
         std::exception_ptr erroDaLinha; // the fetch's, raised by Proxima
-        // the parse, done by a thread (or by NotasFiscais)
+        // the readings, done by a thread or by the walk
         std::unique_ptr<nfe::TNFeComponente> nfe;
         std::exception_ptr erroDaLeitura;
         std::any leitura; // the TLeitorDaLinha's
@@ -89,7 +89,6 @@ private:
     void busca();
     // Reads a row with the calling thread's reader, made at its first row.
     void le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor);
-    void leAqui(TLinha& linha); // on the walk's thread
     void trabalha(int fio);
     // The current row read, by this thread or by the one reading it.
     TLinha& lida();
@@ -98,7 +97,7 @@ private:
     int m_colunaXml;
     TLer m_ler;
     TFabricaDeLeitores m_leitores;
-    std::unique_ptr<TLeitorDaLinha> m_leitorProprio; // the walk's thread's
+    std::unique_ptr<TLeitorDaLinha> m_leitorDaCaminhada; // the walk's thread's
     std::size_t m_adiante;
     int m_colunas = -1;
     bool m_fim = false;

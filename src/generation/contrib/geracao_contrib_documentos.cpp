@@ -272,7 +272,6 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         }
         m_acomp->AvancaProgresso();
     }
-    m_nfse->NotasFiscais().Clear();
     m_acomp->EscondeProgresso();
 }
 

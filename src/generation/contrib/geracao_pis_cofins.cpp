@@ -155,7 +155,6 @@ void TGeracaoPisCofins::CancelaGeracao() {
     for (TWorkTable* t :
          {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds1900, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
-    m_nfse->NotasFiscais().Clear();
     std::vector<TDocumentoLido>().swap(m_documentos);
     ZeraTotais();
     m_contaNomeada = false;
@@ -405,7 +404,6 @@ QVariantMap TGeracaoPisCofins::ParametrosPeriodo() const {
 
 void TGeracaoPisCofins::ConfiguraNFSe() {
     nfse::ConfiguraNFSe(*m_nfse, m_ajustesNFSe);
-    m_nfse->NotasFiscais().Clear();
 }
 
 nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leitura, const QString& modelo,

@@ -601,7 +601,9 @@ private:
         return n;
     }
 
-    // Sets the NFS-e component up and empties its list.
+    // Sets the run's NFS-e component up, so that a provider that cannot be
+    // set up fails the run before its documents are read (the readers of
+    // the month's rows set up their own alike, and read the NFS-e).
     void ConfiguraNFSe();
     // The NF-e list of the walk's current row (its stored NF-e/NFC-e text,
     // read ahead); a text that cannot be read or holds no NF-e raises
