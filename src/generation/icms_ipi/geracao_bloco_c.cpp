@@ -49,6 +49,12 @@ bool CfopDevolucao(const QString& cfop) {
            cfop == QLatin1String("2411");
 }
 
+// The CFOP of an NF-e issued for an operation already documented by a
+// consumer's receipt (an NFC-e): a customer who asks for an NF-e afterwards.
+bool CfopDeCupom(const QString& cfop) {
+    return cfop == QLatin1String("5929") || cfop == QLatin1String("6929");
+}
+
 // Shortest decimal text of a rate with the regional separator (18 -> "18").
 QString TextoAliquota(double v) {
     // a whole rate is its digits (the usual case: 0, 12, 18)
@@ -244,6 +250,14 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         return;
     }
 
+    // An NF-e the store issued for the operation of an NFC-e (every item of
+    // CFOP 5929 or 6929) is a document of a specific rule (COD_SIT 08) that
+    // books no ICMS: the NFC-e carries the debit.
+    int itensDeCupom = 0;
+    for (int i = 0; i < NFe.Det.Count(); ++i)
+        itensDeCupom += CfopDeCupom(NFe.Det.GetItem(i)->Prod.CFOP) ? 1 : 0;
+    const bool emitidaParaCupom = saida && modelo == 55 && itensDeCupom > 0 && itensDeCupom == NFe.Det.Count();
+
     double somaBC = 0, somaICMS = 0, somaBCST = 0, somaST = 0;
     C100->IND_EMIT = efd::StrToIndEmit(propria ? QStringLiteral("0") : QStringLiteral("1"));
     // the store is never its own participant
@@ -253,7 +267,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
     if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("06"));
     else if (NFe.Ide.dEmi >= m_dtIni)
-        C100->COD_SIT = efd::StrToCodSit(NFe.Avulsa.CNPJ.isEmpty() ? QStringLiteral("00") : QStringLiteral("08"));
+        C100->COD_SIT = efd::StrToCodSit(NFe.Avulsa.CNPJ.isEmpty() && !emitidaParaCupom ? QStringLiteral("00")
+                                                                                        : QStringLiteral("08"));
     else
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("01"));
     C100->SER = QString::number(NFe.Ide.serie);
@@ -318,7 +333,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
     if (NFe.Det.Count() > 0) {
         const bool devolucao = CfopDevolucao(NFe.Det.GetItem(NFe.Det.Count() - 1)->Prod.CFOP);
         C100->IND_OPER = efd::StrToIndOper(entrada || devolucao ? QStringLiteral("0") : QStringLiteral("1"));
-        if (saida && !devolucao)
+        if (saida && !devolucao && !emitidaParaCupom)
             sVL_TOT_DEBITOS += tot.vICMS.toDouble();
     }
     // a document without items has no party's state: its totals are
@@ -331,9 +346,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         C190->CST_ICMS = CdsItensSped.AsString(g, c.CST_ICMS);
         C190->CFOP = CdsItensSped.AsString(g, c.CFOP);
         C190->ALIQ_ICMS = valor(c.ALIQ_ICMS);
-        C190->VL_ICMS = valor(c.VL_ICMS);
+        C190->VL_ICMS = emitidaParaCupom ? Currency() : valor(c.VL_ICMS);
         C190->VL_OPR = valor(c.VL_OPR);
-        C190->VL_BC_ICMS = valor(c.VL_BC_ICMS);
+        C190->VL_BC_ICMS = emitidaParaCupom ? Currency() : valor(c.VL_BC_ICMS);
         C190->VL_BC_ICMS_ST = outraUFDoDocumento ? valor(c.VL_BC_ICMS_ST) : Currency();
         C190->VL_ICMS_ST = outraUFDoDocumento ? valor(c.VL_ICMS_ST) : Currency();
         C190->VL_RED_BC = valor(c.VL_RED_BC);
@@ -341,8 +356,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
     }
     if (!entrada) {
-        C100->VL_BC_ICMS = tot.vBC;
-        C100->VL_ICMS = tot.vICMS;
+        C100->VL_BC_ICMS = emitidaParaCupom ? Currency() : tot.vBC;
+        C100->VL_ICMS = emitidaParaCupom ? Currency() : tot.vICMS;
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? tot.vBCST : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? tot.vST : Currency();
     } else {
@@ -350,6 +365,51 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         C100->VL_ICMS = somaICMS;
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? Currency(somaBCST) : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? Currency(somaST) : Currency();
+    }
+    if (emitidaParaCupom)
+        confereCupomReferido(NFe, C100->CHV_NFE);
+    else if (saida && modelo == 55 && itensDeCupom > 0)
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! A NF-e %1 tem itens de CFOP 5929/6929 (emitida para operação já documentada por "
+                           "NFC-e) ao lado de itens de outros CFOP: foi escriturada como documento regular, com o ICMS "
+                           "de todos os itens no débito do mês. Confira se o ICMS desses itens já está na NFC-e da "
+                           "operação.")
+                .arg(importacao::IdentificaDocumento(NFe, C100->CHV_NFE)));
+}
+
+void TGeracaoICMSIPI::confereCupomReferido(const nfe::TNFe& NFe, const QString& chave) {
+    const QString documento = importacao::IdentificaDocumento(NFe, chave);
+    const QString escriturada =
+        QStringLiteral("A NF-e %1, de CFOP 5929/6929, foi escriturada com COD_SIT 08 e sem ICMS (o débito é o da NFC-e "
+                       "da operação)")
+            .arg(documento);
+    QStringList cupons;
+    for (int i = 0; i < NFe.Ide.NFref.Count(); ++i) {
+        const QString ref = NFe.Ide.NFref.GetItem(i)->refNFe.trimmed();
+        // the model of a key is at its positions 21-22
+        if (ref.size() == 44 && ref.mid(20, 2) == QLatin1String("65") && !cupons.contains(ref))
+            cupons << ref;
+    }
+    if (cupons.isEmpty()) {
+        log(QStringLiteral("- "), QStringLiteral("Atenção! %1, mas não referencia (refNFe) a NFC-e dessa operação: "
+                                                 "confira se o ICMS da operação está debitado em outro documento.")
+                                      .arg(escriturada));
+        return;
+    }
+    const importacao::TTabelaImportada tabela(m_db);
+    for (const QString& cupom : std::as_const(cupons)) {
+        bool autorizada = false;
+        for (const importacao::TLinhaImportada& l : tabela.ProcuraChave(cupom, m_loja.COD_LOJA))
+            autorizada = autorizada || l.Situacao == QLatin1String("AUTORIZADA");
+        if (!autorizada)
+            log(QStringLiteral("- "),
+                QStringLiteral(
+                    "Atenção! %1, mas a NFC-e que ela referencia, número %2 da série %3 (chave %4), não está "
+                    "entre as NFC-e autorizadas gravadas da loja: o ICMS da operação não é debitado em "
+                    "nenhum documento. Importe a NFC-e com \"Importar XML NF-e/NFC-e Saída\" e gere o "
+                    "arquivo novamente.")
+                    .arg(escriturada, QString::number(cupom.mid(25, 9).toLongLong()),
+                         QString::number(cupom.mid(22, 3).toInt()), cupom));
     }
 }
 

@@ -200,6 +200,10 @@ private:
     void guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada);
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha);
+    // An NF-e issued for the operation of an NFC-e (CFOP 5929/6929), booked
+    // without ICMS: a warning when it references no NFC-e, or one that is not
+    // stored authorised for the store (`chave` is the NF-e's).
+    void confereCupomReferido(const nfe::TNFe& NFe, const QString& chave);
     // What one item of a document books of ICMS: its code and CFOP in the
     // file, its bases and amounts (none of its own for code 60, ICMS charged
     // before), the analytic group it joins and that group's values.
