@@ -20,6 +20,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <array>
 #include <cmath>
@@ -53,6 +54,41 @@ bool CfopDevolucao(const QString& cfop) {
 // consumer's receipt (an NFC-e): a customer who asks for an NF-e afterwards.
 bool CfopDeCupom(const QString& cfop) {
     return cfop == QLatin1String("5929") || cfop == QLatin1String("6929");
+}
+
+// An ICMS code of tax charged before by substitution: "60", or "60" after
+// the goods' origin digit (a conversion row may give "060").
+bool EhCst60(const QString& codigo) {
+    return (codigo.size() == 2 || codigo.size() == 3) && codigo.endsWith(QLatin1String("60"));
+}
+
+// The converted CFOPs of a purchase for resale under ICMS-ST: their row's
+// CST_ICMS is read (code 60: no ICMS credit).
+bool CfopCompraSt(const QString& cfop) {
+    return cfop == QLatin1String("1401") || cfop == QLatin1String("1403") || cfop == QLatin1String("2401") ||
+           cfop == QLatin1String("2403");
+}
+
+// The entries whose ICMS-ST the store may credit: a return of its own sale
+// under ST, a refund of ST.
+bool CfopComCreditoSt(const QString& cfop) {
+    return cfop == QLatin1String("1410") || cfop == QLatin1String("1411") || cfop == QLatin1String("2410") ||
+           cfop == QLatin1String("2411") || cfop == QLatin1String("1603") || cfop == QLatin1String("2603");
+}
+
+// The ICMS-ST of an analytic group to E210 by its CFOP, as the validator
+// adds it: returns (field 04), refunds (05), other entries (06), exits (08).
+bool CfopDevolucaoSt(const QString& cfop) {
+    static const QSet<QString> cfops{QStringLiteral("1410"), QStringLiteral("1411"), QStringLiteral("1414"),
+                                     QStringLiteral("1415"), QStringLiteral("1660"), QStringLiteral("1661"),
+                                     QStringLiteral("1662"), QStringLiteral("2410"), QStringLiteral("2411"),
+                                     QStringLiteral("2414"), QStringLiteral("2415"), QStringLiteral("2660"),
+                                     QStringLiteral("2661"), QStringLiteral("2662")};
+    return cfops.contains(cfop);
+}
+
+QString TextoValor(double v) {
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // Shortest decimal text of a rate with the regional separator (18 -> "18").
@@ -98,7 +134,7 @@ void TGeracaoICMSIPI::carregaConversoes() {
         const QString saida = q.value(0).toString().trimmed();
         const QString entrada = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString().trimmed();
         m_conversoes->CfopEntrada.Adiciona(saida, entrada);
-        if (entrada == QLatin1String("1401") || entrada == QLatin1String("1403"))
+        if (CfopCompraSt(entrada))
             m_conversoes->CstIcms.Adiciona(saida, q.value(2).toString().trimmed());
     }
     q = platform::AbreConsulta(
@@ -134,6 +170,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     m_fimDosRecebidos.clear();
     CdsE200.EmptyDataSet();
     cds_0150.EmptyDataSet();
+    m_creditoCompraSt.clear();
     carregaConversoes();
 
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
@@ -212,6 +249,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();
+    avisaCreditoCompraSt();
     m_conversoes.reset();
     // A month without documents says so: the opener never announces data
     // that is not below it.
@@ -259,6 +297,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
     const bool emitidaParaCupom = saida && modelo == 55 && itensDeCupom > 0 && itensDeCupom == NFe.Det.Count();
 
     double somaBC = 0, somaICMS = 0, somaBCST = 0, somaST = 0;
+    // the ICMS-ST of the entries without its credit, booked in the goods' value
+    Currency stNoValor;
     C100->IND_EMIT = efd::StrToIndEmit(propria ? QStringLiteral("0") : QStringLiteral("1"));
     // the store is never its own participant
     if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO)
@@ -271,6 +311,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
                                                                                         : QStringLiteral("08"));
     else
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("01"));
+    // a document of an earlier month (COD_SIT 01) adds nothing to the month's ICMS-ST
+    const bool extemporaneo = NFe.Ide.finNFe != nfe::TpcnFinalidadeNFe::fnComplementar && NFe.Ide.dEmi < m_dtIni;
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
     C100->CHV_NFE = geracao::ChaveNFe(NFe);
@@ -307,6 +349,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         try {
             m_acomp->ProcessaEventos();
             const TIcmsDoItem item = icmsDoItem(NFe, det, entrada, propria, crt, C100->CHV_NFE);
+            stNoValor += item.StNoValor;
+            if (entrada && !propria && CfopCompraSt(item.Cfop) && item.VlIcms > Currency())
+                somaCreditoCompraSt(det.Prod.CFOP, item);
             if (entrada && modelo != 65) {
                 gravaC170(det, item, outraUF);
                 if (!item.St60) {
@@ -320,7 +365,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
             // ICMS-ST per state of the other party; a party abroad ("EX")
             // is in no state
             if (!ufParte.isEmpty() && ufParte != QLatin1String("EX"))
-                somaStDaUf(ufParte, outraUF, det.Imposto.ICMS.vICMSST.toDouble());
+                linhaStDaUf(ufParte);
         } catch (const std::exception& e) {
             if (platform::EhConexaoPerdida(e))
                 throw;
@@ -353,6 +398,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         C190->VL_ICMS_ST = outraUFDoDocumento ? valor(c.VL_ICMS_ST) : Currency();
         C190->VL_RED_BC = valor(c.VL_RED_BC);
         C190->VL_IPI = valor(c.VL_IPI);
+        if (!extemporaneo && NFe.Det.Count() > 0 && !ufParte.isEmpty() && ufParte != QLatin1String("EX"))
+            somaStDoGrupo(ufParte, C190->CFOP, Currency(C190->VL_ICMS_ST).toDouble());
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
     }
     if (!entrada) {
@@ -361,6 +408,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? tot.vBCST : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? tot.vST : Currency();
     } else {
+        C100->VL_MERC = tot.vProd + stNoValor;
         C100->VL_BC_ICMS = somaBC;
         C100->VL_ICMS = somaICMS;
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? Currency(somaBCST) : Currency();
@@ -428,7 +476,9 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
             throw TErroDocumento{geracao::MensagemCfopSemConversao(
                 prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF)};
     }
-    QString cst = m_conversoes->CstIcms.Valor(prod.CFOP);
+    // the code a conversion row books for a supplier's CFOP (an item of the
+    // store's own documents keeps its own)
+    QString cst = entrada && !propria ? m_conversoes->CstIcms.Valor(prod.CFOP) : QString();
     if (cst.isEmpty()) {
         if (crt != QLatin1String("1"))
             cst = nfe::CSTICMSToStr(icms.CST);
@@ -437,7 +487,7 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
         else
             cst = m_loja.TRIBUTACAO_COMPLETO != 0 ? QStringLiteral("90") : QStringLiteral("900");
     }
-    item.St60 = cst == QLatin1String("60");
+    item.St60 = EhCst60(cst);
     const bool reducao = cst.size() == 2 && CstReducao(cst);
     item.Cst = CstComOrigem(icms.orig, cst);
     if (!item.St60) {
@@ -446,6 +496,15 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
         item.VlIcms = icms.vICMS;
         item.VlBcIcmsSt = icms.vBCST;
         item.VlIcmsSt = icms.vICMSST;
+    }
+    // An entry books the ICMS-ST charged by its supplier only where the
+    // store may credit it; otherwise (code 60 among them) the ST is part of
+    // the goods' cost, in their value, and no ST amount is written.
+    if (entrada && (item.St60 || !CfopComCreditoSt(item.Cfop))) {
+        item.StSemCredito = !item.St60;
+        item.StNoValor = icms.vICMSST;
+        item.VlBcIcmsSt = Currency();
+        item.VlIcmsSt = Currency();
     }
 
     // analytic group of the item: an item of CFOP 1556 or 2556 with code 60
@@ -476,7 +535,7 @@ void TGeracaoICMSIPI::gravaC170(const nfe::TDetCollectionItem& det, const TIcmsD
     C170->DESCR_COMPL = platform::RemoverTracoEmPe(prod.xProd);
     C170->QTD = prod.qCom.toDouble();
     C170->UNID = prod.uCom;
-    C170->VL_ITEM = prod.vProd;
+    C170->VL_ITEM = prod.vProd + item.StNoValor;
     C170->VL_DESC = prod.vDesc;
     C170->IND_MOV = efd::TIndMovFisica::mfSim;
     C170->CST_ICMS = item.Cst;
@@ -487,7 +546,7 @@ void TGeracaoICMSIPI::gravaC170(const nfe::TDetCollectionItem& det, const TIcmsD
         C170->VL_ICMS = item.VlIcms;
         C170->VL_BC_ICMS_ST = outraUF ? item.VlBcIcmsSt : Currency();
         C170->VL_ICMS_ST = outraUF ? item.VlIcmsSt : Currency();
-        C170->ALIQ_ST = imposto.ICMS.pICMSST;
+        C170->ALIQ_ST = item.StSemCredito ? Currency() : imposto.ICMS.pICMSST;
     }
     C170->IND_APUR = efd::TApuracaoIPI::iaMensal;
     C170->CST_IPI = cstEntrada[0];
@@ -543,18 +602,58 @@ void TGeracaoICMSIPI::somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcm
     soma(c.VL_IPI, vIPI);
 }
 
-void TGeracaoICMSIPI::somaStDaUf(const QString& uf, bool outraUF, double vICMSST) {
+int TGeracaoICMSIPI::linhaStDaUf(const QString& uf) {
     const TColunasE200& c = m_colE200;
     int e = CdsE200.Locate(uf);
-    const bool nova = e < 0;
-    if (nova) {
+    if (e < 0) {
         e = CdsE200.Append();
         CdsE200.SetValue(e, c.UF, uf);
+        for (const int col : {c.VL_DEVOL_ST, c.VL_RESSARC_ST, c.VL_OUT_CRED_ST, c.VL_RETENCAO_ST})
+            CdsE200.SetValue(e, col, 0.0);
     }
     CdsE200.SetValue(e, c.DT_INI, m_opcoes.Inicio);
     CdsE200.SetValue(e, c.DT_FIN, m_opcoes.Final);
-    CdsE200.SetValue(e, c.VL_OUT_CRED_ST,
-                     outraUF ? (nova ? 0.0 : CdsE200.AsFloat(e, c.VL_OUT_CRED_ST)) + vICMSST : 0.0);
+    return e;
+}
+
+void TGeracaoICMSIPI::somaStDoGrupo(const QString& uf, const QString& cfop, double vlIcmsSt) {
+    const TColunasE200& c = m_colE200;
+    int col = -1;
+    if (cfop.startsWith(QLatin1Char('5')) || cfop.startsWith(QLatin1Char('6')))
+        col = c.VL_RETENCAO_ST;
+    else if (CfopDevolucaoSt(cfop))
+        col = c.VL_DEVOL_ST;
+    else if (cfop == QLatin1String("1603") || cfop == QLatin1String("2603"))
+        col = c.VL_RESSARC_ST;
+    else if (cfop.startsWith(QLatin1Char('1')) || cfop.startsWith(QLatin1Char('2')))
+        col = c.VL_OUT_CRED_ST;
+    if (col < 0 || vlIcmsSt == 0)
+        return;
+    const int e = linhaStDaUf(uf);
+    CdsE200.SetValue(e, col, platform::RoundABNT(CdsE200.AsFloat(e, col) + vlIcmsSt));
+}
+
+void TGeracaoICMSIPI::somaCreditoCompraSt(const QString& cfopFornecedor, const TIcmsDoItem& item) {
+    TCreditoCompraSt& r = m_creditoCompraSt[cfopFornecedor];
+    r.CfopEntrada = item.Cfop;
+    r.CstIcms = m_conversoes->CstIcms.Valor(cfopFornecedor);
+    r.Valor = RoundABNT(r.Valor + item.VlIcms.toDouble());
+}
+
+void TGeracaoICMSIPI::avisaCreditoCompraSt() {
+    QStringList cfops = m_creditoCompraSt.keys();
+    cfops.sort();
+    for (const QString& cfop : std::as_const(cfops)) {
+        const TCreditoCompraSt& r = m_creditoCompraSt.value(cfop);
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! A linha de sped_cfopconversao do CFOP %1 (entrada %2, CST_ICMS %3) escritura "
+                           "compras para revenda com substituição tributária com crédito de ICMS: %4 creditados no "
+                           "mês. Quem compra mercadoria com o ICMS retido por substituição não tem esse crédito: "
+                           "confira a linha (com CST_ICMS 60 a compra é escriturada sem crédito).")
+                .arg(cfop, r.CfopEntrada,
+                     r.CstIcms.isEmpty() ? QStringLiteral("vazio, que mantém o CST do fornecedor") : r.CstIcms,
+                     TextoValor(r.Valor)));
+    }
 }
 
 } // namespace icms_ipi

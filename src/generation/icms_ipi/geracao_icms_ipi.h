@@ -170,6 +170,22 @@ public:
     };
     static TApuracaoE110 ApuraE110(double D, double N);
 
+    // The ICMS-ST credit balance each state's E210 brings from the month
+    // before (VL_SLD_CRED_ANT_ST), by UF; a state not in it brings 0. A state
+    // with a balance and no document of the month still gets its E200.
+    QHash<QString, double> SaldoCredorAnteriorST;
+
+    // E210 amounts of one state from its balance brought forward (field 03)
+    // and the month's ICMS-ST of the analytic groups of its documents:
+    // returns (04), refunds (05), other entries (06) and exits (08).
+    struct TApuracaoE210 {
+        double VL_SLD_DEV_ANT_ST = 0;          // 11
+        double VL_ICMS_RECOL_ST = 0;           // 13
+        double VL_SLD_CRED_ST_TRANSPORTAR = 0; // 14
+    };
+    static TApuracaoE210 ApuraE210(double saldoAnterior, double devolucoes, double ressarcimentos,
+                                   double outrosCreditos, double retencao);
+
 private:
     // The conversion tables, read once per run (they don't change during it).
     struct TConversoes {
@@ -182,7 +198,7 @@ private:
         int CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_BC_ICMS_ST, VL_ICMS, VL_ICMS_ST, VL_IPI, CHAVE, VL_RED_BC;
     };
     struct TColunasE200 {
-        int UF, DT_INI, DT_FIN, VL_OUT_CRED_ST;
+        int UF, DT_INI, DT_FIN, VL_DEVOL_ST, VL_RESSARC_ST, VL_OUT_CRED_ST, VL_RETENCAO_ST;
     };
     struct TColunas1601 {
         int CNPJ_Participante, VALOR_ISS, VALOR_ICMS, VALOR_OUTROS;
@@ -212,6 +228,11 @@ private:
         QString Cfop; // a supplier's item: the store's conversion of its CFOP
         bool St60 = false;
         platform::Currency VlBcIcms, AliqIcms, VlIcms, VlBcIcmsSt, VlIcmsSt;
+        // An entry's ICMS-ST the store may not credit: written as part of the
+        // goods' value (StNoValor), with no ST amount; StSemCredito for an
+        // item that keeps its own ICMS (not code 60).
+        bool StSemCredito = false;
+        platform::Currency StNoValor;
         QString Grupo; // "CFOP|CST|rate"
         double VlOpr = 0;
         double VlRedBC = 0;
@@ -225,8 +246,20 @@ private:
     void gravaC170(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item, bool outraUF);
     // The item's values added to its analytic group (CdsItensSped).
     void somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item);
-    // The item's ICMS-ST added to the state `uf` of its party (CdsE200).
-    void somaStDaUf(const QString& uf, bool outraUF, double vICMSST);
+    // The row of the state `uf` in CdsE200 (added with zeros when new).
+    int linhaStDaUf(const QString& uf);
+    // A C190's ICMS-ST added to its party's state `uf` by its CFOP.
+    void somaStDoGrupo(const QString& uf, const QString& cfop, double vlIcmsSt);
+    // The ICMS credited on purchases for resale under ST, per conversion row
+    // (the supplier's CFOP), and the warning of each row at block C's end.
+    struct TCreditoCompraSt {
+        QString CfopEntrada;
+        QString CstIcms;
+        double Valor = 0;
+    };
+    void somaCreditoCompraSt(const QString& cfopFornecedor, const TIcmsDoItem& item);
+    void avisaCreditoCompraSt();
+    QHash<QString, TCreditoCompraSt> m_creditoCompraSt;
     void escreveTabelasItens();
     void log(const QString& separador, const QString& texto);
     bool inventarioEscolhido() const;
