@@ -213,6 +213,17 @@ TEST_F(OperacoesVarejo, E210DeCadaEstadoComOSaldoAnterior) {
     EXPECT_EQ(Linhas(f, "|E110|").value(0).section('|', 2, 2), "54,00");
     EXPECT_EQ(Linhas(f, "|E110|").value(0).section('|', 6, 6), "24,00");
     EXPECT_TRUE(Avisos().isEmpty()) << Avisos().join('\n').toStdString();
+
+    // Without SP's balance, 36,00 - 30,00 leaves 6,00 to pay, whose E250 the
+    // program does not write: a warning says so.
+    TGeracaoICMSIPI sem(db.db(), &log);
+    const QByteArray f2 = Gera(sem);
+    EXPECT_EQ(Linhas(f2, "|E210|1|"),
+              QStringList{"|E210|1|0,00|30,00|0,00|0,00|0,00|36,00|0,00|0,00|6,00|0,00|6,00|0,00|0,00|"});
+    const QStringList avisos = Avisos();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join('\n').toStdString();
+    EXPECT_TRUE(avisos[0].contains("para SP é 6,00")) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains("E250")) << avisos[0].toStdString();
 }
 
 // The E210 settlement: what is due when the retained ST passes the credits,

@@ -398,7 +398,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         C190->VL_ICMS_ST = outraUFDoDocumento ? valor(c.VL_ICMS_ST) : Currency();
         C190->VL_RED_BC = valor(c.VL_RED_BC);
         C190->VL_IPI = valor(c.VL_IPI);
-        if (!extemporaneo && NFe.Det.Count() > 0 && !ufParte.isEmpty() && ufParte != QLatin1String("EX"))
+        // by the participant's state: an NFC-e has none
+        if (!extemporaneo && modelo != 65 && NFe.Det.Count() > 0 && !ufParte.isEmpty() &&
+            ufParte != QLatin1String("EX"))
             somaStDoGrupo(ufParte, C190->CFOP, Currency(C190->VL_ICMS_ST).toDouble());
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
     }
