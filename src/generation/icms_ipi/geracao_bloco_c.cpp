@@ -9,6 +9,7 @@
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/leituraadiante.h"
+#include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
@@ -72,6 +73,9 @@ QString CstComOrigem(nfe::TpcnOrigemMercadoria orig, const QString& codigo) {
         return codigo;
     return nfe::OrigToStr(orig) + codigo;
 }
+
+// The walk's flag of a received row with XML, whose items register 0200 lists.
+constexpr int kRecebidaComXml = 1;
 
 bool EhModeloNFe(const QString& modelo) {
     const QString m = modelo.trimmed();
@@ -143,12 +147,13 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     // from: the database tells them apart with its own comparison.
     QVariantMap paramsLinhas = params;
     paramsLinhas.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Entrada"));
-    QSqlQuery q =
-        platform::AbreConsulta(m_db,
-                               QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero, CASE WHEN Origem = "
-                                              ":ORIGEM AND XML IS NOT NULL THEN 1 ELSE 0 END") +
-                                   filtro + QStringLiteral(" ORDER BY ID"),
-                               paramsLinhas);
+    QSqlQuery q = platform::AbreConsulta(
+        m_db,
+        QStringLiteral("SELECT ") +
+            geracao::ColunasDoMes(QStringLiteral("CASE WHEN Origem = :ORIGEM AND XML IS NOT NULL THEN %1 ELSE 0 END")
+                                      .arg(kRecebidaComXml)) +
+            filtro + QStringLiteral(" ORDER BY ID"),
+        paramsLinhas);
     m_acomp->MostraProgresso(total);
     bool ok = true;
     m_falhaBlocoC.clear();
@@ -158,45 +163,35 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         ok = false;
     };
     // Every row's XML is read as NF-e, ahead of the row being treated.
-    geracao::TLeituraAdiante leitura(q, 2, [](const QList<QVariant>&) { return true; });
+    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, [](const QList<QVariant>&) { return true; });
     while (ok && leitura.Proxima()) {
         m_acomp->ProcessaEventos();
-        const QString origem = leitura.Valor(0).toString();
-        const QString modelo = leitura.Valor(1).toString();
-        const QString situacao = leitura.Valor(3).toString();
-        const QVariant& coluna = leitura.Valor(2);
-        // the text of the stored XML, made only for a message
-        const auto xml = [&] { return coluna.isNull() ? QString() : importacao::TextoDaColuna(coluna); };
-        const bool documentoNFe = EhModeloNFe(modelo);
+        const geracao::TLinhaDoMes linha = geracao::LinhaDoMes(leitura);
+        const bool documentoNFe = EhModeloNFe(linha.Modelo);
         nfe::TNotasFiscais* carregada = nullptr;
         try {
             carregada = &leitura.NotasFiscais();
         } catch (const std::exception& e) {
             if (!documentoNFe)
                 throw;
-            const QString mensagem = QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe "
-                                                    "o XML do documento novamente.")
-                                         .arg(importacao::IdentificaDocumento(modelo, leitura.Valor(4).toString(), xml()),
-                                              geracao::CausaDoErro(e));
+            const QString mensagem = linha.MensagemXmlIlegivel(geracao::CausaDoErro(e));
             falha(mensagem, mensagem);
             break;
         }
         nfe::TNotasFiscais& lista = *carregada;
         if (documentoNFe && lista.Count() == 0) {
-            const QString mensagem = QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
-                                                    "NF-e. Importe o XML do documento novamente.")
-                                         .arg(importacao::IdentificaDocumento(modelo, leitura.Valor(4).toString(), xml()));
+            const QString mensagem = linha.MensagemXmlSemNFe();
             falha(mensagem, mensagem);
             break;
         }
-        if (leitura.Valor(5).toInt() == 1)
-            guardaItensRecebidos(lista, situacao == QLatin1String("AUTORIZADA"));
+        if (linha.Marcas == kRecebidaComXml)
+            guardaItensRecebidos(lista, linha.Situacao == QLatin1String("AUTORIZADA"));
         CdsItensSped.EmptyDataSet();
         for (int i = 0; ok && i < lista.Count(); ++i) {
             m_acomp->ProcessaEventos();
             const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
             try {
-                trataDocumento(NFe, origem, situacao);
+                trataDocumento(NFe, linha);
             } catch (const TErroDocumento& e) {
                 falha(e.Mensagem, e.Mensagem);
             } catch (const TErroItem& e) {
@@ -205,7 +200,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
                 if (platform::EhConexaoPerdida(e))
                     throw;
                 falha(geracao::CausaDoErro(e), QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
-                                                   QStringLiteral(".......ORIGEM:  ") + origem);
+                                                   QStringLiteral(".......ORIGEM:  ") + linha.Origem);
             }
         }
         m_acomp->AvancaProgresso();
@@ -219,8 +214,10 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     return ok;
 }
 
-void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao) {
+void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha) {
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
+    const QString& origem = linha.Origem;
+    const QString& situacao = linha.Situacao;
     const bool entrada = origem == QLatin1String("Entrada");
     const bool saida = origem == QLatin1String("Saida");
     const int modelo = NFe.Ide.modelo;

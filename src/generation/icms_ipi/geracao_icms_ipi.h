@@ -31,6 +31,10 @@ class TNFe;
 class TNotasFiscais;
 } // namespace nfe
 
+namespace geracao {
+struct TLinhaDoMes;
+} // namespace geracao
+
 namespace icms_ipi {
 
 // The window's choices, read at generation time.
@@ -195,7 +199,7 @@ private:
     // `autorizada`: the row's situation; a supplier's cancelled document gives no item.
     void guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada);
     void carregaConversoes();
-    void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
+    void trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha);
     // What one item of a document books of ICMS: its code and CFOP in the
     // file, its bases and amounts (none of its own for code 60, ICMS charged
     // before), the analytic group it joins and that group's values.
