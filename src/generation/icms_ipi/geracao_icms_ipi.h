@@ -200,6 +200,8 @@ private:
     void guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada);
     void carregaConversoes();
     void trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha);
+    // The C100 of a voided number (COD_SIT 05) of a period before 2023.
+    void gravaInutilizado(const geracao::TLinhaDoMes& linha);
     // What one item of a document books of ICMS: its code and CFOP in the
     // file, its bases and amounts (none of its own for code 60, ICMS charged
     // before), the analytic group it joins and that group's values.
