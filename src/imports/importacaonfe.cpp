@@ -81,11 +81,13 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
 // What the walk's file reader found in a file: its NF-e documents (with the
 // events beside them), events alone, or nothing to import, and why.
 struct TConteudoArquivo {
-    enum class Tipo { Documentos, SoEventos, Recusado };
+    enum class Tipo { Documentos, SoEventos, Inutilizacoes, Recusado };
     Tipo tipo = Tipo::Recusado;
     QString motivo;                   // why it is not imported (Recusado)
-    QList<nfe::TEventoNFe> eventos{}; // the file's events (Documentos, SoEventos)
+    QList<nfe::TEventoNFe> eventos{}; // the file's events (Documentos, SoEventos, Inutilizacoes)
     QStringList chaves{};             // the access keys of its NF-e, in order (Documentos)
+    // its answers voiding numbers (Inutilizacoes; beside NF-e, Documentos)
+    QList<nfe::TInutilizacaoNFe> inutilizacoes{};
 };
 
 TConteudoArquivo recusado(QString motivo) {
@@ -122,6 +124,8 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
         notas.LoadFromFileData(dados, caminho, true);
         if (!notas.BemFormado())
             return recusado(QStringLiteral("XML malformado"));
+        if (notas.Documentos() == 0 && !notas.Inutilizacoes().isEmpty())
+            return {TConteudoArquivo::Tipo::Inutilizacoes, {}, notas.Eventos(), {}, notas.Inutilizacoes()};
         if (notas.Documentos() == 0) {
             QList<nfe::TEventoNFe> eventos = notas.Eventos();
             if (!eventos.isEmpty()) {
@@ -150,7 +154,7 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
                 return recusado(std::move(motivo));
             chaves << NFe.infNFe.ID.mid(3, 44);
         }
-        return {TConteudoArquivo::Tipo::Documentos, {}, notas.Eventos(), std::move(chaves)};
+        return {TConteudoArquivo::Tipo::Documentos, {}, notas.Eventos(), std::move(chaves), notas.Inutilizacoes()};
     } catch (const platform::Exception& e) {
         return recusado(e.message());
     } catch (const std::bad_alloc&) {
@@ -178,6 +182,73 @@ QString SituacaoDoStatus(int cStat) {
     default:
         return {};
     }
+}
+
+QString IdentificaInutilizacao(const nfe::TInutilizacaoNFe& i) {
+    const auto ou = [](const QString& v) { return v.isEmpty() ? QStringLiteral("não informado") : v; };
+    return QStringLiteral("modelo %1, série %2, números %3 a %4")
+        .arg(ou(i.mod), ou(i.serie), ou(i.nNFIni), ou(i.nNFFin));
+}
+
+TFaixaInutilizada FaixaInutilizada(const nfe::TInutilizacaoNFe& i, const QString& cnpjLoja) {
+    TFaixaInutilizada f;
+    const auto recusa = [&f](QString motivo) {
+        f.Motivo = std::move(motivo);
+        return f;
+    };
+    // A whole number of digits only, from `minimo` to `maximo`; -1 otherwise.
+    const auto numero = [](const QString& texto, qint64 minimo, qint64 maximo) -> qint64 {
+        const bool digitos = !texto.isEmpty() && texto.size() <= 9 &&
+                             std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const qint64 v = digitos ? texto.toLongLong() : -1;
+        return v >= minimo && v <= maximo ? v : -1;
+    };
+    if (!i.OutroDocumento.isEmpty())
+        return recusa(QStringLiteral("a inutilização está dentro de outro documento fiscal, %1: não vale para "
+                                     "nenhuma NF-e")
+                          .arg(i.OutroDocumento));
+    if (i.cStat == 0)
+        return recusa(QStringLiteral("o arquivo traz o pedido de inutilização sem a resposta da SEFAZ (sem cStat): "
+                                     "importe o arquivo da resposta (procInutNFe ou retInutNFe)"));
+    if (i.cStat != 102)
+        return recusa(QStringLiteral("a SEFAZ não homologou a inutilização (cStat %1%2): só a de cStat 102 inutiliza "
+                                     "os números")
+                          .arg(i.cStat)
+                          .arg(i.xMotivo.isEmpty() ? QString() : QStringLiteral(", ") + i.xMotivo));
+    if (cnpjLoja.isEmpty() ||
+        i.CNPJ.rightJustified(14, QLatin1Char('0')) != cnpjLoja.rightJustified(14, QLatin1Char('0')))
+        return recusa(QStringLiteral("a inutilização é do CNPJ %1, e não do da loja (%2): só a loja que emite "
+                                     "inutiliza os seus números")
+                          .arg(i.CNPJ.isEmpty() ? QStringLiteral("não informado") : i.CNPJ, cnpjLoja));
+    if (i.mod != QLatin1String("55") && i.mod != QLatin1String("65"))
+        return recusa(QStringLiteral("o modelo \"%1\" não é de NF-e (55) nem de NFC-e (65)").arg(i.mod));
+    const qint64 serie = numero(i.serie, 0, 999);
+    if (serie < 0)
+        return recusa(QStringLiteral("a série \"%1\" não é um número de 0 a 999").arg(i.serie));
+    const qint64 inicio = numero(i.nNFIni, 1, 999999999), fim = numero(i.nNFFin, 1, 999999999);
+    if (inicio < 0 || fim < inicio)
+        return recusa(QStringLiteral("a faixa de números \"%1\" a \"%2\" não é uma faixa de 1 a 999999999")
+                          .arg(i.nNFIni, i.nNFFin));
+    if (fim - inicio + 1 > LimiteInutilizados)
+        return recusa(QStringLiteral("a faixa de %1 a %2 tem %3 números, mais que os %4 que o sistema grava de uma "
+                                     "inutilização: confira o pedido (uma faixa tão grande costuma ser um número "
+                                     "digitado errado)")
+                          .arg(inicio)
+                          .arg(fim)
+                          .arg(fim - inicio + 1)
+                          .arg(LimiteInutilizados));
+    const QDateTime data = QDateTime::fromString(i.dhRecbto.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!data.isValid())
+        return recusa(i.dhRecbto.isEmpty()
+                          ? QStringLiteral("a resposta da SEFAZ não traz a data do registro (dhRecbto)")
+                          : QStringLiteral("a data do registro da resposta (dhRecbto) \"%1\" não é uma data e hora")
+                                .arg(i.dhRecbto));
+    f.Modelo = i.mod.toInt();
+    f.Serie = static_cast<int>(serie);
+    f.Inicio = inicio;
+    f.Fim = fim;
+    f.Data = data;
+    return f;
 }
 
 QString LinhaCancelamento(const TLinhaImportada& linha) {
@@ -233,6 +304,10 @@ private:
     std::optional<TResultadoImportacao> importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
                                                        const QString& nome);
     std::optional<TResultadoImportacao> importaDocumento(const nfe::NotaFiscal& nota, const QString& nome);
+    void importaInutilizacoes(const TConteudoArquivo& conteudo, const QString& nome);
+    // Stores the numbers of one answer voiding them: how many were stored
+    // and how many were stored already as voided.
+    std::pair<int, int> guardaInutilizados(const TFaixaInutilizada& faixa, const QString& xml, const QString& nome);
     void guardaDocumento(const TDocumentoImportado& doc, bool comModelo, const QString& nome);
     void recusaConflito(const TDocumentoImportado& doc, const TLinhaImportada& guardada, const QString& nome);
     void naoImportado(const QString& nome, const QString& numero, const QString& motivo, bool naLeitura);
@@ -366,6 +441,18 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
         Registra(m_log, m_sep, LinhaBytesWin1252(nome, fora.Bytes, fora.Linha, fora.Declarada));
         ++m_avisos;
     }
+    if (conteudo.tipo == TConteudoArquivo::Tipo::Inutilizacoes) {
+        importaInutilizacoes(conteudo, nome);
+        return std::nullopt;
+    }
+    for (const nfe::TInutilizacaoNFe& i : conteudo.inutilizacoes) {
+        // Beside NF-e an answer voiding numbers is no file of its own.
+        Registra(m_log, m_sep,
+                 QStringLiteral("Inutilização do arquivo %1 não importada (%2): o arquivo traz NF-e, e uma resposta de "
+                                "inutilização só é lida num arquivo dela, sem NF-e")
+                     .arg(nome, IdentificaInutilizacao(i)));
+        ++m_avisos;
+    }
     if (conteudo.tipo == TConteudoArquivo::Tipo::SoEventos) {
         // A file of events alone: its cancellations applied at the end.
         const int indice = static_cast<int>(m_arquivosEventos.size());
@@ -465,6 +552,103 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::Not
     return std::nullopt;
 }
 
+// A file of answers voiding numbers: each answer's numbers stored as voided
+// ones, in the issued imports only; a refused answer named with why. The
+// file counts once: a file of voided numbers stored when it stored one, else
+// stored already when its numbers were, else a file not imported.
+void TPasseioNFe::importaInutilizacoes(const TConteudoArquivo& conteudo, const QString& nome) {
+    if (m_tipo == TTipoImportacao::Entrada) {
+        RegistraArquivoIgnorado(m_log, m_sep, nome,
+                                QStringLiteral("o arquivo é a resposta da SEFAZ a um pedido de inutilização de "
+                                               "numeração, que é da loja que emite: importe-o com \"Importar XML "
+                                               "NF-e/NFC-e Saída\""));
+        ++m_c.Ignorados;
+        return;
+    }
+    for (const nfe::TEventoNFe& e : conteudo.eventos)
+        naoAplicado(nome, e.chNFe,
+                    QStringLiteral("o evento está num arquivo de inutilização de numeração, que não traz NF-e"));
+    const bool varias = conteudo.inutilizacoes.size() > 1;
+    int gravados = 0, repetidos = 0;
+    const int deixadosAntes = m_c.InutilizadosDeixados;
+    QString motivoDoArquivo;
+    for (const nfe::TInutilizacaoNFe& i : conteudo.inutilizacoes) {
+        const TFaixaInutilizada faixa = FaixaInutilizada(i, m_loja.CNPJ_COMPLETO);
+        if (!faixa.Motivo.isEmpty()) {
+            if (varias)
+                Registra(m_log, m_sep,
+                         QStringLiteral("Inutilização do arquivo %1 não importada (%2): %3")
+                             .arg(nome, IdentificaInutilizacao(i), faixa.Motivo));
+            else
+                motivoDoArquivo = faixa.Motivo;
+            continue;
+        }
+        const auto [novos, jaGravados] = guardaInutilizados(faixa, i.XML, nome);
+        gravados += novos;
+        repetidos += jaGravados;
+    }
+    if (gravados > 0) {
+        ++m_c.ArquivosInutilizacao;
+        return;
+    }
+    if (repetidos > 0) {
+        ++m_c.Repetidos;
+        return;
+    }
+    if (motivoDoArquivo.isEmpty())
+        motivoDoArquivo = m_c.InutilizadosDeixados > deixadosAntes
+                              ? QStringLiteral("todos os números que ele inutiliza estão gravados como documentos")
+                              : QStringLiteral("nenhuma das %1 inutilizações do arquivo foi importada")
+                                    .arg(conteudo.inutilizacoes.size());
+    Registra(m_log, m_sep, QStringLiteral("Arquivo %1 não importado: %2").arg(nome, motivoDoArquivo));
+    ++m_c.Ignorados;
+}
+
+std::pair<int, int> TPasseioNFe::guardaInutilizados(const TFaixaInutilizada& faixa, const QString& xml,
+                                                    const QString& nome) {
+    TDocumentoImportado doc;
+    doc.Origem = kSaida;
+    doc.Modelo = faixa.Modelo;
+    doc.Data_Emissao = faixa.Data;
+    doc.Situacao = kSituacaoInutilizada;
+    doc.XML = xml;
+    doc.Loja = m_loja.COD_LOJA;
+    int gravados = 0, repetidos = 0;
+    for (qint64 n = faixa.Inicio; n <= faixa.Fim; ++n) {
+        if ((n - faixa.Inicio) % 100 == 99)
+            m_log.ProcessaEventos();
+        doc.Numero = QString::number(n);
+        doc.Documento = DocumentoInutilizado(m_loja.CNPJ_COMPLETO, faixa.Modelo, faixa.Serie, n);
+        noBanco(nome, [&] {
+            const TInsercao r = m_tabela.InsereInutilizado(doc);
+            switch (r.Resultado) {
+            case TInsercao::TResultado::Inserida:
+                ++gravados;
+                ++m_c.InutilizadosGravados;
+                break;
+            case TInsercao::TResultado::JaGravada:
+                ++repetidos;
+                ++m_c.InutilizadosRepetidos;
+                break;
+            case TInsercao::TResultado::Conflito:
+                // The authority voids no number it authorised: one of the
+                // two texts is not what happened, and the document stays.
+                Registra(m_log, m_sep,
+                         QStringLiteral("Número inutilizado não gravado, do arquivo %1: o número %2 (modelo %3, série "
+                                        "%4) já está gravado como documento (%5, situação %6), que foi mantido; a "
+                                        "SEFAZ não inutiliza um número que autorizou: confira os dois")
+                             .arg(nome, doc.Numero, QString::number(faixa.Modelo), QString::number(faixa.Serie),
+                                  IdentificaDocumento(r.Linha.Modelo, r.Linha.Numero, r.Linha.XML),
+                                  r.Linha.Situacao.trimmed()));
+                ++m_avisos;
+                ++m_c.InutilizadosDeixados;
+                break;
+            }
+        });
+    }
+    return {gravados, repetidos};
+}
+
 // Stores a new document, counting it or its duplicate; a cancelled one found
 // stored as another situation cancels the stored row, and counts as stored
 // already. One whose number is stored under another key is refused.
@@ -492,6 +676,16 @@ void TPasseioNFe::guardaDocumento(const TDocumentoImportado& doc, bool comModelo
 // of the two texts is not the document. The stored row stays, and the
 // NF-e's own cancellation does not act.
 void TPasseioNFe::recusaConflito(const TDocumentoImportado& doc, const TLinhaImportada& guardada, const QString& nome) {
+    if (guardada.Situacao == kSituacaoInutilizada) {
+        naoImportado(
+            nome, doc.Numero,
+            QStringLiteral("o número da NF-e de chave %1 (modelo %2, série %3, número %4) está gravado nesta "
+                           "loja como inutilizado, pela resposta da SEFAZ à inutilização, que foi mantida; a "
+                           "SEFAZ não autoriza um número inutilizado: confira os dois")
+                .arg(doc.Chave, QString::number(doc.Modelo), QString::number(doc.Chave.mid(22, 3).toInt()), doc.Numero),
+            false);
+        return;
+    }
     naoImportado(nome, doc.Numero,
                  QStringLiteral("a NF-e de chave %1 tem o emitente, o modelo, a série e o número (modelo %2, série %3, "
                                 "número %4) da NF-e já gravada nesta loja com a chave %5; a SEFAZ não autoriza duas "

@@ -4,12 +4,14 @@
 #include "logimportacao.h"
 #include "tabelaimportada.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 namespace nfe {
 class TNFe;
+struct TInutilizacaoNFe;
 } // namespace nfe
 
 namespace importacao {
@@ -46,6 +48,27 @@ QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
 // and control characters in texts, which the NF-e reader takes as they come:
 // the check is about the markup, so a truncated file or another format fails.
 bool XmlBemFormado(const QString& texto);
+
+// The numbers an answer voiding them (inutilização) gives the issued
+// imports, or why it is not imported (Motivo, in Portuguese; empty when it
+// is): an answer outside every other fiscal document, of cStat 102, of the
+// store's CNPJ `cnpjLoja`, of model 55 or 65, a series of 0 to 999, a range
+// of 1 to LimiteInutilizados numbers between 1 and 999999999, and the
+// answer's date (dhRecbto, read as written, its offset aside).
+struct TFaixaInutilizada {
+    QString Motivo;
+    int Modelo = 0;
+    int Serie = 0;
+    qint64 Inicio = 0;
+    qint64 Fim = 0;
+    QDateTime Data;
+};
+// The most numbers one answer stores: a range beyond it is mostly a number
+// mistyped in the request, and each number is a row (and a line of a file).
+inline constexpr qint64 LimiteInutilizados = 10000;
+TFaixaInutilizada FaixaInutilizada(const nfe::TInutilizacaoNFe& inutilizacao, const QString& cnpjLoja);
+// "modelo 65, série 1, números 3003 a 3005" of an answer, as written.
+QString IdentificaInutilizacao(const nfe::TInutilizacaoNFe& inutilizacao);
 
 // Files over this size are not read: an authorised NF-e is far below it.
 inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
@@ -108,9 +131,17 @@ inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
 // cancellation beside it read into it), a duplicate or a conflict judged
 // for it alone and a refused one named with its number and the file ("NF-e
 // nº ... do arquivo ... não importada"), until one of the wrong direction or
-// without authorisation ends the walk after those before it. The end line
-// (LinhaFinal) gives the files of the folder, what became of each (a file of
-// several once per NF-e), and apart from them what the events did. Rows
+// without authorisation ends the walk after those before it. A file without
+// NF-e holding the tax authority's answers voiding numbers
+// (nfe::TInutilizacaoNFe) is read by the issued imports only (the received
+// one passes it over by name): each answer that FaixaInutilizada takes
+// stores each of its numbers once (TTabelaImportada::InsereInutilizado), a
+// number the store holds as a document is left and named, and any other
+// answer is named with why; beside NF-e such an answer is named and left. An
+// NF-e of a number stored as voided is a file not imported, named. The end
+// line (LinhaFinal) gives the files of the folder, what became of each (a
+// file of several once per NF-e), and apart from them what the events did and
+// the voided numbers. Rows
 // stored before the import ends, in any way, stay.
 class TImportacaoNFe {
 public:

@@ -16,10 +16,14 @@ const QString kProcesso = QStringLiteral("Limpar XML Importado");
 
 } // namespace
 
-QString PerguntaLimpeza(int linhas) {
+QString PerguntaLimpeza(int linhas, int inutilizados) {
     const QString quais = linhas == 1 ? QStringLiteral("Será excluído 1 documento importado")
                                       : QStringLiteral("Serão excluídos %1 documentos importados").arg(linhas);
-    return quais + QStringLiteral(" (NF-e, NFC-e e NFS-e de todas as lojas). Deseja continuar?");
+    const QString deles = inutilizados <= 0   ? QString()
+                          : inutilizados == 1 ? QStringLiteral(", 1 deles um número inutilizado")
+                                              : QStringLiteral(", %1 deles números inutilizados").arg(inutilizados);
+    return quais + QStringLiteral(" (NF-e, NFC-e e NFS-e de todas as lojas") + deles +
+           QStringLiteral("). Deseja continuar?");
 }
 
 QString PerguntaLimpezaRecontada(int antes, int agora) {
@@ -34,7 +38,7 @@ bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo, platform::TA
     using UI = platform::UserInterface;
     const TTabelaImportada tabela(conexao);
     int linhas = tabela.Conta();
-    QString pergunta = PerguntaLimpeza(linhas);
+    QString pergunta = PerguntaLimpeza(linhas, linhas > 0 ? tabela.ContaInutilizados() : 0);
     for (;;) {
         if (linhas == 0) {
             platform::ShowMessage(QStringLiteral("Não há XML importado para limpar."));

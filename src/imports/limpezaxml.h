@@ -28,8 +28,9 @@ bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo, platform::TA
 // The same without a log.
 bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo);
 
-// The question of the clear command for `linhas` rows.
-QString PerguntaLimpeza(int linhas);
+// The question of the clear command for `linhas` rows, `inutilizados` of
+// them voided numbers (said only when there are any).
+QString PerguntaLimpeza(int linhas, int inutilizados = 0);
 
 // The question asked again when the rows went from `antes` to `agora` while
 // the user answered.

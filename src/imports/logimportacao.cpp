@@ -1,6 +1,5 @@
 #include "logimportacao.h"
 
-
 #include <QDateTime>
 #include <QStringList>
 
@@ -66,8 +65,8 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
     // Every file of the folder, also those passed over unread; a walk that
     // stopped counted part of them. A file of several NF-e is counted once
     // per NF-e.
-    const int contados = c.Gravados + c.Repetidos + c.ArquivosEventos + c.RecebidasDeixadas + c.NFeNaoImportadas +
-                         c.Ignorados - c.NFeDosLotes + c.Lotes;
+    const int contados = c.Gravados + c.Repetidos + c.ArquivosEventos + c.ArquivosInutilizacao + c.RecebidasDeixadas +
+                         c.NFeNaoImportadas + c.Ignorados - c.NFeDosLotes + c.Lotes;
     QString arquivosDaPasta = c.NaPasta > contados
                                   ? QStringLiteral("%1 de %2 arquivos da pasta lidos").arg(contados).arg(c.NaPasta)
                                   : quantos(contados, "arquivo na pasta", "arquivos na pasta");
@@ -78,6 +77,9 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
                          quantos(c.Repetidos, "já gravado", "já gravados")};
     if (c.ArquivosEventos > 0)
         arquivos << quantos(c.ArquivosEventos, "arquivo de eventos aplicado", "arquivos de eventos aplicados");
+    if (c.ArquivosInutilizacao > 0)
+        arquivos << quantos(c.ArquivosInutilizacao, "arquivo de inutilização gravado",
+                            "arquivos de inutilização gravados");
     if (c.RecebidasDeixadas > 0)
         arquivos << quantos(c.RecebidasDeixadas, "NF-e recebida cancelada ou denegada",
                             "NF-e recebidas canceladas ou denegadas");
@@ -93,6 +95,17 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
         fim + QStringLiteral(": ") + arquivosDaPasta + QStringLiteral(": ") + arquivos.join(QStringLiteral(", "));
     if (!eventos.isEmpty())
         texto += QStringLiteral("; eventos: ") + eventos.join(QStringLiteral(", "));
+    QStringList inutilizados;
+    if (c.InutilizadosGravados > 0)
+        inutilizados << quantos(c.InutilizadosGravados, "gravado", "gravados") +
+                            QStringLiteral(" (entram só nos arquivos de períodos anteriores a 2023)");
+    if (c.InutilizadosRepetidos > 0)
+        inutilizados << quantos(c.InutilizadosRepetidos, "já gravado", "já gravados");
+    if (c.InutilizadosDeixados > 0)
+        inutilizados << quantos(c.InutilizadosDeixados, "deixado (já gravado como documento)",
+                                "deixados (já gravados como documento)");
+    if (!inutilizados.isEmpty())
+        texto += QStringLiteral("; números inutilizados: ") + inutilizados.join(QStringLiteral(", "));
     return texto;
 }
 

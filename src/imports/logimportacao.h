@@ -75,6 +75,14 @@ struct TContagemImportacao {
     int Lotes = 0;
     int NFeDosLotes = 0;
     int NFeNaoImportadas = 0;
+    // The issued imports' files of the tax authority's answers voiding
+    // numbers that stored a number (ArquivosInutilizacao), and the numbers
+    // of such answers: stored, found stored already as voided, and left
+    // because the store holds a document of that number (each named).
+    int ArquivosInutilizacao = 0;
+    int InutilizadosGravados = 0;
+    int InutilizadosRepetidos = 0;
+    int InutilizadosDeixados = 0;
 };
 
 // The NFS-e import's end text with its counts: "<fim>: 2 documentos
@@ -106,7 +114,14 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 // arquivo não importado" (the three other files and the 50 NF-e); only such
 // a file's NF-e are "NF-e não importadas" (a file of several refused whole
 // is one file not imported). The cancellations (stored rows set to
-// "CANCELADA") and the events not applied are no files.
+// "CANCELADA") and the events not applied are no files. A file of answers
+// voiding numbers that stored a number is "1 arquivo de inutilização
+// gravado" (one that stored none, its numbers all stored already as voided,
+// is "já gravado"); its numbers follow the events, each figure only when
+// above zero, with the word that they enter only the files of periods before
+// 2023: "; números inutilizados: 3 gravados (entram só nos arquivos de
+// períodos anteriores a 2023), 1 já gravado, 1 deixado (já gravado como
+// documento)".
 QString FimComArquivos(const QString& fim, const TContagemImportacao& contagem);
 
 // The name of a command as its start line gives it: "SPED ICMS/IPI

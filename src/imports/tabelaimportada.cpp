@@ -66,7 +66,7 @@ const std::vector<TColunaImportada>& ColunasImportadas() {
         {"CNPJ_CPF", "VARCHAR(30)", "VARCHAR(30)", 0, [](D d) { return textoDe(d.CNPJ_CPF); }},
         {"Razao_Social", "VARCHAR(255)", "VARCHAR(255)", 0, [](D d) { return textoDe(d.Razao_Social); }},
         {"Loja", "INTEGER", "INTEGER", 0, [](D d) { return QVariant(d.Loja); }},
-        {"Documento", "VARCHAR(28)", "VARCHAR(28)", 1, [](D d) { return textoDe(DocumentoDoXml(d.XML)); }},
+        {"Documento", "VARCHAR(28)", "VARCHAR(28)", 1, [](D d) { return textoDe(d.Documento.isEmpty() ? DocumentoDoXml(d.XML) : d.Documento); }},
         {"Referencias", "VARCHAR(1000) CHARACTER SET ASCII", "VARCHAR(1000) CHARACTER SET ascii", 2, [](D d) { return textoDe(ReferenciasDoXml(d.XML)); }},
     };
     // clang-format on
@@ -278,15 +278,19 @@ namespace {
 
 // The first of the rows read (by ID) that has the document's emitter, model,
 // series and number under another key, with the number and model of the key
-// in its columns.
-TLinhaImportada conflitoEntre(const QList<TLinhaImportada>& linhas, const TDocumentoImportado& doc) {
+// in its columns; or, among rows read by the key's Documento
+// (`doDocumento`), a voided number of it.
+TLinhaImportada conflitoEntre(const QList<TLinhaImportada>& linhas, const TDocumentoImportado& doc, bool doDocumento) {
     const QString documento = documentoDaChave(doc.Chave);
     const QString numero = QString::number(documento.mid(19, 9).toLongLong());
     const QString modelo = QString::number(documento.mid(14, 2).toInt());
     for (const TLinhaImportada& l : linhas) {
+        if (l.Numero != numero || l.Modelo != modelo)
+            continue;
+        if (doDocumento && l.Situacao == kSituacaoInutilizada)
+            return l;
         const QString guardada = ChaveDoXml(l.XML);
-        if (l.Numero == numero && l.Modelo == modelo && guardada != doc.Chave &&
-            documentoDaChave(guardada) == documento)
+        if (guardada != doc.Chave && documentoDaChave(guardada) == documento)
             return l;
     }
     return {};
@@ -303,7 +307,7 @@ TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc
         return {};
     const QString indexado = documentoIndexado(doc.Chave);
     if (!indexado.isEmpty())
-        return conflitoEntre(linhasDoDocumento(indexado, doc.Loja), doc);
+        return conflitoEntre(linhasDoDocumento(indexado, doc.Loja), doc, true);
     // A key of other characters has all the rows of its number read.
     const std::shared_ptr<QSqlQuery> q =
         consulta(kColunasLinha + QStringLiteral("Numero = :NUMERO AND Modelo = :MODELO AND ") + kDaLoja +
@@ -315,7 +319,7 @@ TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc
     while (platform::ProximaLinha(*q))
         linhas << linhaDe(*q);
     platform::TerminaVigiado(*q);
-    return conflitoEntre(linhas, doc);
+    return conflitoEntre(linhas, doc, false);
 }
 
 TInsercao TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const {
@@ -339,11 +343,27 @@ TInsercao TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool co
     // number, or rows that only hold the text somewhere.
     if (TLinhaImportada achada = Procura(doc, comModelo); achada.ID != 0)
         return {TInsercao::TResultado::JaGravada, achada};
-    const TLinhaImportada outra = doDocumento.isEmpty() ? ProcuraConflito(doc) : conflitoEntre(doDocumento, doc);
+    const TLinhaImportada outra = doDocumento.isEmpty() ? ProcuraConflito(doc) : conflitoEntre(doDocumento, doc, true);
     if (outra.ID != 0)
         return {TInsercao::TResultado::Conflito, outra};
     Insere(doc);
     return {};
+}
+
+TInsercao TTabelaImportada::InsereInutilizado(const TDocumentoImportado& doc) const {
+    AtualizaEstrutura();
+    const QVariantMap valores{{QStringLiteral(":DOCUMENTO"), doc.Documento}, {QStringLiteral(":LOJA"), doc.Loja}};
+    if (insereSeAusente(doc, kDoDocumento, valores))
+        return {};
+    const QList<TLinhaImportada> linhas = linhasDoDocumento(doc.Documento, doc.Loja);
+    if (linhas.isEmpty()) {
+        Insere(doc);
+        return {};
+    }
+    for (const TLinhaImportada& l : linhas)
+        if (l.Situacao == kSituacaoInutilizada)
+            return {TInsercao::TResultado::JaGravada, l};
+    return {TInsercao::TResultado::Conflito, linhas.first()};
 }
 
 QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int loja) const {
@@ -635,6 +655,15 @@ int TTabelaImportada::Conta() const {
     return n;
 }
 
+int TTabelaImportada::ContaInutilizados() const {
+    QSqlQuery q = platform::AbreConsulta(
+        m_db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Situacao = :SITUACAO"),
+        {{QStringLiteral(":SITUACAO"), kSituacaoInutilizada}}, true);
+    const int n = q.isValid() ? q.value(0).toInt() : 0;
+    platform::TerminaVigiado(q);
+    return n;
+}
+
 void TTabelaImportada::LimpaTudo() const {
     platform::AbreConsulta(m_db, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
 }
@@ -672,6 +701,12 @@ QString ChaveDoXml(const QString& xml) {
 
 QString DocumentoDoXml(const QString& xml) {
     return documentoIndexado(ChaveDoXml(xml));
+}
+
+QString DocumentoInutilizado(const QString& cnpj, int modelo, int serie, qint64 numero) {
+    return cnpj.rightJustified(14, QLatin1Char('0')) + QString::number(modelo).rightJustified(2, QLatin1Char('0')) +
+           QString::number(serie).rightJustified(3, QLatin1Char('0')) +
+           QString::number(numero).rightJustified(9, QLatin1Char('0'));
 }
 
 // The NFref groups of the document's ide as the NF-e reader reads them; a

@@ -38,7 +38,19 @@ struct TDocumentoImportado {
     QString Razao_Social;
     int Loja = 0;
     QString Chave; // access key (44 digits); not a column, read back from XML
+    // The Documento column when the XML names no single document (a voided
+    // number: its answer voids a range); empty: DocumentoDoXml of the XML.
+    QString Documento;
 };
+
+// The situation of a row that stands for a number the tax authority voided
+// at the store's request (inutilização): no document, never issued.
+inline const QString kSituacaoInutilizada = QStringLiteral("INUTILIZADA");
+
+// The Documento column of a voided number: the emitter, the model in two
+// digits, the series in three and the number in nine (what characters 7 to
+// 34 of an access key of that number would be).
+QString DocumentoInutilizado(const QString& cnpj, int modelo, int serie, qint64 numero);
 
 // The Documento column of a stored XML: characters 7 to 34 of its access
 // key (ChaveDoXml), the emitter, model, series and number, when the key is 44
@@ -147,8 +159,15 @@ public:
     // for each, so the two cannot both be documents (ID 0 when none; the
     // first such row stored when there are several).
     TLinhaImportada ProcuraConflito(const TDocumentoImportado& doc) const;
+    // Inserts the row of a voided number (Documento set, Situacao
+    // kSituacaoInutilizada) unless a row of the store holds its Documento:
+    // JaGravada when one of them is a voided number, else Conflito with the
+    // first of them, a document of that number. Exact only while no other
+    // import of the store runs.
+    TInsercao InsereInutilizado(const TDocumentoImportado& doc) const;
     // Inserts the document unless Procura finds its row (JaGravada) or
-    // ProcuraConflito one of its number under another key (Conflito). On
+    // ProcuraConflito one of its number under another key (Conflito): a
+    // document of a number stored as voided is such a conflict too. On
     // Firebird a document of whose number no row of the store holds the
     // key's emitter, model, series and number in its XML is inserted by one
     // statement that asks nothing first; on MySQL the look-ups run first and
@@ -193,6 +212,8 @@ public:
     void AtualizaEstrutura(const std::function<void(const QString&)>& aviso = {}) const;
     // The number of rows (all stores, origins and models).
     int Conta() const;
+    // The number of those rows that are voided numbers.
+    int ContaInutilizados() const;
     // Deletes every row (all stores, origins and models).
     void LimpaTudo() const;
 

@@ -5,6 +5,7 @@
 
 #include "platform/strings.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -218,6 +219,48 @@ struct TEventoEmLeitura {
     }
 };
 
+// A request to void numbers, or its answer, being read: its root element's
+// kind and the fields met so far, the answer's and the request's apart.
+struct TInutilizacaoEmLeitura {
+    enum class Raiz { Proc, Resposta, Pedido };
+    Raiz raiz = Raiz::Proc;
+    qsizetype inicio = 0; // where its start tag starts in the text
+    QString outroDocumento;
+    QHash<QString, QString> resposta, pedido;
+
+    // The field at `caminho` (the names below the root) gets `valor`.
+    void campo(const QString& caminho, const QString& valor) {
+        static const QLatin1String kResposta("retInutNFe/infInut/"), kPedido("inutNFe/infInut/"), kInfInut("infInut/");
+        if (raiz == Raiz::Proc && caminho.startsWith(kResposta))
+            resposta.insert(caminho.mid(kResposta.size()), valor);
+        else if (raiz == Raiz::Proc && caminho.startsWith(kPedido))
+            pedido.insert(caminho.mid(kPedido.size()), valor);
+        else if (raiz != Raiz::Proc && caminho.startsWith(kInfInut))
+            (raiz == Raiz::Resposta ? resposta : pedido).insert(caminho.mid(kInfInut.size()), valor);
+    }
+
+    TInutilizacaoNFe fim(const QString& xml) const {
+        const auto de = [&](const char* nome) {
+            const QString n = QLatin1String(nome);
+            return resposta.contains(n) ? resposta.value(n) : pedido.value(n);
+        };
+        TInutilizacaoNFe i;
+        i.cStat = resposta.value(QStringLiteral("cStat")).toInt();
+        i.xMotivo = resposta.value(QStringLiteral("xMotivo"));
+        const QString cnpj = de("CNPJ");
+        i.CNPJ = cnpj.isEmpty() ? platform::OnlyNumber(de("CPF")) : platform::CNPJAlfanumerico(cnpj);
+        i.mod = de("mod");
+        i.serie = de("serie");
+        i.nNFIni = de("nNFIni");
+        i.nNFFin = de("nNFFin");
+        i.dhRecbto = resposta.value(QStringLiteral("dhRecbto"));
+        i.nProt = resposta.value(QStringLiteral("nProt"));
+        i.OutroDocumento = outroDocumento;
+        i.XML = xml;
+        return i;
+    }
+};
+
 // The namespaces in force at each open element, from the declarations the
 // text makes (the parse leaves them as attributes), and the outermost open
 // element of another fiscal document's namespace.
@@ -335,7 +378,10 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
     bool lendo = false;
     TEventoEmLeitura atual;
     QStringList caminho; // the open elements below the event's root
-    QString valor;       // the character data since the last tag
+    bool lendoInutilizacao = false;
+    TInutilizacaoEmLeitura inutilizacao;
+    QStringList caminhoInutilizacao; // the open elements below its root
+    QString valor;                   // the character data since the last tag
     TNamespaces namespaces;
     // Where each open element's start tag ends, and the list of ends it goes
     // to when it is an NFe, nfeProc or procNFe of the NF-e namespace (or of
@@ -375,6 +421,17 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                 ++emNFe;
             } else if (lendo) {
                 caminho << nome.toString();
+            } else if (lendoInutilizacao) {
+                caminhoInutilizacao << nome.toString();
+            } else if ((nome == u"procInutNFe" || nome == u"retInutNFe" || nome == u"inutNFe") && doNFe()) {
+                lendoInutilizacao = true;
+                inutilizacao = TInutilizacaoEmLeitura();
+                inutilizacao.raiz = nome == u"procInutNFe"  ? TInutilizacaoEmLeitura::Raiz::Proc
+                                    : nome == u"retInutNFe" ? TInutilizacaoEmLeitura::Raiz::Resposta
+                                                            : TInutilizacaoEmLeitura::Raiz::Pedido;
+                inutilizacao.inicio = trechoLido().first;
+                inutilizacao.outroDocumento = namespaces.outro();
+                caminhoInutilizacao.clear();
             } else if (nome == u"procEventoNFe" || nome == u"retEvento") {
                 lendo = true;
                 atual = TEventoEmLeitura();
@@ -385,7 +442,7 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
             break;
         }
         case QXmlStreamReader::Characters:
-            if (lendo)
+            if (lendo || lendoInutilizacao)
                 valor += xml.text();
             if (xml.isCDATA() && emNFe == 0 && emProt == 0)
                 leitura.ForaDoConteudo.append(trechoLido());
@@ -412,6 +469,13 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                 lendo = false;
                 if (const TEventoNFe e = atual.fim(); !e.chNFe.isEmpty())
                     leitura.Eventos << e;
+            } else if (lendoInutilizacao && !caminhoInutilizacao.isEmpty()) {
+                inutilizacao.campo(caminhoInutilizacao.join(QLatin1Char('/')), valor.trimmed());
+                caminhoInutilizacao.removeLast();
+            } else if (lendoInutilizacao) {
+                lendoInutilizacao = false;
+                leitura.Inutilizacoes << inutilizacao.fim(
+                    texto.mid(inutilizacao.inicio, fimDoToken() - inutilizacao.inicio));
             }
             valor.clear();
             break;

@@ -2,7 +2,8 @@
 
 // The one XML parse of a loaded text (whether it is well-formed, where its
 // NF-e documents end, the events it carries as markup: procEventoNFe,
-// retEvento, retEnvEvento), and the rule that tells whether an event
+// retEvento, retEnvEvento; the answers to requests to void numbers:
+// procInutNFe, retInutNFe), and the rule that tells whether an event
 // cancels the NF-e of its key or why it does not.
 
 #include <QList>
@@ -37,6 +38,25 @@ struct TEventoNFe {
     QString OutroDocumento = {};
 };
 
+// A request to void a range of NF-e or NFC-e numbers (inutilização) and the
+// tax authority's answer, as the text gives them: a procInutNFe (the request,
+// inutNFe, with its answer, retInutNFe), an answer alone (retInutNFe, saved
+// as it came or in the web service's envelope) or a request alone (inutNFe,
+// which has no answer). Each field is the answer's infInut, or the
+// request's where the answer has none; every text as written, trimmed.
+struct TInutilizacaoNFe {
+    int cStat = 0; // the answer's; 0 when the text carries no answer
+    QString xMotivo;
+    QString CNPJ; // the requester's CNPJ, its digits and capital letters (or its CPF's digits)
+    QString mod, serie, nNFIni, nNFFin;
+    QString dhRecbto; // the answer's date and time
+    QString nProt;
+    // The other fiscal document it stands in (TEventoNFe::OutroDocumento).
+    QString OutroDocumento = {};
+    // The element's text (procInutNFe, retInutNFe or inutNFe), as written.
+    QString XML = {};
+};
+
 // What the one parse of a text found. The text is parsed as XML whole, inside
 // one root element of its own (several documents one after the other pass),
 // with no document type and no entity of one: its XML declarations and
@@ -57,6 +77,10 @@ struct TLeituraDoTexto {
     QList<qsizetype> FimNFe, FimNfeProc, FimProcNFe;
     // The events, as EventosDoTexto gives them.
     QList<TEventoNFe> Eventos;
+    // The requests to void numbers and their answers, outside every NFe
+    // element, at any depth, each procInutNFe, each retInutNFe outside one and
+    // each inutNFe outside both, of the NF-e namespace or of none.
+    QList<TInutilizacaoNFe> Inutilizacoes;
     // The first element of the text, as written; empty when it has none.
     QString Raiz;
     // Where each comment and processing instruction, and each CDATA section

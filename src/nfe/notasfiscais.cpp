@@ -794,6 +794,7 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
         if (CancelaNFe(e))
             corte.cancelamentos.insert(e.chNFe, e.cStat);
     m_eventos += leitura.Eventos;
+    m_inutilizacoes += leitura.Inutilizacoes;
 
     // Each document runs from the end of the one before (blanks passed over)
     // to the first end of an nfeProc after it, or else of a procNFe, or else

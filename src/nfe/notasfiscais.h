@@ -84,6 +84,7 @@ public:
     void Clear() {
         m_itens.clear();
         m_eventos.clear();
+        m_inutilizacoes.clear();
         m_corte = {};
     }
 
@@ -151,6 +152,11 @@ public:
     // The events the texts loaded since the last Clear carry (EventosDoTexto),
     // of the documents in the list or of others, cancellations or not.
     const QList<TEventoNFe>& Eventos() const { return m_eventos; }
+    // The requests to void numbers and their answers that the texts loaded
+    // since the last Clear carry (TLeituraDoTexto::Inutilizacoes), of the
+    // texts the load parsed: those loaded by LoadFromFileData with
+    // `SoBemFormado`, and any other that may hide markup.
+    const QList<TInutilizacaoNFe>& Inutilizacoes() const { return m_inutilizacoes; }
     // Of the text loaded last by LoadFromFileData with `SoBemFormado`:
     // whether it is well-formed XML holding an element
     // (TLeituraDoTexto::BemFormado), and its first element as written. A text
@@ -188,6 +194,7 @@ private:
     QString m_raiz;
     std::vector<std::unique_ptr<NotaFiscal>> m_itens;
     QList<TEventoNFe> m_eventos;
+    QList<TInutilizacaoNFe> m_inutilizacoes;
     TLeitura m_leitura = TLeitura::Todos;
     bool m_guardaOriginal = true;
     TCorte m_corte;

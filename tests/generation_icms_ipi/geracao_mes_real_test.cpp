@@ -277,15 +277,16 @@ TEST_F(MesReal, DocumentTotalsGroupsCodesAndParties) {
     const DocumentoXml entradaPropria = LeDocumento("saida/s9001.xml");
     EXPECT_EQ(Campo(LinhasDoDocumento(f, entradaPropria).value(0), 1), "0") << "IND_OPER";
 
-    // Denied and cancelled NFC-e: the short C100 with their own situation.
-    for (auto [arquivo, situacao] : {std::pair{"saida/s7002.xml", "04"}, std::pair{"saida/s8001.xml", "02"}}) {
-        SCOPED_TRACE(arquivo);
-        const DocumentoXml d = LeDocumento(QString::fromLatin1(arquivo));
+    // The cancelled NFC-e: the short C100 with its own situation. The denied
+    // one has none in a month from 2023 (COD_SIT 04 is discontinued then).
+    {
+        const DocumentoXml d = LeDocumento(QStringLiteral("saida/s8001.xml"));
         const QStringList linhas = LinhasDoDocumento(f, d);
         ASSERT_EQ(linhas.size(), 1);
-        EXPECT_EQ(Campo(linhas[0], 5), QString::fromLatin1(situacao));
+        EXPECT_EQ(Campo(linhas[0], 5), QStringLiteral("02"));
         EXPECT_EQ(Campo(linhas[0], 11), QString()); // no amounts
     }
+    EXPECT_TRUE(LinhasDoDocumento(f, LeDocumento(QStringLiteral("saida/s7002.xml"))).isEmpty());
 
     // Barcodes: an item "SEM GTIN" has none.
     EXPECT_EQ(Campo(Linhas(f, "|0200|100_C").value(0), 3), "7891234567895");

@@ -721,7 +721,9 @@ TEST(LinhaFinal, CadaTipoDeFim) {
         R resultado;
         importacao::TContagemImportacao contagem; // gravados, repetidos, ignorados, cancelados, arquivos de eventos,
                                                   // eventos não aplicados, recebidas canceladas ou denegadas, arquivos
-                                                  // na pasta, lotes, NF-e dos lotes, NF-e não importadas
+                                                  // na pasta, lotes, NF-e dos lotes, NF-e não importadas,
+                                                  // arquivos de inutilização, números inutilizados gravados,
+                                                  // já gravados e deixados
         const char* texto;
     };
     const C casos[] = {
@@ -819,6 +821,15 @@ TEST(LinhaFinal, CadaTipoDeFim) {
          "Processo concluido...XMLs de Saída importado com erros: 3 arquivos na pasta (2 com 7 NF-e): 4 documentos "
          "gravados, 1 já gravado, 1 arquivo de eventos aplicado, 2 NF-e não importadas, 0 arquivos não importados; "
          "eventos: 1 cancelamento aplicado"},
+        // two files of voided numbers and one whose numbers were stored
+        {"arquivos_de_inutilizacao",
+         T::Saida,
+         R::Sucesso,
+         {0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, 5, 3, 2},
+         "Processo concluido...XMLs de Saída importado com sucesso: 3 arquivos na pasta: 0 documentos gravados, 1 já "
+         "gravado, 2 arquivos de inutilização gravados, 0 arquivos não importados; números inutilizados: 5 gravados "
+         "(entram só nos arquivos de períodos anteriores a 2023), 3 já gravados, 2 deixados (já gravados como "
+         "documento)"},
         {"recusada_sem_linha", T::Entrada, R::Recusada, {1, 0, 0, 0, 0, 0, 0}, ""},
     };
     for (const C& c : casos)

@@ -90,6 +90,56 @@ inline QString retEvento(const QString& chaveNFe, const char* cStat) {
         .arg(QLatin1String(cStat), chaveNFe);
 }
 
+// A request to void numbers `ini` to `fin` of a series and the tax
+// authority's answer to it, in one procInutNFe (`resposta` false: the
+// request alone, inutNFe).
+struct Inutilizacao {
+    QString cnpj = kLoja;
+    int mod = 65;
+    int serie = 1;
+    int ini = 3003;
+    int fin = 3005;
+    int cStat = 102;
+    QString xMotivo = QStringLiteral("Inutilizacao de numero homologado");
+    QString dhRecbto = QStringLiteral("2022-03-10T09:15:00-03:00");
+    bool resposta = true;
+};
+
+inline QByteArray infInut(const Inutilizacao& i) {
+    return "<cUF>17</cUF><ano>" + i.dhRecbto.mid(2, 2).toLatin1() + "</ano><CNPJ>" + i.cnpj.toLatin1() +
+           "</CNPJ><mod>" + QByteArray::number(i.mod) + "</mod><serie>" + QByteArray::number(i.serie) +
+           "</serie><nNFIni>" + QByteArray::number(i.ini) + "</nNFIni><nNFFin>" + QByteArray::number(i.fin) +
+           "</nNFFin>";
+}
+
+// The answer alone (retInutNFe), as the web service gives it.
+inline QByteArray retInutNFe(const Inutilizacao& i) {
+    return "<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut><tpAmb>1</tpAmb>"
+           "<verAplic>TO-1.0</verAplic><cStat>" +
+           QByteArray::number(i.cStat) + "</cStat><xMotivo>" + i.xMotivo.toLatin1() + "</xMotivo>" + infInut(i) +
+           "<dhRecbto>" + i.dhRecbto.toLatin1() + "</dhRecbto><nProt>117220000000010</nProt></infInut></retInutNFe>";
+}
+
+// The file of the request and its answer, as the issuing system keeps it.
+inline QByteArray inutilizacao(const Inutilizacao& i) {
+    const QByteArray id =
+        "ID17" + i.dhRecbto.mid(2, 2).toLatin1() + i.cnpj.toLatin1() +
+        QByteArray::number(i.mod).rightJustified(2, '0') + QByteArray::number(i.serie).rightJustified(3, '0') +
+        QByteArray::number(i.ini).rightJustified(9, '0') + QByteArray::number(i.fin).rightJustified(9, '0');
+    const QByteArray pedido = "<inutNFe versao=\"4.00\"" +
+                              QByteArray(i.resposta ? "" : " xmlns=\"http://www.portalfiscal.inf.br/nfe\"") +
+                              "><infInut Id=\"" + id + "\"><tpAmb>1</tpAmb><xServ>INUTILIZAR</xServ>" + infInut(i) +
+                              "<xJust>Numeracao pulada pelo sistema do caixa</xJust></infInut></inutNFe>";
+    QByteArray corpo = pedido;
+    if (i.resposta) {
+        QByteArray resposta = retInutNFe(i);
+        resposta.replace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+        corpo = "<procInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + pedido + resposta +
+                "</procInutNFe>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
+}
+
 inline QString nomeDe(const QString& cnpj) {
     return QStringLiteral("Empresa ") + cnpj.left(4) + QStringLiteral(" Ltda");
 }

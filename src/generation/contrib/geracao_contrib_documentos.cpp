@@ -220,8 +220,12 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         bit("Modelo <> :SERVICO", BlocoC) + QLatin1Char('+') + bit("Modelo = :SERVICO", BlocoA) + QLatin1Char('+') +
         bit("Origem = :SAIDA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Venda) + QLatin1Char('+') +
         bit("Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Compra));
-    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
+    // A voided number is no document of this file: its row holds the tax
+    // authority's answer, not an NF-e.
+    const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +
+                           QStringLiteral(" AND (Situacao IS NULL OR Situacao <> :INUTILIZADA)");
     QVariantMap params = ParametrosPeriodo();
+    params.insert(QStringLiteral(":INUTILIZADA"), importacao::kSituacaoInutilizada);
     params.insert(QStringLiteral(":SAIDA"), QStringLiteral("Saida"));
     params.insert(QStringLiteral(":ENTRADA"), QStringLiteral("Entrada"));
     params.insert(QStringLiteral(":AUTORIZADA"), QStringLiteral("AUTORIZADA"));

@@ -12,6 +12,7 @@
 #include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
+#include "nfe/eventos.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "platform/currency.h"
@@ -119,6 +120,13 @@ QString CstComOrigem(nfe::TpcnOrigemMercadoria orig, const QString& codigo) {
 // The walk's flag of a received row with XML, whose items register 0200 lists.
 constexpr int kRecebidaComXml = 1;
 
+// From January 2023 the EFD ICMS/IPI has no C100 of a denied NF-e nor of a
+// voided number (codes 04 and 05 are discontinued): their rows stay stored
+// and the files of earlier periods still write them.
+bool SemDenegadasNemInutilizadas(const QDate& inicio) {
+    return inicio >= QDate(2023, 1, 1);
+}
+
 bool EhModeloNFe(const QString& modelo) {
     const QString m = modelo.trimmed();
     return m == QLatin1String("55") || m == QLatin1String("65");
@@ -205,11 +213,24 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         m_falhaBlocoC = caixa;
         ok = false;
     };
-    // Every row's XML is read as NF-e, ahead of the row being treated.
-    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, [](const QList<QVariant>&) { return true; });
+    // Every row's XML is read as NF-e, ahead of the row being treated, but a
+    // voided number's, which holds the authority's answer.
+    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, [](const QList<QVariant>& v) {
+        return v.at(geracao::ColunaSituacao).toString() != importacao::kSituacaoInutilizada;
+    });
     while (ok && leitura.Proxima()) {
         m_acomp->ProcessaEventos();
         const geracao::TLinhaDoMes linha = geracao::LinhaDoMes(leitura);
+        if (linha.Situacao == importacao::kSituacaoInutilizada) {
+            try {
+                if (!SemDenegadasNemInutilizadas(m_opcoes.Inicio))
+                    gravaInutilizado(linha);
+            } catch (const TErroDocumento& e) {
+                falha(e.Mensagem, e.Mensagem);
+            }
+            m_acomp->AvancaProgresso();
+            continue;
+        }
         const bool documentoNFe = EhModeloNFe(linha.Modelo);
         nfe::TNotasFiscais* carregada = nullptr;
         try {
@@ -258,6 +279,25 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     return ok;
 }
 
+void TGeracaoICMSIPI::gravaInutilizado(const geracao::TLinhaDoMes& linha) {
+    // The series is the answer's: the stored text is read as the import read it.
+    const QList<nfe::TInutilizacaoNFe> respostas = nfe::LeituraDoTexto(linha.TextoXml()).Inutilizacoes;
+    bool serieLida = false;
+    const int serie = respostas.isEmpty() ? 0 : respostas.first().serie.toInt(&serieLida);
+    if (!serieLida)
+        throw TErroDocumento{QStringLiteral("Número inutilizado %1 (modelo %2): o XML armazenado não traz a resposta "
+                                            "da SEFAZ à inutilização. Importe o arquivo da inutilização novamente.")
+                                 .arg(linha.Numero.trimmed(), linha.Modelo)};
+    // Its identification only: no key, no dates, no amounts, no children.
+    efd::TRegistroC100* C100 = m_sped->Bloco_C()->RegistroC100New();
+    C100->IND_OPER = efd::StrToIndOper(QStringLiteral("1"));
+    C100->IND_EMIT = efd::StrToIndEmit(QStringLiteral("0"));
+    C100->COD_MOD = linha.Modelo;
+    C100->COD_SIT = efd::StrToCodSit(QStringLiteral("05"));
+    C100->SER = QString::number(serie);
+    C100->NUM_DOC = linha.Numero.trimmed();
+}
+
 void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha) {
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
     const QString& origem = linha.Origem;
@@ -274,6 +314,8 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
     // A supplier's cancelled document (its cancellation met after it was
     // stored) is no entry of the store, nor a document of its own issue.
     if (situacao != QLatin1String("AUTORIZADA") && !propria)
+        return;
+    if (situacao == QLatin1String("DENEGADA") && SemDenegadasNemInutilizadas(m_opcoes.Inicio))
         return;
     efd::TRegistroC100* C100 = bloco.RegistroC100New();
     if (situacao != QLatin1String("AUTORIZADA")) {

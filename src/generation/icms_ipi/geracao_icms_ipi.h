@@ -220,6 +220,8 @@ private:
     // without ICMS: a warning when it references no NFC-e, or one that is not
     // stored authorised for the store (`chave` is the NF-e's).
     void confereCupomReferido(const nfe::TNFe& NFe, const QString& chave);
+    // The C100 of a voided number (COD_SIT 05) of a period before 2023.
+    void gravaInutilizado(const geracao::TLinhaDoMes& linha);
     // What one item of a document books of ICMS: its code and CFOP in the
     // file, its bases and amounts (none of its own for code 60, ICMS charged
     // before), the analytic group it joins and that group's values.
