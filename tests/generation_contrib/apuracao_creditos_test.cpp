@@ -1,0 +1,126 @@
+// Block M of a Lucro Real store's detailed file as the month's figures give
+// it: the credits of codes 51 to 56 by credit type, shared by the month's
+// gross receipts (0110/0111).
+
+#include "geracao_pis_cofins_detalhada_teste.h"
+
+#include "support/testdb.h"
+
+using namespace contribteste;
+using geracaoteste::PastaPrograma;
+using pis_cofins::TGeracaoPisCofins;
+using pis_cofins::TResultadoGeracaoPisCofins;
+using testsupport::ScriptedUI;
+
+namespace {
+
+const QDate kMarco2026(2026, 3, 1);
+
+// The store's conversion of the supplier's codes in these months: the
+// purchase of 03/2026 (fixtures/creditos_comuns) has items of the supplier's
+// codes 07, 08 and 09, which the store books as 51, 52 and 53.
+void ConversoesDosCreditos(QSqlDatabase db) {
+    Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada) VALUES ('5102', '1102')");
+    const char* csts[][2] = {{"07", "51"}, {"08", "52"}, {"09", "53"}, {"01", "50"}};
+    for (const auto& c : csts)
+        Executa(db,
+                "INSERT INTO sped_cst_conversao (CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, CST_PIS_ENTRADA, "
+                "CST_COFINS_SAIDA, CST_COFINS_ENTRADA) VALUES ('99', '49', ?, ?, ?, ?)",
+                {c[0], c[1], c[0], c[1]});
+}
+
+class CreditosComuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUI::current().reset();
+        Unidades(db.db());
+        ConversoesDosCreditos(db.db());
+    }
+
+    QString Gera(const QDate& inicio = kMarco2026) {
+        auto o = OpcoesDetalhadas();
+        o.Inicio = inicio;
+        o.Final = QDate(inicio.year(), inicio.month(), inicio.daysInMonth());
+        log.linhas.clear();
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        return g.CaminhoArquivo();
+    }
+
+    void ConfereNoVerificador(const QString& arquivo) {
+        const TVerificador verificador;
+        if (!verificador.Presente())
+            return;
+        int codigo = -1;
+        const QString achados = verificador.Verifica(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << achados.toStdString();
+        EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+    }
+
+    testsupport::FirebirdTestDb db;
+    PastaPrograma pasta;
+    geracaoteste::LogGeracao log;
+};
+
+// The month's purchase: 100,00 of code 51, 200,00 of code 52 and 800,00 of
+// code 53, goods for resale without ICMS; its sales: 1 500,00 of code 01 and
+// 500,00 of code 06. Code 51 is all of type 201, 52 of 301; 53 is shared by
+// the taxed and non-taxed receipts: 800 x 1 500 / 2 000 = 600,00 to 101 and
+// 200,00 to 201. At 1,65 % and 7,60 %: 101 9,90 / 45,60 (deducted from the
+// contribution 24,75 / 114,00), 201 on 300,00 4,95 / 22,80 and 301 on
+// 200,00 3,30 / 15,20 kept.
+TEST_F(CreditosComuns, CodesFiftyOneToFiftyThreeReachTheirCreditTypes) {
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("creditos_comuns")));
+    const QString caminho = Gera();
+    const QByteArray f = LeArquivo(caminho);
+    EXPECT_EQ(Registros(f, "0110"), QStringList{QStringLiteral("1|2|1|")});
+    EXPECT_EQ(Registros(f, "0111"), QStringList{QStringLiteral("1500,00|500,00|0,00|0,00|2000,00")});
+
+    EXPECT_EQ(Registros(f, "M100"),
+              (QStringList{QStringLiteral("101|0|600,00|1,6500|||9,90|0,00|0,00|0,00|9,90|0|9,90|0,00"),
+                           QStringLiteral("201|0|300,00|1,6500|||4,95|0,00|0,00|0,00|4,95|1|0,00|4,95"),
+                           QStringLiteral("301|0|200,00|1,6500|||3,30|0,00|0,00|0,00|3,30|1|0,00|3,30")}));
+    // under 101: 53's share; under 201: 51, then 53's share; under 301: 52
+    const QStringList m105{QStringLiteral("01|53|800,00||800,00|600,00|||"), QStringLiteral("01|51|100,00|||100,00|||"),
+                           QStringLiteral("01|53|800,00||800,00|200,00|||"),
+                           QStringLiteral("01|52|200,00|||200,00|||")};
+    EXPECT_EQ(Registros(f, "M105"), m105);
+    EXPECT_EQ(Registros(f, "M505"), m105);
+    EXPECT_EQ(Registros(f, "M500"),
+              (QStringList{QStringLiteral("101|0|600,00|7,6000|||45,60|0,00|0,00|0,00|45,60|0|45,60|0,00"),
+                           QStringLiteral("201|0|300,00|7,6000|||22,80|0,00|0,00|0,00|22,80|1|0,00|22,80"),
+                           QStringLiteral("301|0|200,00|7,6000|||15,20|0,00|0,00|0,00|15,20|1|0,00|15,20")}));
+    EXPECT_EQ(Registros(f, "M200"),
+              QStringList{QStringLiteral("24,75|9,90|0,00|14,85|0,00|0,00|14,85|0,00|0,00|0,00|0,00|14,85")});
+    EXPECT_EQ(Registros(f, "M600"),
+              QStringList{QStringLiteral("114,00|45,60|0,00|68,40|0,00|0,00|68,40|0,00|0,00|0,00|0,00|68,40")});
+    EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+    ConfereNoVerificador(caminho);
+}
+
+// A month without receipts cannot share code 53's credit: it is all of type
+// 101, with a line; 51 and 52 need no receipts. 0110 stays direct, without 0111.
+TEST_F(CreditosComuns, MonthWithoutReceiptsKeepsTheCommonCreditUnderTheTaxedType) {
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("creditos_comuns")));
+    Executa(db.db(), "DELETE FROM sped_nfe_nfce_nfse_importada WHERE Origem = 'Saida'");
+    const QString caminho = Gera();
+    const QByteArray f = LeArquivo(caminho);
+    EXPECT_EQ(Registros(f, "0110"), QStringList{QStringLiteral("1|1|1|")});
+    EXPECT_TRUE(Registros(f, "0111").isEmpty());
+    EXPECT_EQ(Registros(f, "M100"),
+              (QStringList{QStringLiteral("101|0|800,00|1,6500|||13,20|0,00|0,00|0,00|13,20|1|0,00|13,20"),
+                           QStringLiteral("201|0|100,00|1,6500|||1,65|0,00|0,00|0,00|1,65|1|0,00|1,65"),
+                           QStringLiteral("301|0|200,00|1,6500|||3,30|0,00|0,00|0,00|3,30|1|0,00|3,30")}));
+    EXPECT_EQ(Registros(f, "M105").first(), QStringLiteral("01|53|800,00||800,00|800,00|||"));
+    const QString aviso = QStringLiteral("- Atenção! CST 53: o mês não tem receita dos tipos que o código reparte, e o "
+                                         "crédito de %1 da base de 800,00 foi declarado todo no tipo 101 (receita "
+                                         "tributada no mercado interno). Confira o rateio antes de transmitir o "
+                                         "arquivo.");
+    const QStringList linhas = TextosLog(log);
+    EXPECT_TRUE(linhas.contains(aviso.arg(QStringLiteral("PIS/Pasep")))) << linhas.join('\n').toStdString();
+    EXPECT_TRUE(linhas.contains(aviso.arg(QStringLiteral("COFINS")))) << linhas.join('\n').toStdString();
+    ConfereNoVerificador(caminho);
+}
+
+} // namespace
