@@ -204,6 +204,16 @@ QString TGeracaoPisCofins::AvisoLeiaute(const QString& versao, const QDate& inic
     return geracao::AvisoLeiaute(QStringLiteral("EFD-Contribuições"), versao, inicio, doPeriodo);
 }
 
+QString TGeracaoPisCofins::AvisoPeriodoCbs(const QDate& inicio) {
+    if (inicio < kInicioCbs)
+        return {};
+    return QStringLiteral("Atenção! Período %1: a partir de 01/01/2027 a CBS substitui o PIS/Pasep e a COFINS, e a "
+                          "EFD-Contribuições não é entregue para os fatos geradores desse período (ela continua "
+                          "somente para retificar os períodos até 12/2026 e controlar os saldos de créditos deles). "
+                          "%2: ele foi gravado somente para conferência.")
+        .arg(inicio.toString(QStringLiteral("MM/yyyy")), geracao::FraseNaoTransmitir());
+}
+
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
                                                       const TLojaGeracaoPisCofins& loja) {
     m_registro.Inicia(QStringLiteral("- "));
@@ -301,6 +311,9 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     const QString avisoLeiaute = AvisoLeiaute(m_opcoes.VersaoLeiaute, m_opcoes.Inicio);
     if (!avisoLeiaute.isEmpty())
         log(QStringLiteral("- "), avisoLeiaute);
+    const QString avisoCbs = AvisoPeriodoCbs(m_opcoes.Inicio);
+    if (!avisoCbs.isEmpty())
+        log(QStringLiteral("- "), avisoCbs);
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     trava.reset();
     m_registro.MostraConclusao();

@@ -246,6 +246,12 @@ public:
     // and the file cannot be transmitted. Empty for the period's own layout,
     // and before the list's first layout.
     static QString AvisoLeiaute(const QString& versao, const QDate& inicio);
+    // The warning of a period from 2027 (kInicioCbs), in the log before the
+    // end line and quoted in the end box: the CBS replaces PIS/Pasep and
+    // COFINS, the file is not delivered for such a period and is written for
+    // checking only. Empty for an earlier period.
+    static QString AvisoPeriodoCbs(const QDate& inicio);
+    static inline const QDate kInicioCbs{2027, 1, 1};
     const geracao::TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.
