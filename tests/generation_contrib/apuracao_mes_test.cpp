@@ -1,6 +1,8 @@
-// Block M of a Lucro Real store's detailed file as the month's figures give
-// it: the credits of codes 51 to 56 by credit type, shared by the month's
-// gross receipts (0110/0111).
+// The month's figures as block M declares them: a Lucro Real store's
+// credits of codes 51 to 56 by credit type, shared by the month's gross
+// receipts (0110/0111); receipts of code 05 under the contribution by
+// substitution; an NF-e issued for an NFC-e's operation, which bears no
+// receipt of its own.
 
 #include "geracao_pis_cofins_detalhada_teste.h"
 
@@ -121,6 +123,54 @@ TEST_F(CreditosComuns, MonthWithoutReceiptsKeepsTheCommonCreditUnderTheTaxedType
     EXPECT_TRUE(linhas.contains(aviso.arg(QStringLiteral("PIS/Pasep")))) << linhas.join('\n').toStdString();
     EXPECT_TRUE(linhas.contains(aviso.arg(QStringLiteral("COFINS")))) << linhas.join('\n').toStdString();
     ConfereNoVerificador(caminho);
+}
+
+// A Lucro Real store's sale of code 05 (NFC-e 305 of 03/2024, 64,20):
+// M210/M610 of contribution 31 at the rates of substitution, on no base and
+// at zero, nothing to pay, and no M400/M800.
+TEST_F(CreditosComuns, Code05ReceiptIsOfTheContributionBySubstitution) {
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("cst05")));
+    const QString caminho = Gera(QDate(2024, 3, 1));
+    const QByteArray f = LeArquivo(caminho);
+    EXPECT_EQ(Registros(f, "M210"),
+              QStringList{QStringLiteral("31|64,20|0,00|0,00|0,00|0,00|0,6500|0,000||0,00|0,00|0,00|0,00|0,00|0,00")});
+    EXPECT_EQ(Registros(f, "M610"),
+              QStringList{QStringLiteral("31|64,20|0,00|0,00|0,00|0,00|3,0000|0,000||0,00|0,00|0,00|0,00|0,00|0,00")});
+    for (const char* reg : {"M200", "M600"})
+        EXPECT_EQ(Registros(f, reg),
+                  QStringList{QStringLiteral("0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00")})
+            << reg;
+    for (const char* reg : {"M400", "M410", "M800", "M810"})
+        EXPECT_EQ(Registros(f, reg), QStringList{}) << reg;
+    ConfereNoVerificador(caminho);
+}
+
+// NF-e 2004 (CFOP 5929, refNFe the NFC-e 3001 of the same coffee, 100,00)
+// documents again what the NFC-e sold: a Lucro Presumido store's files of
+// 03/2026 count the 100,00 once, the NFC-e's, in both regimes; the NF-e has
+// no C100, C170 or C180 of its own, no F550 nor 1900.
+TEST_F(CreditosComuns, NFeIssuedForAnNFCeBearsNoReceipt) {
+    ImportaCaso(db.db(), Fixtures(QStringLiteral("nfe_do_cupom")));
+    for (const int regime : {pis_cofins::RegimeDetalhado, pis_cofins::RegimeConsolidado}) {
+        SCOPED_TRACE(regime);
+        auto o = Opcoes(kMarco2026);
+        o.RegimeIndice = regime;
+        TGeracaoPisCofins g(db.db(), &log);
+        ASSERT_EQ(g.Executa(o, Loja()), TResultadoGeracaoPisCofins::Concluido)
+            << ScriptedUI::current().texts().join('\n').toStdString();
+        const QByteArray f = LeArquivo(g.CaminhoArquivo());
+        EXPECT_EQ(Linhas(f, "|5929|"), QStringList{});
+        EXPECT_EQ(Registros(f, "C100").filter(QStringLiteral("|2004|")), QStringList{});
+        EXPECT_EQ(Registros(f, "C180"), QStringList{});
+        EXPECT_EQ(Registros(f, "M210"),
+                  QStringList{
+                      QStringLiteral("51|100,00|100,00|0,00|0,00|100,00|0,6500|0,000||0,65|0,00|0,00|0,00|0,00|0,65")});
+        EXPECT_EQ(Registros(f, "M610"),
+                  QStringList{
+                      QStringLiteral("51|100,00|100,00|0,00|0,00|100,00|3,0000|0,000||3,00|0,00|0,00|0,00|0,00|3,00")});
+        EXPECT_EQ(ConfereReferenciasEOrdem(f), QStringList{});
+        ConfereNoVerificador(g.CaminhoArquivo());
+    }
 }
 
 } // namespace

@@ -160,6 +160,13 @@ QString CodigoRecebido(const QString& convertido, bool naoCumulativo) {
     return QStringLiteral("70");
 }
 
+// An issued NF-e whose every item is of an operation its NFC-e documents
+// (CfopDeCupomFiscal): it bears no receipt, and block C leaves it out.
+bool DeCupomFiscal(const TNFeLida& nfe) {
+    return !nfe.Itens.empty() && std::all_of(nfe.Itens.begin(), nfe.Itens.end(),
+                                             [](const TItemLido& i) { return CfopDeCupomFiscal(i.CFOP); });
+}
+
 // Codes of received lines that carry the credit base.
 bool CodigoComBaseDeCredito(const QString& codigo) {
     const int c = codigo.toInt();
@@ -1039,6 +1046,8 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     // An entry NF-e the store issued itself (a return it received, stored as
     // an entry) is no received document: its own CFOP, its recipient.
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
+    if (saida && DeCupomFiscal(lida))
+        return;
     contrib::TRegistroC100* C100 = CabecalhoC100(NFe, situacao, emitida);
     if (situacao != kAutorizada)
         return;
@@ -1302,6 +1311,8 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
         for (const TNFeLida& NFe : d.NotasFiscais()) {
             for (const TItemLido& prod : NFe.Itens) {
                 m_acomp->ProcessaEventos();
+                if (CfopDeCupomFiscal(prod.CFOP))
+                    continue; // sold by its NFC-e
                 // the consolidation repeats the documents' items: block M does not add them again
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 const TTributoLinha tPis = TributoEmitido(nfe::CSTPISToStr(prod.CstPis), prod.vBCPis, prod.pPIS, valor,
