@@ -7,15 +7,21 @@
 // the receipts without incidence by code (M400/M410, M800/M810); the totals
 // M200/M600 and the debits M205/M605.
 // Codes 51 and 52 are of types 201 and 301; 53 to 56 are shared by the
-// month's receipts (RateiaCredito, declared in 0110/0111). Credit balances
-// carried to later months are not declared.
+// month's receipts (RateiaCredito, declared in 0110/0111). What a credit
+// type leaves, and what earlier months left (sped_saldos, the month before's
+// rows), reach 1100/1500; the earlier balances are deducted after the
+// month's own credits (M200/M600 field 04).
 
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
+#include "saldos_creditos.h"
+
+#include "registers/saldos.h"
 
 #include "platform/currency.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace pis_cofins {
 
@@ -54,6 +60,8 @@ struct TFigurasContribuicao {
     // The period's credits by type (non-cumulative store only), in type order.
     std::vector<TCreditoDoTipo> Creditos;
     Currency CreditoDescontado;
+    // The earlier months' balances this month took (1100 / 1500).
+    TApuracaoSaldos Saldos;
     Currency APagar;
     QStringList Avisos; // the common credits the month's receipts could not split
 };
@@ -137,6 +145,38 @@ void BaseDoCredito(R& r, const TCreditoDoTipo::TBase& b, QVariant R::*total, QVa
     r.*base = QVariant::fromValue(b.Base);
 }
 
+// The balances of one contribution's register ("1100" or "1500") that the
+// month before left.
+std::vector<TSaldoAnterior> SaldosAnteriores(const QList<registers::TSaldoPeriodo>& linhas, const QString& registro) {
+    std::vector<TSaldoAnterior> r;
+    for (const registers::TSaldoPeriodo& l : linhas)
+        if (l.Registro == registro)
+            r.push_back({l.PeriodoOrigem, l.CodCredito, l.ValorApurado, l.Saldo});
+    return r;
+}
+
+// The month's balances taken after its own credits, into `f`.
+void TomaSaldos(TFigurasContribuicao& f, int periodo, std::vector<TSaldoAnterior> anteriores) {
+    std::vector<TCreditoDoPeriodo> doPeriodo;
+    for (const TCreditoDoTipo& t : f.Creditos)
+        doPeriodo.push_back({t.Tipo, t.Credito, t.Descontado});
+    f.Saldos = ApuraSaldos(periodo, std::move(anteriores), doPeriodo, f.APagar);
+    f.APagar -= f.Saldos.DescontadoAnterior;
+}
+
+// 1100 / 1500 of one month of origin and code.
+void ControleCredito(contrib::TCamposControleCredito& r, const TControleCredito& c) {
+    r.PER_APU_CRED = (c.Origem % 100) * 10000 + c.Origem / 100; // MMAAAA
+    r.ORIG_CRED = 1;                                            // the store's own operations
+    r.COD_CRED = c.Codigo.toInt();
+    r.VL_CRED_APU = c.Apurado;
+    r.VL_TOT_CRED_APU = c.Apurado;
+    r.VL_CRED_DESC_PA_ANT = c.UsadoAntes;
+    r.SD_CRED_DISP_EFD = c.Disponivel;
+    r.VL_CRED_DESC_EFD = c.Descontado;
+    r.SLD_CRED_FIM = c.Final;
+}
+
 } // namespace
 
 void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
@@ -145,12 +185,52 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
     const bool nc = regime.NaoCumulativo;
     // one table of the month's receipts apportions both contributions' credits (0111)
     const auto& receitas = ApuracaoDetalhada.Pis.Receitas;
-    const TFigurasContribuicao pis =
-        Figuras(ApuracaoDetalhada.Pis, nc, regime.Pis, receitas, QStringLiteral("PIS/Pasep"));
-    const TFigurasContribuicao cofins =
+    TFigurasContribuicao pis = Figuras(ApuracaoDetalhada.Pis, nc, regime.Pis, receitas, QStringLiteral("PIS/Pasep"));
+    TFigurasContribuicao cofins =
         Figuras(ApuracaoDetalhada.Cofins, nc, regime.Cofins, receitas, QStringLiteral("COFINS"));
     for (const QString& aviso : pis.Avisos + cofins.Avisos)
         log(QStringLiteral("- "), aviso);
+    // A non-cumulative store's balances of the month before, after the
+    // month's own credits; what is left, once the file is written, for the next.
+    m_saldosDoPeriodo.clear();
+    const int periodo = registers::PeriodoDoMes(m_opcoes.Inicio);
+    if (nc) {
+        const registers::TSaldosPeriodo saldos(m_db);
+        const QList<registers::TSaldoPeriodo> anteriores =
+            saldos.Le(m_loja.COD_LOJA, registers::PeriodoAnterior(periodo), registers::TArquivoSaldo::Contribuicoes);
+        for (auto [f, registro, tributo] : {std::tuple{&pis, registers::TSaldosPeriodo::R1100, "PIS/Pasep"},
+                                            std::tuple{&cofins, registers::TSaldosPeriodo::R1500, "COFINS"}}) {
+            TomaSaldos(*f, periodo, SaldosAnteriores(anteriores, registro));
+            for (const TSaldoAnterior& v : f->Saldos.Vencidos)
+                log(QStringLiteral("- "),
+                    QStringLiteral("Atenção! Saldo de crédito de %1 de %2 (código %3, %4): com mais de cinco anos, não "
+                                   "foi descontado neste período nem levado ao seguinte. Confira-o em \"%5\".")
+                        .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(v.Origem), v.Codigo,
+                             QString::number(v.Saldo.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                             registers::TSaldosPeriodo::NomeJanela));
+            for (const TControleCredito& c : f->Saldos.Controles) {
+                if (!(c.Final > Currency()))
+                    continue;
+                registers::TSaldoPeriodo l;
+                l.Loja = m_loja.COD_LOJA;
+                l.Periodo = periodo;
+                l.Registro = registro;
+                l.Campo = registers::TSaldosPeriodo::CampoCredito;
+                l.PeriodoOrigem = c.Origem;
+                l.CodCredito = c.Codigo;
+                l.ValorApurado = c.Apurado;
+                l.Saldo = c.Final;
+                m_saldosDoPeriodo.append(l);
+            }
+        }
+        contrib::TBloco_1& bloco1 = *m_sped->Bloco_1();
+        if (!pis.Saldos.Controles.empty() || !cofins.Saldos.Controles.empty())
+            bloco1.Registro1001()->IND_MOV = contrib::TIndMov::imComDados;
+        for (const TControleCredito& c : pis.Saldos.Controles)
+            ControleCredito(*bloco1.Registro1100New(), c);
+        for (const TControleCredito& c : cofins.Saldos.Controles)
+            ControleCredito(*bloco1.Registro1500New(), c);
+    }
     const auto valor = [](const Currency& v) { return QVariant::fromValue(v); };
     // M200 / M600: a cumulative store's contribution as in the consolidated
     // regime; a non-cumulative store's less the credit deducted.
@@ -160,6 +240,7 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
             return;
         r.VL_TOT_CONT_NC_PER = f.Total;
         r.VL_TOT_CRED_DESC = f.CreditoDescontado;
+        r.VL_TOT_CRED_DESC_ANT = f.Saldos.DescontadoAnterior;
         r.VL_TOT_CONT_NC_DEV = f.APagar;
         r.VL_CONT_NC_REC = f.APagar;
         r.VL_TOT_CONT_CUM_PER = Currency();

@@ -294,6 +294,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Registro_0500();
         std::vector<TDocumentoLido>().swap(m_documentos);
         m_sped->SaveFileTXT();
+        GravaSaldosDoPeriodo();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro();
         trava.reset();
@@ -318,6 +319,14 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     trava.reset();
     m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;
+}
+
+void TGeracaoPisCofins::GravaSaldosDoPeriodo() {
+    // Only a non-cumulative store's detailed file carries credits to the next month.
+    if (RegimeConsolidadoEscolhido() || !AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
+        return;
+    registers::TSaldosPeriodo(m_db).SubstituiGerados(m_loja.COD_LOJA, registers::PeriodoDoMes(m_opcoes.Inicio),
+                                                     registers::TArquivoSaldo::Contribuicoes, m_saldosDoPeriodo);
 }
 
 // ---- shared rules of the blocks ----------------------------------------------

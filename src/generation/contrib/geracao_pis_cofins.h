@@ -20,6 +20,7 @@
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/worktable.h"
+#include "registers/saldos.h"
 #include "sped/contrib/spedpiscofins.h"
 
 #include <QDate>
@@ -661,6 +662,10 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account
+    // The PIS/COFINS credit balances this month leaves (block M), stored
+    // once its file is written whole (GravaSaldosDoPeriodo).
+    QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
+    void GravaSaldosDoPeriodo();
     // The month's stored rows of the run (LeDocumentos), emptied when it ends.
     std::vector<TDocumentoLido> m_documentos;
     // Block C's sales answered by customers' returns, by key, and the lines
