@@ -50,16 +50,6 @@ protected:
         return g.CaminhoArquivo();
     }
 
-    void ConfereNoVerificador(const QString& arquivo) {
-        const TVerificador verificador;
-        if (!verificador.Presente())
-            return;
-        int codigo = -1;
-        const QString achados = verificador.Verifica(arquivo, codigo);
-        EXPECT_EQ(codigo, 0) << achados.toStdString();
-        EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
-    }
-
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
     geracaoteste::LogGeracao log;

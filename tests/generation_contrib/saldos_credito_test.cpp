@@ -40,12 +40,7 @@ protected:
         TGeracaoPisCofins g(db.db(), &log);
         EXPECT_EQ(g.Executa(o, LojaLucroReal()), TResultadoGeracaoPisCofins::Concluido)
             << ScriptedUI::current().texts().join('\n').toStdString();
-        const TVerificador verificador;
-        if (verificador.Presente()) {
-            int codigo = -1;
-            const QString achados = verificador.Verifica(g.CaminhoArquivo(), codigo);
-            EXPECT_EQ(codigo, 0) << achados.toStdString();
-        }
+        ConfereNoVerificador(g.CaminhoArquivo());
         return LeArquivo(g.CaminhoArquivo());
     }
 
