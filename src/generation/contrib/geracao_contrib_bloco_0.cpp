@@ -236,7 +236,8 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
         const QString parte =
             lista.front().Destinatario != m_loja.CNPJ_COMPLETO ? lista.front().Emitente : lista.front().Destinatario;
         for (const TNFeLida& NFe : lista) {
-            if (RecebidaForaDoArquivo(d.Origem, NFe.Emitente))
+            if (RecebidaForaDoArquivo(d.Origem, NFe.Emitente) ||
+                (d.Origem == QLatin1String("Saida") && NFeDeCupomFiscal(NFe)))
                 continue;
             for (const TItemLido& prod : NFe.Itens) {
                 const int linha = item(prod.cProd + parte + sufixo + prod.Digitos);

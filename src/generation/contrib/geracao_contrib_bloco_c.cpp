@@ -160,13 +160,6 @@ QString CodigoRecebido(const QString& convertido, bool naoCumulativo) {
     return QStringLiteral("70");
 }
 
-// An issued NF-e whose every item is of an operation its NFC-e documents
-// (CfopDeCupomFiscal): it bears no receipt, and block C leaves it out.
-bool DeCupomFiscal(const TNFeLida& nfe) {
-    return !nfe.Itens.empty() && std::all_of(nfe.Itens.begin(), nfe.Itens.end(),
-                                             [](const TItemLido& i) { return CfopDeCupomFiscal(i.CFOP); });
-}
-
 // Codes of received lines that carry the credit base.
 bool CodigoComBaseDeCredito(const QString& codigo) {
     const int c = codigo.toInt();
@@ -1046,7 +1039,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     // An entry NF-e the store issued itself (a return it received, stored as
     // an entry) is no received document: its own CFOP, its recipient.
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
-    if (saida && DeCupomFiscal(lida))
+    if (saida && NFeDeCupomFiscal(lida))
         return;
     contrib::TRegistroC100* C100 = CabecalhoC100(NFe, situacao, emitida);
     if (situacao != kAutorizada)

@@ -16,6 +16,8 @@
 #include "platform/ui.h"
 #include "registers/empresa.h"
 
+#include <algorithm>
+
 namespace pis_cofins {
 
 using platform::TWorkTable;
@@ -330,6 +332,11 @@ void TGeracaoPisCofins::GravaSaldosDoPeriodo() {
 }
 
 // ---- shared rules of the blocks ----------------------------------------------
+
+bool NFeDeCupomFiscal(const TNFeLida& nfe) {
+    return !nfe.Itens.empty() && std::all_of(nfe.Itens.begin(), nfe.Itens.end(),
+                                             [](const TItemLido& i) { return CfopDeCupomFiscal(i.CFOP); });
+}
 
 std::optional<int> TGeracaoPisCofins::PosicaoCst(const QString& codigo, const QStringList& mapeados) {
     const QString c = codigo.trimmed();

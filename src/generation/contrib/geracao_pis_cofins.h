@@ -140,6 +140,10 @@ struct TNFeLida {
     // "modelo 55, série 1, número 101, chave ..." for a message
     QString Identificacao() const;
 };
+// An issued NF-e whose every item is of an operation its NFC-e documents
+// (CfopDeCupomFiscal): it bears no receipt, and the detailed file leaves it
+// out (no C100, no 0200 of its own).
+bool NFeDeCupomFiscal(const TNFeLida& nfe);
 // What the blocks take from a stored NFS-e.
 struct TNFSeLida {
     TReceitaNFSe Receita;
