@@ -102,6 +102,12 @@ TEST_F(SaldosDeCredito, MarchLeavesCreditAndAprilTakesPartOfIt) {
                                    "48,64")});
     EXPECT_EQ(Linhas(202604), (QStringList{QStringLiteral("1100 202603 101 13.86 10.56"),
                                            QStringLiteral("1500 202603 101 63.84 48.64")}));
+    // the log says where each balance came from
+    EXPECT_EQ(TextosLog(log).filter(QStringLiteral("do período anterior")),
+              (QStringList{QStringLiteral("- Saldo de crédito de PIS/Pasep de 03/2026 (código 101) do período anterior "
+                                          "(03/2026, gerado): 13,86; descontado neste período: 3,30."),
+                           QStringLiteral("- Saldo de crédito de COFINS de 03/2026 (código 101) do período anterior "
+                                          "(03/2026, gerado): 63,84; descontado neste período: 15,20.")}));
     // March generated again writes the same and leaves its rows as they were
     EXPECT_EQ(Gera(QDate(2026, 3, 1)), marco);
     EXPECT_EQ(Linhas(202603).size(), 2);
@@ -147,6 +153,7 @@ TEST_F(SaldosDeCredito, OldestBalanceFirstAndNoneOlderThanFiveYears) {
             .arg(registers::TSaldosPeriodo::NomeJanela)))
         << TextosLog(log).join('\n').toStdString();
     EXPECT_EQ(Linhas(202604), QStringList{QStringLiteral("1100 202512 101 10.00 8.70")});
+    EXPECT_EQ(TextosLog(log).filter(QStringLiteral("(03/2026, informado)")).size(), 2);
 }
 
 } // namespace

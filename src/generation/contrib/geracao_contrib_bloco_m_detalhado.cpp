@@ -151,7 +151,7 @@ std::vector<TSaldoAnterior> SaldosAnteriores(const QList<registers::TSaldoPeriod
     std::vector<TSaldoAnterior> r;
     for (const registers::TSaldoPeriodo& l : linhas)
         if (l.Registro == registro)
-            r.push_back({l.PeriodoOrigem, l.CodCredito, l.ValorApurado, l.Saldo});
+            r.push_back({l.PeriodoOrigem, l.CodCredito, l.ValorApurado, l.Saldo, l.Informado});
     return r;
 }
 
@@ -201,14 +201,25 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
         for (auto [f, registro, tributo] : {std::tuple{&pis, registers::TSaldosPeriodo::R1100, "PIS/Pasep"},
                                             std::tuple{&cofins, registers::TSaldosPeriodo::R1500, "COFINS"}}) {
             TomaSaldos(*f, periodo, SaldosAnteriores(anteriores, registro));
+            const auto texto = [](const Currency& v) {
+                return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+            };
             for (const TSaldoAnterior& v : f->Saldos.Vencidos)
                 log(QStringLiteral("- "),
                     QStringLiteral("Atenção! Saldo de crédito de %1 de %2 (código %3, %4): com mais de cinco anos, não "
                                    "foi descontado neste período nem levado ao seguinte. Confira-o em \"%5\".")
-                        .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(v.Origem), v.Codigo,
-                             QString::number(v.Saldo.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+                        .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(v.Origem), v.Codigo, texto(v.Saldo),
                              registers::TSaldosPeriodo::NomeJanela));
             for (const TControleCredito& c : f->Saldos.Controles) {
+                // where an earlier month's balance came from, and what this month took
+                if (c.Origem != periodo)
+                    log(QStringLiteral("- "),
+                        QStringLiteral("Saldo de crédito de %1 de %2 (código %3) do período anterior (%4, %5): %6; "
+                                       "descontado neste período: %7.")
+                            .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(c.Origem), c.Codigo,
+                                 registers::TextoPeriodo(registers::PeriodoAnterior(periodo)),
+                                 c.Informado ? QStringLiteral("informado") : QStringLiteral("gerado"),
+                                 texto(c.Disponivel), texto(c.Descontado)));
                 if (!(c.Final > Currency()))
                     continue;
                 registers::TSaldoPeriodo l;

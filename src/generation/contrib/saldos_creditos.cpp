@@ -26,7 +26,7 @@ TApuracaoSaldos ApuraSaldos(int periodo, std::vector<TSaldoAnterior> anteriores,
             r.Vencidos.push_back(s);
             continue;
         }
-        TControleCredito c{s.Origem, s.Codigo, s.Apurado, s.Apurado - s.Saldo, s.Saldo, zero, s.Saldo};
+        TControleCredito c{s.Origem, s.Codigo, s.Informado, s.Apurado, s.Apurado - s.Saldo, s.Saldo, zero, s.Saldo};
         c.Descontado = std::min(s.Saldo, restante);
         c.Final = s.Saldo - c.Descontado;
         restante -= c.Descontado;
@@ -36,7 +36,7 @@ TApuracaoSaldos ApuraSaldos(int periodo, std::vector<TSaldoAnterior> anteriores,
     for (const TCreditoDoPeriodo& p : doPeriodo) {
         const Currency sobra = p.Disponivel - p.Descontado;
         if (sobra > zero)
-            r.Controles.push_back({periodo, p.Codigo, p.Disponivel, p.Descontado, sobra, zero, sobra});
+            r.Controles.push_back({periodo, p.Codigo, false, p.Disponivel, p.Descontado, sobra, zero, sobra});
     }
     return r;
 }

@@ -20,6 +20,7 @@ struct TSaldoAnterior {
     QString Codigo;
     platform::Currency Apurado;
     platform::Currency Saldo;
+    bool Informado = false; // entered by the user, not left by a generation
 };
 
 // A credit type of the month itself (M100 / M500): the credit available
@@ -35,6 +36,7 @@ struct TCreditoDoPeriodo {
 struct TControleCredito {
     int Origem = 0;
     QString Codigo;
+    bool Informado = false;        // a balance the user entered (TSaldoAnterior)
     platform::Currency Apurado;    // VL_CRED_APU and VL_TOT_CRED_APU
     platform::Currency UsadoAntes; // VL_CRED_DESC_PA_ANT
     platform::Currency Disponivel; // SD_CRED_DISP_EFD
