@@ -152,14 +152,15 @@ CREATE INDEX sped_nfe_importada_documento ON sped_nfe_nfce_nfse_importada (Docum
 CREATE INDEX sped_nfe_importada_referencias ON sped_nfe_nfce_nfse_importada (Referencias);
 
 -- The version of the system's own tables (one row): a database made by an
--- earlier version has none, or an older one, and its first import brings it
--- to the program's, once, one station at a time.
+-- earlier version has none, or an older one, and the first choice of a store
+-- in it (or its first import) brings it to the program's, once, one station
+-- at a time.
 CREATE TABLE sped_versao_esquema (
   ID INTEGER NOT NULL PRIMARY KEY,
   Versao INTEGER NOT NULL
 ) ENGINE=InnoDB;
 
-INSERT INTO sped_versao_esquema (ID, Versao) VALUES (1, 2);
+INSERT INTO sped_versao_esquema (ID, Versao) VALUES (1, 3);
 
 CREATE TABLE sped_instituicao_financeira (
   ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -223,3 +224,27 @@ CREATE TABLE sped_inventariofiscal (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE INDEX sped_inventario_loja_data ON sped_inventariofiscal (CodLoja_Inventario, Datainventario);
+
+-- What a generation leaves to the next month, per store (CodLoja), month
+-- (Periodo, AAAAMM) and file: the balance of a register's field (Registro,
+-- Campo: E110 VL_SLD_CREDOR_TRANSPORTAR; E210 VL_SLD_CRED_ST_TRANSPORTAR and
+-- E310 VL_SLD_CRED_TRANSPORTAR_DIFAL, VL_SLD_CRED_TRANSPORTAR_FCP per UF;
+-- 1100 and 1500 SLD_CRED_FIM per month of origin and credit code, with the
+-- credit apurado in that month in ValorApurado). Informado 1: entered by the
+-- user, which a generation never overwrites. Empty texts and 0 where a key
+-- column does not apply.
+CREATE TABLE sped_saldos (
+  ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  CodLoja INTEGER NOT NULL,
+  Periodo INTEGER NOT NULL,
+  Registro VARCHAR(4) NOT NULL,
+  Campo VARCHAR(40) NOT NULL,
+  UF VARCHAR(2) DEFAULT '' NOT NULL,
+  PeriodoOrigem INTEGER DEFAULT 0 NOT NULL,
+  CodCredito VARCHAR(3) DEFAULT '' NOT NULL,
+  ValorApurado NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  Saldo NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  Informado SMALLINT DEFAULT 0 NOT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE UNIQUE INDEX sped_saldos_chave ON sped_saldos (CodLoja, Periodo, Registro, Campo, UF, PeriodoOrigem, CodCredito);

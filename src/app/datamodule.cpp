@@ -1,5 +1,6 @@
 #include "datamodule.h"
 
+#include "imports/esquema.h"
 #include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/ui.h"
@@ -159,6 +160,17 @@ void TDM::LeConfiguracaoSped() {
 }
 
 void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
+    // Every command works on the chosen store: the tables it needs are there
+    // before any of them runs.
+    try {
+        importacao::AtualizaEsquema(
+            conecta.database(), importacao::kEsperaAtualizacaoSegundos,
+            {QStringLiteral("o banco continua na versão anterior, e os arquivos SPED não podem ser gerados até que "
+                            "seja atualizado"),
+             QStringLiteral("abra o programa")});
+    } catch (const importacao::EAtualizacaoDoBanco& e) {
+        platform::ShowMessage(e.message());
+    }
     LimpaDadosLoja();
     QSqlQuery empresa = abreEmpresa();
     // The back office knows a store by "00" followed by its number.

@@ -38,7 +38,13 @@ public:
     // when it cannot.
     void Restabelece();
 
-    // Loads every field below for COD_LOJA, then AtualizadadosEmpresa.
+    // Brings the database of the connection to the program's version of its
+    // own tables first (importacao::AtualizaEsquema: a database of an earlier
+    // version gets what came later, once, one station at a time; one at the
+    // version is only read), then loads every field below for COD_LOJA, then
+    // AtualizadadosEmpresa. An upgrade that cannot be made is shown in a box
+    // (the store is loaded all the same, and the next choice of a store or
+    // import tries again); a lost connection is thrown.
     void BUSCAR_DADOS_LOJA_COMPLETO();
     // Writes the company and accountant data into the store's sped_empresa
     // row (found by LOJAQUORIX, appended when missing), leaving the settings

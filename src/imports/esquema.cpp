@@ -1,7 +1,8 @@
 // The schema's version and the upgrade of an older database: the steps come
-// from the stored-document table's lists of columns and indexes, each run
-// once per database by the one station that holds the upgrade's lock (a
-// named lock on MySQL/MariaDB, the version's row on Firebird).
+// from the stored-document table's lists of columns and indexes and from the
+// list of the tables that came later, each run once per database by the one
+// station that holds the upgrade's lock (a named lock on MySQL/MariaDB, the
+// version's row on Firebird).
 
 #include "esquema.h"
 #include "tabelaimportada.h"
@@ -52,14 +53,19 @@ bool temTabela(const QSqlDatabase& db, const QString& tabela) {
                  {{QStringLiteral(":TABELA"), tabela}});
 }
 
-bool temIndice(const QSqlDatabase& db, const QString& indice) {
+bool temIndice(const QSqlDatabase& db, const QString& indice, const QString& tabela = kTabela) {
     if (ConexaoFirebird(db))
         return conta(db, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :INDICE"),
                      {{QStringLiteral(":INDICE"), indice.toUpper()}});
     return conta(db,
                  QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
                                 "AND TABLE_NAME = :TABELA AND INDEX_NAME = :INDICE"),
-                 {{QStringLiteral(":TABELA"), QString(kTabela)}, {QStringLiteral(":INDICE"), indice}});
+                 {{QStringLiteral(":TABELA"), tabela}, {QStringLiteral(":INDICE"), indice}});
+}
+
+// "importe" -> "Importe", to begin a sentence.
+QString comMaiuscula(const QString& texto) {
+    return texto.isEmpty() ? texto : texto.left(1).toUpper() + texto.mid(1);
 }
 
 int codigoMySql(const QSqlError& erro) {
@@ -115,44 +121,42 @@ QString sessoesQueSeguram(const QSqlDatabase& db) {
 
 // Why a step failed, for the user; a lost connection goes on as it came.
 [[noreturn]] void falhaDoPasso(const QSqlDatabase& db, const QSqlError& erro, const QString& passo,
-                               const QString& direito) {
+                               const QString& direito, const TComandoAtualizacao& comando) {
     if (platform::ConexaoPerdida(erro))
         throw platform::EErroSql(erro);
     const QString recusado = direitoRecusado(erro, direito);
     if (!recusado.isEmpty())
         throw EAtualizacaoDoBanco(
             QStringLiteral("O usuário \"%1\" do banco de dados não tem o direito %2, com que o sistema atualiza o "
-                           "banco a esta versão (%3, uma vez por banco): nada foi importado. Dê a ele os direitos "
-                           "ALTER, INDEX e CREATE no banco (GRANT ALL os dá) ou importe uma vez com um usuário que "
-                           "os tenha. %4")
-                .arg(db.userName(), recusado, passo, erro.databaseText()));
+                           "banco a esta versão (%3, uma vez por banco): %4. Dê a ele os direitos ALTER, INDEX e "
+                           "CREATE no banco (GRANT ALL os dá) ou %5 uma vez com um usuário que os tenha. %6")
+                .arg(db.userName(), recusado, passo, comando.NadaFeito, comando.Repita, erro.databaseText()));
     if (!ConexaoFirebird(db) && codigoMySql(erro) == 1205) {
         const QString sessoes = sessoesQueSeguram(db);
         throw EAtualizacaoDoBanco(
             QStringLiteral("A tabela %1 está em uso por outra sessão do banco de dados%2, e o sistema esperou %3 s "
-                           "para atualizá-la a esta versão (%4): nada foi importado. Termine a transação dessa "
-                           "sessão (ou feche o programa que a abriu) e importe de novo.")
+                           "para atualizá-la a esta versão (%4): %5. Termine a transação dessa sessão (ou feche o "
+                           "programa que a abriu) e %6 de novo.")
                 .arg(kTabela, sessoes.isEmpty() ? QString() : QStringLiteral(" (") + sessoes + QLatin1Char(')'))
                 .arg(kEsperaTabelaSegundos)
-                .arg(passo));
+                .arg(passo, comando.NadaFeito, comando.Repita));
     }
     throw EAtualizacaoDoBanco(
-        QStringLiteral("Não foi possível atualizar o banco de dados a esta versão do sistema (%1): nada foi "
-                       "importado. %2")
-            .arg(passo, erro.text()));
+        QStringLiteral("Não foi possível atualizar o banco de dados a esta versão do sistema (%1): %2. %3")
+            .arg(passo, comando.NadaFeito, erro.text()));
 }
 
 // Runs a change unless `feita` finds it made; one that fails because another
 // station made it meanwhile is no failure. On MySQL its wait for the
 // sessions that hold the table is the session's lock_wait_timeout.
 void altera(const QSqlDatabase& db, const QString& sql, const QString& passo, const QString& direito,
-            const std::function<bool()>& feita) {
+            const std::function<bool()>& feita, const TComandoAtualizacao& comando) {
     if (feita())
         return;
     QSqlQuery q(db);
     if ((platform::Prepara(q, sql) && platform::Executa(q)) || feita())
         return;
-    falhaDoPasso(db, q.lastError(), passo, direito);
+    falhaDoPasso(db, q.lastError(), passo, direito, comando);
 }
 
 // Runs a statement of the upgrade; false with its error.
@@ -166,12 +170,14 @@ bool executa(QSqlQuery& q, const QString& sql, const QVariantMap& valores = {}) 
 
 // The version's table with its row, made when missing (another station
 // making them at the same moment is no failure).
-void criaTabelaVersao(const QSqlDatabase& db) {
+void criaTabelaVersao(const QSqlDatabase& db, const TComandoAtualizacao& comando) {
     const QString tabela = tabelaVersao();
-    altera(db,
-           QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, Versao INTEGER NOT NULL)%2")
-               .arg(tabela, ConexaoFirebird(db) ? QString() : QStringLiteral(" ENGINE=InnoDB")),
-           QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("CREATE"), [&] { return temTabela(db, tabela); });
+    altera(
+        db,
+        QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, Versao INTEGER NOT NULL)%2")
+            .arg(tabela, ConexaoFirebird(db) ? QString() : QStringLiteral(" ENGINE=InnoDB")),
+        QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("CREATE"), [&] { return temTabela(db, tabela); },
+        comando);
     const auto temLinha = [&] {
         return primeiro(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 1").arg(tabela)).toInt() > 0;
     };
@@ -181,53 +187,76 @@ void criaTabelaVersao(const QSqlDatabase& db) {
     if (!executa(q, QStringLiteral("INSERT INTO %1 (ID, Versao) VALUES (1, :VERSAO)").arg(tabela),
                  {{QStringLiteral(":VERSAO"), 0}}) &&
         !temLinha())
-        falhaDoPasso(db, q.lastError(), QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("INSERT"));
+        falhaDoPasso(db, q.lastError(), QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("INSERT"), comando);
 }
 
-// The steps of one version: its columns, then its indexes.
-void executaVersao(const QSqlDatabase& db, int versao) {
+// The steps of one version: its columns, its indexes, then its tables, each
+// with its index.
+void executaVersao(const QSqlDatabase& db, int versao, const TComandoAtualizacao& comando) {
     const bool firebird = ConexaoFirebird(db);
     for (const TColunaImportada& c : ColunasImportadas()) {
         if (c.Versao != versao)
             continue;
         const QString coluna = QLatin1String(c.Nome);
-        altera(db,
-               QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                   .arg(kTabela, coluna, QLatin1String(firebird ? c.TipoFirebird : c.TipoMySql)),
-               QStringLiteral("a coluna %1 da tabela %2").arg(coluna, kTabela), QStringLiteral("ALTER"),
-               [&] { return platform::TemColuna(db, kTabela, coluna); });
+        altera(
+            db,
+            QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                .arg(kTabela, coluna, QLatin1String(firebird ? c.TipoFirebird : c.TipoMySql)),
+            QStringLiteral("a coluna %1 da tabela %2").arg(coluna, kTabela), QStringLiteral("ALTER"),
+            [&] { return platform::TemColuna(db, kTabela, coluna); }, comando);
     }
     for (const TIndiceImportado& i : IndicesImportados()) {
         if (i.Versao != versao)
             continue;
         const QString indice = QLatin1String(i.Nome);
-        altera(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, kTabela, QLatin1String(i.Colunas)),
-               QStringLiteral("o índice %1 da tabela %2").arg(indice, kTabela), QStringLiteral("INDEX"),
-               [&] { return temIndice(db, indice); });
+        altera(
+            db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, kTabela, QLatin1String(i.Colunas)),
+            QStringLiteral("o índice %1 da tabela %2").arg(indice, kTabela), QStringLiteral("INDEX"),
+            [&] { return temIndice(db, indice); }, comando);
+    }
+    for (const TTabelaDoSistema& t : TabelasDoSistema()) {
+        if (t.Versao != versao)
+            continue;
+        const QString tabela = QLatin1String(t.Nome);
+        const QString indice = QLatin1String(t.Indice);
+        altera(
+            db, CriacaoDaTabela(t, firebird), QStringLiteral("a tabela %1").arg(tabela), QStringLiteral("CREATE"),
+            [&] { return temTabela(db, tabela); }, comando);
+        altera(
+            db, CriacaoDoIndice(t), QStringLiteral("o índice %1 da tabela %2").arg(indice, tabela),
+            QStringLiteral("INDEX"), [&] { return temIndice(db, indice, tabela); }, comando);
     }
 }
 
-void executaVersoes(const QSqlDatabase& db, int de) {
+void executaVersoes(const QSqlDatabase& db, int de, const TComandoAtualizacao& comando) {
     for (int v = de + 1; v <= kVersaoEsquema; ++v)
-        executaVersao(db, v);
+        executaVersao(db, v, comando);
 }
 
-[[noreturn]] void ocupado(int esperaSegundos) {
+[[noreturn]] void ocupado(int esperaSegundos, const TComandoAtualizacao& comando) {
     throw EAtualizacaoDoBanco(
         QStringLiteral("O banco de dados está sendo atualizado a esta versão do sistema por outra estação, que "
-                       "não terminou em %1 s: nada foi importado. Importe de novo em alguns instantes.")
-            .arg(esperaSegundos));
+                       "não terminou em %1 s: %2. %3 de novo em alguns instantes.")
+            .arg(QString::number(esperaSegundos), comando.NadaFeito, comMaiuscula(comando.Repita)));
+}
+
+void gravaVersao(const QSqlDatabase& db, int versao, const TComandoAtualizacao& comando) {
+    criaTabelaVersao(db, comando);
+    QSqlQuery q(db);
+    if (!executa(q, QStringLiteral("UPDATE %1 SET Versao = :VERSAO WHERE ID = 1").arg(tabelaVersao()),
+                 {{QStringLiteral(":VERSAO"), versao}}))
+        falhaDoPasso(db, q.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"), comando);
 }
 
 // MySQL: the upgrade under a named lock of the database, its changes of the
 // table each waiting at most kEsperaTabelaSegundos for the sessions that
 // hold it.
-void atualizaMySql(const QSqlDatabase& db, int esperaSegundos) {
+void atualizaMySql(const QSqlDatabase& db, int esperaSegundos, const TComandoAtualizacao& comando) {
     const QString nome = QStringLiteral("CONCAT('quorix_', MD5(CONCAT(DATABASE(), '/esquema')))");
     const QVariant pego = primeiro(db, QStringLiteral("SELECT GET_LOCK(%1, :ESPERA)").arg(nome),
                                    {{QStringLiteral(":ESPERA"), esperaSegundos}});
     if (pego.isNull() || pego.toInt() != 1)
-        ocupado(esperaSegundos);
+        ocupado(esperaSegundos, comando);
     const QVariant antes = primeiro(db, QStringLiteral("SELECT @@SESSION.lock_wait_timeout"));
     const auto restaura = [&] {
         try {
@@ -244,11 +273,11 @@ void atualizaMySql(const QSqlDatabase& db, int esperaSegundos) {
         QSqlQuery q(db);
         if (!executa(q, QStringLiteral("SET SESSION lock_wait_timeout = :V"),
                      {{QStringLiteral(":V"), kEsperaTabelaSegundos}}))
-            falhaDoPasso(db, q.lastError(), QStringLiteral("lock_wait_timeout"), QString());
+            falhaDoPasso(db, q.lastError(), QStringLiteral("lock_wait_timeout"), QString(), comando);
         const int versao = VersaoDoEsquema(db);
         if (versao < kVersaoEsquema) {
-            executaVersoes(db, versao);
-            GravaVersaoDoEsquema(db, kVersaoEsquema);
+            executaVersoes(db, versao, comando);
+            gravaVersao(db, kVersaoEsquema, comando);
         }
     } catch (...) {
         restaura();
@@ -261,8 +290,8 @@ void atualizaMySql(const QSqlDatabase& db, int esperaSegundos) {
 // (an update of it in a transaction open to the end, waited at most
 // kEsperaAtualizacaoSegundos); the changes of the table run on `db` each in
 // a transaction of its own, and the version is written by the row's holder.
-void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos) {
-    criaTabelaVersao(db);
+void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos, const TComandoAtualizacao& comando) {
+    criaTabelaVersao(db, comando);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         const platform::TSegundaConexao trava(db, QStringLiteral("quorix_esquema_"));
         QSqlDatabase t = trava.db();
@@ -279,7 +308,7 @@ void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos) {
             if (platform::ConexaoPerdida(erro))
                 throw platform::EErroSql(erro);
             if (platform::EsperaCancelada(erro))
-                ocupado(esperaSegundos);
+                ocupado(esperaSegundos, comando);
             // Another station changed the row after this transaction began:
             // its upgrade ended, read the version again.
             if (VersaoDoEsquema(db) >= kVersaoEsquema)
@@ -289,17 +318,17 @@ void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos) {
         const int versao =
             primeiro(t, QStringLiteral("SELECT Versao FROM %1 WHERE ID = 1").arg(tabelaVersao())).toInt();
         if (versao < kVersaoEsquema) {
-            executaVersoes(db, versao);
+            executaVersoes(db, versao, comando);
             QSqlQuery g(t);
             if (!executa(g, QStringLiteral("UPDATE %1 SET Versao = :VERSAO WHERE ID = 1").arg(tabelaVersao()),
                          {{QStringLiteral(":VERSAO"), kVersaoEsquema}}))
-                falhaDoPasso(db, g.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"));
+                falhaDoPasso(db, g.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"), comando);
         }
         if (!platform::ConfirmaVigiado(t))
             throw platform::EErroSql(t.lastError());
         return;
     }
-    ocupado(esperaSegundos);
+    ocupado(esperaSegundos, comando);
 }
 
 } // namespace
@@ -311,20 +340,59 @@ int VersaoDoEsquema(const QSqlDatabase& db) {
 }
 
 void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao) {
-    criaTabelaVersao(db);
-    QSqlQuery q(db);
-    if (!executa(q, QStringLiteral("UPDATE %1 SET Versao = :VERSAO WHERE ID = 1").arg(tabelaVersao()),
-                 {{QStringLiteral(":VERSAO"), versao}}))
-        falhaDoPasso(db, q.lastError(), QStringLiteral("a versão do banco"), QStringLiteral("UPDATE"));
+    gravaVersao(db, versao, {});
 }
 
-void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos) {
+void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos, const TComandoAtualizacao& comando) {
     if (VersaoDoEsquema(db) >= kVersaoEsquema)
         return;
     if (ConexaoFirebird(db))
-        atualizaFirebird(db, esperaSegundos);
+        atualizaFirebird(db, esperaSegundos, comando);
     else
-        atualizaMySql(db, esperaSegundos);
+        atualizaMySql(db, esperaSegundos, comando);
+}
+
+const std::vector<TTabelaDoSistema>& TabelasDoSistema() {
+    // What a generation leaves to the next month, per store, month and file
+    // (registers::TSaldosPeriodo): one row per key, generated or entered.
+    static const std::vector<TTabelaDoSistema> tabelas{
+        {"sped_saldos", 3,
+         "  ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,\n"
+         "  CodLoja INTEGER NOT NULL,\n"
+         "  Periodo INTEGER NOT NULL,\n"
+         "  Registro VARCHAR(4) NOT NULL,\n"
+         "  Campo VARCHAR(40) NOT NULL,\n"
+         "  UF VARCHAR(2) DEFAULT '' NOT NULL,\n"
+         "  PeriodoOrigem INTEGER DEFAULT 0 NOT NULL,\n"
+         "  CodCredito VARCHAR(3) DEFAULT '' NOT NULL,\n"
+         "  ValorApurado NUMERIC(15,2) DEFAULT 0 NOT NULL,\n"
+         "  Saldo NUMERIC(15,2) DEFAULT 0 NOT NULL,\n"
+         "  Informado SMALLINT DEFAULT 0 NOT NULL",
+         "  ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,\n"
+         "  CodLoja INTEGER NOT NULL,\n"
+         "  Periodo INTEGER NOT NULL,\n"
+         "  Registro VARCHAR(4) NOT NULL,\n"
+         "  Campo VARCHAR(40) NOT NULL,\n"
+         "  UF VARCHAR(2) DEFAULT '' NOT NULL,\n"
+         "  PeriodoOrigem INTEGER DEFAULT 0 NOT NULL,\n"
+         "  CodCredito VARCHAR(3) DEFAULT '' NOT NULL,\n"
+         "  ValorApurado NUMERIC(15,2) DEFAULT 0 NOT NULL,\n"
+         "  Saldo NUMERIC(15,2) DEFAULT 0 NOT NULL,\n"
+         "  Informado SMALLINT DEFAULT 0 NOT NULL",
+         "sped_saldos_chave", "CodLoja, Periodo, Registro, Campo, UF, PeriodoOrigem, CodCredito"},
+    };
+    return tabelas;
+}
+
+QString CriacaoDaTabela(const TTabelaDoSistema& tabela, bool firebird) {
+    return QStringLiteral("CREATE TABLE %1 (\n%2\n)%3")
+        .arg(QLatin1String(tabela.Nome), QLatin1String(firebird ? tabela.ColunasFirebird : tabela.ColunasMySql),
+             firebird ? QString() : QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"));
+}
+
+QString CriacaoDoIndice(const TTabelaDoSistema& tabela) {
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+        .arg(QLatin1String(tabela.Indice), QLatin1String(tabela.Nome), QLatin1String(tabela.ColunasIndice));
 }
 
 } // namespace importacao

@@ -2,19 +2,22 @@
 
 // The version of the system's own tables in a database, and the upgrade of a
 // database made by an earlier version: the columns and indexes that came
-// later (TColunaImportada::Versao, TIndiceImportado::Versao), added once per
-// database while one station holds the upgrade's lock.
+// later (TColunaImportada::Versao, TIndiceImportado::Versao) and the tables
+// that came later (TTabelaDoSistema::Versao), added once per database while
+// one station holds the upgrade's lock.
 
 #include "platform/errors.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
 
 namespace importacao {
 
 // The version this program writes: a new database has it (db/*.sql), an
-// older one gets it at its first import.
-inline constexpr int kVersaoEsquema = 2;
+// older one gets it when a store is chosen in it (the data module) and at its
+// first import.
+inline constexpr int kVersaoEsquema = 3;
 
 // The table of the version (one row, ID 1).
 inline constexpr const char* kTabelaVersao = "sped_versao_esquema";
@@ -31,6 +34,32 @@ inline constexpr int kEsperaTabelaSegundos = 5;
 int VersaoDoEsquema(const QSqlDatabase& db);
 // Records `versao` (creating the table and its row when missing).
 void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao);
+
+// A table of the system's own that came with a version, made by that
+// version's step, with its unique index; db/*.sql hold the same statements
+// (CriacaoDaTabela, CriacaoDoIndice).
+struct TTabelaDoSistema {
+    const char* Nome;
+    int Versao;
+    const char* ColunasFirebird; // the lines between the parentheses of CREATE TABLE
+    const char* ColunasMySql;
+    const char* Indice;        // its unique index
+    const char* ColunasIndice; // "CodLoja, Periodo"
+};
+const std::vector<TTabelaDoSistema>& TabelasDoSistema();
+// "CREATE TABLE nome (\n  ...\n)" as the scripts write it (MySQL with its
+// engine and character set), without the closing semicolon.
+QString CriacaoDaTabela(const TTabelaDoSistema& tabela, bool firebird);
+QString CriacaoDoIndice(const TTabelaDoSistema& tabela);
+
+// The words of the command that asked for the upgrade, in the message of one
+// that could not be made: what the command left undone, and the verb with
+// which the user tries again ("importe de novo", "importe uma vez com um
+// usuário que os tenha").
+struct TComandoAtualizacao {
+    QString NadaFeito = QStringLiteral("nada foi importado");
+    QString Repita = QStringLiteral("importe");
+};
 
 // An upgrade that could not be made, and why, in a sentence for the user
 // (the right the user lacks, the other station updating the database, the
@@ -49,7 +78,8 @@ public:
 // the database upgraded, or is refused (EAtualizacaoDoBanco; tests give a
 // shorter wait). A database at the version is only read (one row). Runs
 // outside any transaction of the connection (MySQL commits one at each
-// change of a table).
-void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos = kEsperaAtualizacaoSegundos);
+// change of a table). `comando` words the messages of a refusal.
+void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos = kEsperaAtualizacaoSegundos,
+                     const TComandoAtualizacao& comando = {});
 
 } // namespace importacao

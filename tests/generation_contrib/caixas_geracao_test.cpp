@@ -50,6 +50,12 @@ const char* const kImportacaoEmAndamento = "Uma importação de XML da loja 1 es
                                            "estação): aguarde o fim dela e gere o arquivo de novo. Nenhum arquivo "
                                            "foi gravado";
 
+// The lines of the month's zero-rate receipt (25,00) as the box quotes them.
+#define AVISO_ALIQUOTA_ZERO(reg)                                                                                       \
+    "Atenção! CST 06: a receita de 25,00 foi declarada no registro " reg " sob a natureza genérica 219 (tabela "      \
+    "4.3.13). Troque-a pela natureza própria da operação, se houver, antes de transmitir o arquivo.\n\n"
+#define AVISOS_ALIQUOTA_ZERO AVISO_ALIQUOTA_ZERO("M410") AVISO_ALIQUOTA_ZERO("M810")
+
 std::vector<TCasoCaixa> Casos() {
     const auto lucroReal = [](pis_cofins::TOpcoesGeracaoPisCofins& o, pis_cofins::TLojaGeracaoPisCofins& l) {
         o.RegimeIndice = pis_cofins::RegimeConsolidado;
@@ -67,8 +73,11 @@ std::vector<TCasoCaixa> Casos() {
     static const std::string semArquivo = emAndamento + ".";
     static const std::string comArquivo = emAndamento + ": o arquivo anterior do mês foi mantido.";
     return {
+        // the month's zero-rate receipt's two lines
         {"pasta_nao_abre", TGeracao::PisCofins, false, false, nullptr,
-         "Arquivo gravado em: %1\n\nO arquivo está na pasta %2."},
+         "Arquivo gravado em: %1\n\n" AVISOS_ALIQUOTA_ZERO
+         "A geração registrou 2 avisos na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nO arquivo "
+         "está na pasta %2."},
         {"trava_pis_sem_arquivo", TGeracao::PisCofins, false, true, nullptr, semArquivo.c_str()},
         {"trava_pis_com_arquivo", TGeracao::PisCofins, true, true, nullptr, comArquivo.c_str()},
         {"trava_icms_sem_arquivo", TGeracao::IcmsIpi, false, true, nullptr, semArquivo.c_str()},
@@ -84,8 +93,9 @@ std::vector<TCasoCaixa> Casos() {
         // log does (the store's one warning).
         {"simples_nacional_consolidada", TGeracao::PisCofins, false, false, simplesConsolidada,
          "Arquivo gravado em: %1\n\nAtenção! Empresa do Simples Nacional: ela não entrega a EFD-Contribuições. O "
-         "arquivo foi gerado mesmo assim.\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de "
-         "transmitir o arquivo.\n\nO arquivo está na pasta %2.",
+         "arquivo foi gerado mesmo assim.\n\n" AVISOS_ALIQUOTA_ZERO
+         "A geração registrou 3 avisos na aba Mensagens: confira-os antes de transmitir o arquivo.\n\nO arquivo "
+         "está na pasta %2.",
          true},
         {"caixa_simples_nacional_sem_arquivo", TGeracao::PisCofins, false, false, simplesCaixa,
          "\"Regime de Caixa\" recusado: a empresa do Simples Nacional (tributação \"Simples Nacional\" em "

@@ -382,17 +382,6 @@ const TCasoDevolucao kCasos[] = {
 
 class DevolucaoPelaBaseDaVenda : public ::testing::TestWithParam<TCasoDevolucao> {};
 
-// The official layouts' checker, when it is installed, finds no error in the file.
-void ConfereNoVerificador(const QString& arquivo) {
-    const TVerificador verificador;
-    if (!verificador.Presente())
-        return;
-    int codigo = -1;
-    const QString achados = verificador.Verifica(arquivo, codigo);
-    EXPECT_EQ(codigo, 0) << achados.toStdString();
-    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
-}
-
 // The lines under the C190 of a product: its C191s then its C195s, each as "C191 fields".
 QStringList ComprasDoProduto(const QByteArray& f, const QString& item) {
     QStringList r;

@@ -147,27 +147,38 @@ TEST_F(MesDetalhado, BlockMDeclaresTheMonthsContributionAsTheConsolidatedFile) {
 }
 
 // A retailer's sale of code 05 (NFC-e 305: one item of 64.20, its
-// contribution paid by the producer for the whole chain) bears none in
-// either regime: F550 and C175 carry its receipt on a base of zero, and
-// both files declare the month's contribution without it, in the same
-// M200/M210 and M600/M610.
+// contribution withheld by substitution when the goods were bought) bears
+// none in either regime: F550 and C175 carry its receipt on a base of zero
+// at the rates of substitution (0,65 and 3,00), both files total it in an
+// M210/M610 of the contribution by substitution (31) at zero and never in
+// M400/M800, and declare the month's contribution as without it.
 TEST_F(MesDetalhado, Code05ItemBearsNoContributionInEitherRegime) {
     const QByteArray sem = Gera(pis_cofins::RegimeConsolidado);
     ImportaCaso(db.db(), Fixtures(QStringLiteral("cst05")));
     const QByteArray consolidado = Gera(pis_cofins::RegimeConsolidado);
     const QByteArray detalhado = Gera(pis_cofins::RegimeDetalhado);
-    for (const char* reg : {"M200", "M210", "M600", "M610", "M205", "M605"}) {
+    for (const char* reg : {"M200", "M600", "M205", "M605"}) {
         ASSERT_FALSE(Registros(sem, reg).isEmpty()) << reg;
         EXPECT_EQ(Registros(consolidado, reg), Registros(sem, reg)) << reg;
         EXPECT_EQ(Registros(detalhado, reg), Registros(sem, reg)) << reg;
     }
+    const QString substituicao = QStringLiteral("31|64,20|0,00|0,00|0,00|0,00|%1|0,000||0,00|0,00|0,00|0,00|0,00|0,00");
+    for (const QByteArray* f : {&consolidado, &detalhado}) {
+        for (const auto& [reg, aliquota] : {std::pair{"M210", "0,6500"}, std::pair{"M610", "3,0000"}}) {
+            QStringList linhas = Registros(*f, reg);
+            EXPECT_EQ(linhas.removeAll(substituicao.arg(QLatin1String(aliquota))), 1) << reg;
+            EXPECT_EQ(linhas, Registros(sem, reg)) << reg;
+        }
+        for (const char* reg : {"M400", "M800"})
+            EXPECT_EQ(Registros(*f, reg).filter(QRegularExpression(QStringLiteral("^05\\|"))), QStringList{}) << reg;
+    }
     const QString conta = Loja().CODCONTA_CONTABIL_COMPLETO;
     EXPECT_EQ(Registros(consolidado, "F550").filter(QStringLiteral("|05|")),
-              QStringList{QStringLiteral("64,20|05|0,00|0,00|0,0000|0,00|05|0,00|0,00|0,0000|0,00|65|5405|%1|Nota "
+              QStringList{QStringLiteral("64,20|05|0,00|0,00|0,6500|0,00|05|0,00|0,00|3,0000|0,00|65|5405|%1|Nota "
                                          "Fiscal de Venda / Devolução")
                               .arg(conta)});
     EXPECT_EQ(Registros(detalhado, "C175").filter(QStringLiteral("|05|")),
-              QStringList{QStringLiteral("5405|64,20||05|0,00|0,00|||0,00|05|0,00|0,00|||0,00|%1|305").arg(conta)});
+              QStringList{QStringLiteral("5405|64,20||05|0,00|0,65|||0,00|05|0,00|3,00|||0,00|%1|305").arg(conta)});
     for (const QByteArray* f : {&consolidado, &detalhado}) {
         EXPECT_EQ(LinhasForaDaAliquota(*f), QStringList{});
         EXPECT_EQ(ConfereReferenciasEOrdem(*f), QStringList{});

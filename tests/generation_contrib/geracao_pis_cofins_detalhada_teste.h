@@ -63,4 +63,15 @@ inline QStringList Registros(const QByteArray& arquivo, const char* reg) {
 
 using testsupport::TVerificador;
 
+// The official layouts' checker, when it is installed, finds no error in the file.
+inline void ConfereNoVerificador(const QString& arquivo) {
+    const TVerificador verificador;
+    if (!verificador.Presente())
+        return;
+    int codigo = -1;
+    const QString achados = verificador.Verifica(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << achados.toStdString();
+    EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+}
+
 } // namespace contribteste

@@ -61,7 +61,9 @@ TEST_F(GeracaoPisCofins, ConsolidatedMonthMatchesTheHandWrittenFile) {
     const QByteArray esperado = LeArquivo(Fixtures("consolidado/esperado_012024.txt"));
     EXPECT_EQ(platform::fromWin1252(arquivo).toStdString(), platform::fromWin1252(esperado).toStdString());
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoPisCofins::PastaSaida()});
-    EXPECT_EQ(TextosLog(), (QStringList{kInicio, kFim, Gravado(Opcoes().Inicio)}));
+    EXPECT_EQ(TextosLog(),
+              (QStringList{kInicio} + AvisosAliquotaZero(QStringLiteral("25,00")) +
+               QStringList{kFim + QStringLiteral(": 2 avisos (linhas \"Atenção!\" acima)"), Gravado(Opcoes().Inicio)}));
 }
 
 // The registers the rules derive, field by field (fields after the record code).

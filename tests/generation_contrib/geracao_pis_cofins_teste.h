@@ -37,6 +37,19 @@ inline QString Gravado(const QDate& inicio) {
            QStringLiteral("/PIS_COFINS_") + inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral(".txt");
 }
 
+// The lines of a month with zero-rate receipts (06) of `valor` ("25,00"):
+// the nature every such receipt takes, for the accountant to check, in
+// M410 then M810.
+inline QStringList AvisosAliquotaZero(const QString& valor) {
+    QStringList r;
+    for (const char* reg : {"M410", "M810"})
+        r << QStringLiteral("- Atenção! CST 06: a receita de %1 foi declarada no registro %2 sob a natureza genérica "
+                            "219 (tabela 4.3.13). Troque-a pela natureza própria da operação, se houver, antes de "
+                            "transmitir o arquivo.")
+                 .arg(valor, QLatin1String(reg));
+    return r;
+}
+
 inline QStringList TextosLog(const geracaoteste::LogGeracao& log) {
     const int n = static_cast<int>(importacao::LinhaLog(QString(), QString()).size());
     QStringList r;

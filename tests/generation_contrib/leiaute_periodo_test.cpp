@@ -48,8 +48,13 @@ const TCasoLeiaute kCasos[] = {
     {"jan_2020_leiaute_006", "006 - A partir de 01/01/2020", QDate(2020, 1, 1), ""},
     {"dez_2022_leiaute_006", "006 - A partir de 01/01/2020", QDate(2022, 12, 1), ""},
     {"nov_2026_leiaute_006", "006 - A partir de 01/01/2020", QDate(2026, 11, 1), ""},
-    // no later layout is known: 006 stays the period's
-    {"jan_2027_leiaute_006", "006 - A partir de 01/01/2020", QDate(2027, 1, 1), ""},
+    // no later layout is known: 006 stays the period's; but from 2027 the
+    // CBS replaces PIS/Pasep and COFINS, and the file is not delivered
+    {"jan_2027_leiaute_006", "006 - A partir de 01/01/2020", QDate(2027, 1, 1),
+     "Atenção! Período 01/2027: a partir de 01/01/2027 a CBS substitui o PIS/Pasep e a COFINS, e a "
+     "EFD-Contribuições não é entregue para os fatos geradores desse período (ela continua somente para retificar "
+     "os períodos até 12/2026 e controlar os saldos de créditos deles). Este arquivo não pode ser transmitido: ele "
+     "foi gravado somente para conferência."},
     {"mar_2024_leiaute_002", "002 - A partir de 01/01/2016", QDate(2024, 3, 1),
      "Atenção! O arquivo foi gravado no leiaute 002, que o validador da EFD-Contribuições recusa para o período "
      "03/2024, que pede o leiaute 006 (a partir de 01/01/2020). Este arquivo não pode ser transmitido: escolha \"006 "
@@ -95,7 +100,9 @@ TEST_P(LeiauteDoPeriodoPisCofins, AvisoNoLogNaCaixaEDoVerificador) {
     int codigo = -1;
     const QString achados = verificador.Verifica(g.CaminhoArquivo(), codigo);
     ASSERT_NE(codigo, -1) << achados.toStdString();
-    EXPECT_EQ(achados.contains(QStringLiteral("[VERSION]")), !aviso.isEmpty()) << achados.toStdString();
+    // the checker refuses the layout the warning names, and nothing else
+    const bool doLeiaute = aviso.startsWith(QStringLiteral("Atenção! O arquivo foi gravado no leiaute"));
+    EXPECT_EQ(achados.contains(QStringLiteral("[VERSION]")), doLeiaute) << achados.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeiauteDoPeriodoPisCofins, testing::ValuesIn(kCasos),

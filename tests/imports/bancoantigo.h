@@ -2,8 +2,9 @@
 
 // A database as an earlier version of the program made it: the
 // stored-document table without the columns that came later (Documento,
-// Referencias), their indexes and the version table; and rows stored as a
-// station of that version stores them.
+// Referencias), their indexes, the tables that came later (sped_saldos) and
+// the version table; and rows stored as a station of that version stores
+// them.
 
 #include "imports/tabelaimportada.h"
 
@@ -27,6 +28,7 @@ inline void executa(QSqlDatabase db, const QString& sql, const QVariantList& val
 inline void tiraColunasNovas(QSqlDatabase db) {
     const bool firebird = db.driverName() == QLatin1String("QIBASE");
     executa(db, QStringLiteral("DROP TABLE sped_versao_esquema"));
+    executa(db, QStringLiteral("DROP TABLE sped_saldos"));
     for (const char* coluna : {"documento", "referencias"}) {
         const QString indice = QStringLiteral("sped_nfe_importada_") + QLatin1String(coluna);
         executa(db, firebird ? QStringLiteral("DROP INDEX ") + indice

@@ -1,13 +1,12 @@
 // The schema's version and the upgrade of a database made by an earlier
 // version, on embedded Firebird, a Firebird server and MariaDB: db/*.sql
-// agree with the stored-document table's column list and are at the
-// program's version; the version is read and written; two stations
-// upgrading one old database at the same moment both go on, every old row
-// filled; one that finds another upgrading waits its bound and says so; a
-// row that another transaction holds is left to it; on MariaDB a
-// session holding the table makes the upgrade wait at most its bound and is
-// named; a user without ALTER is refused by naming the right, and both
-// imports end with their end line and counts.
+// agree with the stored-document table's column list and the tables that
+// came later, and are at the program's version; the version is read and
+// written; two stations upgrading one old database at the same moment both
+// go on, every old row filled and the later tables made; one that finds another upgrading waits its bound and says so;
+// a row that another transaction holds is left to it; on MariaDB a session holding the table makes the upgrade wait at
+// most its bound and is named; a user without ALTER is refused by naming the right, and both imports end with their end
+// line and counts.
 
 #include "../nfse/nfseteste.h"
 #include "bancoantigo.h"
@@ -90,6 +89,8 @@ TEST(Esquema, ScriptsConcordamComAsColunasDaTabela) {
     }
     for (const TColunaImportada& c : ColunasImportadas())
         ultimaVersao = std::max(ultimaVersao, c.Versao);
+    for (const TTabelaDoSistema& t : TabelasDoSistema())
+        ultimaVersao = std::max(ultimaVersao, t.Versao);
     // each version brings something, the last one the program's
     EXPECT_EQ(ultimaVersao, kVersaoEsquema);
     struct TCaso {
@@ -113,6 +114,11 @@ TEST(Esquema, ScriptsConcordamComAsColunasDaTabela) {
         EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO %1 (ID, Versao) VALUES (1, %2);")
                                        .arg(QLatin1String(kTabelaVersao))
                                        .arg(kVersaoEsquema)));
+        // the tables that came later, as their step makes them
+        for (const TTabelaDoSistema& t : TabelasDoSistema()) {
+            EXPECT_TRUE(texto.contains(CriacaoDaTabela(t, caso.firebird) + QLatin1Char(';'))) << t.Nome;
+            EXPECT_TRUE(texto.contains(CriacaoDoIndice(t) + QLatin1Char(';'))) << t.Nome;
+        }
     }
 }
 
@@ -270,6 +276,16 @@ TEST_P(EsquemaNoMotor, VersaoLidaEGravada) {
                                        "Referencias = ''"))
                   .toInt(),
               1);
+    // and the balances' table, with its key
+    const QString saldo = QStringLiteral("INSERT INTO sped_saldos (CodLoja, Periodo, Registro, Campo) VALUES (1, "
+                                         "202603, 'E110', 'VL_SLD_CREDOR_TRANSPORTAR')");
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(saldo)) << q.lastError().text().toStdString();
+    EXPECT_FALSE(q.exec(saldo));
+    EXPECT_EQ(valor(db, QStringLiteral("SELECT COUNT(*) FROM sped_saldos WHERE UF = '' AND Saldo = 0 AND Informado = "
+                                       "0"))
+                  .toInt(),
+              1);
 }
 
 // Two stations start their first import on one old database at the same
@@ -317,6 +333,7 @@ TEST_P(EsquemaNoMotor, DuasEstacoesAtualizamJuntas) {
         EXPECT_EQ(erros[1], QString());
         EXPECT_GE(avisos[0] + avisos[1], 1); // at least one filled, and said so
         EXPECT_EQ(VersaoDoEsquema(db), kVersaoEsquema);
+        EXPECT_EQ(valor(db, QStringLiteral("SELECT COUNT(*) FROM sped_saldos")).toString(), QStringLiteral("0"));
         EXPECT_EQ(semReferencias(db), 0);
         nfeteste::Documento n;
         n.nNF = 20;

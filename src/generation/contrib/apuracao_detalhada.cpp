@@ -17,9 +17,70 @@ double Soma(double acumulado, double v) {
 } // namespace
 
 TTributoLinha TributoLinha(const QString& cst, double base, double aliquota) {
+    if (cst == QLatin1String("05"))
+        return {0, aliquota, 0};
     if (CodigoSemBase(cst))
         return {};
     return {base, aliquota, platform::RoundABNT(base * aliquota / 100, 2)};
+}
+
+TRateioCredito RateiaCredito(const QString& cst, double base, const TApuracaoContribuicao::TReceitasDoMes& receitas) {
+    // the credit types of each code, with the receipts of their kind
+    const std::pair<const char*, double> tipos[] = {
+        {"101", receitas.Tributadas}, {"201", receitas.NaoTributadas}, {"301", receitas.Exportacao}};
+    std::vector<int> doCodigo;
+    switch (cst.toInt()) {
+    case 51:
+        doCodigo = {1};
+        break;
+    case 52:
+        doCodigo = {2};
+        break;
+    case 53:
+        doCodigo = {0, 1};
+        break;
+    case 54:
+        doCodigo = {0, 2};
+        break;
+    case 55:
+        doCodigo = {1, 2};
+        break;
+    case 56:
+        doCodigo = {0, 1, 2};
+        break;
+    default:
+        doCodigo = {0};
+        break;
+    }
+    TRateioCredito r;
+    r.BaseNaoCumulativa = base;
+    if (doCodigo.size() == 1) {
+        r.Parcelas.push_back({QString::fromLatin1(tipos[doCodigo[0]].first), base});
+        return r;
+    }
+    const double total = receitas.Total();
+    if (receitas.Cumulativas > 0 && total > 0) {
+        r.BaseCumulativa = platform::RoundABNT(base * receitas.Cumulativas / total, 2);
+        r.BaseNaoCumulativa = platform::RoundABNT(base - r.BaseCumulativa, 2);
+    }
+    double denominador = 0;
+    for (const int t : doCodigo)
+        denominador += tipos[t].second;
+    if (denominador <= 0) {
+        r.SemReceitas = true;
+        r.Parcelas.push_back({QStringLiteral("101"), r.BaseNaoCumulativa});
+        return r;
+    }
+    r.Rateado = true;
+    double restante = r.BaseNaoCumulativa;
+    for (std::size_t i = 0; i < doCodigo.size(); ++i) {
+        const auto& [tipo, receita] = tipos[doCodigo[i]];
+        const double parcela =
+            i + 1 == doCodigo.size() ? restante : platform::RoundABNT(r.BaseNaoCumulativa * receita / denominador, 2);
+        restante = platform::RoundABNT(restante - parcela, 2);
+        r.Parcelas.push_back({QString::fromLatin1(tipo), parcela});
+    }
+    return r;
 }
 
 bool CodigoTributado(const QString& codigo) {
@@ -28,6 +89,8 @@ bool CodigoTributado(const QString& codigo) {
 }
 
 contrib::TCodCont CodigoContribuicao(const QString& cst, bool naoCumulativo) {
+    if (cst == QLatin1String("05"))
+        return contrib::TCodCont::ccApuradaPorST;
     if (cst == QLatin1String("02"))
         return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqDiferenciada : contrib::TCodCont::ccAcumAliqDiferenciada;
     if (cst == QLatin1String("03"))
@@ -35,9 +98,20 @@ contrib::TCodCont CodigoContribuicao(const QString& cst, bool naoCumulativo) {
     return naoCumulativo ? contrib::TCodCont::ccNaoAcumAliqBasica : contrib::TCodCont::ccAcumAliqBasica;
 }
 
+double TApuracaoContribuicao::TReceitasDoMes::Total() const {
+    return platform::RoundABNT(Tributadas + NaoTributadas + Exportacao + Cumulativas, 2);
+}
+
 void TApuracaoContribuicao::SomaReceita(const QString& cst, const TTributoLinha& t, double receita,
-                                        const QString& natureza) {
-    if (CodigoTributado(cst)) {
+                                        const QString& natureza, bool exportacao) {
+    const bool semIncidencia = CodigoSemIncidencia(cst) || cst == QLatin1String("05");
+    if (exportacao || natureza == kNaturezaExportacaoServicos)
+        Receitas.Exportacao = Soma(Receitas.Exportacao, receita);
+    else if (CodigoTributado(cst))
+        Receitas.Tributadas = Soma(Receitas.Tributadas, receita);
+    else if (semIncidencia)
+        Receitas.NaoTributadas = Soma(Receitas.NaoTributadas, receita);
+    if (CodigoTributado(cst) || cst == QLatin1String("05")) {
         auto it = std::find_if(Debitos.begin(), Debitos.end(),
                                [&](const TDebito& d) { return d.Cst == cst && d.Aliquota == t.Aliquota; });
         if (it == Debitos.end())
@@ -53,11 +127,19 @@ void TApuracaoContribuicao::SomaReceita(const QString& cst, const TTributoLinha&
     }
 }
 
-void TApuracaoContribuicao::SomaCredito(contrib::TNatBcCred natureza, double base) {
-    auto it = std::find_if(Creditos.begin(), Creditos.end(), [&](const TCredito& c) { return c.Natureza == natureza; });
+void TApuracaoContribuicao::SomaCredito(const QString& cst, contrib::TNatBcCred natureza, double base) {
+    auto it = std::find_if(Creditos.begin(), Creditos.end(),
+                           [&](const TCredito& c) { return c.Cst == cst && c.Natureza == natureza; });
     if (it == Creditos.end())
-        it = Creditos.insert(Creditos.end(), TCredito{natureza, 0});
+        it = Creditos.insert(Creditos.end(), TCredito{cst, natureza, 0});
     it->Base = Soma(it->Base, base);
+}
+
+bool TApuracaoContribuicao::TemCreditoComum() const {
+    return std::any_of(Creditos.begin(), Creditos.end(), [](const TCredito& c) {
+        const int n = c.Cst.toInt();
+        return n >= 53 && n <= 56;
+    });
 }
 
 } // namespace pis_cofins

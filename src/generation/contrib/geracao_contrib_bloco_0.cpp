@@ -58,6 +58,19 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0110->COD_INC_TRIB = l.TRIBUTACAO_COMPLETO == 1 ? contrib::TCodIncTrib::codEscrOpIncNaoCumulativo
                                                      : contrib::TCodIncTrib::codEscrOpIncCumulativo;
     r0110->IND_APRO_CRED = contrib::TIndAproCred::indMetodoApropriacaoDireta;
+    // Credits common to several kinds of receipt (codes 53 to 56) are shared
+    // by the month's gross receipts (block M), which 0111 declares.
+    const auto& receitas = ApuracaoDetalhada.Pis.Receitas;
+    if (l.TRIBUTACAO_COMPLETO == 1 && receitas.Total() > 0 &&
+        (ApuracaoDetalhada.Pis.TemCreditoComum() || ApuracaoDetalhada.Cofins.TemCreditoComum())) {
+        r0110->IND_APRO_CRED = contrib::TIndAproCred::indMetodoDeRateioProporcional;
+        contrib::TRegistro0111& r0111 = r0110->Registro0111;
+        r0111.REC_BRU_NCUM_TRIB_MI = Valor(receitas.Tributadas);
+        r0111.REC_BRU_NCUM_NT_MI = Valor(receitas.NaoTributadas);
+        r0111.REC_BRU_NCUM_EXP = Valor(receitas.Exportacao);
+        r0111.REC_BRU_CUM = Valor(receitas.Cumulativas);
+        r0111.REC_BRU_TOTAL = Valor(receitas.Total());
+    }
     // the basic rate alone until block M says otherwise (Define_Tipo_Contribuicao)
     r0110->COD_TIPO_CONT = contrib::TCodTipoCont::codIndTipoConExclAliqBasica;
     // A cumulative store's regime index gives the member (Executa lets only
@@ -223,7 +236,8 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
         const QString parte =
             lista.front().Destinatario != m_loja.CNPJ_COMPLETO ? lista.front().Emitente : lista.front().Destinatario;
         for (const TNFeLida& NFe : lista) {
-            if (RecebidaForaDoArquivo(d.Origem, NFe.Emitente))
+            if (RecebidaForaDoArquivo(d.Origem, NFe.Emitente) ||
+                (d.Origem == QLatin1String("Saida") && NFeDeCupomFiscal(NFe)))
                 continue;
             for (const TItemLido& prod : NFe.Itens) {
                 const int linha = item(prod.cProd + parte + sufixo + prod.Digitos);

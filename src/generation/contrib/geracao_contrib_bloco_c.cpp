@@ -195,12 +195,15 @@ contrib::TNatBcCred NaturezaDoCredito(const QString& cfop) {
 // The base and rate an issued item brings to its line under `codigo`: its
 // own group in the XML; a taxed code (01, 02, 03) with a zero base takes
 // the item's value less discount at the store's rate, and code 01 (the basic
-// rate) is always at the basic rate of the store's regime. An item that bears
-// no receipt brings none.
+// rate) is always at the basic rate of the store's regime; code 05 states
+// `aliquotaSubstituicao` on no base. An item that bears no receipt brings
+// none.
 TTributoLinha TributoEmitido(const QString& codigo, const Currency& vBC, const Currency& aliquota, double valor,
-                             double aliquotaRegime, bool semReceita) {
+                             double aliquotaRegime, bool semReceita, double aliquotaSubstituicao) {
     if (semReceita)
         return {};
+    if (codigo == QLatin1String("05"))
+        return TributoLinha(codigo, 0, aliquotaSubstituicao);
     if (CodigoTributado(codigo) && vBC.isZero())
         return TributoLinha(codigo, valor, aliquotaRegime);
     const bool basica = codigo == QLatin1String("01");
@@ -651,10 +654,10 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
                 const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
                 const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
                 const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
-                const TTributoLinha tPis =
-                    TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita);
-                const TTributoLinha tCofins =
-                    TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
+                const TTributoLinha tPis = TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis,
+                                                          semReceita, kAliquotaPisSubstituicao);
+                const TTributoLinha tCofins = TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor,
+                                                             aliquotas.Cofins, semReceita, kAliquotaCofinsSubstituicao);
                 venda->Itens.push_back({prod.cProd.trimmed(), prod.xProd.trimmed(), prod.cEAN.trimmed(),
                                         prod.NCM.trimmed(), prod.uCom.trimmed(), prod.qCom, prod.uTrib.trimmed(),
                                         prod.qTrib, prod.vUnCom, prod.vUnTrib, ValorDoItem(det), pis, cofins,
@@ -1036,6 +1039,8 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     // An entry NF-e the store issued itself (a return it received, stored as
     // an entry) is no received document: its own CFOP, its recipient.
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
+    if (saida && NFeDeCupomFiscal(lida))
+        return;
     contrib::TRegistroC100* C100 = CabecalhoC100(NFe, situacao, emitida);
     if (situacao != kAutorizada)
         return;
@@ -1195,10 +1200,11 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
     PreencheTributos(*C170, CstPisDoCodigo(cstPis), CstCofinsDoCodigo(cstCofins), pis, cofins, ContaDoRegistro());
     C170->ALIQ_PIS_PERC = Numero(Valor(pis.Aliquota));
     C170->ALIQ_COFINS_PERC = Numero(Valor(cofins.Aliquota));
-    if (cstPis == QLatin1String("50"))
-        ApuracaoDetalhada.Pis.SomaCredito(natureza, pis.Base);
-    if (cstCofins == QLatin1String("50"))
-        ApuracaoDetalhada.Cofins.SomaCredito(natureza, cofins.Base);
+    // every credit code reaches block M, which apportions the common ones
+    if (CodigoComBaseDeCredito(cstPis))
+        ApuracaoDetalhada.Pis.SomaCredito(cstPis, natureza, pis.Base);
+    if (CodigoComBaseDeCredito(cstCofins))
+        ApuracaoDetalhada.Cofins.SomaCredito(cstCofins, natureza, cofins.Base);
 }
 
 void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
@@ -1211,9 +1217,10 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
     const double valor = (prod.vProd - prod.vDesc).toDouble();
     const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
-    const TTributoLinha tPis = TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita);
-    const TTributoLinha tCofins =
-        TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins, semReceita);
+    const TTributoLinha tPis =
+        TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita, kAliquotaPisSubstituicao);
+    const TTributoLinha tCofins = TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins,
+                                                 semReceita, kAliquotaCofinsSubstituicao);
     const QString chave = prod.CFOP + QString::number(NFe.Ide.nNF) + QLatin1Char('|') + QString::number(tPis.Aliquota) +
                           QLatin1Char('|') + QString::number(tCofins.Aliquota) + QLatin1Char('|') + pis + cofins;
     const bool nfce = NFe.Ide.modelo == 65;
@@ -1260,8 +1267,9 @@ void TGeracaoPisCofins::EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConve
         const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, c.VL_BC_COFINS), t.AsFloat(g, c.ALIQ_COFINS));
         const QString cfop = t.AsString(g, c.CFOP);
         if (!ItemSemReceita(NFe, cfop)) {
-            ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, valor);
-            ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, valor);
+            const bool exportacao = cfop.startsWith(QLatin1Char('7'));
+            ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, valor, {}, exportacao);
+            ApuracaoDetalhada.Cofins.SomaReceita(cofins, tCofins, valor, {}, exportacao);
         }
         if (nfce) {
             contrib::TRegistroC175* C175 = bloco.RegistroC175New();
@@ -1296,12 +1304,15 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
         for (const TNFeLida& NFe : d.NotasFiscais()) {
             for (const TItemLido& prod : NFe.Itens) {
                 m_acomp->ProcessaEventos();
+                if (CfopDeCupomFiscal(prod.CFOP))
+                    continue; // sold by its NFC-e
                 // the consolidation repeats the documents' items: block M does not add them again
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 const TTributoLinha tPis = TributoEmitido(nfe::CSTPISToStr(prod.CstPis), prod.vBCPis, prod.pPIS, valor,
-                                                          aliquotas.Pis, prod.SemReceita);
-                const TTributoLinha tCofins = TributoEmitido(nfe::CSTCOFINSToStr(prod.CstCofins), prod.vBCCofins,
-                                                             prod.pCOFINS, valor, aliquotas.Cofins, prod.SemReceita);
+                                                          aliquotas.Pis, prod.SemReceita, kAliquotaPisSubstituicao);
+                const TTributoLinha tCofins =
+                    TributoEmitido(nfe::CSTCOFINSToStr(prod.CstCofins), prod.vBCCofins, prod.pCOFINS, valor,
+                                   aliquotas.Cofins, prod.SemReceita, kAliquotaCofinsSubstituicao);
                 contrib::TRegistroC180* C180 = bloco.RegistroC180New();
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;

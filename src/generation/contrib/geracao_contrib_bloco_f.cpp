@@ -37,7 +37,8 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
         r->VL_BC_COFINS = Valor(g.VL_BC_COFINS);
         // A group with a base is a taxed receipt of M210/M610; a receipt
         // without incidence reaches M400/M800 with its own code; one of 05
-        // or 49 reaches neither, as in the detailed regimes.
+        // reaches M210/M610 under the contribution by substitution, on no
+        // base; one of 49 reaches neither, as in the detailed regimes.
         if (!CodigoSemBase(pis) && !CodigoSemBase(cofins)) {
             TOTAL_ACUMULADO_PIS = Soma(TOTAL_ACUMULADO_PIS, g.VL_BC_PIS);
             TOTAL_RECEITA_TRIBUTADA = Soma(TOTAL_RECEITA_TRIBUTADA, g.VL_REC_COMP);
@@ -47,6 +48,10 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
             CONTRIBUICOES_COFINS.SomaReceita(cofins == QLatin1String("02") ? cofins : QStringLiteral("01"),
                                              {g.VL_BC_COFINS, g.ALIQ_COFINS, 0}, g.VL_REC_COMP);
         }
+        if (pis == QLatin1String("05"))
+            CONTRIBUICOES_PIS.SomaReceita(pis, {0, g.ALIQ_PIS, 0}, g.VL_REC_COMP);
+        if (cofins == QLatin1String("05"))
+            CONTRIBUICOES_COFINS.SomaReceita(cofins, {0, g.ALIQ_COFINS, 0}, g.VL_REC_COMP);
         if (CodigoSemIncidencia(pis))
             RECEITAS_SEM_INCIDENCIA_PIS.append({pis, NaturezaDaReceita(pis, false, g.EXPORTACAO), g.VL_REC_COMP});
         if (CodigoSemIncidencia(cofins))

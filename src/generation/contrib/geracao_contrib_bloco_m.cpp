@@ -22,7 +22,12 @@ namespace {
 // suspended (09) receipts, for a receipt whose own nature nothing gives.
 const QString kNaturezaGenerica = QStringLiteral("999");
 
+// The nature every zero-rate receipt (06) is declared under, whatever the product.
+const QString kNaturezaAliquotaZero = QStringLiteral("219");
+
 QString TabelaDaNatureza(const QString& cst) {
+    if (cst == QLatin1String("06"))
+        return QStringLiteral("4.3.13");
     if (cst == QLatin1String("07"))
         return QStringLiteral("4.3.14");
     if (cst == QLatin1String("08"))
@@ -69,7 +74,7 @@ QString TGeracaoPisCofins::NaturezaDaReceita(const QString& cst, bool cofins, bo
     if (c == QLatin1String("04"))
         return cofins ? m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 : m_loja.CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
     if (c == QLatin1String("06"))
-        return QStringLiteral("219");
+        return kNaturezaAliquotaZero;
     if (c == QLatin1String("08") && exportacaoServicos)
         return kNaturezaExportacaoServicos;
     if (c == QLatin1String("07") || c == QLatin1String("08") || c == QLatin1String("09"))
@@ -112,16 +117,18 @@ void TGeracaoPisCofins::Gera_Receitas_Sem_Incidencia(const QList<TReceitaSemInci
                                "ela. Informe-a no arquivo antes de transmiti-lo.")
                     .arg(cst, QString::fromLatin1(registro)));
     };
-    // A generic nature is the accountant's to replace by the operation's own.
+    // A generic nature, and the one nature of every zero-rate receipt, is
+    // the accountant's to replace by the operation's own.
     const auto generica = [&](const QString& cst, const TReceitaSemIncidencia& n, const char* registro) {
-        if (cst == QLatin1String("04") || n.Natureza != kNaturezaGenerica)
+        const bool fixa = cst == QLatin1String("06") && n.Natureza == kNaturezaAliquotaZero;
+        if (cst == QLatin1String("04") || (n.Natureza != kNaturezaGenerica && !fixa))
             return;
         log(QStringLiteral("- "),
             QStringLiteral("Atenção! CST %1: a receita de %2 foi declarada no registro %3 sob a natureza genérica %4 "
                            "(tabela %5). Troque-a pela natureza própria da operação, se houver, antes de transmitir o "
                            "arquivo.")
                 .arg(cst, QString::number(n.Valor, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
-                     QString::fromLatin1(registro), kNaturezaGenerica, TabelaDaNatureza(cst)));
+                     QString::fromLatin1(registro), n.Natureza, TabelaDaNatureza(cst)));
     };
 
     for (const auto& [cst, c] : agrupa(pis)) {

@@ -117,9 +117,12 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
     };
     const QString infoNFe = QStringLiteral("Nota Fiscal de Venda / Devolução");
     // The rate F550 states: code 02 the document's own; any other code with
-    // a base the basic cumulative rate; a code without a base the
-    // document's, on a base of zero.
-    const auto aliquota = [](const QString& cst, const platform::Currency& doDocumento, double basica) {
+    // a base the basic cumulative rate; code 05 the rate of substitution and
+    // any other code without a base the document's, on a base of zero.
+    const auto aliquota = [](const QString& cst, const platform::Currency& doDocumento, double basica,
+                             double substituicao) {
+        if (cst == QLatin1String("05"))
+            return substituicao;
         return cst == QLatin1String("02") || CodigoSemBase(cst) ? doDocumento.toDouble() : basica;
     };
     for (const TDocumentoLido& d : m_documentos) {
@@ -175,8 +178,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
                 }
                 const QString cfop = item.CFOP.trimmed();
                 TParcela p;
-                p.aliqPis = aliquota(pis, item.pPIS, AliquotaPis);
-                p.aliqCofins = aliquota(cofins, item.pCOFINS, AliquotaCofins);
+                p.aliqPis = aliquota(pis, item.pPIS, AliquotaPis, kAliquotaPisSubstituicao);
+                p.aliqCofins = aliquota(cofins, item.pCOFINS, AliquotaCofins, kAliquotaCofinsSubstituicao);
                 const QString grupo = pis + cofins + modelo + cfop;
                 p.posPis = *posPis;
                 p.posCofins = *posCofins;

@@ -17,6 +17,8 @@
 #include "platform/ui.h"
 #include "registers/empresa.h"
 
+#include <algorithm>
+
 namespace pis_cofins {
 
 using platform::TWorkTable;
@@ -205,6 +207,16 @@ QString TGeracaoPisCofins::AvisoLeiaute(const QString& versao, const QDate& inic
     return geracao::AvisoLeiaute(QStringLiteral("EFD-Contribuições"), versao, inicio, doPeriodo);
 }
 
+QString TGeracaoPisCofins::AvisoPeriodoCbs(const QDate& inicio) {
+    if (inicio < kInicioCbs)
+        return {};
+    return QStringLiteral("Atenção! Período %1: a partir de 01/01/2027 a CBS substitui o PIS/Pasep e a COFINS, e a "
+                          "EFD-Contribuições não é entregue para os fatos geradores desse período (ela continua "
+                          "somente para retificar os períodos até 12/2026 e controlar os saldos de créditos deles). "
+                          "%2: ele foi gravado somente para conferência.")
+        .arg(inicio.toString(QStringLiteral("MM/yyyy")), geracao::FraseNaoTransmitir());
+}
+
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
                                                       const TLojaGeracaoPisCofins& loja) {
     m_registro.Inicia(QStringLiteral("- "));
@@ -285,6 +297,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Registro_0500();
         std::vector<TDocumentoLido>().swap(m_documentos);
         m_sped->SaveFileTXT();
+        GravaSaldosDoPeriodo();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro();
         trava.reset();
@@ -302,13 +315,29 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     const QString avisoLeiaute = AvisoLeiaute(m_opcoes.VersaoLeiaute, m_opcoes.Inicio);
     if (!avisoLeiaute.isEmpty())
         log(QStringLiteral("- "), avisoLeiaute);
+    const QString avisoCbs = AvisoPeriodoCbs(m_opcoes.Inicio);
+    if (!avisoCbs.isEmpty())
+        log(QStringLiteral("- "), avisoCbs);
     m_registro.Conclui(PastaSaida(), CaminhoArquivo());
     trava.reset();
     m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;
 }
 
+void TGeracaoPisCofins::GravaSaldosDoPeriodo() {
+    // Only a non-cumulative store's detailed file carries credits to the next month.
+    if (RegimeConsolidadoEscolhido() || !AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
+        return;
+    registers::TSaldosPeriodo(m_db).SubstituiGerados(m_loja.COD_LOJA, registers::PeriodoDoMes(m_opcoes.Inicio),
+                                                     registers::TArquivoSaldo::Contribuicoes, m_saldosDoPeriodo);
+}
+
 // ---- shared rules of the blocks ----------------------------------------------
+
+bool NFeDeCupomFiscal(const TNFeLida& nfe) {
+    return !nfe.Itens.empty() && std::all_of(nfe.Itens.begin(), nfe.Itens.end(),
+                                             [](const TItemLido& i) { return CfopDeCupomFiscal(i.CFOP); });
+}
 
 std::optional<int> TGeracaoPisCofins::PosicaoCst(const QString& codigo, const QStringList& mapeados) {
     const QString c = codigo.trimmed();

@@ -20,6 +20,7 @@
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/worktable.h"
+#include "registers/saldos.h"
 #include "sped/contrib/spedpiscofins.h"
 
 #include <QDate>
@@ -140,6 +141,10 @@ struct TNFeLida {
     // "modelo 55, série 1, número 101, chave ..." for a message
     QString Identificacao() const;
 };
+// An issued NF-e whose every item is of an operation its NFC-e documents
+// (CfopDeCupomFiscal): it bears no receipt, and the detailed file leaves it
+// out (no C100, no 0200 of its own).
+bool NFeDeCupomFiscal(const TNFeLida& nfe);
 // What the blocks take from a stored NFS-e.
 struct TNFSeLida {
     TReceitaNFSe Receita;
@@ -247,6 +252,12 @@ public:
     // and the file cannot be transmitted. Empty for the period's own layout,
     // and before the list's first layout.
     static QString AvisoLeiaute(const QString& versao, const QDate& inicio);
+    // The warning of a period from 2027 (kInicioCbs), in the log before the
+    // end line and quoted in the end box: the CBS replaces PIS/Pasep and
+    // COFINS, the file is not delivered for such a period and is written for
+    // checking only. Empty for an earlier period.
+    static QString AvisoPeriodoCbs(const QDate& inicio);
+    static inline const QDate kInicioCbs{2027, 1, 1};
     const geracao::TValidacaoGeracao& Validacao() const { return m_validacao; }
 
     // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.
@@ -654,6 +665,10 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account
+    // The PIS/COFINS credit balances this month leaves (block M), stored
+    // once its file is written whole (GravaSaldosDoPeriodo).
+    QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
+    void GravaSaldosDoPeriodo();
     // The month's stored rows of the run (LeDocumentos), emptied when it ends.
     std::vector<TDocumentoLido> m_documentos;
     // Block C's sales answered by customers' returns, by key, and the lines

@@ -57,7 +57,12 @@ bool CfopExcluido(const QString& cfop) {
         QStringLiteral("5909"), QStringLiteral("6151"), QStringLiteral("5161"), QStringLiteral("1904"),
         QStringLiteral("5152"), QStringLiteral("6152"), QStringLiteral("1949"), QStringLiteral("5920"),
         QStringLiteral("5921")};
-    return excluidos.contains(cfop.trimmed());
+    return excluidos.contains(cfop.trimmed()) || CfopDeCupomFiscal(cfop);
+}
+
+bool CfopDeCupomFiscal(const QString& cfop) {
+    const QString c = cfop.trimmed();
+    return c == QLatin1String("5929") || c == QLatin1String("6929");
 }
 
 bool ItemSemReceita(const nfe::TNFe& NFe, const QString& cfop) {

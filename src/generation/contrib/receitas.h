@@ -38,8 +38,14 @@ bool ExportacaoDeServicos(const nfse::TNFSe& n);
 // The CFOPs of returns and annulments, which bear no revenue.
 bool CfopDevolucaoSemReceita(const QString& cfop);
 // The CFOPs that blocks F and 1 have always left out of the receipts
-// (remittances, transfers, returns received and the like).
+// (remittances, transfers, returns received and the like), and those of
+// CfopDeCupomFiscal.
 bool CfopExcluido(const QString& cfop);
+// An NF-e issued for an operation a fiscal coupon (the NFC-e) already
+// documents, CFOP 5929 or 6929: its receipt is the NFC-e's, so no receipt of
+// the file counts it (F550, 1900, C170, C180, block M), and the detailed file
+// leaves out a document of such items only.
+bool CfopDeCupomFiscal(const QString& cfop);
 // An issued item that adds nothing to the receipts: every item of a document
 // whose purpose is a return (finNFe 4), and any item of a CFOP above.
 bool ItemSemReceita(const nfe::TNFe& NFe, const QString& cfop);
