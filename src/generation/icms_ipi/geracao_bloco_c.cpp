@@ -124,6 +124,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     m_fimDosRecebidos.clear();
     CdsE200.EmptyDataSet();
     cds_0150.EmptyDataSet();
+    m_difal.clear();
     carregaConversoes();
 
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
@@ -354,6 +355,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? Currency(somaBCST) : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? Currency(somaST) : Currency();
     }
+    gravaC101(NFe, *C100, propria, ufParte);
 }
 
 TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
