@@ -357,6 +357,10 @@ TEST_F(Demonstracao, MesDemonstracaoNoLeiaute020SemErroDoVerificador) {
     if (!verificador.Presente())
         GTEST_SKIP() << "o verificador " << verificador.Pasta().toStdString()
                      << " não está presente: o arquivo não foi verificado";
+    // The credit balance October 2026 left, entered as the user does when
+    // the program's first month is November's: no warning of its lack.
+    consulta(QStringLiteral("INSERT INTO SPED_SALDOS (CODLOJA, PERIODO, REGISTRO, CAMPO, SALDO, INFORMADO) "
+                            "VALUES (1, 202610, 'E110', 'VL_SLD_CREDOR_TRANSPORTAR', 0, 1)"));
     TF_sped_fsical::SetHoje(QDate(2026, 12, 10));
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
