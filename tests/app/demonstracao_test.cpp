@@ -389,6 +389,57 @@ TEST_F(Demonstracao, MesDemonstracaoNoLeiaute020SemErroDoVerificador) {
     EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
 }
 
+// A purchase under ICMS-ST from another state on the demo database, as a
+// user imports it: NF-e 601 from SP, CFOP 6403 with the supplier's CST 10
+// (goods 500,00, ICMS 60,00, ST 80,00). The demo's row 6403 -> 2403 books it
+// with code 60: no ICMS credit, no ST amounts, the ST in the goods' value;
+// E200/E210 of SP carry no ST, and the layouts' checker finds no error (its
+// rule E210_OUT_CRED_ST among them).
+TEST_F(Demonstracao, CompraInterestadualComSubstituicaoSemCreditoNasLinhasDaDemonstracao) {
+    EXPECT_EQ(
+        consulta(QStringLiteral("SELECT CfopSaida, CfopEntrada, CST_ICMS FROM sped_cfopconversao WHERE "
+                                "CfopEntrada = '2403' ORDER BY CfopSaida")),
+        (QStringList{QStringLiteral("6401|2403|60"), QStringLiteral("6403|2403|60"), QStringLiteral("6404|2403|60")}));
+    // October 2026's ICMS balance, entered: no warning of its lack
+    consulta(QStringLiteral("INSERT INTO SPED_SALDOS (CODLOJA, PERIODO, REGISTRO, CAMPO, SALDO, INFORMADO) "
+                            "VALUES (1, 202610, 'E110', 'VL_SLD_CREDOR_TRANSPORTAR', 0, 1)"));
+    TF_sped_fsical::SetHoje(QDate(2026, 12, 10));
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    // the import reads the whole folder of the file chosen: this file alone
+    QTemporaryDir compras;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QUORIX_SOURCE_DIR "/tests/generation_icms_ipi/fixtures/varejo/entrada/e601.xml"),
+                    compras.filePath(QStringLiteral("e601.xml"))));
+    ScriptedUI::current().files = {compras.filePath(QStringLiteral("e601.xml"))};
+    w.cxButton1->click();
+    ScriptedUI::current().reset();
+    w.Button_Gerar->click();
+    const QString arquivo = programa() + QStringLiteral("/SPED/ICMS_IPI/SPED_ICMS_IPI_112026_Loja001.txt");
+    QStringList c190, e2, c170;
+    for (const QString& l : spedtest::Linhas(spedtest::LerArquivo(arquivo))) {
+        if (l.startsWith(QStringLiteral("|C190|")))
+            c190 << l;
+        else if (l.startsWith(QStringLiteral("|C170|")))
+            c170 << l.section(QLatin1Char('|'), 7, 18);
+        else if (l.startsWith(QStringLiteral("|E2")))
+            e2 << l;
+    }
+    EXPECT_EQ(c190, QStringList{QStringLiteral("|C190|060|2403|0,00|580,00|0,00|0,00|0,00|0,00|0,00|0,00||")});
+    EXPECT_EQ(c170, QStringList{QStringLiteral("580,00|0,00|0|060|2403||0,00|0,00|0,00|0,00|0,00|0,00")});
+    EXPECT_EQ(
+        e2, (QStringList{QStringLiteral("|E200|SP|01112026|30112026|"),
+                         QStringLiteral("|E210|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|")}));
+    const QString log = w.MemoLog->toPlainText();
+    EXPECT_FALSE(log.contains(QStringLiteral("- Atenção!"))) << log.toStdString();
+    const testsupport::TVerificador verificador;
+    if (verificador.Presente()) {
+        int codigo = -1;
+        const QString achados = verificador.Verifica(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << achados.toStdString();
+    }
+}
+
 // Steps 1 to 8 of the README's demo month on a day of December 2026, every
 // choice of the window kept: the EFD ICMS/IPI file and the consolidated
 // EFD-Contribuições file, each the same bytes on every build (their SHA-256).

@@ -195,7 +195,8 @@ TEST_F(GeracaoArquivo, FieldsTheRulesDerive) {
         {"|C100|0|1|33000167000101|55|00|1|101|", 20, "100,00"}, // VL_BC_ICMS without the item of code 60
         {"|C100|0|1|60746948000112|", 12, "1"},                  // IND_PGTO with instalments
         {"|C100|0|1|60746948000112|", 16, "0"},                  // IND_FRT of freight mode 0
-        {"|C100|0|1|60746948000112|", 22, "250,00"},             // ST from another state
+        {"|C100|0|1|60746948000112|", 22, "0,00"},               // ST of a purchase without its credit: none
+        {"|C100|0|1|60746948000112|", 15, "221,00"},             // VL_MERC: the goods and that ST
         {"|C100|1|0||55|02|1|1003|", 5, "02"},                   // cancelled: short C100
         {"|C100|1|0|07526557000100|55|06|", 7, "1004"},          // complementary
         {"|C100|0|0|07526557000100|55|00|1|1005|", 1, "0"},      // last item CFOP 1202
@@ -212,9 +213,9 @@ TEST_F(GeracaoArquivo, FieldsTheRulesDerive) {
         {"|0190|UN|", 2, "UN"},                         // unit without description
         {"|0190|KG|", 2, "QUILOGRAMA"},
         {"|E110|", 1, "55,40"},
-        {"|E110|", 5, "50,10"},
-        {"|E110|", 12, "5,30"},
-        {"|E210|1|", 1, "1"},
+        {"|E110|", 5, "26,10"},
+        {"|E110|", 12, "29,30"},
+        {"|E210|", 1, "0"}, // no state's documents carry ICMS-ST
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Campo(f, c.linha, c.campo), QString::fromUtf8(c.valor)) << c.linha << " campo " << c.campo;

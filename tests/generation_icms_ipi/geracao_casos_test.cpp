@@ -255,8 +255,9 @@ TEST_F(GeracaoCasos, SettlementInTheFileWithRevenueCode) {
     TGeracaoICMSIPI g(db.db(), &log);
     const QByteArray f = Gera(g, Opcoes(), TResultadoGeracao::Concluido, loja);
     EXPECT_DOUBLE_EQ(g.sVL_TOT_DEBITOS, 55.4);
-    EXPECT_DOUBLE_EQ(g.sVL_TOT_CREDITOS_NOVO, 105.5);
-    EXPECT_EQ(Linhas(f, "|E116|"), QStringList{"|E116|000|5,30|09022024|123-4|||||012024|"});
+    // NF-e 202's ICMS (24,00) is not credited: its row books the purchase under ST with code 60
+    EXPECT_DOUBLE_EQ(g.sVL_TOT_CREDITOS_NOVO, 81.5);
+    EXPECT_EQ(Linhas(f, "|E116|"), QStringList{"|E116|000|29,30|09022024|123-4|||||012024|"});
 }
 
 TEST_F(GeracaoCasos, FailingDocumentStopsTheRunAndTheNextRunIsFresh) {

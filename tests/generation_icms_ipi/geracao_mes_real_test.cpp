@@ -243,6 +243,10 @@ TEST_F(MesReal, DocumentTotalsGroupsCodesAndParties) {
                 g.opr += Centavos(Campo(l, 4));
                 g.redBC += Centavos(Campo(l, 9));
                 somaC190 += Centavos(Campo(l, 4));
+                // a purchase's ICMS-ST is part of its cost: no entry of the month carries it
+                if (!propria) {
+                    EXPECT_EQ(Campo(l, 7) + "|" + Campo(l, 8), "0,00|0,00") << l.toStdString();
+                }
             } else if (l.startsWith(QLatin1String("|C170|"))) {
                 cstC170 << Campo(l, 9);
             }

@@ -96,7 +96,7 @@ inline void ImportaPastas(QSqlDatabase db, const QString& pasta) {
 // another test folder) and fills the registers the generation reads.
 inline void PreparaMes(QSqlDatabase db, const QString& pasta = PastaFixtures()) {
     ImportaPastas(db, pasta);
-    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
+    const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", "60"}};
     for (const auto& c : cfops)
         Executa(db, "INSERT INTO sped_cfopconversao (CfopSaida, CfopEntrada, CST_ICMS) VALUES (?, ?, ?)",
                 {c[0], c[1], c[2] ? QVariant(QString::fromLatin1(c[2])) : QVariant(QMetaType::fromType<QString>())});

@@ -226,4 +226,35 @@ TEST_F(SaldosPeriodos, DifalDeVendaAConsumidorDeOutroEstado) {
     EXPECT_TRUE(Linhas(maio, "|E316|").isEmpty());
 }
 
+// The ICMS-ST balance of each state: March's entered 50,00 of SP and 25,00
+// of GO open April's E210 of those states (E200 for them though April has
+// no document of theirs), each carried whole; the rows April stores open
+// May's E210 in turn. TO, the state of April's sale, brings nothing.
+TEST_F(SaldosPeriodos, SaldoDeIcmsStDeCadaEstadoPassaAoMesSeguinte) {
+    Informa("E110", "VL_SLD_CREDOR_TRANSPORTAR", "", 202603, 0);
+    Informa("E210", "VL_SLD_CRED_ST_TRANSPORTAR", "SP", 202603, 50);
+    Informa("E210", "VL_SLD_CRED_ST_TRANSPORTAR", "GO", 202603, 25);
+    const QByteArray abril = Gera(4);
+    const QStringList e200Abril{
+        "|E200|TO|01042026|30042026|", "|E210|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+        "|E200|GO|01042026|30042026|", "|E210|0|25,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|25,00|0,00|",
+        "|E200|SP|01042026|30042026|", "|E210|0|50,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|"};
+    EXPECT_EQ(Linhas(abril, "|E2"), e200Abril);
+    EXPECT_EQ(linhasCom("Saldo credor de ICMS-ST de SP do período anterior (03/2026, informado): 50,00"), 1)
+        << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhasCom("Saldo credor de ICMS-ST de GO do período anterior (03/2026, informado): 25,00"), 1)
+        << linhas.join('\n').toStdString();
+    EXPECT_TRUE(linhas.filter("Atenção!").isEmpty()) << linhas.join('\n').toStdString();
+    EXPECT_EQ(Saldos(202604),
+              (QStringList{"E110|VL_SLD_CREDOR_TRANSPORTAR||0.00|G", "E210|VL_SLD_CRED_ST_TRANSPORTAR|GO|25.00|G",
+                           "E210|VL_SLD_CRED_ST_TRANSPORTAR|SP|50.00|G", "E210|VL_SLD_CRED_ST_TRANSPORTAR|TO|0.00|G"}));
+
+    const QByteArray maio = Gera(5);
+    EXPECT_EQ(Linhas(maio, "|E210|"),
+              (QStringList{"|E210|0|25,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|25,00|0,00|",
+                           "|E210|0|50,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|"}));
+    EXPECT_EQ(linhasCom("Saldo credor de ICMS-ST de SP do período anterior (04/2026, gerado): 50,00"), 1)
+        << linhas.join('\n').toStdString();
+}
+
 } // namespace

@@ -107,8 +107,8 @@ void preencheDemo(QSqlDatabase db) {
     const char* conversoes[][3] = {{"5101", "1102", nullptr}, {"5102", "1102", nullptr}, {"5401", "1403", "60"},
                                    {"5403", "1403", "60"},    {"5405", "1403", "60"},    {"5910", "1910", nullptr},
                                    {"5202", "1202", nullptr}, {"5411", "1411", nullptr}, {"5949", "1949", nullptr},
-                                   {"6101", "2102", nullptr}, {"6102", "2102", nullptr}, {"6401", "2403", nullptr},
-                                   {"6403", "2403", nullptr}, {"6404", "2403", nullptr}, {"6910", "2910", nullptr},
+                                   {"6101", "2102", nullptr}, {"6102", "2102", nullptr}, {"6401", "2403", "60"},
+                                   {"6403", "2403", "60"},    {"6404", "2403", "60"},    {"6910", "2910", nullptr},
                                    {"6202", "2202", nullptr}, {"6411", "2411", nullptr}, {"6949", "2949", nullptr}};
     for (const auto& c : conversoes)
         exec(db,

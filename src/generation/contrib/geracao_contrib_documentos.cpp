@@ -9,6 +9,7 @@
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/leituraadiante.h"
+#include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/notasfiscais.h"
@@ -107,14 +108,14 @@ TNFSeLida NFSeLida(const nfse::TNFSe& n) {
 // Which blocks read a row of the month's query, one bit each, in a single
 // column (LeDocumentos).
 enum : int { Emitida = 1, Anulada = 2, BlocoC = 4, BlocoA = 8, Venda = 16, Compra = 32 };
-// The month's query's columns.
-enum : int { ColunaOrigem = 0, ColunaModelo = 1, ColunaSituacao = 2, ColunaNumero = 3, ColunaBlocos = 5 };
+using geracao::ColunaMarcas;
+using geracao::ColunaModelo;
 
 bool LidaComoNFSe(const QList<QVariant>& v) {
-    return v.at(ColunaModelo).toString().trimmed() == kModeloNFSe || (v.at(ColunaBlocos).toInt() & BlocoA) != 0;
+    return v.at(ColunaModelo).toString().trimmed() == kModeloNFSe || (v.at(ColunaMarcas).toInt() & BlocoA) != 0;
 }
 bool LidaComoNFe(const QList<QVariant>& v) {
-    return v.at(ColunaModelo).toString().trimmed() != kModeloNFSe || (v.at(ColunaBlocos).toInt() & BlocoC) != 0;
+    return v.at(ColunaModelo).toString().trimmed() != kModeloNFSe || (v.at(ColunaMarcas).toInt() & BlocoC) != 0;
 }
 
 // Loads a stored NFS-e text into the emptied list of `componente` and gives
@@ -161,7 +162,7 @@ public:
             }
             try {
                 l.NFSe =
-                    NFSeLida(CarregaNFSe(*m_nfse, v.at(TGeracaoPisCofins::kColunaXml), v.at(ColunaNumero).toString()));
+                    NFSeLida(CarregaNFSe(*m_nfse, v.at(geracao::ColunaXml), v.at(geracao::ColunaNumero).toString()));
             } catch (const EDocumentoGeracao& e) {
                 l.ErroNFSe = e.message();
             }
@@ -213,13 +214,12 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     const auto bit = [](const char* condicao, int valor) {
         return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(QLatin1String(condicao)).arg(valor);
     };
-    const QString colunas =
-        QStringLiteral("Origem, Modelo, Situacao, Numero, XML, ") +
+    const QString colunas = geracao::ColunasDoMes(
         bit("Origem = :SAIDA AND Situacao = :AUTORIZADA", Emitida) + QLatin1Char('+') +
         bit("Origem = :SAIDA AND Situacao IN (:CANCELADA, :DENEGADA)", Anulada) + QLatin1Char('+') +
         bit("Modelo <> :SERVICO", BlocoC) + QLatin1Char('+') + bit("Modelo = :SERVICO", BlocoA) + QLatin1Char('+') +
         bit("Origem = :SAIDA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Venda) + QLatin1Char('+') +
-        bit("Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Compra);
+        bit("Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Compra));
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo();
     QVariantMap params = ParametrosPeriodo();
     params.insert(QStringLiteral(":SAIDA"), QStringLiteral("Saida"));
@@ -232,16 +232,16 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
     // An NFS-e row is read as NF-e only when block C reads it (a model the
     // database tells apart from the services').
-    geracao::TLeituraAdiante leitura(q, kColunaXml, LidaComoNFe, -1,
+    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, LidaComoNFe, -1,
                                      [this] { return std::make_unique<TLeitorDocumento>(m_ajustesNFSe); });
     while (leitura.Proxima()) {
         m_acomp->ProcessaEventos();
+        const geracao::TLinhaDoMes linha = geracao::LinhaDoMes(leitura);
         TDocumentoLido& d = m_documentos.emplace_back();
-        d.Origem = leitura.Valor(ColunaOrigem).toString();
-        d.Modelo = leitura.Valor(ColunaModelo).toString().trimmed();
-        d.Situacao = leitura.Valor(ColunaSituacao).toString();
-        const QString numero = leitura.Valor(ColunaNumero).toString();
-        const int blocos = leitura.Valor(ColunaBlocos).toInt();
+        d.Origem = linha.Origem;
+        d.Modelo = linha.Modelo;
+        d.Situacao = linha.Situacao;
+        const int blocos = linha.Marcas;
         d.Emitida = (blocos & Emitida) != 0;
         d.Anulada = (blocos & Anulada) != 0;
         d.BlocoC = (blocos & BlocoC) != 0;
@@ -257,7 +257,7 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         if (!d.Servico || d.BlocoC) {
             const nfe::TNotasFiscais* lista = nullptr;
             try {
-                lista = &CarregaNFe(leitura, d.Modelo, numero);
+                lista = &CarregaNFe(leitura, linha);
             } catch (const EDocumentoGeracao& e) {
                 d.ErroNFe = e.message();
             }

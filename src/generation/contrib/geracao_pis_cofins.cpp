@@ -4,6 +4,7 @@
 #include "generation/comum/avisoleiaute.h"
 #include "generation/comum/consultas.h"
 #include "generation/comum/leituraadiante.h"
+#include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "generation/comum/travageracao.h"
 #include "imports/logimportacao.h"
@@ -406,27 +407,18 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
     nfse::ConfiguraNFSe(*m_nfse, m_ajustesNFSe);
 }
 
-nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leitura, const QString& modelo,
-                                                  const QString& numero) {
+nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leitura,
+                                                  const geracao::TLinhaDoMes& linha) {
     // The column's UTF-8 bytes went to the reader as they are; the text is
     // decoded only to name a document that cannot be read.
-    const auto documento = [&] {
-        const QVariant& xml = leitura.Valor(kColunaXml);
-        return importacao::IdentificaDocumento(modelo, numero,
-                                               xml.isNull() ? QString() : importacao::TextoDaColuna(xml));
-    };
     nfe::TNotasFiscais* lista = nullptr;
     try {
         lista = &leitura.NotasFiscais();
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                                               "do documento novamente.")
-                                    .arg(documento(), geracao::CausaDoErro(e)));
+        throw EDocumentoGeracao(linha.MensagemXmlIlegivel(geracao::CausaDoErro(e)));
     }
     if (lista->Count() == 0)
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém NF-e. "
-                                               "Importe o XML do documento novamente.")
-                                    .arg(documento()));
+        throw EDocumentoGeracao(linha.MensagemXmlSemNFe());
     return *lista;
 }
 

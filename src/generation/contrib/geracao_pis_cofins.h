@@ -38,6 +38,7 @@
 
 namespace geracao {
 class TLeituraAdiante;
+struct TLinhaDoMes;
 } // namespace geracao
 
 namespace nfe {
@@ -335,8 +336,6 @@ public:
     static QString CodigoItemServico(const nfse::TNFSe& n);
     // A document text as a field takes it: no "|", line breaks and tabs as blanks.
     static QString TextoCampo(const QString& texto);
-    // The column of the stored XML in the month's query (LeDocumentos).
-    static constexpr int kColunaXml = 4;
     // A floating-point amount as a register field: times 10000, nearest, ties to even.
     static platform::Currency Valor(double v) { return platform::Currency::fromDouble(v); }
     // A running sum, rounded to two decimals (ABNT) after the addition.
@@ -608,7 +607,7 @@ private:
     // The NF-e list of the walk's current row (its stored NF-e/NFC-e text,
     // read ahead); a text that cannot be read or holds no NF-e raises
     // EDocumentoGeracao naming the row.
-    nfe::TNotasFiscais& CarregaNFe(geracao::TLeituraAdiante& leitura, const QString& modelo, const QString& numero);
+    nfe::TNotasFiscais& CarregaNFe(geracao::TLeituraAdiante& leitura, const geracao::TLinhaDoMes& linha);
 
     // ---- CdsF550 and Cds1900, filled for blocks F and 1 ----
     enum class TAgrupamentoF550 {

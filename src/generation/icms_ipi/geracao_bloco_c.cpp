@@ -9,6 +9,7 @@
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/leituraadiante.h"
+#include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/nfe_conversao.h"
@@ -19,6 +20,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <array>
 #include <cmath>
@@ -48,6 +50,47 @@ bool CfopDevolucao(const QString& cfop) {
            cfop == QLatin1String("2411");
 }
 
+// The CFOP of an NF-e issued for an operation already documented by a
+// consumer's receipt (an NFC-e): a customer who asks for an NF-e afterwards.
+bool CfopDeCupom(const QString& cfop) {
+    return cfop == QLatin1String("5929") || cfop == QLatin1String("6929");
+}
+
+// An ICMS code of tax charged before by substitution: "60", or "60" after
+// the goods' origin digit (a conversion row may give "060").
+bool EhCst60(const QString& codigo) {
+    return (codigo.size() == 2 || codigo.size() == 3) && codigo.endsWith(QLatin1String("60"));
+}
+
+// The converted CFOPs of a purchase for resale under ICMS-ST: their row's
+// CST_ICMS is read (code 60: no ICMS credit).
+bool CfopCompraSt(const QString& cfop) {
+    return cfop == QLatin1String("1401") || cfop == QLatin1String("1403") || cfop == QLatin1String("2401") ||
+           cfop == QLatin1String("2403");
+}
+
+// The entries whose ICMS-ST the store may credit: a return of its own sale
+// under ST, a refund of ST.
+bool CfopComCreditoSt(const QString& cfop) {
+    return cfop == QLatin1String("1410") || cfop == QLatin1String("1411") || cfop == QLatin1String("2410") ||
+           cfop == QLatin1String("2411") || cfop == QLatin1String("1603") || cfop == QLatin1String("2603");
+}
+
+// The ICMS-ST of an analytic group to E210 by its CFOP, as the validator
+// adds it: returns (field 04), refunds (05), other entries (06), exits (08).
+bool CfopDevolucaoSt(const QString& cfop) {
+    static const QSet<QString> cfops{QStringLiteral("1410"), QStringLiteral("1411"), QStringLiteral("1414"),
+                                     QStringLiteral("1415"), QStringLiteral("1660"), QStringLiteral("1661"),
+                                     QStringLiteral("1662"), QStringLiteral("2410"), QStringLiteral("2411"),
+                                     QStringLiteral("2414"), QStringLiteral("2415"), QStringLiteral("2660"),
+                                     QStringLiteral("2661"), QStringLiteral("2662")};
+    return cfops.contains(cfop);
+}
+
+QString TextoValor(double v) {
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 // Shortest decimal text of a rate with the regional separator (18 -> "18").
 QString TextoAliquota(double v) {
     // a whole rate is its digits (the usual case: 0, 12, 18)
@@ -73,6 +116,9 @@ QString CstComOrigem(nfe::TpcnOrigemMercadoria orig, const QString& codigo) {
     return nfe::OrigToStr(orig) + codigo;
 }
 
+// The walk's flag of a received row with XML, whose items register 0200 lists.
+constexpr int kRecebidaComXml = 1;
+
 bool EhModeloNFe(const QString& modelo) {
     const QString m = modelo.trimmed();
     return m == QLatin1String("55") || m == QLatin1String("65");
@@ -88,7 +134,7 @@ void TGeracaoICMSIPI::carregaConversoes() {
         const QString saida = q.value(0).toString().trimmed();
         const QString entrada = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString().trimmed();
         m_conversoes->CfopEntrada.Adiciona(saida, entrada);
-        if (entrada == QLatin1String("1401") || entrada == QLatin1String("1403"))
+        if (CfopCompraSt(entrada))
             m_conversoes->CstIcms.Adiciona(saida, q.value(2).toString().trimmed());
     }
     q = platform::AbreConsulta(
@@ -125,6 +171,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     CdsE200.EmptyDataSet();
     cds_0150.EmptyDataSet();
     m_difal.clear();
+    m_creditoCompraSt.clear();
     carregaConversoes();
 
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
@@ -144,12 +191,13 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     // from: the database tells them apart with its own comparison.
     QVariantMap paramsLinhas = params;
     paramsLinhas.insert(QStringLiteral(":ORIGEM"), QStringLiteral("Entrada"));
-    QSqlQuery q =
-        platform::AbreConsulta(m_db,
-                               QStringLiteral("SELECT Origem, Modelo, XML, Situacao, Numero, CASE WHEN Origem = "
-                                              ":ORIGEM AND XML IS NOT NULL THEN 1 ELSE 0 END") +
-                                   filtro + QStringLiteral(" ORDER BY ID"),
-                               paramsLinhas);
+    QSqlQuery q = platform::AbreConsulta(
+        m_db,
+        QStringLiteral("SELECT ") +
+            geracao::ColunasDoMes(QStringLiteral("CASE WHEN Origem = :ORIGEM AND XML IS NOT NULL THEN %1 ELSE 0 END")
+                                      .arg(kRecebidaComXml)) +
+            filtro + QStringLiteral(" ORDER BY ID"),
+        paramsLinhas);
     m_acomp->MostraProgresso(total);
     bool ok = true;
     m_falhaBlocoC.clear();
@@ -159,45 +207,35 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         ok = false;
     };
     // Every row's XML is read as NF-e, ahead of the row being treated.
-    geracao::TLeituraAdiante leitura(q, 2, [](const QList<QVariant>&) { return true; });
+    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, [](const QList<QVariant>&) { return true; });
     while (ok && leitura.Proxima()) {
         m_acomp->ProcessaEventos();
-        const QString origem = leitura.Valor(0).toString();
-        const QString modelo = leitura.Valor(1).toString();
-        const QString situacao = leitura.Valor(3).toString();
-        const QVariant& coluna = leitura.Valor(2);
-        // the text of the stored XML, made only for a message
-        const auto xml = [&] { return coluna.isNull() ? QString() : importacao::TextoDaColuna(coluna); };
-        const bool documentoNFe = EhModeloNFe(modelo);
+        const geracao::TLinhaDoMes linha = geracao::LinhaDoMes(leitura);
+        const bool documentoNFe = EhModeloNFe(linha.Modelo);
         nfe::TNotasFiscais* carregada = nullptr;
         try {
             carregada = &leitura.NotasFiscais();
         } catch (const std::exception& e) {
             if (!documentoNFe)
                 throw;
-            const QString mensagem = QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe "
-                                                    "o XML do documento novamente.")
-                                         .arg(importacao::IdentificaDocumento(modelo, leitura.Valor(4).toString(), xml()),
-                                              geracao::CausaDoErro(e));
+            const QString mensagem = linha.MensagemXmlIlegivel(geracao::CausaDoErro(e));
             falha(mensagem, mensagem);
             break;
         }
         nfe::TNotasFiscais& lista = *carregada;
         if (documentoNFe && lista.Count() == 0) {
-            const QString mensagem = QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
-                                                    "NF-e. Importe o XML do documento novamente.")
-                                         .arg(importacao::IdentificaDocumento(modelo, leitura.Valor(4).toString(), xml()));
+            const QString mensagem = linha.MensagemXmlSemNFe();
             falha(mensagem, mensagem);
             break;
         }
-        if (leitura.Valor(5).toInt() == 1)
-            guardaItensRecebidos(lista, situacao == QLatin1String("AUTORIZADA"));
+        if (linha.Marcas == kRecebidaComXml)
+            guardaItensRecebidos(lista, linha.Situacao == QLatin1String("AUTORIZADA"));
         CdsItensSped.EmptyDataSet();
         for (int i = 0; ok && i < lista.Count(); ++i) {
             m_acomp->ProcessaEventos();
             const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
             try {
-                trataDocumento(NFe, origem, situacao);
+                trataDocumento(NFe, linha);
             } catch (const TErroDocumento& e) {
                 falha(e.Mensagem, e.Mensagem);
             } catch (const TErroItem& e) {
@@ -206,12 +244,13 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
                 if (platform::EhConexaoPerdida(e))
                     throw;
                 falha(geracao::CausaDoErro(e), QStringLiteral("Erro NF-e/NFC-e: ") + QString::number(NFe.Ide.nNF) +
-                                                   QStringLiteral(".......ORIGEM:  ") + origem);
+                                                   QStringLiteral(".......ORIGEM:  ") + linha.Origem);
             }
         }
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();
+    avisaCreditoCompraSt();
     m_conversoes.reset();
     // A month without documents says so: the opener never announces data
     // that is not below it.
@@ -220,8 +259,10 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     return ok;
 }
 
-void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao) {
+void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha) {
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
+    const QString& origem = linha.Origem;
+    const QString& situacao = linha.Situacao;
     const bool entrada = origem == QLatin1String("Entrada");
     const bool saida = origem == QLatin1String("Saida");
     const int modelo = NFe.Ide.modelo;
@@ -248,7 +289,17 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         return;
     }
 
+    // An NF-e the store issued for the operation of an NFC-e (every item of
+    // CFOP 5929 or 6929) is a document of a specific rule (COD_SIT 08) that
+    // books no ICMS: the NFC-e carries the debit.
+    int itensDeCupom = 0;
+    for (int i = 0; i < NFe.Det.Count(); ++i)
+        itensDeCupom += CfopDeCupom(NFe.Det.GetItem(i)->Prod.CFOP) ? 1 : 0;
+    const bool emitidaParaCupom = saida && modelo == 55 && itensDeCupom > 0 && itensDeCupom == NFe.Det.Count();
+
     double somaBC = 0, somaICMS = 0, somaBCST = 0, somaST = 0;
+    // the ICMS-ST of the entries without its credit, booked in the goods' value
+    Currency stNoValor;
     C100->IND_EMIT = efd::StrToIndEmit(propria ? QStringLiteral("0") : QStringLiteral("1"));
     // the store is never its own participant
     if (modelo != 65 && parteCnpj != m_loja.CNPJ_COMPLETO)
@@ -257,9 +308,12 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     if (NFe.Ide.finNFe == nfe::TpcnFinalidadeNFe::fnComplementar)
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("06"));
     else if (NFe.Ide.dEmi >= m_dtIni)
-        C100->COD_SIT = efd::StrToCodSit(NFe.Avulsa.CNPJ.isEmpty() ? QStringLiteral("00") : QStringLiteral("08"));
+        C100->COD_SIT = efd::StrToCodSit(NFe.Avulsa.CNPJ.isEmpty() && !emitidaParaCupom ? QStringLiteral("00")
+                                                                                        : QStringLiteral("08"));
     else
         C100->COD_SIT = efd::StrToCodSit(QStringLiteral("01"));
+    // a document of an earlier month (COD_SIT 01) adds nothing to the month's ICMS-ST
+    const bool extemporaneo = NFe.Ide.finNFe != nfe::TpcnFinalidadeNFe::fnComplementar && NFe.Ide.dEmi < m_dtIni;
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
     C100->CHV_NFE = geracao::ChaveNFe(NFe);
@@ -296,6 +350,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         try {
             m_acomp->ProcessaEventos();
             const TIcmsDoItem item = icmsDoItem(NFe, det, entrada, propria, crt, C100->CHV_NFE);
+            stNoValor += item.StNoValor;
+            if (entrada && !propria && CfopCompraSt(item.Cfop) && item.VlIcms > Currency())
+                somaCreditoCompraSt(det.Prod.CFOP, item);
             if (entrada && modelo != 65) {
                 gravaC170(det, item, outraUF);
                 if (!item.St60) {
@@ -309,7 +366,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
             // ICMS-ST per state of the other party; a party abroad ("EX")
             // is in no state
             if (!ufParte.isEmpty() && ufParte != QLatin1String("EX"))
-                somaStDaUf(ufParte, outraUF, det.Imposto.ICMS.vICMSST.toDouble());
+                linhaStDaUf(ufParte);
         } catch (const std::exception& e) {
             if (platform::EhConexaoPerdida(e))
                 throw;
@@ -322,7 +379,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
     if (NFe.Det.Count() > 0) {
         const bool devolucao = CfopDevolucao(NFe.Det.GetItem(NFe.Det.Count() - 1)->Prod.CFOP);
         C100->IND_OPER = efd::StrToIndOper(entrada || devolucao ? QStringLiteral("0") : QStringLiteral("1"));
-        if (saida && !devolucao)
+        if (saida && !devolucao && !emitidaParaCupom)
             sVL_TOT_DEBITOS += tot.vICMS.toDouble();
     }
     // a document without items has no party's state: its totals are
@@ -335,27 +392,77 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const QString& origem
         C190->CST_ICMS = CdsItensSped.AsString(g, c.CST_ICMS);
         C190->CFOP = CdsItensSped.AsString(g, c.CFOP);
         C190->ALIQ_ICMS = valor(c.ALIQ_ICMS);
-        C190->VL_ICMS = valor(c.VL_ICMS);
+        C190->VL_ICMS = emitidaParaCupom ? Currency() : valor(c.VL_ICMS);
         C190->VL_OPR = valor(c.VL_OPR);
-        C190->VL_BC_ICMS = valor(c.VL_BC_ICMS);
+        C190->VL_BC_ICMS = emitidaParaCupom ? Currency() : valor(c.VL_BC_ICMS);
         C190->VL_BC_ICMS_ST = outraUFDoDocumento ? valor(c.VL_BC_ICMS_ST) : Currency();
         C190->VL_ICMS_ST = outraUFDoDocumento ? valor(c.VL_ICMS_ST) : Currency();
         C190->VL_RED_BC = valor(c.VL_RED_BC);
         C190->VL_IPI = valor(c.VL_IPI);
+        // by the participant's state: an NFC-e has none
+        if (!extemporaneo && modelo != 65 && NFe.Det.Count() > 0 && !ufParte.isEmpty() &&
+            ufParte != QLatin1String("EX"))
+            somaStDoGrupo(ufParte, C190->CFOP, Currency(C190->VL_ICMS_ST).toDouble());
         sVL_TOT_CREDITOS_NOVO = RoundABNT(sVL_TOT_CREDITOS_NOVO + Currency(C190->VL_ICMS).toDouble());
     }
     if (!entrada) {
-        C100->VL_BC_ICMS = tot.vBC;
-        C100->VL_ICMS = tot.vICMS;
+        C100->VL_BC_ICMS = emitidaParaCupom ? Currency() : tot.vBC;
+        C100->VL_ICMS = emitidaParaCupom ? Currency() : tot.vICMS;
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? tot.vBCST : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? tot.vST : Currency();
     } else {
+        C100->VL_MERC = tot.vProd + stNoValor;
         C100->VL_BC_ICMS = somaBC;
         C100->VL_ICMS = somaICMS;
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? Currency(somaBCST) : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? Currency(somaST) : Currency();
     }
     gravaC101(NFe, *C100, propria, ufParte);
+    if (emitidaParaCupom)
+        confereCupomReferido(NFe, C100->CHV_NFE);
+    else if (saida && modelo == 55 && itensDeCupom > 0)
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! A NF-e %1 tem itens de CFOP 5929/6929 (emitida para operação já documentada por "
+                           "NFC-e) ao lado de itens de outros CFOP: foi escriturada como documento regular, com o ICMS "
+                           "de todos os itens no débito do mês. Confira se o ICMS desses itens já está na NFC-e da "
+                           "operação.")
+                .arg(importacao::IdentificaDocumento(NFe, C100->CHV_NFE)));
+}
+
+void TGeracaoICMSIPI::confereCupomReferido(const nfe::TNFe& NFe, const QString& chave) {
+    const QString documento = importacao::IdentificaDocumento(NFe, chave);
+    const QString escriturada =
+        QStringLiteral("A NF-e %1, de CFOP 5929/6929, foi escriturada com COD_SIT 08 e sem ICMS (o débito é o da NFC-e "
+                       "da operação)")
+            .arg(documento);
+    QStringList cupons;
+    for (int i = 0; i < NFe.Ide.NFref.Count(); ++i) {
+        const QString ref = NFe.Ide.NFref.GetItem(i)->refNFe.trimmed();
+        // the model of a key is at its positions 21-22
+        if (ref.size() == 44 && ref.mid(20, 2) == QLatin1String("65") && !cupons.contains(ref))
+            cupons << ref;
+    }
+    if (cupons.isEmpty()) {
+        log(QStringLiteral("- "), QStringLiteral("Atenção! %1, mas não referencia (refNFe) a NFC-e dessa operação: "
+                                                 "confira se o ICMS da operação está debitado em outro documento.")
+                                      .arg(escriturada));
+        return;
+    }
+    const importacao::TTabelaImportada tabela(m_db);
+    for (const QString& cupom : std::as_const(cupons)) {
+        bool autorizada = false;
+        for (const importacao::TLinhaImportada& l : tabela.ProcuraChave(cupom, m_loja.COD_LOJA))
+            autorizada = autorizada || l.Situacao == QLatin1String("AUTORIZADA");
+        if (!autorizada)
+            log(QStringLiteral("- "),
+                QStringLiteral(
+                    "Atenção! %1, mas a NFC-e que ela referencia, número %2 da série %3 (chave %4), não está "
+                    "entre as NFC-e autorizadas gravadas da loja: o ICMS da operação não é debitado em "
+                    "nenhum documento. Importe a NFC-e com \"Importar XML NF-e/NFC-e Saída\" e gere o "
+                    "arquivo novamente.")
+                    .arg(escriturada, QString::number(cupom.mid(25, 9).toLongLong()),
+                         QString::number(cupom.mid(22, 3).toInt()), cupom));
+    }
 }
 
 TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
@@ -373,7 +480,9 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
             throw TErroDocumento{geracao::MensagemCfopSemConversao(
                 prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF)};
     }
-    QString cst = m_conversoes->CstIcms.Valor(prod.CFOP);
+    // the code a conversion row books for a supplier's CFOP (an item of the
+    // store's own documents keeps its own)
+    QString cst = entrada && !propria ? m_conversoes->CstIcms.Valor(prod.CFOP) : QString();
     if (cst.isEmpty()) {
         if (crt != QLatin1String("1"))
             cst = nfe::CSTICMSToStr(icms.CST);
@@ -382,7 +491,7 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
         else
             cst = m_loja.TRIBUTACAO_COMPLETO != 0 ? QStringLiteral("90") : QStringLiteral("900");
     }
-    item.St60 = cst == QLatin1String("60");
+    item.St60 = EhCst60(cst);
     const bool reducao = cst.size() == 2 && CstReducao(cst);
     item.Cst = CstComOrigem(icms.orig, cst);
     if (!item.St60) {
@@ -391,6 +500,15 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
         item.VlIcms = icms.vICMS;
         item.VlBcIcmsSt = icms.vBCST;
         item.VlIcmsSt = icms.vICMSST;
+    }
+    // An entry books the ICMS-ST charged by its supplier only where the
+    // store may credit it; otherwise (code 60 among them) the ST is part of
+    // the goods' cost, in their value, and no ST amount is written.
+    if (entrada && (item.St60 || !CfopComCreditoSt(item.Cfop))) {
+        item.StSemCredito = !item.St60;
+        item.StNoValor = icms.vICMSST;
+        item.VlBcIcmsSt = Currency();
+        item.VlIcmsSt = Currency();
     }
 
     // analytic group of the item: an item of CFOP 1556 or 2556 with code 60
@@ -421,7 +539,7 @@ void TGeracaoICMSIPI::gravaC170(const nfe::TDetCollectionItem& det, const TIcmsD
     C170->DESCR_COMPL = platform::RemoverTracoEmPe(prod.xProd);
     C170->QTD = prod.qCom.toDouble();
     C170->UNID = prod.uCom;
-    C170->VL_ITEM = prod.vProd;
+    C170->VL_ITEM = prod.vProd + item.StNoValor;
     C170->VL_DESC = prod.vDesc;
     C170->IND_MOV = efd::TIndMovFisica::mfSim;
     C170->CST_ICMS = item.Cst;
@@ -432,7 +550,7 @@ void TGeracaoICMSIPI::gravaC170(const nfe::TDetCollectionItem& det, const TIcmsD
         C170->VL_ICMS = item.VlIcms;
         C170->VL_BC_ICMS_ST = outraUF ? item.VlBcIcmsSt : Currency();
         C170->VL_ICMS_ST = outraUF ? item.VlIcmsSt : Currency();
-        C170->ALIQ_ST = imposto.ICMS.pICMSST;
+        C170->ALIQ_ST = item.StSemCredito ? Currency() : imposto.ICMS.pICMSST;
     }
     C170->IND_APUR = efd::TApuracaoIPI::iaMensal;
     C170->CST_IPI = cstEntrada[0];
@@ -488,18 +606,58 @@ void TGeracaoICMSIPI::somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcm
     soma(c.VL_IPI, vIPI);
 }
 
-void TGeracaoICMSIPI::somaStDaUf(const QString& uf, bool outraUF, double vICMSST) {
+int TGeracaoICMSIPI::linhaStDaUf(const QString& uf) {
     const TColunasE200& c = m_colE200;
     int e = CdsE200.Locate(uf);
-    const bool nova = e < 0;
-    if (nova) {
+    if (e < 0) {
         e = CdsE200.Append();
         CdsE200.SetValue(e, c.UF, uf);
+        for (const int col : {c.VL_DEVOL_ST, c.VL_RESSARC_ST, c.VL_OUT_CRED_ST, c.VL_RETENCAO_ST})
+            CdsE200.SetValue(e, col, 0.0);
     }
     CdsE200.SetValue(e, c.DT_INI, m_opcoes.Inicio);
     CdsE200.SetValue(e, c.DT_FIN, m_opcoes.Final);
-    CdsE200.SetValue(e, c.VL_OUT_CRED_ST,
-                     outraUF ? (nova ? 0.0 : CdsE200.AsFloat(e, c.VL_OUT_CRED_ST)) + vICMSST : 0.0);
+    return e;
+}
+
+void TGeracaoICMSIPI::somaStDoGrupo(const QString& uf, const QString& cfop, double vlIcmsSt) {
+    const TColunasE200& c = m_colE200;
+    int col = -1;
+    if (cfop.startsWith(QLatin1Char('5')) || cfop.startsWith(QLatin1Char('6')))
+        col = c.VL_RETENCAO_ST;
+    else if (CfopDevolucaoSt(cfop))
+        col = c.VL_DEVOL_ST;
+    else if (cfop == QLatin1String("1603") || cfop == QLatin1String("2603"))
+        col = c.VL_RESSARC_ST;
+    else if (cfop.startsWith(QLatin1Char('1')) || cfop.startsWith(QLatin1Char('2')))
+        col = c.VL_OUT_CRED_ST;
+    if (col < 0 || vlIcmsSt == 0)
+        return;
+    const int e = linhaStDaUf(uf);
+    CdsE200.SetValue(e, col, platform::RoundABNT(CdsE200.AsFloat(e, col) + vlIcmsSt));
+}
+
+void TGeracaoICMSIPI::somaCreditoCompraSt(const QString& cfopFornecedor, const TIcmsDoItem& item) {
+    TCreditoCompraSt& r = m_creditoCompraSt[cfopFornecedor];
+    r.CfopEntrada = item.Cfop;
+    r.CstIcms = m_conversoes->CstIcms.Valor(cfopFornecedor);
+    r.Valor = RoundABNT(r.Valor + item.VlIcms.toDouble());
+}
+
+void TGeracaoICMSIPI::avisaCreditoCompraSt() {
+    QStringList cfops = m_creditoCompraSt.keys();
+    cfops.sort();
+    for (const QString& cfop : std::as_const(cfops)) {
+        const TCreditoCompraSt& r = m_creditoCompraSt.value(cfop);
+        log(QStringLiteral("- "),
+            QStringLiteral("Atenção! A linha de sped_cfopconversao do CFOP %1 (entrada %2, CST_ICMS %3) escritura "
+                           "compras para revenda com substituição tributária com crédito de ICMS: %4 creditados no "
+                           "mês. Quem compra mercadoria com o ICMS retido por substituição não tem esse crédito: "
+                           "confira a linha (com CST_ICMS 60 a compra é escriturada sem crédito).")
+                .arg(cfop, r.CfopEntrada,
+                     r.CstIcms.isEmpty() ? QStringLiteral("vazio, que mantém o CST do fornecedor") : r.CstIcms,
+                     TextoValor(r.Valor)));
+    }
 }
 
 } // namespace icms_ipi

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace icms_ipi {
 
@@ -324,7 +325,19 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
     if (Currency(e110->VL_ICMS_RECOLHER) > Currency())
         preencheObrigacao(*bloco.RegistroE116New(), QStringLiteral("000"), e110->VL_ICMS_RECOLHER);
 
+    // One E200 per state of the month's parties, then per state that only
+    // brings a balance, each with its E210 from the ICMS-ST of its
+    // documents' analytic groups and its balance.
     const TColunasE200& c = m_colE200;
+    // the balances the previous month left, for the states not given one
+    for (const registers::TSaldoPeriodo& s : std::as_const(m_saldosAnteriores))
+        if (s.Registro == registers::TSaldosPeriodo::E210 && !SaldoCredorAnteriorST.contains(s.UF))
+            SaldoCredorAnteriorST.insert(s.UF, s.Saldo.toDouble());
+    QStringList saldos = SaldoCredorAnteriorST.keys();
+    saldos.sort();
+    for (const QString& uf : std::as_const(saldos))
+        if (CdsE200.Locate(uf) < 0 && Currency::fromDouble(SaldoCredorAnteriorST.value(uf)) != Currency())
+            linhaStDaUf(uf);
     m_acomp->MostraProgresso(CdsE200.RecordCount());
     for (int i = 0; i < CdsE200.RecordCount(); ++i) {
         efd::TRegistroE200* e200 = bloco.RegistroE200New();
@@ -332,16 +345,30 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
         e200->DT_INI = platform::DateTimeFromQDate(CdsE200.Value(i, c.DT_INI).toDate());
         e200->DT_FIN = platform::DateTimeFromQDate(CdsE200.Value(i, c.DT_FIN).toDate());
         efd::TRegistroE210* e210 = bloco.RegistroE210New();
-        const double X = CdsE200.AsFloat(i, c.VL_OUT_CRED_ST);
-        if (X <= 0) {
-            e210->IND_MOV_ST = efd::TMovimentoST::mstSemOperacaoST;
-            e210->VL_OUT_CRED_ST = Currency::fromDouble(X);
-            e210->VL_SLD_CRED_ST_TRANSPORTAR = Currency::fromDouble(X);
-        } else {
-            e210->IND_MOV_ST = efd::TMovimentoST::mstComOperacaoST;
-            e210->VL_OUT_CRED_ST = Currency();
-            e210->VL_SLD_CRED_ST_TRANSPORTAR = Currency();
-        }
+        const double anterior = SaldoCredorAnteriorST.value(e200->UF);
+        const double devolucoes = CdsE200.AsFloat(i, c.VL_DEVOL_ST);
+        const double ressarcimentos = CdsE200.AsFloat(i, c.VL_RESSARC_ST);
+        const double outros = CdsE200.AsFloat(i, c.VL_OUT_CRED_ST);
+        const double retencao = CdsE200.AsFloat(i, c.VL_RETENCAO_ST);
+        const TApuracaoE210 a = ApuraE210(anterior, devolucoes, ressarcimentos, outros, retencao);
+        const bool comOperacao = devolucoes != 0 || ressarcimentos != 0 || outros != 0 || retencao != 0;
+        e210->IND_MOV_ST = comOperacao ? efd::TMovimentoST::mstComOperacaoST : efd::TMovimentoST::mstSemOperacaoST;
+        e210->VL_SLD_CRED_ANT_ST = Currency::fromDouble(anterior);
+        e210->VL_DEVOL_ST = Currency::fromDouble(devolucoes);
+        e210->VL_RESSARC_ST = Currency::fromDouble(ressarcimentos);
+        e210->VL_OUT_CRED_ST = Currency::fromDouble(outros);
+        e210->VL_RETENCAO_ST = Currency::fromDouble(retencao);
+        e210->VL_SLD_DEV_ANT_ST = Currency::fromDouble(a.VL_SLD_DEV_ANT_ST);
+        e210->VL_ICMS_RECOL_ST = Currency::fromDouble(a.VL_ICMS_RECOL_ST);
+        e210->VL_SLD_CRED_ST_TRANSPORTAR = Currency::fromDouble(a.VL_SLD_CRED_ST_TRANSPORTAR);
+        // the program writes no E250: a state whose ST is to be paid needs it
+        if (a.VL_ICMS_RECOL_ST > 0)
+            log(QStringLiteral("- "),
+                QStringLiteral("Atenção! O ICMS-ST a recolher para %1 é %2 (registro E210), e o programa não grava o "
+                               "registro E250 da obrigação a recolher que o validador pede: informe-o no arquivo "
+                               "antes de transmiti-lo.")
+                    .arg(e200->UF,
+                         QString::number(a.VL_ICMS_RECOL_ST, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
         guardaSaldo(registers::TSaldosPeriodo::E210, registers::TSaldosPeriodo::CampoE210, e200->UF,
                     e210->VL_SLD_CRED_ST_TRANSPORTAR);
         m_acomp->AvancaProgresso();

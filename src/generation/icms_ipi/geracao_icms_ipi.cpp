@@ -35,7 +35,9 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
                     Real("VL_BC_ICMS_ST"), Real("VL_ICMS"), Real("VL_ICMS_ST"), Real("VL_IPI"), Texto("CHAVE", 200),
                     Real("VL_RED_BC")},
                    QStringLiteral("CHAVE")),
-      CdsE200({Texto("UF", 20), Data("DT_INI"), Data("DT_FIN"), Real("VL_OUT_CRED_ST")}, QStringLiteral("UF")),
+      CdsE200({Texto("UF", 20), Data("DT_INI"), Data("DT_FIN"), Real("VL_DEVOL_ST"), Real("VL_RESSARC_ST"),
+               Real("VL_OUT_CRED_ST"), Real("VL_RETENCAO_ST")},
+              QStringLiteral("UF")),
       cds_1601({Texto("CNPJ_Participante", 50), Real("VALOR_ISS"), Real("VALOR_ICMS"), Real("VALOR_OUTROS")},
                QStringLiteral("CNPJ_Participante")),
       Cds_0200({Texto("COD_ITEM", 100), Texto("DESCR_ITEM", 500), Texto("COD_BARRA", 200), Texto("UNID_INV", 50),
@@ -50,7 +52,13 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
     m_colItens = {col(i, "CST_ICMS"),   col(i, "CFOP"),          col(i, "ALIQ_ICMS"), col(i, "VL_OPR"),
                   col(i, "VL_BC_ICMS"), col(i, "VL_BC_ICMS_ST"), col(i, "VL_ICMS"),   col(i, "VL_ICMS_ST"),
                   col(i, "VL_IPI"),     col(i, "CHAVE"),         col(i, "VL_RED_BC")};
-    m_colE200 = {col(CdsE200, "UF"), col(CdsE200, "DT_INI"), col(CdsE200, "DT_FIN"), col(CdsE200, "VL_OUT_CRED_ST")};
+    m_colE200 = {col(CdsE200, "UF"),
+                 col(CdsE200, "DT_INI"),
+                 col(CdsE200, "DT_FIN"),
+                 col(CdsE200, "VL_DEVOL_ST"),
+                 col(CdsE200, "VL_RESSARC_ST"),
+                 col(CdsE200, "VL_OUT_CRED_ST"),
+                 col(CdsE200, "VL_RETENCAO_ST")};
     m_col1601 = {col(cds_1601, "CNPJ_Participante"), col(cds_1601, "VALOR_ISS"), col(cds_1601, "VALOR_ICMS"),
                  col(cds_1601, "VALOR_OUTROS")};
     const TWorkTable& p = Cds_0200;
@@ -295,6 +303,21 @@ TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N, do
     r.VL_SLD_APURADO = std::max(X, 0.0);
     r.VL_ICMS_RECOLHER = r.VL_SLD_APURADO;
     r.VL_SLD_CREDOR_TRANSPORTAR = std::max(-X, 0.0);
+    return r;
+}
+
+TGeracaoICMSIPI::TApuracaoE210 TGeracaoICMSIPI::ApuraE210(double saldoAnterior, double devolucoes,
+                                                          double ressarcimentos, double outrosCreditos,
+                                                          double retencao) {
+    // no adjustments, other debits nor deductions: fields 07, 09, 10 and 12 are 0
+    const double saldo = platform::RoundABNT(retencao - (saldoAnterior + devolucoes + ressarcimentos + outrosCreditos));
+    TApuracaoE210 r;
+    if (saldo >= 0) {
+        r.VL_SLD_DEV_ANT_ST = saldo;
+        r.VL_ICMS_RECOL_ST = saldo;
+    } else {
+        r.VL_SLD_CRED_ST_TRANSPORTAR = -saldo;
+    }
     return r;
 }
 

@@ -33,6 +33,10 @@ class TNFe;
 class TNotasFiscais;
 } // namespace nfe
 
+namespace geracao {
+struct TLinhaDoMes;
+} // namespace geracao
+
 namespace icms_ipi {
 
 // The window's choices, read at generation time.
@@ -175,6 +179,24 @@ public:
     // file is written (registers::TSaldosPeriodo::SubstituiGerados).
     const QList<registers::TSaldoPeriodo>& SaldosDoPeriodo() const { return m_saldosDoPeriodo; }
 
+    // The ICMS-ST credit balance each state's E210 brings from the month
+    // before (VL_SLD_CRED_ANT_ST), by UF; a state not in it brings 0. A state
+    // with a balance and no document of the month still gets its E200.
+    // Gera_Bloco_E adds the balance the previous month left to a state
+    // (registers::TSaldosPeriodo, E210) that is not in it yet.
+    QHash<QString, double> SaldoCredorAnteriorST;
+
+    // E210 amounts of one state from its balance brought forward (field 03)
+    // and the month's ICMS-ST of the analytic groups of its documents:
+    // returns (04), refunds (05), other entries (06) and exits (08).
+    struct TApuracaoE210 {
+        double VL_SLD_DEV_ANT_ST = 0;          // 11
+        double VL_ICMS_RECOL_ST = 0;           // 13
+        double VL_SLD_CRED_ST_TRANSPORTAR = 0; // 14
+    };
+    static TApuracaoE210 ApuraE210(double saldoAnterior, double devolucoes, double ressarcimentos,
+                                   double outrosCreditos, double retencao);
+
 private:
     // The conversion tables, read once per run (they don't change during it).
     struct TConversoes {
@@ -187,7 +209,7 @@ private:
         int CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_BC_ICMS_ST, VL_ICMS, VL_ICMS_ST, VL_IPI, CHAVE, VL_RED_BC;
     };
     struct TColunasE200 {
-        int UF, DT_INI, DT_FIN, VL_OUT_CRED_ST;
+        int UF, DT_INI, DT_FIN, VL_DEVOL_ST, VL_RESSARC_ST, VL_OUT_CRED_ST, VL_RETENCAO_ST;
     };
     struct TColunas1601 {
         int CNPJ_Participante, VALOR_ISS, VALOR_ICMS, VALOR_OUTROS;
@@ -204,7 +226,11 @@ private:
     // `autorizada`: the row's situation; a supplier's cancelled document gives no item.
     void guardaItensRecebidos(const nfe::TNotasFiscais& lista, bool autorizada);
     void carregaConversoes();
-    void trataDocumento(const nfe::TNFe& NFe, const QString& origem, const QString& situacao);
+    void trataDocumento(const nfe::TNFe& NFe, const geracao::TLinhaDoMes& linha);
+    // An NF-e issued for the operation of an NFC-e (CFOP 5929/6929), booked
+    // without ICMS: a warning when it references no NFC-e, or one that is not
+    // stored authorised for the store (`chave` is the NF-e's).
+    void confereCupomReferido(const nfe::TNFe& NFe, const QString& chave);
     // What one item of a document books of ICMS: its code and CFOP in the
     // file, its bases and amounts (none of its own for code 60, ICMS charged
     // before), the analytic group it joins and that group's values.
@@ -213,6 +239,11 @@ private:
         QString Cfop; // a supplier's item: the store's conversion of its CFOP
         bool St60 = false;
         platform::Currency VlBcIcms, AliqIcms, VlIcms, VlBcIcmsSt, VlIcmsSt;
+        // An entry's ICMS-ST the store may not credit: written as part of the
+        // goods' value (StNoValor), with no ST amount; StSemCredito for an
+        // item that keeps its own ICMS (not code 60).
+        bool StSemCredito = false;
+        platform::Currency StNoValor;
         QString Grupo; // "CFOP|CST|rate"
         double VlOpr = 0;
         double VlRedBC = 0;
@@ -226,8 +257,20 @@ private:
     void gravaC170(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item, bool outraUF);
     // The item's values added to its analytic group (CdsItensSped).
     void somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item);
-    // The item's ICMS-ST added to the state `uf` of its party (CdsE200).
-    void somaStDaUf(const QString& uf, bool outraUF, double vICMSST);
+    // The row of the state `uf` in CdsE200 (added with zeros when new).
+    int linhaStDaUf(const QString& uf);
+    // A C190's ICMS-ST added to its party's state `uf` by its CFOP.
+    void somaStDoGrupo(const QString& uf, const QString& cfop, double vlIcmsSt);
+    // The ICMS credited on purchases for resale under ST, per conversion row
+    // (the supplier's CFOP), and the warning of each row at block C's end.
+    struct TCreditoCompraSt {
+        QString CfopEntrada;
+        QString CstIcms;
+        double Valor = 0;
+    };
+    void somaCreditoCompraSt(const QString& cfopFornecedor, const TIcmsDoItem& item);
+    void avisaCreditoCompraSt();
+    QHash<QString, TCreditoCompraSt> m_creditoCompraSt;
     void escreveTabelasItens();
     // C101 of an NF-e that carries the interstate DIFAL (ICMSUFDest) under
     // the C100 just written, its amounts added to the state of the party
