@@ -51,14 +51,20 @@ protected:
         }
     }
 
-    // The month of 2026 in its own layout; the file's text, checked by the
-    // layouts' checker, and the run's log in `linhas`.
-    QByteArray Gera(int mes, TResultadoGeracao esperado = TResultadoGeracao::Concluido) {
+    // The options of a month of 2026, in its layout.
+    static icms_ipi::TOpcoesGeracaoICMSIPI DoMes(int mes) {
         auto o = Opcoes();
         o.VersaoLeiaute = QStringLiteral("020 - A partir de 01/01/2026");
         o.Inicio = QDate(2026, mes, 1);
         o.Final = QDate(2026, mes, o.Inicio.daysInMonth());
         o.Bloco1601 = false;
+        return o;
+    }
+
+    // The month of 2026 in its own layout; the file's text, checked by the
+    // layouts' checker, and the run's log in `linhas`.
+    QByteArray Gera(int mes, TResultadoGeracao esperado = TResultadoGeracao::Concluido) {
+        const auto o = DoMes(mes);
         LogGeracao log;
         TGeracaoICMSIPI g(db.db(), &log);
         EXPECT_EQ(g.Executa(o, Loja()), esperado);
@@ -175,10 +181,7 @@ TEST_F(SaldosPeriodos, MesDepoisDeUmaFalhaAvisaESemSaldo) {
               QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
     EXPECT_EQ(linhasCom(kAvisoSemSaldo.arg("04/2026")), 1) << linhas.join('\n').toStdString();
 
-    auto o = Opcoes();
-    o.VersaoLeiaute = QStringLiteral("020 - A partir de 01/01/2026");
-    o.Inicio = QDate(2026, 6, 1);
-    o.Final = QDate(2026, 6, 30);
+    auto o = DoMes(6);
     o.Zerado = true;
     LogGeracao log;
     TGeracaoICMSIPI g(db.db(), &log);
