@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/ui.h"
+#include "registers/saldos.h"
 #include "sped/efd/efdblocos.h"
 #include "tf_config_db.h"
 #include "tf_sped_pis_cofins.h"
@@ -411,6 +412,7 @@ void TF_sped_fsical::criaMenus() {
     CdastrarParticipanetenoBloco16011 =
         acao(QStringLiteral("CdastrarParticipanetenoBloco16011"), QStringLiteral("Cadastrar Participantes"));
     GerarBloco16011 = acao(QStringLiteral("GerarBloco16011"), QStringLiteral("Gerar Bloco 1601"));
+    SaldosEntrePeriodos1 = acao(QStringLiteral("SaldosEntrePeriodos1"), registers::TSaldosPeriodo::NomeJanela);
     ImportarProdutosparaoInventrio1 =
         acao(QStringLiteral("ImportarProdutosparaoInventrio1"), QStringLiteral("Importar Produtos para Inventário"));
     LimpartabelasdeXMLdeNFeNFCe1 =
@@ -421,6 +423,7 @@ void TF_sped_fsical::criaMenus() {
     QMenu* bloco1601 = menuBar->addMenu(QStringLiteral("Bloco 1601"));
     bloco1601->addAction(CdastrarParticipanetenoBloco16011);
     bloco1601->addAction(GerarBloco16011);
+    bloco1601->addAction(SaldosEntrePeriodos1);
     menuBar->addAction(ImportarProdutosparaoInventrio1);
     menuBar->addAction(LimpartabelasdeXMLdeNFeNFCe1);
     menuBar->addAction(ConfigurarCSTdoPISeCOFINS1);
@@ -434,6 +437,7 @@ void TF_sped_fsical::criaMenus() {
         {ImportarProdutosparaoInventrio1, QStringLiteral("Importar Produtos para o Inventário")},
         {LimpartabelasdeXMLdeNFeNFCe1, QStringLiteral("Limpar XML de NF-e/NFCe Importado")},
         {ConfigurarCSTdoPISeCOFINS1, QStringLiteral("Configurar CST de IPI, PIS e COFINS")},
+        {SaldosEntrePeriodos1, registers::TSaldosPeriodo::NomeJanela},
     };
     for (const auto& [principal, legenda] : popup) {
         QAction* item = Pop_Manual->addAction(legenda);

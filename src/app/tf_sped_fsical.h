@@ -81,6 +81,7 @@ public:
     QAction* EnviarSPEDparaContabilidade1;
     QAction* CdastrarParticipanetenoBloco16011;
     QAction* GerarBloco16011;
+    QAction* SaldosEntrePeriodos1; // "Saldos entre Períodos", in the menu "Bloco 1601"
     QAction* ImportarProdutosparaoInventrio1;
     QAction* LimpartabelasdeXMLdeNFeNFCe1;
     QAction* ConfigurarCSTdoPISeCOFINS1;
@@ -123,6 +124,7 @@ public:
     void EnviarSPEDparaContabilidade1Click(QObject* Sender);      // TF_empresa
     void CdastrarParticipanetenoBloco16011Click(QObject* Sender); // TF_participante
     void GerarBloco16011Click(QObject* Sender);                   // TF_instituicao_financeira
+    void SaldosEntrePeriodos1Click(QObject* Sender);              // TF_saldos
     void ConfigurarCSTdoPISeCOFINS1Click(QObject* Sender);        // TF_pis_cofins, kept for the run
     // What the register windows get: the connection, the Current store, the
     // settings reload after a save of its company row, and the date.

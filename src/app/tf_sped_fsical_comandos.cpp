@@ -16,6 +16,7 @@
 #include "registers/janelas/tf_instituicao_financeira.h"
 #include "registers/janelas/tf_participante.h"
 #include "registers/janelas/tf_pis_cofins.h"
+#include "registers/janelas/tf_saldos.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,6 +70,8 @@ void TF_sped_fsical::conectaComandos() {
     });
     connect(GerarBloco16011, &QAction::triggered, this,
             [this] { protegido([this] { GerarBloco16011Click(GerarBloco16011); }); });
+    connect(SaldosEntrePeriodos1, &QAction::triggered, this,
+            [this] { protegido([this] { SaldosEntrePeriodos1Click(SaldosEntrePeriodos1); }); });
     connect(ConfigurarCSTdoPISeCOFINS1, &QAction::triggered, this,
             [this] { protegido([this] { ConfigurarCSTdoPISeCOFINS1Click(ConfigurarCSTdoPISeCOFINS1); }); });
     connect(Button_Gerar, &QPushButton::clicked, this, [this] {
@@ -98,7 +101,7 @@ TF_sped_fsical::TComandosOcupados::TComandosOcupados(TF_sped_fsical& janela, TTr
         m_estados.emplace_back(b, b->isEnabled());
     for (QAction* a : {janela.LimpartabelasdeXMLdeNFeNFCe1, janela.ImportarProdutosparaoInventrio1,
                        janela.EnviarSPEDparaContabilidade1, janela.CdastrarParticipanetenoBloco16011,
-                       janela.GerarBloco16011, janela.ConfigurarCSTdoPISeCOFINS1})
+                       janela.GerarBloco16011, janela.SaldosEntrePeriodos1, janela.ConfigurarCSTdoPISeCOFINS1})
         m_estados.emplace_back(a, a->isEnabled());
     m_estados.emplace_back(janela.CbEmpresa, janela.CbEmpresa->isEnabled());
     for (auto& [objeto, ativo] : m_estados)
@@ -272,6 +275,11 @@ void TF_sped_fsical::CdastrarParticipanetenoBloco16011Click(QObject*) {
 void TF_sped_fsical::GerarBloco16011Click(QObject*) {
     if (!m_importando)
         mostraCadastro(registers::F_instituicao_financeira, *this);
+}
+
+void TF_sped_fsical::SaldosEntrePeriodos1Click(QObject*) {
+    if (!m_importando)
+        mostraCadastro(registers::F_saldos, *this);
 }
 
 // The CST window is created once and kept: each command shows it again as

@@ -41,8 +41,9 @@ void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao);
 struct TTabelaDoSistema {
     const char* Nome;
     int Versao;
-    const char* ColunasFirebird; // the lines between the parentheses of CREATE TABLE
-    const char* ColunasMySql;
+    // The lines between the parentheses of CREATE TABLE after its key, the
+    // column ID that each engine numbers its own way.
+    const char* Colunas;
     const char* Indice;        // its unique index
     const char* ColunasIndice; // "CodLoja, Periodo"
 };

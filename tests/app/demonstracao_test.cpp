@@ -357,6 +357,10 @@ TEST_F(Demonstracao, MesDemonstracaoNoLeiaute020SemErroDoVerificador) {
     if (!verificador.Presente())
         GTEST_SKIP() << "o verificador " << verificador.Pasta().toStdString()
                      << " não está presente: o arquivo não foi verificado";
+    // The credit balance October 2026 left, entered as the user does when
+    // the program's first month is November's: no warning of its lack.
+    consulta(QStringLiteral("INSERT INTO SPED_SALDOS (CODLOJA, PERIODO, REGISTRO, CAMPO, SALDO, INFORMADO) "
+                            "VALUES (1, 202610, 'E110', 'VL_SLD_CREDOR_TRANSPORTAR', 0, 1)"));
     TF_sped_fsical::SetHoje(QDate(2026, 12, 10));
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -396,6 +400,9 @@ TEST_F(Demonstracao, CompraInterestadualComSubstituicaoSemCreditoNasLinhasDaDemo
         consulta(QStringLiteral("SELECT CfopSaida, CfopEntrada, CST_ICMS FROM sped_cfopconversao WHERE "
                                 "CfopEntrada = '2403' ORDER BY CfopSaida")),
         (QStringList{QStringLiteral("6401|2403|60"), QStringLiteral("6403|2403|60"), QStringLiteral("6404|2403|60")}));
+    // October 2026's ICMS balance, entered: no warning of its lack
+    consulta(QStringLiteral("INSERT INTO SPED_SALDOS (CODLOJA, PERIODO, REGISTRO, CAMPO, SALDO, INFORMADO) "
+                            "VALUES (1, 202610, 'E110', 'VL_SLD_CREDOR_TRANSPORTAR', 0, 1)"));
     TF_sped_fsical::SetHoje(QDate(2026, 12, 10));
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;

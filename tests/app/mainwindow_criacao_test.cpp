@@ -115,7 +115,7 @@ TEST_F(JanelaPrincipal, CriacaoMostraLojaListasEPeriodoDeJaneiro) {
         popup << a->text() + (a->isEnabled() ? "" : " (off)");
     EXPECT_EQ(popup, (QStringList{"Configurar Empresa", "Cadastrar Participanete no Bloco 1601", "Gerar Bloco 1601",
                                   "Importar Produtos para o Inventário", "Limpar XML de NF-e/NFCe Importado",
-                                  "Configurar CST de IPI, PIS e COFINS"}));
+                                  "Configurar CST de IPI, PIS e COFINS", "Saldos entre Períodos"}));
     QStringList principal;
     for (QAction* a : w.menuBar()->actions())
         principal << a->text();

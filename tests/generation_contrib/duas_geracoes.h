@@ -54,6 +54,8 @@ inline QString GeraMes(TGeracao g, QSqlDatabase db, geracaoteste::LogGeracao& lo
         return loja;
     };
     if (g == TGeracao::IcmsIpi) {
+        // the previous month's balance, so that the month logs no warning of its lack
+        geracaoteste::InformaSaldoAnterior(db, opcoesIcms.Inicio);
         icms_ipi::TGeracaoICMSIPI gi(db, &log);
         if (gi.Executa(opcoesIcms, comDocumentos(geracaoteste::Loja())) != icms_ipi::TResultadoGeracao::Concluido) {
             ADD_FAILURE() << log.linhas.join('\n').toStdString();

@@ -26,6 +26,7 @@ protected:
 
     QByteArray Gera(const icms_ipi::TOpcoesGeracaoICMSIPI& opcoes,
                     TResultadoGeracao esperado = TResultadoGeracao::Concluido) {
+        InformaSaldoAnterior(db.db(), opcoes.Inicio); // the month opens with a balance, no warning of its lack
         TGeracaoICMSIPI g(db.db(), &log);
         EXPECT_EQ(g.Executa(opcoes, Loja()), esperado);
         return LeArquivo(g.PastaSaida() + "/" + TGeracaoICMSIPI::NomeArquivo(opcoes.Inicio, "001"));

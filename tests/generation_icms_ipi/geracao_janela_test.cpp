@@ -26,6 +26,8 @@ protected:
         apptest::BancoFixture::SetUp();
         criaLojaUmComRetaguarda();
         geracaoteste::PreparaMes(banco->db());
+        // December 2023's balance, so that January 2024 logs no warning of its lack
+        geracaoteste::InformaSaldoAnterior(banco->db(), QDate(2024, 1, 1));
     }
     void TearDown() override {
         LiberaProgramaEJanelas();

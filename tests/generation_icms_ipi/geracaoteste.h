@@ -181,6 +181,25 @@ inline QStringList Linhas(const QByteArray& conteudo, const QString& reg = QStri
     return r;
 }
 
+// The ICMS credit balance the month before `inicio` left to it, entered as
+// the user does in the window "Saldos entre Períodos" (when that month has
+// none yet): a month generated on its own then opens its E110 with it and
+// logs no warning about a missing balance.
+inline void InformaSaldoAnterior(QSqlDatabase db, const QDate& inicio, double saldo = 0) {
+    const registers::TSaldosPeriodo saldos(db);
+    const int periodo = registers::PeriodoAnterior(registers::PeriodoDoMes(inicio));
+    for (const registers::TSaldoPeriodo& s : saldos.Le(1, periodo, registers::TArquivoSaldo::IcmsIpi))
+        if (s.Registro == registers::TSaldosPeriodo::E110)
+            return;
+    registers::TSaldoPeriodo s;
+    s.Loja = 1;
+    s.Periodo = periodo;
+    s.Registro = registers::TSaldosPeriodo::E110;
+    s.Campo = registers::TSaldosPeriodo::CampoE110;
+    s.Saldo = platform::Currency(saldo);
+    saldos.Insere(s);
+}
+
 class LogGeracao : public icms_ipi::TAcompanhamentoGeracao {
 public:
     void AdicionaLinha(const QString& linha) override { linhas << linha; }

@@ -71,6 +71,7 @@ protected:
     // balances brought forward.
     QByteArray Gera(TGeracaoICMSIPI& g) {
         log.linhas.clear();
+        InformaSaldoAnterior(db.db(), Novembro().Inicio); // October's balance: no warning of its lack
         EXPECT_EQ(g.Executa(Novembro(), Loja()), icms_ipi::TResultadoGeracao::Concluido)
             << ScriptedUI::current().texts().join('\n').toStdString();
         const testsupport::TVerificador verificador;

@@ -178,6 +178,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     m_fimDosRecebidos.clear();
     CdsE200.EmptyDataSet();
     cds_0150.EmptyDataSet();
+    m_difal.clear();
     m_creditoCompraSt.clear();
     carregaConversoes();
 
@@ -458,6 +459,7 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
         C100->VL_BC_ICMS_ST = outraUFDoDocumento ? Currency(somaBCST) : Currency();
         C100->VL_ICMS_ST = outraUFDoDocumento ? Currency(somaST) : Currency();
     }
+    gravaC101(NFe, *C100, propria, ufParte);
     if (emitidaParaCupom)
         confereCupomReferido(NFe, C100->CHV_NFE);
     else if (saida && modelo == 55 && itensDeCupom > 0)

@@ -299,9 +299,11 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
     if (m_opcoes.Zerado)
         return;
 
+    leSaldosAnteriores();
     const double D = sVL_TOT_DEBITOS;
     const double N = sVL_TOT_CREDITOS_NOVO;
-    const TApuracaoE110 a = ApuraE110(D, N);
+    const Currency saldoAnt = saldoAnterior(registers::TSaldosPeriodo::E110, registers::TSaldosPeriodo::CampoE110);
+    const TApuracaoE110 a = ApuraE110(D, N, saldoAnt.toDouble());
     efd::TRegistroE110* e110 = bloco.RegistroE110New();
     e110->VL_TOT_DEBITOS = Currency::fromDouble(D);
     e110->VL_AJ_DEBITOS = Currency();
@@ -311,29 +313,26 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
     e110->VL_AJ_CREDITOS = Currency();
     e110->VL_TOT_AJ_CREDITOS = Currency();
     e110->VL_ESTORNOS_DEB = Currency();
-    e110->VL_SLD_CREDOR_ANT = Currency();
+    e110->VL_SLD_CREDOR_ANT = saldoAnt;
     e110->VL_SLD_APURADO = Currency::fromDouble(a.VL_SLD_APURADO);
     e110->VL_TOT_DED = Currency();
     e110->VL_ICMS_RECOLHER = Currency::fromDouble(a.VL_ICMS_RECOLHER);
     e110->VL_SLD_CREDOR_TRANSPORTAR = Currency::fromDouble(a.VL_SLD_CREDOR_TRANSPORTAR);
     e110->DEB_ESP = Currency();
+    guardaSaldo(registers::TSaldosPeriodo::E110, registers::TSaldosPeriodo::CampoE110, QString(),
+                e110->VL_SLD_CREDOR_TRANSPORTAR);
 
-    if (Currency(e110->VL_ICMS_RECOLHER) > Currency()) {
-        efd::TRegistroE116* e116 = bloco.RegistroE116New();
-        e116->COD_OR = QStringLiteral("000");
-        e116->VL_OR = e110->VL_ICMS_RECOLHER;
-        e116->DT_VCTO = m_dtFin + 9;
-        e116->MES_REF = m_opcoes.Final.toString(QStringLiteral("MMyyyy"));
-        e116->NUM_PROC = QString();
-        e116->IND_PROC = efd::TOrigemProcesso::opNenhum;
-        e116->COD_REC =
-            m_loja.CODIGO_RECEITA_REGISTRO_E116.isEmpty() ? QStringLiteral("110") : m_loja.CODIGO_RECEITA_REGISTRO_E116;
-    }
+    if (Currency(e110->VL_ICMS_RECOLHER) > Currency())
+        preencheObrigacao(*bloco.RegistroE116New(), QStringLiteral("000"), e110->VL_ICMS_RECOLHER);
 
     // One E200 per state of the month's parties, then per state that only
     // brings a balance, each with its E210 from the ICMS-ST of its
     // documents' analytic groups and its balance.
     const TColunasE200& c = m_colE200;
+    // the balances the previous month left, for the states not given one
+    for (const registers::TSaldoPeriodo& s : std::as_const(m_saldosAnteriores))
+        if (s.Registro == registers::TSaldosPeriodo::E210 && !SaldoCredorAnteriorST.contains(s.UF))
+            SaldoCredorAnteriorST.insert(s.UF, s.Saldo.toDouble());
     QStringList saldos = SaldoCredorAnteriorST.keys();
     saldos.sort();
     for (const QString& uf : std::as_const(saldos))
@@ -370,9 +369,12 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
                                "antes de transmiti-lo.")
                     .arg(e200->UF,
                          QString::number(a.VL_ICMS_RECOL_ST, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
+        guardaSaldo(registers::TSaldosPeriodo::E210, registers::TSaldosPeriodo::CampoE210, e200->UF,
+                    e210->VL_SLD_CRED_ST_TRANSPORTAR);
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();
+    geraBlocoDifal();
 }
 
 // ---- block H ------------------------------------------------------------------

@@ -147,6 +147,9 @@ void TGeracaoICMSIPI::CancelaGeracao() {
         t->EmptyDataSet();
     m_itensRecebidos.clear();
     m_fimDosRecebidos.clear();
+    m_difal.clear();
+    m_saldosAnteriores.clear();
+    m_saldosDoPeriodo.clear();
 }
 
 void TGeracaoICMSIPI::VerificaVersaoLeiaute(const QString& versao) {
@@ -225,6 +228,9 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         Gera_Bloco_E();
         Gera_Bloco_H();
         m_sped->SaveFileTXT();
+        // the month's balances, once its file is whole
+        if (!m_opcoes.Zerado)
+            gravaSaldos();
     } catch (const std::exception& e) {
         if (geracao::EncerraConexaoPerdida(e, arquivoDoMes, trava, encerraComErro))
             return TResultadoGeracao::ConexaoPerdida;
@@ -251,8 +257,11 @@ bool TGeracaoICMSIPI::inventarioCompleto() const {
     return m_opcoes.MotivoInventario >= 0 && m_opcoes.DataInventario.isValid();
 }
 
-TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {
-    TApuracaoE110 r;
+namespace {
+
+// The settlement table of the debits and credits alone.
+TGeracaoICMSIPI::TApuracaoE110 apuraSemSaldo(double D, double N) {
+    TGeracaoICMSIPI::TApuracaoE110 r;
     if (D > 0 && N > 0) {
         r.VL_TOT_CREDITOS = N - D;
         if (N < D) {
@@ -279,6 +288,21 @@ TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N) {
         r.VL_SLD_APURADO = D;
         r.VL_ICMS_RECOLHER = D;
     }
+    return r;
+}
+
+} // namespace
+
+TGeracaoICMSIPI::TApuracaoE110 TGeracaoICMSIPI::ApuraE110(double D, double N, double saldoAnterior) {
+    TApuracaoE110 r = apuraSemSaldo(D, N);
+    if (saldoAnterior == 0)
+        return r;
+    // What is due less the balance brought forward: what remains is paid,
+    // what the balance exceeds is carried to the next month.
+    const double X = platform::RoundABNT(r.VL_SLD_APURADO - r.VL_SLD_CREDOR_TRANSPORTAR - saldoAnterior);
+    r.VL_SLD_APURADO = std::max(X, 0.0);
+    r.VL_ICMS_RECOLHER = r.VL_SLD_APURADO;
+    r.VL_SLD_CREDOR_TRANSPORTAR = std::max(-X, 0.0);
     return r;
 }
 

@@ -14,10 +14,12 @@
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/worktable.h"
+#include "registers/saldos.h"
 #include "sped/efd/spedfiscal.h"
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -161,18 +163,27 @@ public:
     // Empties the writer's tree and the working tables.
     void CancelaGeracao();
 
-    // E110 amounts from the debits D and the credits N.
+    // E110 amounts from the debits D, the credits N and the credit balance
+    // of the month before (VL_SLD_CREDOR_ANT), which lowers what is due and
+    // carries on what it exceeds.
     struct TApuracaoE110 {
         double VL_TOT_CREDITOS = 0;
         double VL_SLD_APURADO = 0;
         double VL_ICMS_RECOLHER = 0;
         double VL_SLD_CREDOR_TRANSPORTAR = 0;
     };
-    static TApuracaoE110 ApuraE110(double D, double N);
+    static TApuracaoE110 ApuraE110(double D, double N, double saldoAnterior = 0);
+
+    // The balances the month leaves to the next (E110, E210 and E310 of each
+    // state), as Gera_Bloco_E computed them; Executa stores them once the
+    // file is written (registers::TSaldosPeriodo::SubstituiGerados).
+    const QList<registers::TSaldoPeriodo>& SaldosDoPeriodo() const { return m_saldosDoPeriodo; }
 
     // The ICMS-ST credit balance each state's E210 brings from the month
     // before (VL_SLD_CRED_ANT_ST), by UF; a state not in it brings 0. A state
     // with a balance and no document of the month still gets its E200.
+    // Gera_Bloco_E adds the balance the previous month left to a state
+    // (registers::TSaldosPeriodo, E210) that is not in it yet.
     QHash<QString, double> SaldoCredorAnteriorST;
 
     // E210 amounts of one state from its balance brought forward (field 03)
@@ -263,6 +274,26 @@ private:
     void avisaCreditoCompraSt();
     QHash<QString, TCreditoCompraSt> m_creditoCompraSt;
     void escreveTabelasItens();
+    // C101 of an NF-e that carries the interstate DIFAL (ICMSUFDest) under
+    // the C100 just written, its amounts added to the state of the party
+    // (m_difal): an exit's as debits, a return of the store's own issue as
+    // credits.
+    void gravaC101(const nfe::TNFe& NFe, const efd::TRegistroC100& C100, bool propria, const QString& ufParte);
+    // E300, E310 and E316 of each state of destination (block E).
+    void geraBlocoDifal();
+    // The balances of the month before of this store and file, read once by
+    // block E, with a log line for each balance found and a warning when the
+    // month before has none (never generated here, nothing entered).
+    void leSaldosAnteriores();
+    // The month before's balance of a register's field (and state), 0 when
+    // it has none.
+    platform::Currency saldoAnterior(const QString& registro, const QString& campo, const QString& uf = {}) const;
+    // Adds a balance of this month to SaldosDoPeriodo.
+    void guardaSaldo(const QString& registro, const QString& campo, const QString& uf, platform::Currency saldo);
+    // Stores SaldosDoPeriodo: a failure is a warning (the file is written).
+    void gravaSaldos();
+    // The fields of an obligation to pay (E116, E316) of this month.
+    void preencheObrigacao(efd::TCamposObrigacao& r, const QString& codOr, platform::Currency valor) const;
     void log(const QString& separador, const QString& texto);
     bool inventarioEscolhido() const;
     bool inventarioCompleto() const;
@@ -289,6 +320,13 @@ private:
     QString m_falhaBlocoC; // the box of the document that stopped block C
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
+    // The DIFAL and FCP of the month's C101 per state of destination.
+    struct TDifalDaUf {
+        platform::Currency DebitoDifal, CreditoDifal, DebitoFcp, CreditoFcp;
+    };
+    QMap<QString, TDifalDaUf> m_difal;
+    QList<registers::TSaldoPeriodo> m_saldosAnteriores;
+    QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
 };
 
 } // namespace icms_ipi
