@@ -215,16 +215,14 @@ TEST_F(OperacoesVarejo, E210DeCadaEstadoComOSaldoAnterior) {
     EXPECT_EQ(Linhas(f, "|E110|").value(0).section('|', 6, 6), "24,00");
     EXPECT_TRUE(Avisos().isEmpty()) << Avisos().join('\n').toStdString();
 
-    // Without SP's balance, 36,00 - 30,00 leaves 6,00 to pay, whose E250 the
-    // program does not write: a warning says so.
+    // Without SP's balance, 36,00 - 30,00 leaves 6,00 to pay: its E250 (ST
+    // retained on sales to another state), due on the 9th of the next month.
     TGeracaoICMSIPI sem(db.db(), &log);
     const QByteArray f2 = Gera(sem);
     EXPECT_EQ(Linhas(f2, "|E210|1|"),
               QStringList{"|E210|1|0,00|30,00|0,00|0,00|0,00|36,00|0,00|0,00|6,00|0,00|6,00|0,00|0,00|"});
-    const QStringList avisos = Avisos();
-    ASSERT_EQ(avisos.size(), 1) << avisos.join('\n').toStdString();
-    EXPECT_TRUE(avisos[0].contains("para SP é 6,00")) << avisos[0].toStdString();
-    EXPECT_TRUE(avisos[0].contains("E250")) << avisos[0].toStdString();
+    EXPECT_EQ(Linhas(f2, "|E250|"), QStringList{"|E250|002|6,00|09122026|110|||||112026|"});
+    EXPECT_TRUE(Avisos().isEmpty()) << Avisos().join('\n').toStdString();
 }
 
 // The E210 settlement: what is due when the retained ST passes the credits,

@@ -361,14 +361,12 @@ void TGeracaoICMSIPI::Gera_Bloco_E() {
         e210->VL_SLD_DEV_ANT_ST = Currency::fromDouble(a.VL_SLD_DEV_ANT_ST);
         e210->VL_ICMS_RECOL_ST = Currency::fromDouble(a.VL_ICMS_RECOL_ST);
         e210->VL_SLD_CRED_ST_TRANSPORTAR = Currency::fromDouble(a.VL_SLD_CRED_ST_TRANSPORTAR);
-        // the program writes no E250: a state whose ST is to be paid needs it
-        if (a.VL_ICMS_RECOL_ST > 0)
-            log(QStringLiteral("- "),
-                QStringLiteral("Atenção! O ICMS-ST a recolher para %1 é %2 (registro E210), e o programa não grava o "
-                               "registro E250 da obrigação a recolher que o validador pede: informe-o no arquivo "
-                               "antes de transmiti-lo.")
-                    .arg(e200->UF,
-                         QString::number(a.VL_ICMS_RECOL_ST, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
+        // What the state's E210 leaves to pay is its E250: ICMS-ST retained on
+        // sales to another state (002) or to the store's own (999).
+        if (Currency(e210->VL_ICMS_RECOL_ST) > Currency())
+            preencheObrigacao(*bloco.RegistroE250New(),
+                              e200->UF == m_loja.UF_COMPLETO ? QStringLiteral("999") : QStringLiteral("002"),
+                              e210->VL_ICMS_RECOL_ST);
         guardaSaldo(registers::TSaldosPeriodo::E210, registers::TSaldosPeriodo::CampoE210, e200->UF,
                     e210->VL_SLD_CRED_ST_TRANSPORTAR);
         m_acomp->AvancaProgresso();
