@@ -2,6 +2,7 @@
 #include "esquema.h"
 
 #include "nfe/chaveacesso.h"
+#include "nfe/chavexml.h"
 #include "nfe/eventos.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
@@ -254,13 +255,13 @@ TFaixaInutilizada FaixaInutilizada(const nfe::TInutilizacaoNFe& i, const QString
 QString LinhaCancelamento(const TLinhaImportada& linha) {
     return QStringLiteral("NF-e cancelada: %1, emitida em %2, passou a CANCELADA (se o mês já foi entregue, gere e "
                           "entregue os arquivos dele de novo)")
-        .arg(IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
+        .arg(nfe::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
              linha.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave) {
     return QStringLiteral("NF-e recebida cancelada, não importada: %1, emitida em %2")
-        .arg(IdentificaDocumento(NFe, chave),
+        .arg(nfe::IdentificaDocumento(NFe, chave),
              platform::QDateTimeFromDateTime(NFe.Ide.dEmi).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
@@ -638,7 +639,7 @@ std::pair<int, int> TPasseioNFe::guardaInutilizados(const TFaixaInutilizada& fai
                                         "%4) já está gravado como documento (%5, situação %6), que foi mantido; a "
                                         "SEFAZ não inutiliza um número que autorizou: confira os dois")
                              .arg(nome, doc.Numero, QString::number(faixa.Modelo), QString::number(faixa.Serie),
-                                  IdentificaDocumento(r.Linha.Modelo, r.Linha.Numero, r.Linha.XML),
+                                  nfe::IdentificaDocumento(r.Linha.Modelo, r.Linha.Numero, r.Linha.XML),
                                   r.Linha.Situacao.trimmed()));
                 ++m_avisos;
                 ++m_c.InutilizadosDeixados;
@@ -691,7 +692,7 @@ void TPasseioNFe::recusaConflito(const TDocumentoImportado& doc, const TLinhaImp
                                 "número %4) da NF-e já gravada nesta loja com a chave %5; a SEFAZ não autoriza duas "
                                 "chaves para o mesmo documento, e a gravada foi mantida")
                      .arg(doc.Chave, QString::number(doc.Modelo), QString::number(doc.Chave.mid(22, 3).toInt()),
-                          doc.Numero, ChaveDoXml(guardada.XML)),
+                          doc.Numero, nfe::ChaveDoXml(guardada.XML)),
                  false);
 }
 

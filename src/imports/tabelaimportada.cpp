@@ -2,15 +2,12 @@
 #include "esquema.h"
 #include "travadocumentos.h"
 
-#include "nfe/leitor.h"
-#include "nfe/nfe_model.h"
-#include "nfe/notasfiscais.h"
+#include "nfe/chavexml.h"
 #include "platform/consulta.h"
 #include "platform/errors.h"
 #include "platform/vigia.h"
 #include "platform/win1252.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -66,8 +63,8 @@ const std::vector<TColunaImportada>& ColunasImportadas() {
         {"CNPJ_CPF", "VARCHAR(30)", "VARCHAR(30)", 0, [](D d) { return textoDe(d.CNPJ_CPF); }},
         {"Razao_Social", "VARCHAR(255)", "VARCHAR(255)", 0, [](D d) { return textoDe(d.Razao_Social); }},
         {"Loja", "INTEGER", "INTEGER", 0, [](D d) { return QVariant(d.Loja); }},
-        {"Documento", "VARCHAR(28)", "VARCHAR(28)", 1, [](D d) { return textoDe(d.Documento.isEmpty() ? DocumentoDoXml(d.XML) : d.Documento); }},
-        {"Referencias", "VARCHAR(1000) CHARACTER SET ASCII", "VARCHAR(1000) CHARACTER SET ascii", 2, [](D d) { return textoDe(ReferenciasDoXml(d.XML)); }},
+        {"Documento", "VARCHAR(28)", "VARCHAR(28)", 1, [](D d) { return textoDe(d.Documento.isEmpty() ? nfe::DocumentoDoXml(d.XML) : d.Documento); }},
+        {"Referencias", "VARCHAR(1000) CHARACTER SET ASCII", "VARCHAR(1000) CHARACTER SET ascii", 2, [](D d) { return textoDe(nfe::ReferenciasDoXml(d.XML)); }},
     };
     // clang-format on
     return colunas;
@@ -132,13 +129,6 @@ TTabelaImportada::TTabelaImportada(QSqlDatabase conexao) : m_db(std::move(conexa
 
 namespace {
 
-// Only a key of letters and digits is written in the XML as it reads; one
-// with other characters may stand there as an entity.
-bool chaveLiteral(const QString& chave) {
-    return !chave.isEmpty() &&
-           std::all_of(chave.cbegin(), chave.cend(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
-}
-
 TLinhaImportada linhaDe(const QSqlQuery& q) {
     TLinhaImportada l;
     l.ID = q.value(0).toInt();
@@ -192,7 +182,7 @@ TCondicao condicaoDoDocumento(const TDocumentoImportado& doc, bool comModelo) {
     // The key read from a stored XML is a stretch of it: a row whose XML
     // does not hold the key's text cannot be the same document. A key that
     // may stand as an entity has all its rows compared.
-    if (chaveLiteral(doc.Chave)) {
+    if (nfe::ChaveLiteral(doc.Chave)) {
         c.sql += QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
         c.valores.insert(QStringLiteral(":CHAVE"), platform::PadraoQueContem(doc.Chave));
     }
@@ -202,15 +192,8 @@ TCondicao condicaoDoDocumento(const TDocumentoImportado& doc, bool comModelo) {
 // The emitter, model, series and number of a key (its characters 7 to 34),
 // which the authority gives one key only; empty for a key that is not 44
 // characters long.
-QString documentoDaChave(const QString& chave) {
+QString documentoDeQualquerChave(const QString& chave) {
     return chave.size() == 44 ? chave.mid(6, 28) : QString();
-}
-
-// The Documento of a key that the column can hold (DocumentoDoXml); empty
-// otherwise.
-QString documentoIndexado(const QString& chave) {
-    const QString documento = documentoDaChave(chave);
-    return chaveLiteral(documento) ? documento : QString();
 }
 
 // The rows of the store's Documento: the document's own rows (a row of its
@@ -224,7 +207,7 @@ const QString kDoDocumento = QStringLiteral("Documento = :DOCUMENTO AND ") + kDa
 // its number in the store. Only when there is none may the document go in
 // without a look-up.
 TCondicao condicaoDoNumero(const TDocumentoImportado& doc) {
-    const QString documento = documentoIndexado(doc.Chave);
+    const QString documento = nfe::DocumentoDaChave(doc.Chave);
     if (!documento.isEmpty())
         return {kDoDocumento, {{QStringLiteral(":DOCUMENTO"), documento}, {QStringLiteral(":LOJA"), doc.Loja}}};
     return {QStringLiteral("Numero = :NUMERO AND ") + kDaLoja,
@@ -254,7 +237,7 @@ TLinhaImportada TTabelaImportada::Procura(const TDocumentoImportado& doc, bool c
     const TCondicao c = condicaoDoDocumento(doc, comModelo);
     const std::shared_ptr<QSqlQuery> q = consulta(kColunasLinha + c.sql, c.valores);
     while (platform::ProximaLinha(*q)) {
-        if (ChaveDoXml(TextoDaColuna(q->value(5))) == doc.Chave) {
+        if (nfe::ChaveDoXml(TextoDaColuna(q->value(5))) == doc.Chave) {
             achada = linhaDe(*q);
             break;
         }
@@ -281,7 +264,7 @@ namespace {
 // in its columns; or, among rows read by the key's Documento
 // (`doDocumento`), a voided number of it.
 TLinhaImportada conflitoEntre(const QList<TLinhaImportada>& linhas, const TDocumentoImportado& doc, bool doDocumento) {
-    const QString documento = documentoDaChave(doc.Chave);
+    const QString documento = documentoDeQualquerChave(doc.Chave);
     const QString numero = QString::number(documento.mid(19, 9).toLongLong());
     const QString modelo = QString::number(documento.mid(14, 2).toInt());
     for (const TLinhaImportada& l : linhas) {
@@ -289,8 +272,8 @@ TLinhaImportada conflitoEntre(const QList<TLinhaImportada>& linhas, const TDocum
             continue;
         if (doDocumento && l.Situacao == kSituacaoInutilizada)
             return l;
-        const QString guardada = ChaveDoXml(l.XML);
-        if (guardada != doc.Chave && documentoDaChave(guardada) == documento)
+        const QString guardada = nfe::ChaveDoXml(l.XML);
+        if (guardada != doc.Chave && documentoDeQualquerChave(guardada) == documento)
             return l;
     }
     return {};
@@ -300,12 +283,12 @@ TLinhaImportada conflitoEntre(const QList<TLinhaImportada>& linhas, const TDocum
 
 TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc) const {
     AtualizaEstrutura();
-    const QString documento = documentoDaChave(doc.Chave);
+    const QString documento = documentoDeQualquerChave(doc.Chave);
     bool ok = false;
     const qlonglong numero = documento.mid(19, 9).toLongLong(&ok);
     if (!ok)
         return {};
-    const QString indexado = documentoIndexado(doc.Chave);
+    const QString indexado = nfe::DocumentoDaChave(doc.Chave);
     if (!indexado.isEmpty())
         return conflitoEntre(linhasDoDocumento(indexado, doc.Loja), doc, true);
     // A key of other characters has all the rows of its number read.
@@ -325,7 +308,7 @@ TLinhaImportada TTabelaImportada::ProcuraConflito(const TDocumentoImportado& doc
 TInsercao TTabelaImportada::InsereSeNovo(const TDocumentoImportado& doc, bool comModelo) const {
     AtualizaEstrutura();
     const TCondicao c = condicaoDoNumero(doc);
-    const QString documento = documentoIndexado(doc.Chave);
+    const QString documento = nfe::DocumentoDaChave(doc.Chave);
     QList<TLinhaImportada> doDocumento;
     if (ConexaoFirebird(m_db)) {
         if (insereSeAusente(doc, c.sql, c.valores))
@@ -368,7 +351,7 @@ TInsercao TTabelaImportada::InsereInutilizado(const TDocumentoImportado& doc) co
 
 QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int loja) const {
     QList<TLinhaImportada> linhas;
-    if (chave.size() != 44 || !chaveLiteral(chave))
+    if (chave.size() != 44 || !nfe::ChaveLiteral(chave))
         return linhas;
     // The key holds the model (positions 21-22) and the number (26-34).
     bool ok = false;
@@ -383,7 +366,7 @@ QList<TLinhaImportada> TTabelaImportada::ProcuraChave(const QString& chave, int 
                                           {QStringLiteral(":LOJA"), loja},
                                           {QStringLiteral(":CHAVE"), platform::PadraoQueContem(chave)}});
     while (platform::ProximaLinha(q)) {
-        if (ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
+        if (nfe::ChaveDoXml(TextoDaColuna(q.value(5))) == chave)
             linhas << linhaDe(q);
     }
     return linhas;
@@ -597,7 +580,7 @@ void TTabelaImportada::preenche(const std::function<void(const QString&)>& aviso
                                                        semValores + QStringLiteral(" ORDER BY ID"));
         while (platform::ProximaLinha(q)) {
             const QString xml = TextoDaColuna(q.value(1));
-            linhas.append({q.value(0).toInt(), DocumentoDoXml(xml), ReferenciasDoXml(xml)});
+            linhas.append({q.value(0).toInt(), nfe::DocumentoDoXml(xml), nfe::ReferenciasDoXml(xml)});
         }
     }
     // Each row is written only while it still has no Referencias: one that
@@ -668,95 +651,16 @@ void TTabelaImportada::LimpaTudo() const {
     platform::AbreConsulta(m_db, QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
 }
 
-namespace {
-
-QString chaveDoTexto(const QString& xml) {
-    const qsizetype inicio = xml.indexOf(QLatin1String("<infNFe"));
-    if (inicio < 0)
-        return {};
-    const qsizetype fim = xml.indexOf(QLatin1Char('>'), inicio);
-    const QStringView tag = QStringView(xml).mid(inicio, fim < 0 ? -1 : fim - inicio);
-    qsizetype id = tag.indexOf(QLatin1String("Id="));
-    while (id > 0 && !tag.at(id - 1).isSpace())
-        id = tag.indexOf(QLatin1String("Id="), id + 1);
-    if (id <= 0 || id + 4 >= tag.size())
-        return {};
-    --id; // position of the blank before the attribute
-    const QChar aspa = tag.at(id + 4);
-    const qsizetype fimValor = tag.indexOf(aspa, id + 5);
-    if (fimValor < 0)
-        return {};
-    return tag.mid(id + 5, fimValor - id - 5).mid(3).toString();
-}
-
-} // namespace
-
-// The key of the document the NF-e reader reads in the stored text: the Id
-// of its first infNFe that is markup, not of one in a comment before it.
-QString ChaveDoXml(const QString& xml) {
-    if (!xml.contains(QLatin1String("<infNFe")))
-        return {};
-    return chaveDoTexto(nfe::TextoDoConteudo(xml));
-}
-
-QString DocumentoDoXml(const QString& xml) {
-    return documentoIndexado(ChaveDoXml(xml));
-}
-
 QString DocumentoInutilizado(const QString& cnpj, int modelo, int serie, qint64 numero) {
     return cnpj.rightJustified(14, QLatin1Char('0')) + QString::number(modelo).rightJustified(2, QLatin1Char('0')) +
            QString::number(serie).rightJustified(3, QLatin1Char('0')) +
            QString::number(numero).rightJustified(9, QLatin1Char('0'));
 }
 
-// The NFref groups of the document's ide as the NF-e reader reads them; a
-// key of 44 letters and digits once, in its order, as many as the column's
-// 1,000 characters hold (22).
-QString ReferenciasDoXml(const QString& xml) {
-    QStringList chaves;
-    if (xml.contains(QLatin1String("refNFe"))) {
-        constexpr qsizetype kTamanhoDaColuna = 1000;
-        nfe::TLeitor leitor;
-        leitor.Arquivo = nfe::TextoDoConteudo(xml);
-        leitor.DecodificarValores = true;
-        qsizetype tamanho = -1;
-        if (leitor.Extrai(1, u"ide"))
-            for (int i = 1; leitor.Extrai(2, u"NFref", {}, i); ++i) {
-                const QString chave = leitor.rCampo(nfe::tcEsp, QLatin1String("refNFe")).AsString().trimmed();
-                if (chave.size() != 44 || !chaveLiteral(chave) || chaves.contains(chave))
-                    continue;
-                if (tamanho + 1 + chave.size() > kTamanhoDaColuna)
-                    break;
-                tamanho += 1 + chave.size();
-                chaves << chave;
-            }
-    }
-    return chaves.isEmpty() ? QStringLiteral("") : chaves.join(QLatin1Char(' '));
-}
-
 QString TextoDaColuna(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QByteArray)
         return platform::fromUtf8OrWin1252(valor.toByteArray());
     return valor.toString();
-}
-
-QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml) {
-    static const QRegularExpression serie(QStringLiteral("<serie>\\s*(\\d+)\\s*</serie>"));
-    static const QRegularExpression chNFe(QStringLiteral("<chNFe>\\s*([0-9A-Z]{44})\\s*</chNFe>"));
-    static const QRegularExpression id(QStringLiteral("Id\\s*=\\s*[\"']NFe([0-9A-Z]{44})[\"']"));
-    const QString desconhecida = QStringLiteral("não informada");
-    const QRegularExpressionMatch s = serie.match(xml);
-    QRegularExpressionMatch c = chNFe.match(xml);
-    if (!c.hasMatch())
-        c = id.match(xml);
-    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(modelo.trimmed(), s.hasMatch() ? s.captured(1) : desconhecida, numero.trimmed(),
-             c.hasMatch() ? c.captured(1) : desconhecida);
-}
-
-QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave) {
-    return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
 }
 
 } // namespace importacao

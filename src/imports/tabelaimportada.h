@@ -39,7 +39,7 @@ struct TDocumentoImportado {
     int Loja = 0;
     QString Chave; // access key (44 digits); not a column, read back from XML
     // The Documento column when the XML names no single document (a voided
-    // number: its answer voids a range); empty: DocumentoDoXml of the XML.
+    // number: its answer voids a range); empty: nfe::DocumentoDoXml of the XML.
     QString Documento;
 };
 
@@ -51,17 +51,6 @@ inline const QString kSituacaoInutilizada = QStringLiteral("INUTILIZADA");
 // digits, the series in three and the number in nine (what characters 7 to
 // 34 of an access key of that number would be).
 QString DocumentoInutilizado(const QString& cnpj, int modelo, int serie, qint64 numero);
-
-// The Documento column of a stored XML: characters 7 to 34 of its access
-// key (ChaveDoXml), the emitter, model, series and number, when the key is 44
-// letters and digits; empty otherwise (an NFS-e, a key that stands as an
-// entity).
-QString DocumentoDoXml(const QString& xml);
-
-// The Referencias column of a stored XML: the access keys of the NF-e it
-// references (NFref/refNFe), each 44 characters, joined by single spaces;
-// empty when it references none (an NFS-e).
-QString ReferenciasDoXml(const QString& xml);
 
 // The columns of sped_nfe_nfce_nfse_importada, in the order of
 // ColunasImportadas.
@@ -199,7 +188,7 @@ public:
     // (AtualizaEsquema: the columns and indexes that came later, once per
     // database, one station at a time), then fills Documento and Referencias
     // of every row stored without Referencias (by a station of an earlier
-    // version) from its stored XML (DocumentoDoXml, ReferenciasDoXml), the
+    // version) from its stored XML (nfe::DocumentoDoXml, nfe::ReferenciasDoXml), the
     // rows found by the index of Referencias. A fill that finds rows gives
     // `aviso` a line for the log first, with their count. Its rows are
     // written two thousand to a transaction, each only while it still has
@@ -234,15 +223,6 @@ private:
     bool insereSeAusente(const TDocumentoImportado& doc, const QString& condicao, const QVariantMap& valores) const;
     mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_insercoesCondicionais;
 };
-
-// The access key of a stored XML text: the Id of its infNFe element without
-// the three-letter prefix; empty when there is none.
-QString ChaveDoXml(const QString& xml);
-
-// "modelo 55, série 1, número 101, chave 1724..." of a stored row, the series
-// and the key read from the stored text where it still holds them.
-QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml);
-QString IdentificaDocumento(const nfe::TNFe& NFe, const QString& chave);
 
 // A text column read back from the driver (QIBASE gives text blobs as UTF-8
 // bytes, QMYSQL as text), bytes by the rule of the imported files

@@ -11,6 +11,7 @@
 #include "nfeteste.h"
 
 #include "imports/tabelaimportada.h"
+#include "nfe/chavexml.h"
 #include "support/testdb.h"
 #include "support/testsupport.h"
 
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace importacao;
@@ -240,7 +242,7 @@ void confereConsultas(QSqlDatabase db) {
         } else {
             EXPECT_EQ(r.Resultado, R::Conflito);
             EXPECT_EQ(r.Linha.ID, c.id);
-            EXPECT_EQ(ChaveDoXml(r.Linha.XML), c.id == idNfce1 ? nfce1.Chave : entrada1.Chave);
+            EXPECT_EQ(nfe::ChaveDoXml(r.Linha.XML), c.id == idNfce1 ? nfce1.Chave : entrada1.Chave);
         }
         EXPECT_EQ(tabela.Conta(), guardadas + 3 + inseridas);
     }
@@ -482,6 +484,32 @@ QStringList vendas(int n) {
     return chaves;
 }
 
+// Each TColuna stands for its own column of ColunasImportadas, and every
+// column has its TColuna: a column put in the list anywhere but last shows
+// here.
+TEST(TabelaImportada, CadaTColunaNomeiaASuaColuna) {
+    const std::vector<std::pair<TColuna, const char*>> colunas = {
+        {TColuna::ID, "ID"},
+        {TColuna::Origem, "Origem"},
+        {TColuna::Modelo, "Modelo"},
+        {TColuna::Numero, "Numero"},
+        {TColuna::Data_Emissao, "Data_Emissao"},
+        {TColuna::Valor, "Valor"},
+        {TColuna::Situacao, "Situacao"},
+        {TColuna::XML, "XML"},
+        {TColuna::CNPJ_CPF, "CNPJ_CPF"},
+        {TColuna::Razao_Social, "Razao_Social"},
+        {TColuna::Loja, "Loja"},
+        {TColuna::Documento, "Documento"},
+        {TColuna::Referencias, "Referencias"},
+    };
+    ASSERT_EQ(ColunasImportadas().size(), colunas.size());
+    for (const auto& [coluna, nome] : colunas) {
+        SCOPED_TRACE(nome);
+        EXPECT_STREQ(ColunasImportadas().at(static_cast<std::size_t>(coluna)).Nome, nome);
+    }
+}
+
 TEST(TabelaImportada, ReferenciasDoXml) {
     const QStringList v = vendas(23);
     const QString ide = QStringLiteral("<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe%1\"><ide>%2</ide>%3</infNFe>"
@@ -511,7 +539,7 @@ TEST(TabelaImportada, ReferenciasDoXml) {
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString r = ReferenciasDoXml(c.xml);
+        const QString r = nfe::ReferenciasDoXml(c.xml);
         EXPECT_FALSE(r.isNull());
         EXPECT_EQ(r, c.esperado);
     }

@@ -5,6 +5,7 @@
 
 #include "imports/importacaonfe.h"
 #include "imports/limpezaxml.h"
+#include "nfe/chavexml.h"
 #include "nfe/notasfiscais.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
@@ -54,7 +55,7 @@ QStringList colunas(QSqlDatabase db) {
         QStringList c;
         for (int i = 0; i < 9; ++i)
             c << (i == 3 ? q.value(i).toDateTime().toString(Qt::ISODate) : q.value(i).toString());
-        c << ChaveDoXml(TextoDaColuna(q.value(9)));
+        c << nfe::ChaveDoXml(TextoDaColuna(q.value(9)));
         r << c.join(QLatin1Char('|'));
     }
     return r;

@@ -2,6 +2,7 @@
 
 #include "imports/tabelaimportada.h"
 #include "leituraadiante.h"
+#include "nfe/chavexml.h"
 
 namespace geracao {
 
@@ -14,7 +15,7 @@ QString TLinhaDoMes::TextoXml() const {
 }
 
 QString TLinhaDoMes::Identificacao() const {
-    return importacao::IdentificaDocumento(Modelo, Numero, TextoXml());
+    return nfe::IdentificaDocumento(Modelo, Numero, TextoXml());
 }
 
 QString TLinhaDoMes::MensagemXmlIlegivel(const QString& causa) const {

@@ -15,6 +15,7 @@
 #include "generation/comum/conversoes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
+#include "nfe/chavexml.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "platform/consulta.h"
@@ -628,10 +629,10 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
         try {
             componente.NotasFiscais.LoadFromString(linha.XML.toUtf8(), false);
         } catch (const std::exception& e) {
-            throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
-                                                   "XML do documento novamente.")
-                                        .arg(importacao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
-                                             geracao::CausaDoErro(e)));
+            throw EDocumentoGeracao(
+                QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
+                               "XML do documento novamente.")
+                    .arg(nfe::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML), geracao::CausaDoErro(e)));
         }
         for (int i = 0; i < componente.NotasFiscais.Count(); ++i) {
             const nfe::TNFe& NFe = componente.NotasFiscais.GetItem(i)->NFe;
@@ -697,7 +698,7 @@ void TGeracaoPisCofins::AvisaItemDevolvido(const QString& titulo, const nfe::TNF
     log(QStringLiteral("- "),
         QStringLiteral("Atenção! Devolução de venda %1: documento %2 (emitente %3), item %4 (%5 "
                        "- %6): %7")
-            .arg(titulo, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
+            .arg(titulo, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF, QString::number(det.Prod.nItem),
                  det.Prod.cProd, TextoCampo(det.Prod.xProd), texto));
 }
 
@@ -716,7 +717,7 @@ void TGeracaoPisCofins::AvisaOutroParticipante(const nfe::TNFe& NFe, const QStri
                            "venda que ela devolve (chave %3) foi emitida para o cliente %4, não para o emitente da "
                            "devolução. O crédito foi calculado pela base dessa venda: confira com o cliente se a "
                            "devolução responde a ela antes da transmissão.")
-                .arg(importacao::IdentificaDocumento(NFe, chave), emitente, v.Venda, v.Cliente));
+                .arg(nfe::IdentificaDocumento(NFe, chave), emitente, v.Venda, v.Cliente));
     }
 }
 
@@ -1149,7 +1150,7 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
         cfop = conversoes.Cfop.Valor(prod.CFOP);
         if (cfop.isEmpty())
             throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF));
+                prod.CFOP, prod.nItem, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF));
     }
     const auto& icms = imp.ICMS;
     contrib::TRegistroC170* C170 = m_sped->Bloco_C()->RegistroC170New();

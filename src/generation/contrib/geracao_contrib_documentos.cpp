@@ -12,6 +12,7 @@
 #include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
+#include "nfe/chavexml.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/configuranfse.h"
 #include "nfse/nfse_model.h"
@@ -188,7 +189,7 @@ QString TNFeLida::Identificacao() const {
     n.Ide.modelo = Modelo;
     n.Ide.serie = Serie;
     n.Ide.nNF = Numero;
-    return importacao::IdentificaDocumento(n, Chave);
+    return nfe::IdentificaDocumento(n, Chave);
 }
 
 const std::vector<TNFeLida>& TDocumentoLido::NotasFiscais() const {

@@ -12,6 +12,7 @@
 #include "generation/comum/linhadomes.h"
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
+#include "nfe/chavexml.h"
 #include "nfe/eventos.h"
 #include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
@@ -468,11 +469,11 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
                            "NFC-e) ao lado de itens de outros CFOP: foi escriturada como documento regular, com o ICMS "
                            "de todos os itens no débito do mês. Confira se o ICMS desses itens já está na NFC-e da "
                            "operação.")
-                .arg(importacao::IdentificaDocumento(NFe, C100->CHV_NFE)));
+                .arg(nfe::IdentificaDocumento(NFe, C100->CHV_NFE)));
 }
 
 void TGeracaoICMSIPI::confereCupomReferido(const nfe::TNFe& NFe, const QString& chave) {
-    const QString documento = importacao::IdentificaDocumento(NFe, chave);
+    const QString documento = nfe::IdentificaDocumento(NFe, chave);
     const QString escriturada =
         QStringLiteral("A NF-e %1, de CFOP 5929/6929, foi escriturada com COD_SIT 08 e sem ICMS (o débito é o da NFC-e "
                        "da operação)")
@@ -520,7 +521,7 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
         item.Cfop = m_conversoes->CfopEntrada.Valor(prod.CFOP);
         if (item.Cfop.isEmpty() || item.Cfop == QLatin1String("0"))
             throw TErroDocumento{geracao::MensagemCfopSemConversao(
-                prod.CFOP, prod.nItem, importacao::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF)};
+                prod.CFOP, prod.nItem, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF)};
     }
     // the code a conversion row books for a supplier's CFOP (an item of the
     // store's own documents keeps its own)
