@@ -163,6 +163,10 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
     // Every command works on the chosen store: the tables it needs are there
     // before any of them runs.
     try {
+        // A database of a newer version is said at once, in words of its own.
+        importacao::ConfereVersaoDoBanco(conecta.database(),
+                                         QStringLiteral("as importações, as gerações e os saldos ficam recusados "
+                                                        "nesta estação"));
         importacao::AtualizaEsquema(
             conecta.database(), importacao::kEsperaAtualizacaoSegundos,
             {QStringLiteral("o banco continua na versão anterior, e os arquivos SPED não podem ser gerados até que "

@@ -42,7 +42,8 @@ public:
     // own tables first (importacao::AtualizaEsquema: a database of an earlier
     // version gets what came later, once, one station at a time; one at the
     // version is only read), then loads every field below for COD_LOJA, then
-    // AtualizadadosEmpresa. An upgrade that cannot be made is shown in a box
+    // AtualizadadosEmpresa. An upgrade that cannot be made, or a database of
+    // a newer version (whose every command is refused), is shown in a box
     // (the store is loaded all the same, and the next choice of a store or
     // import tries again); a lost connection is thrown.
     void BUSCAR_DADOS_LOJA_COMPLETO();

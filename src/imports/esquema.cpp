@@ -63,6 +63,12 @@ bool temIndice(const QSqlDatabase& db, const QString& indice, const QString& tab
                  {{QStringLiteral(":TABELA"), tabela}, {QStringLiteral(":INDICE"), indice}});
 }
 
+// A database of a newer version is refused as it stands.
+void recusaMaisNovo(int versao, const QString& nadaFeito) {
+    if (versao > kVersaoEsquema)
+        throw EBancoMaisNovo(MensagemBancoMaisNovo(versao, nadaFeito));
+}
+
 // "importe" -> "Importe", to begin a sentence.
 QString comMaiuscula(const QString& texto) {
     return texto.isEmpty() ? texto : texto.left(1).toUpper() + texto.mid(1);
@@ -275,6 +281,7 @@ void atualizaMySql(const QSqlDatabase& db, int esperaSegundos, const TComandoAtu
                      {{QStringLiteral(":V"), kEsperaTabelaSegundos}}))
             falhaDoPasso(db, q.lastError(), QStringLiteral("lock_wait_timeout"), QString(), comando);
         const int versao = VersaoDoEsquema(db);
+        recusaMaisNovo(versao, comando.NadaFeito);
         if (versao < kVersaoEsquema) {
             executaVersoes(db, versao, comando);
             gravaVersao(db, kVersaoEsquema, comando);
@@ -317,6 +324,7 @@ void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos, const TComando
         }
         const int versao =
             primeiro(t, QStringLiteral("SELECT Versao FROM %1 WHERE ID = 1").arg(tabelaVersao())).toInt();
+        recusaMaisNovo(versao, comando.NadaFeito);
         if (versao < kVersaoEsquema) {
             executaVersoes(db, versao, comando);
             QSqlQuery g(t);
@@ -343,8 +351,24 @@ void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao) {
     gravaVersao(db, versao, {});
 }
 
+QString MensagemBancoMaisNovo(int versaoDoBanco, const QString& nadaFeito) {
+    return QStringLiteral("O banco de dados está na versão %1 das tabelas do sistema, gravada por uma versão mais nova "
+                          "do programa, e esta estação é da versão %2: ela não lê nem grava os documentos importados e "
+                          "os saldos desse banco, para não estragar o que a versão mais nova guarda nele: %3. "
+                          "Atualize o programa desta estação (a mesma versão das outras estações) e tente de novo.")
+        .arg(versaoDoBanco)
+        .arg(kVersaoEsquema)
+        .arg(nadaFeito);
+}
+
+void ConfereVersaoDoBanco(const QSqlDatabase& db, const QString& nadaFeito) {
+    recusaMaisNovo(VersaoDoEsquema(db), nadaFeito);
+}
+
 void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos, const TComandoAtualizacao& comando) {
-    if (VersaoDoEsquema(db) >= kVersaoEsquema)
+    const int versao = VersaoDoEsquema(db);
+    recusaMaisNovo(versao, comando.NadaFeito);
+    if (versao == kVersaoEsquema)
         return;
     if (ConexaoFirebird(db))
         atualizaFirebird(db, esperaSegundos, comando);

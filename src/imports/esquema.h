@@ -72,12 +72,32 @@ public:
     using Exception::Exception;
 };
 
+// A database whose version is newer than kVersaoEsquema: a station updated
+// before this one writes in it what this program does not know, so this one
+// neither reads nor writes the system's own tables there (the stored
+// documents, the balances) until it is updated too.
+class EBancoMaisNovo : public EAtualizacaoDoBanco {
+public:
+    using EAtualizacaoDoBanco::EAtualizacaoDoBanco;
+};
+
+// The refusal of a command on a database at `versaoDoBanco`, newer than
+// kVersaoEsquema: both versions, what the command left undone (`nadaFeito`,
+// "nada foi importado") and that this station is to be updated.
+QString MensagemBancoMaisNovo(int versaoDoBanco, const QString& nadaFeito);
+
+// Raises EBancoMaisNovo (with MensagemBancoMaisNovo) when the database's
+// version is newer than kVersaoEsquema; reads one row, writes nothing. Every
+// command that reads or writes the system's own tables asks it first.
+void ConfereVersaoDoBanco(const QSqlDatabase& db, const QString& nadaFeito = TComandoAtualizacao().NadaFeito);
+
 // Brings the database to kVersaoEsquema when it is older: every step of a
 // later version, each skipped when the catalogue shows it made (a database
 // made before the version table), then the version. One station at a time
 // upgrades; another waits up to kEsperaAtualizacaoSegundos for it and finds
 // the database upgraded, or is refused (EAtualizacaoDoBanco; tests give a
-// shorter wait). A database at the version is only read (one row). Runs
+// shorter wait). A database at the version is only read (one row); one of a
+// newer version is refused (EBancoMaisNovo), nothing changed. Runs
 // outside any transaction of the connection (MySQL commits one at each
 // change of a table). `comando` words the messages of a refusal.
 void AtualizaEsquema(const QSqlDatabase& db, int esperaSegundos = kEsperaAtualizacaoSegundos,

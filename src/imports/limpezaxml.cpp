@@ -1,4 +1,5 @@
 #include "limpezaxml.h"
+#include "esquema.h"
 #include "logimportacao.h"
 #include "tabelaimportada.h"
 #include "travadocumentos.h"
@@ -36,6 +37,13 @@ QString PerguntaLimpezaRecontada(int antes, int agora) {
 
 bool LimpaXmlImportado(QSqlDatabase conexao, const QString& titulo, platform::TAcompanhamento& acompanhamento) {
     using UI = platform::UserInterface;
+    try {
+        ConfereVersaoDoBanco(conexao, QStringLiteral("nenhum documento foi excluído"));
+    } catch (const EBancoMaisNovo& e) {
+        RegistraComandoRecusado(acompanhamento, kProcesso, e.message());
+        platform::ShowMessage(e.message());
+        return false;
+    }
     const TTabelaImportada tabela(conexao);
     int linhas = tabela.Conta();
     QString pergunta = PerguntaLimpeza(linhas, linhas > 0 ? tabela.ContaInutilizados() : 0);

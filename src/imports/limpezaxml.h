@@ -13,7 +13,9 @@ namespace importacao {
 // The clear command: asks (caption `titulo`) whether to delete the imported
 // rows, saying how many; on "Sim" deletes every imported row and shows "XML
 // de NF-e/NFC-e foi limpo com sucesso". "Não" deletes nothing. An empty
-// table is only reported. True when it deleted.
+// table is only reported. True when it deleted. A database of a newer
+// version (EBancoMaisNovo) is refused before anything is read: the reason in
+// `acompanhamento`'s log and in a box.
 //
 // The question is asked without the lock, so that imports and generations of
 // every station go on while it is open. "Sim" takes the clear command's lock

@@ -1,6 +1,7 @@
 #include "saldos.h"
 
 #include "consultas.h"
+#include "imports/esquema.h"
 
 #include "platform/consulta.h"
 #include "platform/vigia.h"
@@ -224,7 +225,12 @@ QList<TSaldoPeriodo> TSaldosPeriodo::le(const QString& condicao, const QVariantM
     return r;
 }
 
+void TSaldosPeriodo::confereVersao() const {
+    importacao::ConfereVersaoDoBanco(m_db, QStringLiteral("nenhum saldo foi lido nem gravado"));
+}
+
 QList<TSaldoPeriodo> TSaldosPeriodo::Le(int loja, int periodo, TArquivoSaldo arquivo) const {
+    confereVersao();
     QVariantMap valores{{QStringLiteral(":LOJA"), loja}, {QStringLiteral(":PERIODO"), periodo}};
     const QString registros = filtroDoArquivo(arquivo, valores);
     QList<TSaldoPeriodo> r = le(QStringLiteral("CodLoja = :LOJA AND Periodo = :PERIODO AND ") + registros, valores);
@@ -234,6 +240,7 @@ QList<TSaldoPeriodo> TSaldosPeriodo::Le(int loja, int periodo, TArquivoSaldo arq
 }
 
 QList<TSaldoPeriodo> TSaldosPeriodo::Lista(int loja) const {
+    confereVersao();
     QList<TSaldoPeriodo> r = le(QStringLiteral("CodLoja = :LOJA"), {{QStringLiteral(":LOJA"), loja}});
     const auto arquivo = [](const TSaldoPeriodo& s) {
         TArquivoSaldo a{};
@@ -267,6 +274,7 @@ int TSaldosPeriodo::informadaDaChave(const TSaldoPeriodo& saldo, int* gerada) co
 
 void TSaldosPeriodo::SubstituiGerados(int loja, int periodo, TArquivoSaldo arquivo,
                                       const QList<TSaldoPeriodo>& gerados) const {
+    confereVersao();
     const QString acao = QStringLiteral("Os saldos do período %1 não foram gravados").arg(TextoPeriodo(periodo));
     QList<TSaldoPeriodo> linhas;
     QSet<QString> chaves;
@@ -315,6 +323,7 @@ void TSaldosPeriodo::SubstituiGerados(int loja, int periodo, TArquivoSaldo arqui
 }
 
 int TSaldosPeriodo::Insere(const TSaldoPeriodo& saldo) const {
+    confereVersao();
     TSaldoPeriodo s = normalizado(saldo);
     s.Id = 0;
     const QString erro = Valida(s);
@@ -349,6 +358,7 @@ int TSaldosPeriodo::Insere(const TSaldoPeriodo& saldo) const {
 }
 
 void TSaldosPeriodo::Altera(const TSaldoPeriodo& saldo) const {
+    confereVersao();
     const TSaldoPeriodo s = normalizado(saldo);
     const QString erro = Valida(s);
     if (!erro.isEmpty())
@@ -376,6 +386,7 @@ void TSaldosPeriodo::Altera(const TSaldoPeriodo& saldo) const {
 }
 
 bool TSaldosPeriodo::Exclui(int id, int loja) const {
+    confereVersao();
     return NoRegistro(QStringLiteral("O saldo de código %1 não foi excluído").arg(id), QString(), [&] {
                return Executa(m_db,
                               QStringLiteral("DELETE FROM sped_saldos WHERE ID = :ID AND CodLoja = :LOJA AND "

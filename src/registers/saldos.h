@@ -123,6 +123,9 @@ public:
 
 private:
     QSqlDatabase m_db;
+    // Every read and write of the table first refuses a database of a newer
+    // version (importacao::EBancoMaisNovo, a platform::Exception).
+    void confereVersao() const;
     QList<TSaldoPeriodo> le(const QString& condicao, const QVariantMap& valores) const;
     // The entered row of the same key as `saldo`, other than `saldo.Id`
     // (0: none); `gerada` gets the generated one.

@@ -12,10 +12,13 @@
 #include "bancoantigo.h"
 #include "nfeteste.h"
 
+#include "generation_contrib/geracao_pis_cofins_teste.h"
 #include "imports/esquema.h"
 #include "imports/importacaonfe.h"
 #include "imports/importacaonfse.h"
+#include "imports/limpezaxml.h"
 #include "imports/tabelaimportada.h"
+#include "registers/saldos.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -248,6 +252,18 @@ void guardaAntigas(const QSqlDatabase& db, int de, int ate) {
     ASSERT_TRUE(d.commit());
 }
 
+// An issued NFS-e `numero` of store 1, with no key.
+TDocumentoImportado nfseSemChave(int numero) {
+    TDocumentoImportado nfse;
+    nfse.Origem = QStringLiteral("Saida");
+    nfse.Modelo = 98;
+    nfse.Numero = QString::number(numero);
+    nfse.Situacao = QStringLiteral("AUTORIZADA");
+    nfse.XML = QStringLiteral("<CompNfse/>");
+    nfse.Loja = 1;
+    return nfse;
+}
+
 TEST_P(EsquemaNoMotor, VersaoLidaEGravada) {
     const QSqlDatabase db = banco->db();
     // a new database, made by the scripts, is at the program's version
@@ -264,14 +280,7 @@ TEST_P(EsquemaNoMotor, VersaoLidaEGravada) {
     EXPECT_EQ(VersaoDoEsquema(db), kVersaoEsquema);
     // the columns are there: a row of this version is stored and read
     const TTabelaImportada tabela(db);
-    TDocumentoImportado nfse;
-    nfse.Origem = QStringLiteral("Saida");
-    nfse.Modelo = 98;
-    nfse.Numero = QStringLiteral("1");
-    nfse.Situacao = QStringLiteral("AUTORIZADA");
-    nfse.XML = QStringLiteral("<CompNfse/>");
-    nfse.Loja = 1;
-    tabela.Insere(nfse);
+    tabela.Insere(nfseSemChave(1));
     EXPECT_EQ(valor(db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada WHERE Documento = '' AND "
                                        "Referencias = ''"))
                   .toInt(),
@@ -444,6 +453,132 @@ void gravaNotas(const QTemporaryDir& pasta) {
         d.nNF = i;
         nfeteste::grava(pasta.filePath(QStringLiteral("%1.xml").arg(i)), modelos.monta(d));
     }
+}
+
+// A database that a newer station brought to the next version: every command
+// of this station that reads or writes the stored documents or the balances
+// is refused naming both versions, and nothing of the database changes.
+TEST_P(EsquemaNoMotor, BancoMaisNovoRecusadoSemNadaGravar) {
+    const QSqlDatabase db = banco->db();
+    // one stored document and one balance, then the newer version
+    TTabelaImportada(db).Insere(nfseSemChave(7));
+    registers::TSaldoPeriodo saldo;
+    saldo.Loja = 1;
+    saldo.Periodo = 202603;
+    saldo.Registro = registers::TSaldosPeriodo::E110;
+    saldo.Saldo = platform::Currency(10);
+    registers::TSaldosPeriodo(db).Insere(saldo);
+    const int nova = kVersaoEsquema + 1;
+    GravaVersaoDoEsquema(db, nova);
+
+    const auto mensagem = [&](const QString& nadaFeito) {
+        return QStringLiteral("O banco de dados está na versão %1 das tabelas do sistema, gravada por uma versão mais "
+                              "nova do programa, e esta estação é da versão %2: ela não lê nem grava os documentos "
+                              "importados e os saldos desse banco, para não estragar o que a versão mais nova guarda "
+                              "nele: %3. Atualize o programa desta estação (a mesma versão das outras estações) e "
+                              "tente de novo.")
+            .arg(nova)
+            .arg(kVersaoEsquema)
+            .arg(nadaFeito);
+    };
+    const QString naoImportado = QStringLiteral("Processo com erro: ") + mensagem(QStringLiteral("nada foi importado"));
+    try {
+        AtualizaEsquema(db);
+        ADD_FAILURE() << "upgraded";
+    } catch (const EBancoMaisNovo& e) {
+        EXPECT_EQ(e.message(), mensagem(QStringLiteral("nada foi importado")));
+    }
+
+    // the NF-e import: the reason, then its end line, no file read
+    QTemporaryDir pasta;
+    gravaNotas(pasta);
+    {
+        ScriptedUI::current().reset();
+        LogMemoria log;
+        TImportacaoNFe nfe(db, log);
+        EXPECT_EQ(nfe.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
+                  TResultadoImportacao::Interrompida);
+        EXPECT_EQ(log.textos().join(QLatin1Char('\n')).toStdString(),
+                  (QStringList{QStringLiteral(": ") + naoImportado, QStringLiteral("-Processo concluido com erros"),
+                               QStringLiteral(": Processo concluido...XMLs entrada importado com erros: 0 de 2 "
+                                              "arquivos da pasta lidos: 0 documentos gravados, 0 já gravados, 0 "
+                                              "arquivos não importados")})
+                      .join(QLatin1Char('\n'))
+                      .toStdString());
+    }
+    // the NFS-e import
+    {
+        QTemporaryDir pastaNFSe;
+        nfeteste::grava(pastaNFSe.filePath(QStringLiteral("a.xml")), nfseteste::Arquivo({QStringLiteral("88")}));
+        ScriptedUI::current().reset();
+        LogMemoria log;
+        TImportacaoNFSe importacao(db, log);
+        EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pastaNFSe.path()), TResultadoImportacaoNFSe::Interrompida);
+        ASSERT_FALSE(log.textos().isEmpty());
+        EXPECT_EQ(log.textos().first(), QStringLiteral("- ") + naoImportado);
+    }
+    // "Limpar XML Importado": refused before its question
+    {
+        ScriptedUI::current().reset();
+        ScriptedUI::current().answers.push_back(platform::UserInterface::Answer::Yes);
+        geracaoteste::LogGeracao log;
+        EXPECT_FALSE(LimpaXmlImportado(db, QStringLiteral("QUORIX SPED"), log));
+        const QString motivo = mensagem(QStringLiteral("nenhum documento foi excluído"));
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{motivo});
+        EXPECT_TRUE(contribteste::TextosLog(log).contains(QStringLiteral("- ") + motivo));
+    }
+    // both generations: the reason and the stopped run's end line, no file
+    const QString naoGerado = mensagem(QStringLiteral("nenhum arquivo foi gerado"));
+    {
+        ScriptedUI::current().reset();
+        geracaoteste::LogGeracao log;
+        icms_ipi::TGeracaoICMSIPI g(db, &log);
+        const QString arquivo =
+            icms_ipi::TGeracaoICMSIPI::PastaSaida() + QLatin1Char('/') +
+            icms_ipi::TGeracaoICMSIPI::NomeArquivo(geracaoteste::Opcoes().Inicio, geracaoteste::Loja().LOJAQUORIX);
+        QFile::remove(arquivo);
+        EXPECT_EQ(g.Executa(geracaoteste::Opcoes(), geracaoteste::Loja()), icms_ipi::TResultadoGeracao::BancoMaisNovo);
+        EXPECT_EQ(contribteste::TextosLog(log).mid(1),
+                  (QStringList{QStringLiteral("- ") + naoGerado,
+                               QStringLiteral("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo")}));
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{naoGerado});
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+    {
+        ScriptedUI::current().reset();
+        geracaoteste::LogGeracao log;
+        pis_cofins::TGeracaoPisCofins g(db, &log);
+        const QString arquivo = pis_cofins::TGeracaoPisCofins::PastaSaida() + QLatin1Char('/') +
+                                pis_cofins::TGeracaoPisCofins::NomeArquivo(contribteste::Opcoes().Inicio);
+        QFile::remove(arquivo);
+        EXPECT_EQ(g.Executa(contribteste::Opcoes(), contribteste::Loja()),
+                  pis_cofins::TResultadoGeracaoPisCofins::BancoMaisNovo);
+        EXPECT_EQ(contribteste::TextosLog(log).mid(1),
+                  (QStringList{QStringLiteral("- ") + naoGerado, contribteste::kComErros}));
+        EXPECT_EQ(ScriptedUI::current().texts(), QStringList{naoGerado});
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+    // the balances' table: neither read nor written
+    const registers::TSaldosPeriodo saldos(db);
+    const QString semSaldos = mensagem(QStringLiteral("nenhum saldo foi lido nem gravado"));
+    for (const std::function<void()>& comando : std::vector<std::function<void()>>{
+             [&] { saldos.Lista(1); },
+             [&] { saldos.Le(1, 202603, registers::TArquivoSaldo::IcmsIpi); },
+             [&] { saldos.Insere(saldo); },
+             [&] { saldos.Exclui(1, 1); },
+         }) {
+        try {
+            comando();
+            ADD_FAILURE() << "not refused";
+        } catch (const EBancoMaisNovo& e) {
+            EXPECT_EQ(e.message(), semSaldos);
+        }
+    }
+
+    // nothing written: the one document and the one balance, the version
+    EXPECT_EQ(valor(db, QStringLiteral("SELECT COUNT(*) FROM sped_nfe_nfce_nfse_importada")).toInt(), 1);
+    EXPECT_EQ(valor(db, QStringLiteral("SELECT COUNT(*) FROM sped_saldos")).toInt(), 1);
+    EXPECT_EQ(VersaoDoEsquema(db), nova);
 }
 
 // Another session read the table in a transaction it keeps open: the first

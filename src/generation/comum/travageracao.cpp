@@ -2,6 +2,7 @@
 
 #include "arquivogerado.h"
 #include "consultas.h"
+#include "imports/esquema.h"
 #include "platform/consulta.h"
 #include "platform/ui.h"
 
@@ -31,6 +32,24 @@ bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDataba
     } catch (const std::exception& e) {
         if (EncerraConexaoPerdida(e, arquivoDoMes, trava, [&](const QString& motivo) { registro.Encerra(motivo); }))
             return false;
+        throw;
+    }
+}
+
+TVersaoGeracao ConfereVersaoGeracao(const QSqlDatabase& conexao, TLogGeracao& registro, const QString& arquivoDoMes) {
+    try {
+        importacao::ConfereVersaoDoBanco(conexao, QStringLiteral("nenhum arquivo foi gerado"));
+        return TVersaoGeracao::Aceita;
+    } catch (const importacao::EBancoMaisNovo& e) {
+        const QString mantido = ArquivoDoMesMantido(arquivoDoMes);
+        const QString motivo = mantido.isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + mantido;
+        registro.Encerra(motivo);
+        platform::ShowMessage(motivo);
+        return TVersaoGeracao::MaisNova;
+    } catch (const std::exception& e) {
+        std::optional<importacao::TTravaDocumentos> semTrava;
+        if (EncerraConexaoPerdida(e, arquivoDoMes, semTrava, [&](const QString& motivo) { registro.Encerra(motivo); }))
+            return TVersaoGeracao::ConexaoPerdida;
         throw;
     }
 }

@@ -25,6 +25,20 @@ class TLogGeracao;
 bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDatabase conexao, int loja,
                   importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes);
 
+// What ConfereVersaoGeracao found.
+enum class TVersaoGeracao {
+    Aceita,         // the database is of this program's version (or older)
+    MaisNova,       // of a newer version: refused
+    ConexaoPerdida, // the connection to the server was lost meanwhile
+};
+
+// Before a generation reads anything: a database of a newer version of the
+// system's tables (importacao::ConfereVersaoDoBanco) is refused, the run's
+// log getting the reason and the stopped run's end line, and the reason shown
+// in a message box (the month's earlier file named as kept when `arquivoDoMes`
+// exists); a lost connection ends it as TravaGeracao does.
+TVersaoGeracao ConfereVersaoGeracao(const QSqlDatabase& conexao, TLogGeracao& registro, const QString& arquivoDoMes);
+
 // When `e` is the connection to the server lost during a generation: ends
 // the run with `encerra` given the reason (the month's file not written, the
 // earlier one kept when `arquivoDoMes` exists), lets go of `trava`, shows

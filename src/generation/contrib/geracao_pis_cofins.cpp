@@ -233,6 +233,11 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         return recusa(m_validacao);
     // The month's file of an earlier run, which a refused run keeps.
     const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(opcoes.Inicio);
+    // A database of a newer version is refused before anything is read.
+    if (const auto versao = geracao::ConfereVersaoGeracao(m_db, m_registro, arquivoDoMes);
+        versao != geracao::TVersaoGeracao::Aceita)
+        return versao == geracao::TVersaoGeracao::MaisNova ? TResultadoGeracaoPisCofins::BancoMaisNovo
+                                                           : TResultadoGeracaoPisCofins::ConexaoPerdida;
     // F550 and 1900 consolidate the receipts of a cumulative store: a
     // non-cumulative one is refused before anything is written.
     if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo) {

@@ -94,6 +94,7 @@ enum class TResultadoGeracaoPisCofins {
     CamposInvalidos, // a check failed: its message shown, Validacao() names the control
     ErroDocumento,   // a stored document cannot enter the file: its message shown
     Ocupada,         // an import of the store, another generation of it or the clear command runs
+    BancoMaisNovo,   // the database is of a newer version of the program: nothing read nor written
     ConexaoPerdida,  // the connection to the server was lost: no file written, the message shown
 };
 

@@ -188,6 +188,12 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
         m_acomp->EscondeProgresso();
         m_registro.Encerra(motivo);
     };
+    const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX);
+    // A database of a newer version is refused before anything is read.
+    if (const auto versao = geracao::ConfereVersaoGeracao(m_db, m_registro, arquivoDoMes);
+        versao != geracao::TVersaoGeracao::Aceita)
+        return versao == geracao::TVersaoGeracao::MaisNova ? TResultadoGeracao::BancoMaisNovo
+                                                           : TResultadoGeracao::ConexaoPerdida;
     // Asked before the lock is taken: no import or generation of another
     // station waits for the user's answer.
     try {
@@ -208,7 +214,6 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     // read. Every box comes after the lock is let go (an exception lets go
     // of it on its way out).
     std::optional<importacao::TTravaDocumentos> trava;
-    const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(m_opcoes.Inicio, m_loja.LOJAQUORIX);
     if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, importacao::TComandoTravado::GeracaoIcmsIpi, m_registro,
                                arquivoDoMes))
         return TResultadoGeracao::Ocupada;

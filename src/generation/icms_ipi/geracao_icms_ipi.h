@@ -78,6 +78,7 @@ enum class TResultadoGeracao {
     ErroBlocoC,
     SemInventario,
     Ocupada,        // an import of the store, another generation of it or the clear command runs
+    BancoMaisNovo,  // the database is of a newer version of the program: nothing read nor written
     ConexaoPerdida, // the connection to the server was lost: no file written, the message shown
 };
 
