@@ -60,8 +60,10 @@ TSaldoPeriodo normalizado(TSaldoPeriodo s) {
     s.Campo = s.Campo.trimmed().toUpper();
     if (s.Campo.isEmpty())
         s.Campo = TSaldosPeriodo::CampoUnico(s.Registro);
-    s.UF = temUF(s.Registro) ? s.UF.trimmed().toUpper() : QString();
-    s.CodCredito = eCredito(s.Registro) ? s.CodCredito.trimmed() : QString();
+    // A key column that does not apply holds an empty text, never NULL
+    // (which MySQL refuses in a NOT NULL column).
+    s.UF = temUF(s.Registro) ? s.UF.trimmed().toUpper() : QStringLiteral("");
+    s.CodCredito = eCredito(s.Registro) ? s.CodCredito.trimmed() : QStringLiteral("");
     if (!eCredito(s.Registro)) {
         s.PeriodoOrigem = 0;
         s.ValorApurado = Currency();

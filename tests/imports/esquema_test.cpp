@@ -495,10 +495,11 @@ TEST_P(EsquemaNoMotor, BancoMaisNovoRecusadoSemNadaGravar) {
     {
         ScriptedUI::current().reset();
         LogMemoria log;
+        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
         TImportacaoNFe nfe(db, log);
         EXPECT_EQ(nfe.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
                   TResultadoImportacao::Interrompida);
-        EXPECT_EQ(log.textos().join(QLatin1Char('\n')).toStdString(),
+        EXPECT_EQ(log.textos().mid(1).join(QLatin1Char('\n')).toStdString(),
                   (QStringList{QStringLiteral(": ") + naoImportado, QStringLiteral("-Processo concluido com erros"),
                                QStringLiteral(": Processo concluido...XMLs entrada importado com erros: 0 de 2 "
                                               "arquivos da pasta lidos: 0 documentos gravados, 0 já gravados, 0 "
@@ -512,10 +513,15 @@ TEST_P(EsquemaNoMotor, BancoMaisNovoRecusadoSemNadaGravar) {
         nfeteste::grava(pastaNFSe.filePath(QStringLiteral("a.xml")), nfseteste::Arquivo({QStringLiteral("88")}));
         ScriptedUI::current().reset();
         LogMemoria log;
+        Registra(log, QStringLiteral("- "), TImportacaoNFSe::LinhaInicial());
         TImportacaoNFSe importacao(db, log);
         EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pastaNFSe.path()), TResultadoImportacaoNFSe::Interrompida);
-        ASSERT_FALSE(log.textos().isEmpty());
-        EXPECT_EQ(log.textos().first(), QStringLiteral("- ") + naoImportado);
+        EXPECT_EQ(log.textos().mid(1).join(QLatin1Char('\n')).toStdString(),
+                  (QStringList{QStringLiteral("- ") + naoImportado, QStringLiteral("-Processo concluido com erros"),
+                               QStringLiteral("- Processo concluido...XMLs NFS-e importado com erro: 0 documentos "
+                                              "gravados, 0 já gravados, 0 arquivos não importados")})
+                      .join(QLatin1Char('\n'))
+                      .toStdString());
     }
     // "Limpar XML Importado": refused before its question
     {
