@@ -53,7 +53,8 @@ inline const QString kSituacaoInutilizada = QStringLiteral("INUTILIZADA");
 QString DocumentoInutilizado(const QString& cnpj, int modelo, int serie, qint64 numero);
 
 // The columns of sped_nfe_nfce_nfse_importada, in the order of
-// ColunasImportadas.
+// ColunasImportadas, which they index by position (a test checks that each
+// names its own column).
 enum class TColuna {
     ID,
     Origem,
