@@ -18,6 +18,9 @@ namespace registers {
 
 class TF_consultarempresa;
 
+// The line above the back office's fields of each tab: where they are changed.
+QString TextoDadosDaRetaguarda();
+
 class TF_empresa : public QDialog {
     Q_OBJECT
 public:
