@@ -126,7 +126,7 @@ TEST_F(InicializacaoTest, BancoDaRetaguardaInacessivelAvisaEAbreODialogo) {
 // the box names the file, the section, each key read (the misspelt one
 // absent, the one written in its place among those not read) and what the
 // connection answered.
-TEST_F(InicializacaoTest, ChaveErradaDoIniDaRetaguardaEDitaAntesDoDialogo) {
+TEST_F(InicializacaoTest, ChaveErradaDoIniDaRetaguardaDitaAntesDoDialogo) {
     criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
     apptest::escreve(config.IniRetaguarda, (QStringLiteral("[Web]\r\nServidor=\r\ndataBse=") + banco->path() +
                                             QStringLiteral("\r\nPorta=3050\r\n"))

@@ -30,7 +30,7 @@ public:
     QTabWidget* PageControl1;
     QLineEdit* txt_codloja;             // "Cód." (disabled)
     QLineEdit* txt_lojaquorix;          // "Loja Quorix" (digits, skipped by Tab)
-    QHash<QString, QLineEdit*> Edicoes; // by column, the text columns Salvar writes
+    QHash<QString, QLineEdit*> Edicoes; // by column, the text columns (the back office's read-only)
     QPlainTextEdit* memo_observacao;    // "Informações Adicionais"
     TGrupoOpcoes* rg_tributacao;
     TGrupoOpcoes* rg_tipoconta;
