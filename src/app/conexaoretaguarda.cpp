@@ -5,6 +5,8 @@
 #include "platform/programfolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <tuple>
 
 namespace app {
@@ -20,7 +22,46 @@ auto destino(const TConexao& c) {
                            c.Param(QStringLiteral("Password")));
 }
 
+// The keys of section "Web" the connection reads, in the order it reads them.
+const QStringList& chavesWeb() {
+    static const QStringList chaves = {QStringLiteral("Servidor"), QStringLiteral("dataBase"), QStringLiteral("Porta"),
+                                       QStringLiteral("protocolo")};
+    return chaves;
+}
+
 } // namespace
+
+QString DiagnosticoRetaguarda(const QString& arquivoIni, const QString& resposta) {
+    const QString web = QStringLiteral("Web");
+    const QString nome = QDir::toNativeSeparators(arquivoIni);
+    QStringList linhas;
+    const platform::IniFile ini(arquivoIni);
+    if (!QFileInfo::exists(arquivoIni)) {
+        linhas << QStringLiteral("Arquivo lido: %1 (o arquivo não existe).").arg(nome);
+    } else if (!ini.SectionExists(web)) {
+        const QStringList secoes = ini.ReadSections();
+        linhas << QStringLiteral("Arquivo lido: %1: não tem a seção [Web]%2.")
+                      .arg(nome,
+                           secoes.isEmpty()
+                               ? QStringLiteral(" (nenhuma seção)")
+                               : QStringLiteral(" (seções do arquivo: [%1])").arg(secoes.join(QStringLiteral("], ["))));
+    } else {
+        linhas << QStringLiteral("Arquivo lido: %1, seção [Web]:").arg(nome);
+        for (const QString& chave : chavesWeb())
+            linhas << (ini.ValueExists(web, chave)
+                           ? QStringLiteral("  %1 = \"%2\"").arg(chave, ini.ReadString(web, chave, QString()))
+                           : QStringLiteral("  %1 (ausente)").arg(chave));
+        QStringList outras;
+        for (const QString& chave : ini.ReadSection(web))
+            if (!chavesWeb().contains(chave, Qt::CaseInsensitive))
+                outras << chave;
+        if (!outras.isEmpty())
+            linhas << QStringLiteral("Chaves da seção [Web] que o programa não lê (confira a grafia): %1.")
+                          .arg(outras.join(QStringLiteral(", ")));
+    }
+    linhas << QStringLiteral("Resposta da conexão: %1").arg(resposta);
+    return linhas.join(QLatin1Char('\n'));
+}
 
 void ConectaRetaguarda(TDM& dm) {
     QDir::setCurrent(platform::ProgramFolder());

@@ -20,4 +20,12 @@ inline QString MensagemFalhaRetaguarda() {
     return QStringLiteral("Atenção...ocorreu uma erro ao conectar com servidor local!");
 }
 
+// What the start-up read and got when the back office's database did not
+// answer, said before the settings dialog opens: the INI file (or that it is
+// missing), its section "Web" (or that it is missing, with the sections the
+// file has), each of the four keys with its value or "(ausente)", the keys
+// of the section the program does not read (a misspelt key shows there), and
+// `resposta`, what the connection answered.
+QString DiagnosticoRetaguarda(const QString& arquivoIni, const QString& resposta);
+
 } // namespace app

@@ -4,7 +4,9 @@
 #include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/ui.h"
+#include "registers/empresa.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 namespace app {
@@ -242,66 +244,43 @@ void TDM::AtualizadadosEmpresa() {
     const QVariant existente = conecta.ExecSQLScalar(
         QStringLiteral("SELECT CODLOJA FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"), {LOJAQUORIX});
 
-    // The company and accountant columns; the settings columns are the
-    // company register's and stay as they are.
-    const QStringList colunas = {
-        QStringLiteral("CODLOJA"),
-        QStringLiteral("LOJAQUORIX"),
-        QStringLiteral("NOMERAZAOSOCIAL"),
-        QStringLiteral("NOMEFANTASIA"),
-        QStringLiteral("ENDERECO"),
-        QStringLiteral("BAIRRO"),
-        QStringLiteral("CEP"),
-        QStringLiteral("NUMERO"),
-        QStringLiteral("CIDADE"),
-        QStringLiteral("UF"),
-        QStringLiteral("CNPJ"),
-        QStringLiteral("INSCESTADUAL"),
-        QStringLiteral("FONELOJA"),
-        QStringLiteral("CODMUNICIPIO"),
-        QStringLiteral("RAZAOSOCIALCONTABIL"),
-        QStringLiteral("CPF_CNPJ_CONTABIL"),
-        QStringLiteral("CNPJ_CONTABIL"),
-        QStringLiteral("CRC_CONTABIL"),
-        QStringLiteral("EMAIL_CONTABIL"),
-        QStringLiteral("ENDERECO_CONTABIL"),
-        QStringLiteral("BAIRRO_CONTABIL"),
-        QStringLiteral("CEP_CONTABIL"),
-        QStringLiteral("NUMERO_CONTABIL"),
-        QStringLiteral("FONE_CONTABIL"),
-        QStringLiteral("CIDADE_CONTABIL"),
-        QStringLiteral("UF_CONTABIL"),
-        QStringLiteral("CODMUNICIPIO_CONTABIL"),
+    // The company and accountant columns (the ones the company window shows
+    // and never writes); the settings columns are the company register's and
+    // stay as they are.
+    const QHash<QString, QVariant> daRetaguarda = {
+        {QStringLiteral("NOMERAZAOSOCIAL"), Trim(NOME_RAZAO_SOCIAL_COMPLETO)},
+        {QStringLiteral("NOMEFANTASIA"), Trim(NOME_FANTASIA_COMPLENTO)},
+        {QStringLiteral("ENDERECO"), Trim(ENDERECO_COMPLETO)},
+        {QStringLiteral("BAIRRO"), Trim(BAIRRO_COMPLETO)},
+        {QStringLiteral("CEP"), Trim(CEP_COMPLETO)},
+        {QStringLiteral("NUMERO"), Trim(NUMERO_COMPLETO)},
+        {QStringLiteral("CIDADE"), Trim(CIDADE_COMPLETO)},
+        {QStringLiteral("UF"), Trim(UF_COMPLETO)},
+        {QStringLiteral("CNPJ"), Trim(CNPJ_COMPLETO)},
+        {QStringLiteral("INSCESTADUAL"), Trim(INSC_ESTADUAL_COMPLETO)},
+        {QStringLiteral("FONELOJA"), Trim(FONE_COMPLETO)},
+        {QStringLiteral("CODMUNICIPIO"), COD_MUNICIPIO_COMPLETO},
+        {QStringLiteral("RAZAOSOCIALCONTABIL"), Trim(RAZAO_SOCIAL_CONTABIL_COMPLETO)},
+        {QStringLiteral("CPF_CNPJ_CONTABIL"), Trim(CNPJ_CONTABIL_COMPLETO)},
+        {QStringLiteral("CNPJ_CONTABIL"), Trim(CNPJ_SEPARADO_CONTABIL_COMPLETO)},
+        {QStringLiteral("CRC_CONTABIL"), Trim(CRC_CONTABIL_COMPLETO)},
+        {QStringLiteral("EMAIL_CONTABIL"), Trim(EMAIL_CONTABIL_COMPLETO)},
+        {QStringLiteral("ENDERECO_CONTABIL"), Trim(ENDERECO_CONTABIL_COMPLETO)},
+        {QStringLiteral("BAIRRO_CONTABIL"), Trim(BAIRRO_CONTABIL_COMPLETO)},
+        {QStringLiteral("CEP_CONTABIL"), Trim(CEP_CONTABIL_COMPLETO)},
+        {QStringLiteral("NUMERO_CONTABIL"), Trim(NUMERO_CONTABIL_COMPLETO)},
+        {QStringLiteral("FONE_CONTABIL"), Trim(FONE_CONTABIL_COMPLETO)},
+        {QStringLiteral("CIDADE_CONTABIL"), Trim(CIDADE_CONTABIL_COMPLETO)},
+        {QStringLiteral("UF_CONTABIL"), Trim(UF_CONTABIL_COMPLETO)},
+        {QStringLiteral("CODMUNICIPIO_CONTABIL"), codMunContabil},
     };
-    const QVariantList valores = {
-        COD_LOJA,
-        LOJAQUORIX,
-        Trim(NOME_RAZAO_SOCIAL_COMPLETO),
-        Trim(NOME_FANTASIA_COMPLENTO),
-        Trim(ENDERECO_COMPLETO),
-        Trim(BAIRRO_COMPLETO),
-        Trim(CEP_COMPLETO),
-        Trim(NUMERO_COMPLETO),
-        Trim(CIDADE_COMPLETO),
-        Trim(UF_COMPLETO),
-        Trim(CNPJ_COMPLETO),
-        Trim(INSC_ESTADUAL_COMPLETO),
-        Trim(FONE_COMPLETO),
-        COD_MUNICIPIO_COMPLETO,
-        Trim(RAZAO_SOCIAL_CONTABIL_COMPLETO),
-        Trim(CNPJ_CONTABIL_COMPLETO),
-        Trim(CNPJ_SEPARADO_CONTABIL_COMPLETO),
-        Trim(CRC_CONTABIL_COMPLETO),
-        Trim(EMAIL_CONTABIL_COMPLETO),
-        Trim(ENDERECO_CONTABIL_COMPLETO),
-        Trim(BAIRRO_CONTABIL_COMPLETO),
-        Trim(CEP_CONTABIL_COMPLETO),
-        Trim(NUMERO_CONTABIL_COMPLETO),
-        Trim(FONE_CONTABIL_COMPLETO),
-        Trim(CIDADE_CONTABIL_COMPLETO),
-        Trim(UF_CONTABIL_COMPLETO),
-        codMunContabil,
-    };
+    QStringList colunas = {QStringLiteral("CODLOJA"), QStringLiteral("LOJAQUORIX")};
+    QVariantList valores = {COD_LOJA, LOJAQUORIX};
+    Q_ASSERT(daRetaguarda.size() == registers::ColunasDaRetaguarda().size());
+    for (const QString& c : registers::ColunasDaRetaguarda()) {
+        colunas << c;
+        valores << daRetaguarda.value(c);
+    }
 
     QString sql;
     QVariantList binds = valores;

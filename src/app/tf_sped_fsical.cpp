@@ -37,6 +37,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #ifndef QUORIX_FILE_VERSION
 #define QUORIX_FILE_VERSION "1.0.0.0"
@@ -327,9 +328,13 @@ void TF_sped_fsical::ConectaBancoRetaguarda() {
     QDir::setCurrent(platform::ProgramFolder());
     try {
         ConectaRetaguarda(*DM);
-    } catch (const std::exception&) {
-        platform::UI().messageBox(MensagemFalhaRetaguarda(), TituloPrograma(), platform::UserInterface::Icon::None,
-                                  platform::UserInterface::Buttons::Ok);
+    } catch (const std::exception& e) {
+        // what was read and answered, on screen and in the program's output
+        const QString motivo = DiagnosticoRetaguarda(DM->Config.IniRetaguarda, QString::fromUtf8(e.what()));
+        std::fprintf(stderr, "%s\n%s\n", MensagemFalhaRetaguarda().toLocal8Bit().constData(),
+                     motivo.toLocal8Bit().constData());
+        platform::UI().messageBox(MensagemFalhaRetaguarda() + QStringLiteral("\n\n") + motivo, TituloPrograma(),
+                                  platform::UserInterface::Icon::None, platform::UserInterface::Buttons::Ok);
         F_config_db = new TF_config_db;
         F_config_db->exec();
         delete F_config_db;

@@ -24,32 +24,32 @@ QString NomeTributacao(int tributacao) {
 const std::vector<TColunaEmpresa>& ColunasEmpresa() {
     using G = TGravacaoEmpresa;
     static const std::vector<TColunaEmpresa> colunas = {
-        {"NOMERAZAOSOCIAL", G::Aparado},
-        {"NOMEFANTASIA", G::Aparado},
-        {"ENDERECO", G::Aparado},
-        {"BAIRRO", G::Aparado},
-        {"CEP", G::Aparado},
-        {"NUMERO", G::Aparado},
-        {"CIDADE", G::Aparado},
-        {"UF", G::Aparado},
-        {"FONELOJA", G::Aparado},
-        {"CNPJ", G::Aparado},
-        {"INSCESTADUAL", G::Aparado},
+        {"NOMERAZAOSOCIAL", G::Aparado, true},
+        {"NOMEFANTASIA", G::Aparado, true},
+        {"ENDERECO", G::Aparado, true},
+        {"BAIRRO", G::Aparado, true},
+        {"CEP", G::Aparado, true},
+        {"NUMERO", G::Aparado, true},
+        {"CIDADE", G::Aparado, true},
+        {"UF", G::Aparado, true},
+        {"FONELOJA", G::Aparado, true},
+        {"CNPJ", G::Aparado, true},
+        {"INSCESTADUAL", G::Aparado, true},
         {"TRIBUTACAO", G::Indice},
-        {"CODMUNICIPIO", G::ComoDigitado},
-        {"RAZAOSOCIALCONTABIL", G::Aparado},
-        {"CPF_CNPJ_CONTABIL", G::Aparado},
-        {"CRC_CONTABIL", G::Aparado},
-        {"EMAIL_CONTABIL", G::Aparado},
-        {"ENDERECO_CONTABIL", G::Aparado},
-        {"BAIRRO_CONTABIL", G::Aparado},
-        {"CEP_CONTABIL", G::Aparado},
-        {"NUMERO_CONTABIL", G::Aparado},
-        {"FONE_CONTABIL", G::Aparado},
-        {"CIDADE_CONTABIL", G::Aparado},
-        {"UF_CONTABIL", G::Aparado},
-        {"CODMUNICIPIO_CONTABIL", G::Inteiro},
-        {"CNPJ_CONTABIL", G::Aparado},
+        {"CODMUNICIPIO", G::ComoDigitado, true},
+        {"RAZAOSOCIALCONTABIL", G::Aparado, true},
+        {"CPF_CNPJ_CONTABIL", G::Aparado, true},
+        {"CRC_CONTABIL", G::Aparado, true},
+        {"EMAIL_CONTABIL", G::Aparado, true},
+        {"ENDERECO_CONTABIL", G::Aparado, true},
+        {"BAIRRO_CONTABIL", G::Aparado, true},
+        {"CEP_CONTABIL", G::Aparado, true},
+        {"NUMERO_CONTABIL", G::Aparado, true},
+        {"FONE_CONTABIL", G::Aparado, true},
+        {"CIDADE_CONTABIL", G::Aparado, true},
+        {"UF_CONTABIL", G::Aparado, true},
+        {"CODMUNICIPIO_CONTABIL", G::Inteiro, true},
+        {"CNPJ_CONTABIL", G::Aparado, true},
         {"TIPOCONTA_CONTABIL", G::Indice},
         {"NOME_CONTA_CONTABIL", G::Aparado},
         {"CODCONTA_CONTABIL", G::Aparado},
@@ -63,6 +63,21 @@ const std::vector<TColunaEmpresa>& ColunasEmpresa() {
         {"CODIGO_RECEITA_REGISTRO_M605", G::Aparado},
     };
     return colunas;
+}
+
+const QStringList& ColunasDaRetaguarda() {
+    static const QStringList nomes = [] {
+        QStringList n;
+        for (const TColunaEmpresa& c : ColunasEmpresa())
+            if (c.retaguarda)
+                n << QLatin1String(c.coluna);
+        return n;
+    }();
+    return nomes;
+}
+
+bool EhColunaDaRetaguarda(const QString& coluna) {
+    return ColunasDaRetaguarda().contains(coluna);
 }
 
 namespace {
@@ -136,12 +151,6 @@ QString TCadastroEmpresa::Valida(const TEmpresa& e) {
         return QStringLiteral("Atenção! campo Loja Quorix está em branco");
     if (e.indice("TRIBUTACAO") < 0)
         return QStringLiteral("Atenção! campo tipo de tributação da empresa");
-    if (e.texto("NOMERAZAOSOCIAL").isEmpty())
-        return QStringLiteral("Atenção! campo nome razão social está em branco");
-    if (e.texto("CNPJ").isEmpty())
-        return QStringLiteral("Atenção! campo CNPJ da empresa está em branco");
-    if (e.texto("CODMUNICIPIO").isEmpty())
-        return QStringLiteral("Atenção! campo cód. municipio está em branco");
     return {};
 }
 
@@ -154,6 +163,8 @@ TResultadoEmpresa TCadastroEmpresa::Grava(const TEmpresa& e, int* codLoja) const
     QStringList colunas;
     QVariantList valores;
     for (const TColunaEmpresa& c : ColunasEmpresa()) {
+        if (c.retaguarda)
+            continue;
         colunas << QLatin1String(c.coluna);
         valores << valor(e, c);
     }

@@ -26,6 +26,10 @@ enum class TGravacaoEmpresa {
 struct TColunaEmpresa {
     const char* coluna;
     TGravacaoEmpresa gravacao;
+    // A company or accountant column the data module writes from the back
+    // office's store at every store selection: the window shows it and never
+    // writes it.
+    bool retaguarda = false;
 };
 
 // The company's kinds of taxation in the order of their TRIBUTACAO index
@@ -34,11 +38,15 @@ struct TColunaEmpresa {
 const QStringList& TiposTributacao();
 QString NomeTributacao(int tributacao);
 
-// The columns "Salvar" writes, each as it writes it; the others
-// (CODLOJA, LOJAQUORIX, EMAIL, CNAE, ALIQUOTAINTERNA,
-// REGIMETRIBUTARIOESPECIAL and TIPO_COMPETENCIA_EFD_CONTRIB) are never
-// written here.
+// The columns the window shows, each as "Salvar" would write it; "Salvar"
+// writes only the program's own settings among them (those not
+// `retaguarda`). The others (CODLOJA, LOJAQUORIX, EMAIL, CNAE,
+// ALIQUOTAINTERNA, REGIMETRIBUTARIOESPECIAL and TIPO_COMPETENCIA_EFD_CONTRIB)
+// are never written here.
 const std::vector<TColunaEmpresa>& ColunasEmpresa();
+// The `retaguarda` columns' names, in ColunasEmpresa's order.
+const QStringList& ColunasDaRetaguarda();
+bool EhColunaDaRetaguarda(const QString& coluna);
 
 // What the window holds: "Cód." and "Loja Quorix", the texts of the written
 // text columns and the item indexes of the four groups, by column name.
@@ -74,10 +82,13 @@ public:
     // A row of a query over sped_empresa as the window shows it.
     static TEmpresa DoRegistro(const QSqlRecord& r);
 
-    // The first failed check's message, or an empty text.
+    // The first failed check's message, or an empty text: the store's code
+    // and the taxation regime (the back-office columns are not the window's
+    // to check).
     static QString Valida(const TEmpresa& e);
-    // Updates the "Cód." row (all but its unchanged columns), or appends one
-    // when "Cód." is empty: its
+    // Updates the program's own settings of the "Cód." row (all but its
+    // unchanged columns), or appends one with them when "Cód." is empty
+    // (the next store selection fills in its back-office columns): its
     // LOJAQUORIX is the typed code with zeros to three digits and its
     // CODLOJA that number. `codLoja` receives the row's key.
     TResultadoEmpresa Grava(const TEmpresa& e, int* codLoja = nullptr) const;

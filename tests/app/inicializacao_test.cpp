@@ -110,13 +110,50 @@ TEST_F(InicializacaoTest, BancoDaRetaguardaInacessivelAvisaEAbreODialogo) {
     EXPECT_EQ(codigos, std::vector<int>{0});
     const auto& ui = testsupport::ScriptedUI::current();
     ASSERT_GE(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, MensagemFalhaRetaguarda());
+    EXPECT_TRUE(ui.messages[0].text.startsWith(MensagemFalhaRetaguarda() + QStringLiteral("\n\nArquivo lido: ") +
+                                               QDir::toNativeSeparators(config.IniRetaguarda) +
+                                               QStringLiteral(" (o arquivo não existe).\nResposta da conexão: ")))
+        << ui.messages[0].text.toStdString();
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("QUORIX SPED"));
     EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::Ok);
     // Without a connection the store list fails and the main window still exists.
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(F_sped_fsical, nullptr);
     EXPECT_EQ(F_sped_fsical->windowTitle(), QStringLiteral("Geração de SPED Fiscal - Versão: 1.0.0.0"));
+}
+
+// A misspelt key of the back office's INI file: before the settings dialog
+// the box names the file, the section, each key read (the misspelt one
+// absent, the one written in its place among those not read) and what the
+// connection answered.
+TEST_F(InicializacaoTest, ChaveErradaDoIniDaRetaguardaDitaAntesDoDialogo) {
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    apptest::escreve(config.IniRetaguarda, (QStringLiteral("[Web]\r\nServidor=\r\ndataBse=") + banco->path() +
+                                            QStringLiteral("\r\nPorta=3050\r\n"))
+                                               .toUtf8());
+    SetAcaoEncerra([](int) {});
+    QString vistaNoDialogo;
+    QTimer::singleShot(0, [&] {
+        if (!F_config_db)
+            return;
+        vistaNoDialogo = testsupport::ScriptedUI::current().texts().value(0);
+        F_config_db->btn_fechar->click();
+    });
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    const QString texto = vistaNoDialogo;
+    ASSERT_FALSE(texto.isEmpty()) << "the box came before the dialog";
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    ASSERT_GE(linhas.size(), 9) << texto.toStdString();
+    EXPECT_EQ(linhas.mid(0, 8),
+              (QStringList{MensagemFalhaRetaguarda(), QString(),
+                           QStringLiteral("Arquivo lido: ") + QDir::toNativeSeparators(config.IniRetaguarda) +
+                               QStringLiteral(", seção [Web]:"),
+                           QStringLiteral("  Servidor = \"\""), QStringLiteral("  dataBase (ausente)"),
+                           QStringLiteral("  Porta = \"3050\""), QStringLiteral("  protocolo (ausente)"),
+                           QStringLiteral("Chaves da seção [Web] que o programa não lê (confira a grafia): dataBse.")}))
+        << texto.toStdString();
+    EXPECT_TRUE(linhas.at(8).startsWith(QStringLiteral("Resposta da conexão: ")));
+    EXPECT_GT(linhas.at(8).size(), QStringLiteral("Resposta da conexão: ").size() + 5) << texto.toStdString();
 }
 
 TEST_F(InicializacaoTest, DialogoConectaAoMySqlEAJanelaPrincipalUsaEsseBanco) {
@@ -135,7 +172,8 @@ TEST_F(InicializacaoTest, DialogoConectaAoMySqlEAJanelaPrincipalUsaEsseBanco) {
         F_config_db->btn_gravar->click();
     });
     ASSERT_TRUE(CriaProgramaEJanelas(config));
-    EXPECT_EQ(testsupport::ScriptedUI::current().texts(), QStringList{MensagemFalhaRetaguarda()});
+    ASSERT_EQ(testsupport::ScriptedUI::current().texts().size(), 1);
+    EXPECT_TRUE(testsupport::ScriptedUI::current().texts().at(0).startsWith(MensagemFalhaRetaguarda()));
     EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("001 - Loja MySQL"));
     EXPECT_EQ(my.scalar(QStringLiteral("SELECT NOMERAZAOSOCIAL FROM sped_empresa WHERE CODLOJA = 1")).toString(),
               QStringLiteral("Loja MySQL"));

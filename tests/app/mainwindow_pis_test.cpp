@@ -242,7 +242,7 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     const QString quantos = avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("2 avisos");
     const QString arquivo = pastaSaida + QStringLiteral("/PIS_COFINS_112026.txt");
     EXPECT_EQ(linhasLog.mid(linhasLog.size() - 2),
-              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo" +
+              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo (10 documentos no arquivo)" +
                                (avisos == 0 ? QString() : ": " + quantos + " (linhas \"Atenção!\" acima)"),
                            "- Arquivo gravado em: " + arquivo}));
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
@@ -321,8 +321,9 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
         EXPECT_EQ(avisos.filter(QString::fromUtf8(aviso)).size(), 1) << aviso << "\n" << l.join('\n').toStdString();
     ASSERT_GE(avisos.size(), 4);
     const QString quantos = QString::number(avisos.size()) + QStringLiteral(" avisos");
-    EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo: " + quantos +
-                                                    " (linhas \"Atenção!\" acima)",
+    EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo (10 "
+                                                "documentos no arquivo): " +
+                                                    quantos + " (linhas \"Atenção!\" acima)",
                                                 "- Arquivo gravado em: " + arquivo}));
     ASSERT_TRUE(avisos.first().startsWith(QStringLiteral("- Atenção! Empresa do Simples Nacional: ela não entrega a "
                                                          "EFD-Contribuições. O arquivo foi gerado mesmo assim.")))

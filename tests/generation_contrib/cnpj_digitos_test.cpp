@@ -154,9 +154,13 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
     const qsizetype avisos = textos.filter(QRegularExpression(QStringLiteral("^- Atenção! "))).size();
     ASSERT_GE(avisos, 1);
     ASSERT_GE(textos.size(), 2);
+    // the sale is the case's only document; without it the month is empty
+    // and the run warns of that too
+    const bool vazio = c.cliente.isEmpty();
     EXPECT_EQ(textos.at(textos.size() - 2),
-              QStringLiteral("- Processo concluído... %1: %2 (linhas \"Atenção!\" acima)")
-                  .arg(processo, avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos)));
+              QStringLiteral("- Processo concluído... %1 (%2 no arquivo): %3 (linhas \"Atenção!\" acima)")
+                  .arg(processo, vazio ? QStringLiteral("0 documentos") : QStringLiteral("1 documento"),
+                       avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos)));
     // The other numbers of the case are right: no other such line.
     EXPECT_EQ(textos.filter(QStringLiteral("com dígitos verificadores que não conferem")).size(), 1)
         << textos.join('\n').toStdString();
@@ -165,18 +169,23 @@ TEST_P(CnpjComDigitosErrados, AvisoNomeiaORegistroEOArquivoEGravado) {
     // 017 warns of its layout too: that warning comes first, and the box
     // does not ask to check a file that cannot be transmitted.
     const QString noArquivo = "Arquivo gravado em: " + QDir::toNativeSeparators(arquivo) + "\n\n";
-    const QString citado = c.aviso.mid(2);
-    if (c.geracao == TGeracao::IcmsIpi)
-        EXPECT_EQ(ScriptedUI::current().texts(),
-                  QStringList{noArquivo +
-                              icms_ipi::TGeracaoICMSIPI::AvisoLeiaute(geracaoteste::Opcoes().VersaoLeiaute,
-                                                                      geracaoteste::Opcoes().Inicio) +
-                              "\n\n" + citado + "\n\nA geração registrou 2 avisos na aba Mensagens."});
-    else
-        EXPECT_EQ(ScriptedUI::current().texts(),
-                  QStringList{noArquivo + citado +
-                              "\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de transmitir o "
-                              "arquivo."});
+    const bool icms = c.geracao == TGeracao::IcmsIpi;
+    QStringList citados;
+    if (icms)
+        citados << icms_ipi::TGeracaoICMSIPI::AvisoLeiaute(geracaoteste::Opcoes().VersaoLeiaute,
+                                                           geracaoteste::Opcoes().Inicio);
+    citados << c.aviso.mid(2);
+    if (vazio)
+        citados << geracao::AvisoArquivoSemDocumentos();
+    const qsizetype n = citados.size();
+    EXPECT_EQ(avisos, n);
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              QStringList{noArquivo + citados.join(QStringLiteral("\n\n")) + "\n\nA geração registrou " +
+                          (n == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(n)) +
+                          " na aba Mensagens" +
+                          (icms     ? QStringLiteral(".")
+                           : n == 1 ? QStringLiteral(": confira-o antes de transmitir o arquivo.")
+                                    : QStringLiteral(": confira-os antes de transmitir o arquivo."))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, CnpjComDigitosErrados, testing::ValuesIn(Casos()),

@@ -8,6 +8,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 using namespace contribteste;
@@ -87,7 +88,7 @@ TEST_F(GeracaoDetalhada, LucroRealMonthMatchesTheHandCheckedFile) {
                                           "99888777000166, Tomador 99888777000166) com dígitos verificadores que não "
                                           "conferem: o validador recusa o arquivo. O CNPJ vem do XML importado: "
                                           "confira o documento desse participante."),
-                           kFim + QStringLiteral(": 1 aviso (linhas \"Atenção!\" acima)"),
+                           kFim + QStringLiteral(" (16 documentos no arquivo): 1 aviso (linhas \"Atenção!\" acima)"),
                            Gravado(OpcoesDetalhadas().Inicio)}));
 }
 
@@ -270,6 +271,30 @@ TEST_F(GeracaoDetalhada, FailingDocumentStopsThenAGoodRunEqualsAFreshOne) {
                     .arg(QLatin1String(c.numero)));
         EXPECT_TRUE(Gera(g) == bom);
     }
+}
+
+// Two received CFOPs without their conversion rows, in two documents (5949
+// of NF-e 404's item 2 once its row is gone, 5910 of NF-e 9201): one message
+// names both, in the order the month is read, and the run stops before any file.
+TEST_F(GeracaoDetalhada, DuasConversoesAusentesNumaSoMensagem) {
+    ImportaCaso(db.db(), Fixtures("detalhada_cfop_sem_conversao"));
+    Executa(db.db(), "DELETE FROM sped_cfopconversao WHERE CfopSaida = '5949'");
+    ScriptedUI::current().reset();
+    TGeracaoPisCofins g(db.db(), &log);
+    EXPECT_TRUE(Gera(g, LojaLucroReal(), TResultadoGeracaoPisCofins::ErroDocumento).isEmpty());
+    const QString mensagem = QStringLiteral(
+        "Os CFOP abaixo, de documentos recebidos do período, não têm conversão para CFOP de entrada na tabela "
+        "sped_cfopconversao:\n"
+        "- CFOP 5949:\n"
+        "    item 2 do documento modelo 55, série 1, número 404, chave 17240133000167000101550010000004041000004043 "
+        "(emitente 33000167000101)\n"
+        "- CFOP 5910:\n"
+        "    item 1 do documento modelo 55, série 1, número 9201, chave "
+        "17240133000167000101550010000092011000092013 (emitente 33000167000101)\n"
+        "Cadastre a conversão de cada CFOP (5949, 5910) e gere o arquivo novamente.");
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{mensagem});
+    EXPECT_EQ(TextosLog().last(), kComErros);
+    EXPECT_FALSE(QFileInfo::exists(Arquivo()));
 }
 
 // The cause of a failing document goes to the log beside the run's end line.

@@ -63,7 +63,8 @@ TEST_F(GeracaoPisCofins, ConsolidatedMonthMatchesTheHandWrittenFile) {
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{TGeracaoPisCofins::PastaSaida()});
     EXPECT_EQ(TextosLog(),
               (QStringList{kInicio} + AvisosAliquotaZero(QStringLiteral("25,00")) +
-               QStringList{kFim + QStringLiteral(": 2 avisos (linhas \"Atenção!\" acima)"), Gravado(Opcoes().Inicio)}));
+               QStringList{kFim + QStringLiteral(" (12 documentos no arquivo): 2 avisos (linhas \"Atenção!\" acima)"),
+                           Gravado(Opcoes().Inicio)}));
 }
 
 // The registers the rules derive, field by field (fields after the record code).

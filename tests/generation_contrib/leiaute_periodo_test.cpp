@@ -84,14 +84,21 @@ TEST_P(LeiauteDoPeriodoPisCofins, AvisoNoLogNaCaixaEDoVerificador) {
     const QString aviso = QString::fromUtf8(c.aviso);
     const QStringList textos = TextosLog(log);
     ASSERT_GE(textos.size(), 3);
+    // the month holds no document: the run says so in its log and its box
+    const QString vazio = geracao::AvisoArquivoSemDocumentos();
+    const QString fim = kFim + " (0 documentos no arquivo)";
+    const QString caixa = "Arquivo gravado em: " + QDir::toNativeSeparators(g.CaminhoArquivo());
     if (aviso.isEmpty()) {
-        EXPECT_EQ(textos, (QStringList{kInicio, kFim, Gravado(o.Inicio)}));
-        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
-    } else {
-        EXPECT_EQ(textos, (QStringList{kInicio, "- " + aviso, kFim + ": 1 aviso (linhas \"Atenção!\" acima)",
+        EXPECT_EQ(textos, (QStringList{kInicio, "- " + vazio, fim + ": 1 aviso (linhas \"Atenção!\" acima)",
                                        Gravado(o.Inicio)}));
-        EXPECT_EQ(ui.texts(), QStringList{"Arquivo gravado em: " + QDir::toNativeSeparators(g.CaminhoArquivo()) +
-                                          "\n\n" + aviso + "\n\nA geração registrou 1 aviso na aba Mensagens."});
+        EXPECT_EQ(ui.texts(), QStringList{caixa + "\n\n" + vazio +
+                                          "\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de "
+                                          "transmitir o arquivo."});
+    } else {
+        EXPECT_EQ(textos, (QStringList{kInicio, "- " + aviso, "- " + vazio,
+                                       fim + ": 2 avisos (linhas \"Atenção!\" acima)", Gravado(o.Inicio)}));
+        EXPECT_EQ(ui.texts(), QStringList{caixa + "\n\n" + aviso + "\n\n" + vazio +
+                                          "\n\nA geração registrou 2 avisos na aba Mensagens."});
     }
 
     const testsupport::TVerificador verificador;

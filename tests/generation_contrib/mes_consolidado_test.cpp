@@ -380,7 +380,8 @@ TEST_F(MesConsolidado, EveryReceiptFigureFollowsTheRules) {
         EXPECT_EQ(Registros(arquivo, c.reg).join('\n').toStdString(), c.linhas.join('\n').toStdString()) << c.reg;
     EXPECT_EQ(TextosLog(log),
               (QStringList{kInicio} + AvisosAliquotaZero(V(m.semIncidencia.at(QStringLiteral("06")))) +
-               QStringList{kFim + QStringLiteral(": 2 avisos (linhas \"Atenção!\" acima)"), Gravado(kMesPresumido)}));
+               QStringList{kFim + QStringLiteral(" (11 documentos no arquivo): 2 avisos (linhas \"Atenção!\" acima)"),
+                           Gravado(kMesPresumido)}));
 }
 
 // 0110 of Lucro Presumido in the consolidated regime and block I empty. The
@@ -451,7 +452,8 @@ TEST_F(MesConsolidado, EmptyStoreCodesOfBlockMAreLogged) {
     EXPECT_EQ(textos.filter("Código Natureza da Receita no M810 em branco").size(), 1);
     EXPECT_EQ(textos.filter("\"Configurar Empresa\"").size(), 4);
     EXPECT_EQ(textos.mid(textos.size() - 2),
-              (QStringList{kFim + QStringLiteral(": 6 avisos (linhas \"Atenção!\" acima)"), Gravado(kMesPresumido)}));
+              (QStringList{kFim + QStringLiteral(" (11 documentos no arquivo): 6 avisos (linhas \"Atenção!\" acima)"),
+                           Gravado(kMesPresumido)}));
 }
 
 // A receipt of a code without incidence whose nature no rule gives (exempt

@@ -56,8 +56,8 @@ TEST_F(GeracaoArquivo, MonthMatchesTheReviewedCopy) {
     ASSERT_EQ(log.linhas.size(), 4);
     EXPECT_TRUE(log.linhas[0].endsWith("-Processo iniciado... SPED ICMS/IPI geração arquivo"));
     EXPECT_TRUE(log.linhas[1].endsWith("- " + TGeracaoICMSIPI::AvisoLeiaute(o.VersaoLeiaute, o.Inicio)));
-    EXPECT_TRUE(log.linhas[2].endsWith(
-        "- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" acima)"));
+    EXPECT_TRUE(log.linhas[2].endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo (9 documentos no "
+                                       "arquivo): 1 aviso (linhas \"Atenção!\" acima)"));
     EXPECT_TRUE(log.linhas[3].endsWith("- Arquivo gravado em: " + TGeracaoICMSIPI::PastaSaida() +
                                        "/SPED_ICMS_IPI_012024_Loja001.txt"))
         << log.linhas[3].toStdString();
@@ -137,24 +137,36 @@ TEST_P(LeiauteDoPeriodo, AvisoNoLogENaCaixa) {
     const QString aviso = QString::fromUtf8(c.aviso);
     const QString arquivo =
         QDir::toNativeSeparators(TGeracaoICMSIPI::PastaSaida() + "/" + TGeracaoICMSIPI::NomeArquivo(o.Inicio, "001"));
-    ASSERT_GE(log.linhas.size(), 3);
+    // the fixture's month holds its 9 NF-e and NFC-e; another month none, and
+    // the run says so after the layout's warning
+    const bool vazio = o.Inicio != QDate(2024, 1, 1);
+    QStringList avisos;
+    if (!aviso.isEmpty())
+        avisos << aviso;
+    if (vazio)
+        avisos << geracao::AvisoArquivoSemDocumentos();
+    const qsizetype n = avisos.size();
+    ASSERT_GE(log.linhas.size(), 3 + n);
+    EXPECT_EQ(log.linhas.filter(QStringLiteral("- Atenção! ")).size(), n) << log.linhas.join('\n').toStdString();
+    for (qsizetype i = 0; i < n; ++i)
+        EXPECT_TRUE(log.linhas[log.linhas.size() - 2 - n + i].endsWith("- " + avisos[i]))
+            << log.linhas.join('\n').toStdString();
     const QString fim = log.linhas[log.linhas.size() - 2];
-    if (aviso.isEmpty()) {
-        EXPECT_TRUE(log.linhas.filter(QStringLiteral("Atenção!")).isEmpty()) << log.linhas.join('\n').toStdString();
-        EXPECT_TRUE(fim.endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo")) << fim.toStdString();
+    const QString concluido = QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo (") +
+                              (vazio ? "0 documentos" : "9 documentos") + " no arquivo)";
+    if (n == 0) {
+        EXPECT_TRUE(fim.endsWith(concluido)) << fim.toStdString();
         EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
         return;
     }
-    EXPECT_TRUE(log.linhas[log.linhas.size() - 3].endsWith("- " + aviso)) << log.linhas.join('\n').toStdString();
-    EXPECT_TRUE(fim.endsWith("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" "
-                             "acima)"))
-        << fim.toStdString();
-    EXPECT_EQ(ui.texts(),
-              QStringList{"Arquivo gravado em: " + arquivo + "\n\n" + aviso +
-                          (c.transmissivel
-                               ? QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens: confira-o antes de "
-                                                "transmitir o arquivo.")
-                               : QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens."))});
+    const QString quantos = n == 1 ? QStringLiteral("1 aviso") : QStringLiteral("2 avisos");
+    EXPECT_TRUE(fim.endsWith(concluido + ": " + quantos + " (linhas \"Atenção!\" acima)")) << fim.toStdString();
+    const bool transmissivel = aviso.isEmpty() || c.transmissivel;
+    EXPECT_EQ(ui.texts(), QStringList{"Arquivo gravado em: " + arquivo + "\n\n" + avisos.join("\n\n") +
+                                      "\n\nA geração registrou " + quantos + " na aba Mensagens" +
+                                      (!transmissivel ? QStringLiteral(".")
+                                       : n == 1       ? QStringLiteral(": confira-o antes de transmitir o arquivo.")
+                                                : QStringLiteral(": confira-os antes de transmitir o arquivo."))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeiauteDoPeriodo, testing::ValuesIn(kCasosLeiaute),
@@ -164,17 +176,46 @@ TEST_F(GeracaoArquivo, LogLinesCarryDateAndTimeWithSecondsAsTheImports) {
     const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto o = Opcoes();
-    o.Inicio = QDate(2023, 12, 1); // a month of layout 017: no warning line
+    o.Inicio = QDate(2023, 12, 1); // a month of layout 017: no layout warning, no document
     o.Final = QDate(2023, 12, 31);
     Gera(o);
     QLocale::setDefault(antes);
-    ASSERT_EQ(log.linhas.size(), 3);
+    ASSERT_EQ(log.linhas.size(), 4);
     const QRegularExpression inicio(QStringLiteral(
         "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-Processo iniciado\\.\\.\\. SPED ICMS/IPI geração arquivo$"));
     const QRegularExpression fim(QStringLiteral(
-        "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d- Processo concluído\\.\\.\\. SPED ICMS/IPI geração arquivo$"));
+        "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d- Processo concluído\\.\\.\\. SPED ICMS/IPI geração arquivo \\(0 "
+        "documentos no arquivo\\): 1 aviso \\(linhas \"Atenção!\" acima\\)$"));
     EXPECT_TRUE(inicio.match(log.linhas[0]).hasMatch()) << log.linhas[0].toStdString();
-    EXPECT_TRUE(fim.match(log.linhas[1]).hasMatch()) << log.linhas[1].toStdString();
+    EXPECT_TRUE(fim.match(log.linhas[2]).hasMatch()) << log.linhas[2].toStdString();
+}
+
+// Two received CFOPs of the month without their conversion rows: the run
+// stops before any file with one message that names both, each with every
+// document and item that bears it (5102: items 1 of NF-e 101 and 1 and 3 of
+// NF-e 303; 6403: item 1 of NF-e 202), in the order the month is read.
+TEST_F(GeracaoArquivo, DuasConversoesAusentesNumaSoMensagem) {
+    Executa(db.db(), "DELETE FROM sped_cfopconversao WHERE CfopSaida IN ('5102', '6403')");
+    ScriptedUI::current().reset(); // the fixture's imports left their end boxes
+    EXPECT_TRUE(Gera(Opcoes(), TResultadoGeracao::ErroBlocoC).isEmpty());
+    const QString mensagem = QStringLiteral(
+        "Os CFOP abaixo, de documentos recebidos do período, não têm conversão para CFOP de entrada na tabela "
+        "sped_cfopconversao:\n"
+        "- CFOP 5102:\n"
+        "    item 1 do documento modelo 55, série 1, número 101, chave 17240133000167000101550010000001011000001011 "
+        "(emitente 33000167000101)\n"
+        "    itens 1, 3 do documento modelo 55, série 1, número 303, chave "
+        "17240119131243000197550010000003031000003032 (emitente 19131243000197)\n"
+        "- CFOP 6403:\n"
+        "    item 1 do documento modelo 55, série 1, número 202, chave 17240160746948000112550010000002021000002021 "
+        "(emitente 60746948000112)\n"
+        "Cadastre a conversão de cada CFOP (5102, 6403) e gere o arquivo novamente.");
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{mensagem});
+    ASSERT_GE(log.linhas.size(), 2);
+    const QStringList noLog = log.linhas.filter(QStringLiteral("sped_cfopconversao"));
+    ASSERT_EQ(noLog.size(), 1) << log.linhas.join('\n').toStdString();
+    EXPECT_TRUE(noLog.first().endsWith(mensagem)) << noLog.first().toStdString();
+    EXPECT_TRUE(log.linhas.last().endsWith("- Processo encerrado com erros... SPED ICMS/IPI geração arquivo"));
 }
 
 // Field n (1-based after the register code) of the first line starting with `inicio`.

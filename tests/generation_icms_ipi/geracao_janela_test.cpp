@@ -71,7 +71,8 @@ TEST_F(JanelaGeracao, ButtonWritesTheMonthsFileAndLogs) {
     const QStringList l = log();
     ASSERT_EQ(l.size(), 3);
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("-Processo iniciado... SPED ICMS/IPI geração arquivo")));
-    EXPECT_TRUE(l[1].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo")))
+    EXPECT_TRUE(l[1].endsWith(
+        QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo (9 documentos no arquivo)")))
         << l[1].toStdString();
     EXPECT_TRUE(l[2].endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo)) << l[2].toStdString();
 }
@@ -123,8 +124,8 @@ TEST_F(JanelaGeracao, LayoutPickedAgainstThePeriodIsWrittenWithTheWarning) {
     const QStringList l = log();
     ASSERT_EQ(l.size(), 4);
     EXPECT_TRUE(l[1].endsWith(QStringLiteral("- ") + avisoJaneiro())) << l[1].toStdString();
-    EXPECT_TRUE(l[2].endsWith(
-        QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo: 1 aviso (linhas \"Atenção!\" acima)")));
+    EXPECT_TRUE(l[2].endsWith(QStringLiteral("- Processo concluído... SPED ICMS/IPI geração arquivo (9 documentos no "
+                                             "arquivo): 1 aviso (linhas \"Atenção!\" acima)")));
 
     w.CB_Versao_Leiaute->setCurrentIndex(14);
     w.MemoLog->clear();

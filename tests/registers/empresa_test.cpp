@@ -48,9 +48,6 @@ protected:
     static void preencheObrigatorios(TF_empresa& w) {
         w.txt_lojaquorix->setText(QStringLiteral("7"));
         w.rg_tributacao->SetItemIndex(2);
-        w.Edicao("NOMERAZAOSOCIAL")->setText(QStringLiteral("LOJA SETE"));
-        w.Edicao("CNPJ")->setText(QStringLiteral("11222333000181"));
-        w.Edicao("CODMUNICIPIO")->setText(QStringLiteral("1702109"));
     }
 };
 
@@ -81,6 +78,54 @@ TEST_F(Empresa, AbreComALinhaDaLoja) {
     EXPECT_EQ(w.Edicao("EMAIL_CONTABIL")->text(), QStringLiteral("ana@x.com"));
 }
 
+// The back office's company and accountant data are shown read-only under a
+// line that says where they are changed; the program's own settings are
+// editable. What the user types into a back-office field changes nothing,
+// and a save keeps the stored values.
+TEST_F(Empresa, DadosDaRetaguardaSoParaLeitura) {
+    const auto antes = empresa(1);
+    {
+        TF_empresa w(contexto());
+        for (const char* nome : {"lbl_retaguarda_empresa", "lbl_retaguarda_contabilidade"}) {
+            const auto* linha = w.findChild<QLabel*>(QLatin1String(nome));
+            ASSERT_NE(linha, nullptr) << nome;
+            EXPECT_TRUE(linha->text().contains(QStringLiteral("alterados lá"))) << nome;
+            EXPECT_TRUE(linha->text().contains(QStringLiteral("Quorix Retaguarda"))) << nome;
+        }
+        const QStringList proprias = {"CODIGO_RECEITA_REGISTRO_E116",
+                                      "COD_NATUREZARECEITA_REG_M410",
+                                      "COD_NATUREZARECEITA_REG_M810",
+                                      "CODIGO_RECEITA_REGISTRO_M205",
+                                      "CODIGO_RECEITA_REGISTRO_M605",
+                                      "NOME_CONTA_CONTABIL",
+                                      "CODCONTA_CONTABIL"};
+        for (auto it = w.Edicoes.cbegin(); it != w.Edicoes.cend(); ++it)
+            EXPECT_EQ(it.value()->isReadOnly(), !proprias.contains(it.key())) << it.key().toStdString();
+        EXPECT_EQ(ColunasDaRetaguarda().size() + proprias.size(), w.Edicoes.size());
+        EXPECT_FALSE(w.memo_observacao->isReadOnly());
+        mostraAtiva(&w);
+        for (const char* c : {"NOMERAZAOSOCIAL", "CPF_CNPJ_CONTABIL"}) {
+            w.Edicao(c)->setFocus();
+            QTest::keyClicks(w.Edicao(c), QStringLiteral("99"));
+        }
+        EXPECT_EQ(w.Edicao("NOMERAZAOSOCIAL")->text(), QStringLiteral("LOJA UM LTDA"));
+        EXPECT_EQ(w.Edicao("CPF_CNPJ_CONTABIL")->text(), QStringLiteral("52998224725"));
+        // a value put into a back-office field by other means is not saved either
+        w.Edicao("RAZAOSOCIALCONTABIL")->setText(QStringLiteral("OUTRO CONTADOR"));
+        w.Edicao("CPF_CNPJ_CONTABIL")->setText(QStringLiteral("11144477735"));
+        w.rg_perfil->SetItemIndex(2);
+        w.btn_confirmar->click();
+    }
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção...dados empresa alterado com sucesso")});
+    auto esperado = antes;
+    esperado[QStringLiteral("TIPOPERFIL_SPED")] = QStringLiteral("2");
+    EXPECT_EQ(empresa(1), esperado);
+    // after a reopening the window shows what is stored
+    TF_empresa denovo(contexto());
+    EXPECT_EQ(denovo.Edicao("RAZAOSOCIALCONTABIL")->text(), QStringLiteral("ANA CONTADORA"));
+    EXPECT_EQ(denovo.rg_perfil->ItemIndex(), 2);
+}
+
 TEST_F(Empresa, AbreSemLinhaComOPrimeiroItemDeCadaGrupo) {
     TF_empresa w(contexto(9, QStringLiteral("009")));
     EXPECT_TRUE(w.txt_codloja->text().isEmpty());
@@ -93,7 +138,8 @@ TEST_F(Empresa, AbreSemLinhaComOPrimeiroItemDeCadaGrupo) {
 }
 
 // "Limpar" clears the regime too; each step passes the check before and
-// stops at the next; blanks count as content.
+// stops at the next. The back office's fields are not checked: the window
+// does not write them.
 TEST_F(Empresa, ChecagensEmOrdemAposLimpar) {
     TF_empresa w(contexto());
     w.memo_observacao->setPlainText(QStringLiteral("FICA"));
@@ -111,12 +157,7 @@ TEST_F(Empresa, ChecagensEmOrdemAposLimpar) {
     const Passo passos[] = {
         {[] {}, "Atenção! campo Loja Quorix está em branco"},
         {[&] { w.txt_lojaquorix->setText(QStringLiteral("5")); }, "Atenção! campo tipo de tributação da empresa"},
-        {[&] { w.rg_tributacao->SetItemIndex(0); }, "Atenção! campo nome razão social está em branco"},
-        {[&] { w.Edicao("NOMERAZAOSOCIAL")->setText(QStringLiteral("   ")); },
-         "Atenção! campo CNPJ da empresa está em branco"},
-        {[&] { w.Edicao("CNPJ")->setText(QStringLiteral("1")); }, "Atenção! campo cód. municipio está em branco"},
-        {[&] { w.Edicao("CODMUNICIPIO")->setText(QStringLiteral(" ")); },
-         "Atenção...dados empresa gravado com sucesso"},
+        {[&] { w.rg_tributacao->SetItemIndex(0); }, "Atenção...dados empresa gravado com sucesso"},
     };
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.mensagem);
@@ -126,9 +167,11 @@ TEST_F(Empresa, ChecagensEmOrdemAposLimpar) {
         ASSERT_EQ(mensagens(), QStringList{QString::fromUtf8(p.mensagem)});
         EXPECT_EQ(testsupport::ScriptedUI::current().messages.at(0).caption, QStringLiteral("QUORIX SPED"));
     }
-    // the blank company name was stored trimmed, the code as typed
-    EXPECT_EQ(empresa(5).value("NOMERAZAOSOCIAL"), QString());
-    EXPECT_EQ(empresa(5).value("CODMUNICIPIO"), QStringLiteral(" "));
+    // the new row holds the settings; its company data come with the next
+    // selection of the store
+    EXPECT_EQ(empresa(5).value("TRIBUTACAO"), QStringLiteral("0"));
+    EXPECT_EQ(empresa(5).value("OBSERVACAO"), QStringLiteral("FICA"));
+    EXPECT_EQ(empresa(5).value("NOMERAZAOSOCIAL"), QStringLiteral("<null>"));
 }
 
 TEST_F(Empresa, SalvarEscreveSuasColunasEDeixaAsOutras) {
@@ -138,10 +181,7 @@ TEST_F(Empresa, SalvarEscreveSuasColunasEDeixaAsOutras) {
         auto c = contexto(1);
         c.EmpresaAtualGravada = [&] { ++recargas; };
         TF_empresa atual(c);
-        atual.Edicao("NOMERAZAOSOCIAL")->setText(QStringLiteral("  D'ÁVILA & FILHOS \"ME\" "));
-        atual.Edicao("CODMUNICIPIO")->setText(QStringLiteral(" 17021 "));
-        atual.Edicao("CODMUNICIPIO_CONTABIL")->setText(QStringLiteral("1702109"));
-        atual.Edicao("EMAIL_CONTABIL")->setText(QStringLiteral(" outro@x.com "));
+        atual.Edicao("NOME_CONTA_CONTABIL")->setText(QStringLiteral("  D'ÁVILA & FILHOS \"ME\" "));
         atual.Edicao("CODIGO_RECEITA_REGISTRO_E116")->setText(QStringLiteral("0507"));
         atual.memo_observacao->setPlainText(QStringLiteral("  LINHA 1\nLINHA 2  "));
         atual.rg_tributacao->SetItemIndex(1);
@@ -153,10 +193,7 @@ TEST_F(Empresa, SalvarEscreveSuasColunasEDeixaAsOutras) {
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção...dados empresa alterado com sucesso")});
     EXPECT_EQ(recargas, 1);
     auto depois = empresa(1);
-    EXPECT_EQ(depois.value("NOMERAZAOSOCIAL"), QStringLiteral("D'ÁVILA & FILHOS \"ME\""));
-    EXPECT_EQ(depois.value("CODMUNICIPIO"), QStringLiteral(" 17021 "));
-    EXPECT_EQ(depois.value("CODMUNICIPIO_CONTABIL"), QStringLiteral("1702109"));
-    EXPECT_EQ(depois.value("EMAIL_CONTABIL"), QStringLiteral("outro@x.com"));
+    EXPECT_EQ(depois.value("NOME_CONTA_CONTABIL"), QStringLiteral("D'ÁVILA & FILHOS \"ME\""));
     EXPECT_EQ(depois.value("CODIGO_RECEITA_REGISTRO_E116"), QStringLiteral("0507"));
     EXPECT_EQ(depois.value("OBSERVACAO"), QStringLiteral("LINHA 1\nLINHA 2"));
     EXPECT_EQ(depois.value("TRIBUTACAO"), QStringLiteral("1"));
@@ -168,12 +205,6 @@ TEST_F(Empresa, SalvarEscreveSuasColunasEDeixaAsOutras) {
           "COD_NATUREZARECEITA_REG_M410", "COD_NATUREZARECEITA_REG_M810", "CODIGO_RECEITA_REGISTRO_M605",
           "CODIGO_RECEITA_REGISTRO_M205", "NOMEFANTASIA", "CPF_CNPJ_CONTABIL"})
         EXPECT_EQ(depois.value(c), antes.value(c)) << c;
-
-    // an empty accountant municipality stores no value
-    TF_empresa denovo(contexto());
-    denovo.Edicao("CODMUNICIPIO_CONTABIL")->clear();
-    denovo.btn_confirmar->click();
-    EXPECT_EQ(empresa(1).value("CODMUNICIPIO_CONTABIL"), QStringLiteral("<null>"));
 }
 
 // A stored row shows whole and a save without edits writes it back as it
@@ -206,12 +237,12 @@ TEST_F(Empresa, AbrirESalvarSemEditarNaoMudaNada) {
 
     // what the user types is limited and put in its case
     TF_empresa w(contexto());
-    w.Edicao("CEP")->clear();
-    QTest::keyClicks(w.Edicao("CEP"), QStringLiteral("778030105"));
-    EXPECT_EQ(w.Edicao("CEP")->text(), QStringLiteral("77803010"));
-    w.Edicao("CIDADE")->clear();
-    QTest::keyClicks(w.Edicao("CIDADE"), QStringLiteral("palmas"));
-    EXPECT_EQ(w.Edicao("CIDADE")->text(), QStringLiteral("PALMAS"));
+    w.Edicao("COD_NATUREZARECEITA_REG_M410")->clear();
+    QTest::keyClicks(w.Edicao("COD_NATUREZARECEITA_REG_M410"), QStringLiteral("4019"));
+    EXPECT_EQ(w.Edicao("COD_NATUREZARECEITA_REG_M410")->text(), QStringLiteral("401"));
+    w.Edicao("NOME_CONTA_CONTABIL")->clear();
+    QTest::keyClicks(w.Edicao("NOME_CONTA_CONTABIL"), QStringLiteral("caixa"));
+    EXPECT_EQ(w.Edicao("NOME_CONTA_CONTABIL")->text(), QStringLiteral("CAIXA"));
 }
 
 // A row with NULL columns and an untrimmed name: a save without edits
@@ -229,11 +260,11 @@ TEST_F(Empresa, SalvarSemEditarMantemOsNulos) {
         {"perfil", [](TF_empresa& w) { w.rg_perfil->SetItemIndex(1); }, "TIPOPERFIL_SPED", "1"},
         {"observação", [](TF_empresa& w) { w.memo_observacao->setPlainText(QStringLiteral(" NOTA ")); }, "OBSERVACAO",
          "NOTA"},
+        {"conta", [](TF_empresa& w) { w.Edicao("CODCONTA_CONTABIL")->setText(QStringLiteral("1.01 ")); },
+         "CODCONTA_CONTABIL", "1.01"},
+        // a back-office value is the back office's: never written here
         {"razão social", [](TF_empresa& w) { w.Edicao("NOMERAZAOSOCIAL")->setText(QStringLiteral("LOJA 2 ")); },
-         "NOMERAZAOSOCIAL", "LOJA 2"},
-        {"município do contador",
-         [](TF_empresa& w) { w.Edicao("CODMUNICIPIO_CONTABIL")->setText(QStringLiteral("1721000")); },
-         "CODMUNICIPIO_CONTABIL", "1721000"},
+         nullptr, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -302,7 +333,6 @@ TEST_F(Empresa, LimparESalvarAcrescentaLinhaComAChave) {
     EXPECT_EQ(w.txt_codloja->text(), QStringLiteral("7"));
     const auto nova = empresa(7);
     EXPECT_EQ(nova.value("LOJAQUORIX"), QStringLiteral("007"));
-    EXPECT_EQ(nova.value("NOMERAZAOSOCIAL"), QStringLiteral("LOJA SETE"));
     EXPECT_EQ(nova.value("TRIBUTACAO"), QStringLiteral("2"));
     EXPECT_EQ(recargas, 1); // the window's store: 7
     EXPECT_EQ(conta(QStringLiteral("sped_empresa")), 2);
@@ -329,7 +359,7 @@ TEST_F(Empresa, LinhaExcluidaNesseMeioNaoEscreveEmOutra) {
     criaEmpresa(2, QStringLiteral("002"), QStringLiteral("LOJA DOIS"), QStringLiteral("DOIS"));
     TF_empresa w(contexto());
     banco.exec(QStringLiteral("DELETE FROM sped_empresa WHERE CODLOJA = 1"));
-    w.Edicao("NOMERAZAOSOCIAL")->setText(QStringLiteral("NOVO NOME"));
+    w.Edicao("NOME_CONTA_CONTABIL")->setText(QStringLiteral("NOVA CONTA"));
     w.btn_confirmar->click();
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção! empresa não foi encontrado")});
     EXPECT_EQ(conta(QStringLiteral("sped_empresa")), 1);
@@ -362,11 +392,11 @@ TEST_F(Empresa, BuscaCopiaALinhaEMantemALojaQuorix) {
     EXPECT_EQ(w.Edicao("NOMERAZAOSOCIAL")->text(), QStringLiteral("LOJA DOIS"));
     EXPECT_EQ(w.rg_tributacao->ItemIndex(), 3);
     EXPECT_EQ(w.memo_observacao->toPlainText(), QStringLiteral("DA DOIS"));
-    w.Edicao("NOMEFANTASIA")->setText(QStringLiteral("DOIS NOVA"));
+    w.Edicao("NOME_CONTA_CONTABIL")->setText(QStringLiteral("CONTA DOIS"));
     w.btn_confirmar->click();
-    EXPECT_EQ(empresa(2).value("NOMEFANTASIA"), QStringLiteral("DOIS NOVA"));
+    EXPECT_EQ(empresa(2).value("NOME_CONTA_CONTABIL"), QStringLiteral("CONTA DOIS"));
     EXPECT_EQ(empresa(2).value("LOJAQUORIX"), QStringLiteral("002"));
-    EXPECT_EQ(empresa(1).value("NOMEFANTASIA"), QStringLiteral("LOJA UM"));
+    EXPECT_EQ(empresa(1).value("NOME_CONTA_CONTABIL"), QStringLiteral("CAIXA"));
 
     // no row: the messages, then a key closes without copying
     testsupport::ScriptedUI::current().reset();
@@ -411,9 +441,9 @@ TEST_F(Empresa, ExcluirApagaALinhaELimpa) {
 TEST_F(Empresa, EnterPassaAoProximoControle) {
     TF_empresa w(contexto());
     mostraAtiva(&w);
-    w.Edicao("NOMERAZAOSOCIAL")->setFocus();
-    QTest::keyClick(w.Edicao("NOMERAZAOSOCIAL"), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.Edicao("NOMEFANTASIA"));
+    w.Edicao("CODIGO_RECEITA_REGISTRO_E116")->setFocus();
+    QTest::keyClick(w.Edicao("CODIGO_RECEITA_REGISTRO_E116"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.Edicao("COD_NATUREZARECEITA_REG_M410"));
     EXPECT_TRUE(mensagens().isEmpty()); // no default button ran
 }
 

@@ -17,9 +17,11 @@ QString arquivoGravado(const QString& arquivo) {
     return QStringLiteral("Arquivo gravado em: ") + QDir::toNativeSeparators(arquivo);
 }
 
-// The end line of a finished run that logged `avisos` warnings.
-QString linhaFinal(const QString& processo, int avisos) {
-    const QString fim = QStringLiteral("Processo concluído... ") + processo;
+// The end line of a finished run of `documentos` that logged `avisos`
+// warnings.
+QString linhaFinal(const QString& processo, int documentos, int avisos) {
+    const QString fim = QStringLiteral("Processo concluído... ") + processo + QStringLiteral(" (") +
+                        QuantosDocumentos(documentos) + QStringLiteral(" no arquivo)");
     if (avisos <= 0)
         return fim;
     return fim + QStringLiteral(": ") + QuantosAvisos(avisos) + QStringLiteral(" (linhas \"Atenção!\" acima)");
@@ -74,6 +76,16 @@ QString QuantosAvisos(int avisos) {
     return avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos);
 }
 
+QString QuantosDocumentos(int documentos) {
+    return documentos == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(documentos);
+}
+
+QString AvisoArquivoSemDocumentos() {
+    return QStringLiteral("Atenção! O arquivo não tem nenhum documento: não há documento gravado da loja no período "
+                          "escolhido, e o arquivo foi gravado sem movimento. Se o período teve compras ou vendas, "
+                          "importe os XML do período (ou confira a loja e as datas) e gere o arquivo novamente.");
+}
+
 QString FraseNaoTransmitir() {
     return QStringLiteral("Este arquivo não pode ser transmitido");
 }
@@ -106,8 +118,10 @@ void TLogGeracao::ConfereDocumento(TTipoDocumento tipo, const QString& registros
                                        .arg(NomeDocumento(tipo), numero, doRegistro(registros), deQuem, correcao));
 }
 
-void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo) {
-    Registra(QStringLiteral("- "), linhaFinal(m_processo, static_cast<int>(m_avisos.size())));
+void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo, int documentos, bool avisaSemDocumentos) {
+    if (documentos == 0 && avisaSemDocumentos)
+        Registra(QStringLiteral("- "), AvisoArquivoSemDocumentos());
+    Registra(QStringLiteral("- "), linhaFinal(m_processo, documentos, static_cast<int>(m_avisos.size())));
     Registra(QStringLiteral("- "), arquivoGravado(arquivo));
     m_acomp.MostraAbaMensagens();
     m_pasta = pasta;

@@ -24,6 +24,11 @@ QString FraseNaoTransmitir();
 // Whether a warning says so (FraseNaoTransmitir).
 bool ImpedeTransmissao(const QString& aviso);
 
+// "1 documento", "12 documentos".
+QString QuantosDocumentos(int documentos);
+// The warning of a file that holds no document of the period.
+QString AvisoArquivoSemDocumentos();
+
 // How many of a run's warnings its end box quotes; it counts the others.
 inline constexpr int AvisosNaCaixa = 3;
 
@@ -56,11 +61,13 @@ public:
     void ConfereDocumento(TTipoDocumento tipo, const QString& registros, const QString& deQuem, const QString& numero,
                           const QString& correcao);
 
-    // The end of a run that wrote `arquivo` into `pasta`: "Processo
-    // concluído... <processo>" (with ": N avisos ..." when the run logged
-    // any), "Arquivo gravado em: " and the path, and the message tab to the
-    // front.
-    void Conclui(const QString& pasta, const QString& arquivo);
+    // The end of a run that wrote `arquivo` into `pasta`, a file of
+    // `documentos` stored documents of the period: with none, and
+    // `avisaSemDocumentos`, the warning AvisoArquivoSemDocumentos first; then
+    // "Processo concluído... <processo> (N documentos no arquivo)" (with
+    // ": N avisos ..." when the run logged any), "Arquivo gravado em: " and
+    // the path, and the message tab to the front.
+    void Conclui(const QString& pasta, const QString& arquivo, int documentos, bool avisaSemDocumentos = true);
     // After Conclui, once the run let go of its lock: `pasta` in the
     // desktop's file manager, then a box when the run logged warnings or no
     // file manager answered (in which folder the file is). The box quotes

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <vector>
 
 namespace geracao {
 
@@ -27,5 +28,28 @@ private:
 // The message of an item whose CFOP has no entry CFOP in sped_cfopconversao:
 // it names the CFOP, the item, the document and its emitter, and what to mend.
 QString MensagemCfopSemConversao(const QString& cfop, int nItem, const QString& documento, const QString& emitente);
+
+// The received CFOPs of a period that have no entry CFOP in
+// sped_cfopconversao, gathered over the whole walk so that one message names
+// them all: each supplier's CFOP with the documents that bear it.
+class TCfopsSemConversao {
+public:
+    void Limpa() { m_itens.clear(); }
+    // An item of `documento` (emitted by `emitente`) whose CFOP has no row.
+    void Registra(const QString& cfop, int nItem, const QString& documento, const QString& emitente);
+    bool Vazio() const { return m_itens.empty(); }
+    // One item: MensagemCfopSemConversao. More: every CFOP, in the order met,
+    // with its documents (each once) and their items, and what to mend.
+    QString Mensagem() const;
+
+private:
+    struct TItem {
+        QString cfop;
+        int nItem;
+        QString documento;
+        QString emitente;
+    };
+    std::vector<TItem> m_itens;
+};
 
 } // namespace geracao

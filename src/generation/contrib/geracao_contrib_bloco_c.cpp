@@ -339,6 +339,7 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     m_saldosDasVendas.clear();
     m_outrosParticipantes.clear();
     RetiraDevolucoes(conversoes);
+    m_semConversao.Limpa();
     // Block C writes its documents as the month is read.
     LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
         if (!NFe) {
@@ -358,6 +359,9 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
                                     QStringLiteral(" - Número:  ") + QString::number(NFe->Ide.nNF));
         }
     });
+    // every CFOP the period lacks, at once
+    if (!m_semConversao.Vazio())
+        throw EDocumentoGeracao(m_semConversao.Mensagem());
     Gera_Vendas_Por_Item();
     Gera_Compras_Por_Item(conversoes);
 }
@@ -1148,9 +1152,11 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
     QString cfop = prod.CFOP;
     if (!emitida) {
         cfop = conversoes.Cfop.Valor(prod.CFOP);
-        if (cfop.isEmpty())
-            throw EDocumentoGeracao(geracao::MensagemCfopSemConversao(
-                prod.CFOP, prod.nItem, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF));
+        // gathered with the period's others: block C stops once it is read
+        if (cfop.isEmpty()) {
+            m_semConversao.Registra(prod.CFOP, prod.nItem, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF);
+            return;
+        }
     }
     const auto& icms = imp.ICMS;
     contrib::TRegistroC170* C170 = m_sped->Bloco_C()->RegistroC170New();
@@ -1367,9 +1373,10 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const QString convertido = conversoes.Cfop.Valor(prod.CFOP);
                 bool numerico = false;
                 const int cfop = convertido.toInt(&numerico);
-                if (!numerico)
-                    throw EDocumentoGeracao(
-                        geracao::MensagemCfopSemConversao(prod.CFOP, prod.nItem, NFe.Identificacao(), NFe.Emitente));
+                if (!numerico) {
+                    m_semConversao.Registra(prod.CFOP, prod.nItem, NFe.Identificacao(), NFe.Emitente);
+                    continue;
+                }
                 const bool especial = CfopEspecial(convertido);
                 const QString& item = prod.Codigo;
                 int linha = CdsItensSped.Locate(item);
@@ -1414,6 +1421,8 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();
+    if (!m_semConversao.Vazio())
+        throw EDocumentoGeracao(m_semConversao.Mensagem());
 
     for (int linha = 0; linha < CdsItensSped.RecordCount(); ++linha) {
         m_acomp->ProcessaEventos();

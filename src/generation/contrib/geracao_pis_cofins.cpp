@@ -283,6 +283,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         m_acomp->EscondeProgresso();
         m_registro.Encerra(motivo);
     };
+    int documentos = 0; // the stored documents of the period the file was made from
     try {
         // A layout that the writer doesn't know is refused before any block.
         contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
@@ -300,6 +301,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Bloco_M();
         Define_Tipo_Contribuicao();
         Gera_Registro_0500();
+        documentos = static_cast<int>(m_documentos.size());
         std::vector<TDocumentoLido>().swap(m_documentos);
         m_sped->SaveFileTXT();
         GravaSaldosDoPeriodo();
@@ -323,7 +325,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     const QString avisoCbs = AvisoPeriodoCbs(m_opcoes.Inicio);
     if (!avisoCbs.isEmpty())
         log(QStringLiteral("- "), avisoCbs);
-    m_registro.Conclui(PastaSaida(), CaminhoArquivo());
+    m_registro.Conclui(PastaSaida(), CaminhoArquivo(), documentos);
     trava.reset();
     m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;

@@ -12,6 +12,7 @@
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
+#include "generation/comum/conversoes.h"
 #include "generation/comum/lojadageracao.h"
 #include "nfe/nfe_tipos.h"
 #include "nfse/configuranfse.h"
@@ -672,6 +673,8 @@ private:
     void GravaSaldosDoPeriodo();
     // The month's stored rows of the run (LeDocumentos), emptied when it ends.
     std::vector<TDocumentoLido> m_documentos;
+    // The received CFOPs of the run without a conversion row (block C).
+    geracao::TCfopsSemConversao m_semConversao;
     // Block C's sales answered by customers' returns, by key, and the lines
     // it gave those returns' items, by "key|nItem".
     QHash<QString, std::optional<TVendaArmazenada>> m_vendas;

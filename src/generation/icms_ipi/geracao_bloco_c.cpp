@@ -47,6 +47,15 @@ struct TErroDocumento {
     QString Mensagem;
 };
 
+// A received item whose CFOP has no conversion row: gathered with the
+// period's others (m_semConversao), the walk goes on.
+struct TItemSemConversao {
+    QString Cfop;
+    int nItem;
+    QString Documento;
+    QString Emitente;
+};
+
 bool CfopDevolucao(const QString& cfop) {
     return cfop == QLatin1String("1202") || cfop == QLatin1String("2202") || cfop == QLatin1String("1411") ||
            cfop == QLatin1String("2411");
@@ -182,6 +191,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     m_difal.clear();
     m_creditoCompraSt.clear();
     carregaConversoes();
+    m_semConversao.Limpa();
 
     efd::TBloco_C& bloco = *m_sped->Bloco_C();
     efd::TRegistroC001* C001 = bloco.RegistroC001New();
@@ -271,6 +281,9 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         }
         m_acomp->AvancaProgresso();
     }
+    // every CFOP the period lacks, at once
+    if (ok && !m_semConversao.Vazio())
+        falha(m_semConversao.Mensagem(), m_semConversao.Mensagem());
     m_acomp->EscondeProgresso();
     avisaCreditoCompraSt();
     m_conversoes.reset();
@@ -410,6 +423,9 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
             // is in no state
             if (!ufParte.isEmpty() && ufParte != QLatin1String("EX"))
                 linhaStDaUf(ufParte);
+        } catch (const TItemSemConversao& semConversao) {
+            m_semConversao.Registra(semConversao.Cfop, semConversao.nItem, semConversao.Documento,
+                                    semConversao.Emitente);
         } catch (const std::exception& e) {
             if (platform::EhConexaoPerdida(e))
                 throw;
@@ -520,8 +536,7 @@ TGeracaoICMSIPI::TIcmsDoItem TGeracaoICMSIPI::icmsDoItem(const nfe::TNFe& NFe, c
     if (entrada && !propria) {
         item.Cfop = m_conversoes->CfopEntrada.Valor(prod.CFOP);
         if (item.Cfop.isEmpty() || item.Cfop == QLatin1String("0"))
-            throw TErroDocumento{geracao::MensagemCfopSemConversao(
-                prod.CFOP, prod.nItem, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF)};
+            throw TItemSemConversao{prod.CFOP, prod.nItem, nfe::IdentificaDocumento(NFe, chave), NFe.Emit.CNPJCPF};
     }
     // the code a conversion row books for a supplier's CFOP (an item of the
     // store's own documents keeps its own)

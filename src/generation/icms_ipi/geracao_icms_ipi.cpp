@@ -217,6 +217,7 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, importacao::TComandoTravado::GeracaoIcmsIpi, m_registro,
                                arquivoDoMes))
         return TResultadoGeracao::Ocupada;
+    int documentos = 0; // the file's NF-e and NFC-e (its C100)
     try {
         Configura_Diretorios();
         Configura_SPED();
@@ -229,6 +230,7 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
             platform::ShowMessage(m_falhaBlocoC);
             return TResultadoGeracao::ErroBlocoC;
         }
+        documentos = static_cast<int>(m_sped->Bloco_C()->RegistroC001()->RegistroC100.Count());
         Gera_Bloco_0();
         Gera_Bloco_E();
         Gera_Bloco_H();
@@ -248,7 +250,8 @@ TResultadoGeracao TGeracaoICMSIPI::Executa(const TOpcoesGeracaoICMSIPI& opcoes, 
     const QString avisoLeiaute = AvisoLeiaute(m_opcoes.VersaoLeiaute, m_opcoes.Inicio);
     if (!avisoLeiaute.isEmpty())
         log(QStringLiteral("- "), avisoLeiaute);
-    m_registro.Conclui(PastaSaida(), CaminhoArquivo());
+    // a file without movement asked for is no surprise
+    m_registro.Conclui(PastaSaida(), CaminhoArquivo(), documentos, !m_opcoes.Zerado);
     trava.reset();
     m_registro.MostraConclusao();
     return TResultadoGeracao::Concluido;

@@ -253,7 +253,7 @@ private:
     };
     // `entrada`, `propria`: the document's origin and own issue; `crt` its
     // emitter's regime; `chave` names the document in the message of a CFOP
-    // without conversion (TErroDocumento).
+    // without conversion (TItemSemConversao).
     TIcmsDoItem icmsDoItem(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, bool entrada, bool propria,
                            const QString& crt, const QString& chave) const;
     // C170 of a received item; `outraUF`: the party is of another state.
@@ -307,6 +307,8 @@ private:
     geracao::TLogGeracao m_registro; // every line of the run, its warnings counted
     std::unique_ptr<efd::TSPEDFiscal> m_sped;
     std::unique_ptr<TConversoes> m_conversoes;
+    // The received CFOPs of the run without a conversion row (block C).
+    geracao::TCfopsSemConversao m_semConversao;
     TColunasItens m_colItens;
     TColunasE200 m_colE200;
     TColunas1601 m_col1601;

@@ -68,6 +68,13 @@ const TEdicaoEmpresa kDadosContabilidade[] = {
 
 } // namespace
 
+QString TextoDadosDaRetaguarda() {
+    return QStringLiteral("Os dados da empresa e da contabilidade vêm do cadastro da loja no Quorix Retaguarda e são "
+                          "alterados lá: ao escolher a loja, o programa os grava de novo. Aqui se alteram e gravam "
+                          "só as configurações do SPED (tributação, perfil, registro 1601, conta contábil, códigos "
+                          "de receita e informações adicionais).");
+}
+
 TF_empresa::TF_empresa(const TContextoCadastro& contexto, QWidget* parent) : QDialog(parent), m_contexto(contexto) {
     setObjectName(QStringLiteral("F_empresa"));
     setWindowTitle(QStringLiteral("Cadastro de Empresa"));
@@ -118,12 +125,27 @@ QTabWidget* TF_empresa::criaAbas() {
             connect(e, &QLineEdit::textChanged, e, [e, limite = d.tamanho](const QString& t) {
                 e->setMaxLength(std::max(limite, static_cast<int>(t.size())));
             });
+            // The back office's company and accountant data are shown, not
+            // edited: the store's selection writes them over any other value.
+            if (EhColunaDaRetaguarda(QLatin1String(d.coluna))) {
+                e->setReadOnly(true);
+                e->setFocusPolicy(Qt::ClickFocus);
+            }
             form->addRow(QString::fromUtf8(d.rotulo), e);
         }
     };
+    auto avisoRetaguarda = [this](QWidget* aba, const QString& nome) {
+        auto* aviso = new QLabel(TextoDadosDaRetaguarda(), aba);
+        aviso->setObjectName(nome);
+        aviso->setWordWrap(true);
+        return aviso;
+    };
 
     QWidget* empresa = novaAba(QStringLiteral("Dados Empresa"));
-    auto* colunasEmpresa = new QHBoxLayout(empresa);
+    auto* colunasEmpresa = new QHBoxLayout;
+    auto* blocoEmpresa = new QVBoxLayout(empresa);
+    blocoEmpresa->addWidget(avisoRetaguarda(empresa, QStringLiteral("lbl_retaguarda_empresa")));
+    blocoEmpresa->addLayout(colunasEmpresa, 1);
     auto* formEmpresa = new QFormLayout;
     txt_codloja = NovaEdicao(empresa, QStringLiteral("txt_codloja"), TCaixa::Digitos);
     txt_codloja->setEnabled(false);
@@ -151,7 +173,10 @@ QTabWidget* TF_empresa::criaAbas() {
     colunasEmpresa->addLayout(opcoes, 1);
 
     QWidget* contabilidade = novaAba(QStringLiteral("Dados Contabilidade"));
-    auto* colunasContabil = new QHBoxLayout(contabilidade);
+    auto* colunasContabil = new QHBoxLayout;
+    auto* blocoContabil = new QVBoxLayout(contabilidade);
+    blocoContabil->addWidget(avisoRetaguarda(contabilidade, QStringLiteral("lbl_retaguarda_contabilidade")));
+    blocoContabil->addLayout(colunasContabil, 1);
     auto* formContabil = new QFormLayout;
     preenche(contabilidade, formContabil, kDadosContabilidade);
     colunasContabil->addLayout(formContabil, 1);

@@ -18,6 +18,9 @@ namespace registers {
 
 class TF_consultarempresa;
 
+// The line above the back office's fields of each tab: where they are changed.
+QString TextoDadosDaRetaguarda();
+
 class TF_empresa : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +30,7 @@ public:
     QTabWidget* PageControl1;
     QLineEdit* txt_codloja;             // "Cód." (disabled)
     QLineEdit* txt_lojaquorix;          // "Loja Quorix" (digits, skipped by Tab)
-    QHash<QString, QLineEdit*> Edicoes; // by column, the text columns Salvar writes
+    QHash<QString, QLineEdit*> Edicoes; // by column, the text columns (the back office's read-only)
     QPlainTextEdit* memo_observacao;    // "Informações Adicionais"
     TGrupoOpcoes* rg_tributacao;
     TGrupoOpcoes* rg_tipoconta;
