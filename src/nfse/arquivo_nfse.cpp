@@ -356,7 +356,8 @@ private:
                 break;
             }
         }
-        for (qsizetype p = d.indexOf("<?xml", elemento); p >= 0 && p < proximo; p = d.indexOf("<?xml", p + 1))
+        const QByteArrayView antes = d.first(proximo); // a declaration after it does not matter
+        for (qsizetype p = antes.indexOf("<?xml", elemento); p >= 0; p = antes.indexOf("<?xml", p + 1))
             if (p + 5 < m_n && branco(m_d[p + 5])) {
                 proximo = p;
                 break;
