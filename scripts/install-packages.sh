@@ -12,7 +12,7 @@ PACKAGES=(
   # the build (the tests' and benchmarks' libraries too: one CMake
   # configuration builds them all)
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev firebird-dev libxml2-dev libzip-dev libxlsxwriter-dev nlohmann-json3-dev
+  qt6-base-dev firebird-dev libxml2-dev zlib1g-dev libzip-dev libxlsxwriter-dev nlohmann-json3-dev
   # the program: its database drivers, the embedded Firebird engine, Qt's
   # Portuguese texts, the display (a virtual one without a screen)
   libqt6sql6-ibase libqt6sql6-mysql firebird3.0-server-core qt6-translations-l10n

@@ -3,6 +3,7 @@
 
 #include "nfe/chaveacesso.h"
 #include "nfe/chavexml.h"
+#include "nfe/distribuicao.h"
 #include "nfe/eventos.h"
 #include "nfe/leitor.h"
 #include "nfe/nfe_conversao.h"
@@ -89,6 +90,8 @@ struct TConteudoArquivo {
     QStringList chaves{};             // the access keys of its NF-e, in order (Documentos)
     // its answers voiding numbers (Inutilizacoes; beside NF-e, Documentos)
     QList<nfe::TInutilizacaoNFe> inutilizacoes{};
+    // what an answer of the distribution service held besides its documents
+    QStringList avisos{};
 };
 
 TConteudoArquivo recusado(QString motivo) {
@@ -108,7 +111,7 @@ bool ehNFSe(const QByteArray& dados) {
     }
 }
 
-// Reads one file into `notas` by its one parse (nfe::TNotasFiscais, which
+// Reads the bytes of one file into `notas` by its one parse (nfe::TNotasFiscais, which
 // reads its documents one at a time): not well-formed, "XML malformado"; its
 // documents, each read once to check its key; or, when it holds none, its
 // events, each one inside an NFS-e that the NFS-e reader takes from the file
@@ -116,11 +119,7 @@ bool ehNFSe(const QByteArray& dados) {
 // imported (one of its NF-e under a key that does not name it among the
 // reasons: then neither its other NF-e nor its events act). Running out of
 // memory is no reason of the file's: std::bad_alloc ends the import.
-TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
-    TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
-    if (!lido.Lido())
-        return recusado(lido.Motivo);
-    QByteArray& dados = lido.Dados;
+TConteudoArquivo leConteudo(nfe::TNotasFiscais& notas, QByteArray& dados, const QString& caminho) {
     try {
         notas.LoadFromFileData(dados, caminho, true);
         if (!notas.BemFormado())
@@ -163,6 +162,23 @@ TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
     } catch (const std::exception& e) {
         return recusado(QStringLiteral("falha inesperada na leitura (%1)").arg(QString::fromLocal8Bit(e.what())));
     }
+}
+
+// An answer of the distribution service is read as a file of the documents
+// its entries hold, the others named.
+TConteudoArquivo leArquivo(nfe::TNotasFiscais& notas, const QString& caminho) {
+    TArquivoLido lido = LeArquivoXml(caminho, LimiteArquivoNFe);
+    if (!lido.Lido())
+        return recusado(lido.Motivo);
+    nfe::TDistribuicao distribuicao = nfe::LeDistribuicao(lido.Dados, LimiteArquivoNFe);
+    if (!distribuicao.Resposta)
+        return leConteudo(notas, lido.Dados, caminho);
+    TConteudoArquivo c = distribuicao.Documentos == 0
+                             ? recusado(QStringLiteral(
+                                   "a resposta do serviço de distribuição não traz nenhuma NF-e nem evento completo"))
+                             : leConteudo(notas, distribuicao.Texto, caminho);
+    c.avisos = std::move(distribuicao.Avisos);
+    return c;
 }
 
 } // namespace
@@ -432,6 +448,10 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
                                                                 const QString& nome) {
     notas.Clear();
     const TConteudoArquivo conteudo = leArquivo(notas, caminho);
+    for (const QString& aviso : conteudo.avisos) {
+        Registra(m_log, m_sep, QStringLiteral("Arquivo %1, %2").arg(nome, aviso));
+        ++m_avisos;
+    }
     if (conteudo.tipo == TConteudoArquivo::Tipo::Recusado) {
         // A file without a readable NF-e is named in the log and passed over.
         RegistraArquivoIgnorado(m_log, m_sep, nome, conteudo.motivo);

@@ -88,7 +88,13 @@ inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
 // first), the walk stops after the file it stored last (Parada): the
 // cancellations read before are applied, a line says it was interrupted at
 // the user's request, and the end line "interrompido" gives the counts.
-// A file that yields no NF-e (one LeArquivoXml does not read:
+// An answer of the distribution service (nfe::LeDistribuicao: retDistDFeInt,
+// each docZip decoded within LimiteArquivoNFe for them all) is read as a
+// file of the complete documents it holds, in order, by the rules below; each
+// other entry (a summary resNFe or resEvento, one that does not decode or is
+// over the bound, another kind) is a line "Arquivo ..., NSU ...: ..." that
+// only informs, and an answer without complete documents is a file not
+// imported. A file that yields no NF-e (one LeArquivoXml does not read:
 // no regular file, or over LimiteArquivoNFe; not well-formed XML, "XML malformado"; XML
 // without NF-e, "o arquivo não contém NF-e", or one of NFS-e that the NFS-e
 // import reads, named as such; an error of the NF-e reader;

@@ -44,8 +44,10 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // document, a list, a municipal web-service answer, a SOAP envelope around
 // one; nfse::DocumentosDoArquivo), also of a file of several such XML
 // documents one after another, each read as a file of its own
-// (nfse::RespostasDoArquivo): one of them without NFS-e is named in the log
-// with its place in the file and why, and the others are stored; one taken from the replaced part of a
+// (nfse::RespostasDoArquivo): one of them without NFS-e, or that is no
+// well-formed XML (cut short, named by the line where it starts), or that
+// declares a document type, is named in the log with its place in the file
+// and why, and the others are stored; one taken from the replaced part of a
 // substitution answer, or carrying its own substitution, is stored as
 // "CANCELADA". A cancelled or replaced document already stored under another
 // situation (from an earlier file, or earlier in the same one) sets that

@@ -5,14 +5,13 @@
 
 #include "nfse/arquivo_nfse.h"
 
+#include "nfe/xml_helpers.h"
 #include "nfse/leitor_nfse.h"
 #include "nfse/leitura_xml.h"
 #include "nfse/xml_documento.h"
 #include "platform/win1252.h"
 
 #include <QRegularExpression>
-
-#include <libxml/tree.h>
 
 #include <cstring>
 #include <utility>
@@ -83,11 +82,26 @@ QString comoDocumento(const QString& conteudo) {
     return platform::fromWin1252(t.toUtf8());
 }
 
-// A file that is no well-formed XML.
+// A file that is no well-formed XML; Detalhe is the parser's message.
 class EArquivoIlegivel : public EArquivoSemNFSe {
 public:
-    using EArquivoSemNFSe::EArquivoSemNFSe;
+    explicit EArquivoIlegivel(const QString& detalhe)
+        : EArquivoSemNFSe(QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado "
+                                         "demais): ") +
+                          detalhe),
+          Detalhe(detalhe) {}
+    QString Detalhe;
 };
+
+// A document type declaration could give the text entities and values that
+// the reader would take as the document's: no NFS-e carries one.
+void recusaDeclaracaoDeTipo(const QString& xml) {
+    if (const QString declaracao = nfe::DeclaracaoDeTipo(xml); !declaracao.isEmpty())
+        throw EArquivoSemNFSe(QStringLiteral("o XML traz uma declaração <!DOCTYPE (%1), que nenhuma NFS-e traz: as "
+                                             "entidades e os valores que ela define não seriam lidos, e as NFS-e "
+                                             "dele não foram importadas")
+                                  .arg(declaracao));
+}
 
 bool ehRps(const QString& nome) {
     return nome == QLatin1String("Rps") || nome == QLatin1String("InfDeclaracaoPrestacaoServico") ||
@@ -131,16 +145,7 @@ public:
 private:
     void procura(const TXmlNode& no, const QString& pai, int nivel) {
         if (infNfse(no)) {
-            // Entities of a declared document type live in the parse alone:
-            // such a document is read from its own text.
-            const _xmlDoc* d = m_parse->xmlDoc();
-            const bool lidoDoTexto = d->intSubset || d->extSubset;
-            documentos.append({xmlDoDocumento(no),
-                               pai == QLatin1String("NfseSubstituida"),
-                               lidoDoTexto ? nullptr : &no,
-                               lidoDoTexto ? nullptr : m_parse,
-                               {},
-                               {}});
+            documentos.append({xmlDoDocumento(no), pai == QLatin1String("NfseSubstituida"), &no, m_parse, {}, {}});
             return;
         }
         if (no.LocalName() == QLatin1String("NfseCancelamento") && cancelamento(no))
@@ -208,6 +213,7 @@ private:
         if (!conteudo.startsWith(QLatin1Char('<')))
             return;
         QString xml = comoDocumento(conteudo);
+        recusaDeclaracaoDeTipo(xml);
         auto interno = std::make_shared<TXmlDocument>();
         try {
             TNFSeRClass::Parsear(*interno, xml);
@@ -231,20 +237,31 @@ private:
     bool m_nfe = false;
 };
 
+// One top-level document of a file: its bytes and the line of the file where
+// it starts.
+struct TPeca {
+    QByteArray bytes;
+    qsizetype linha = 1;
+};
+
 // The markup of a file read far enough to tell where each top-level document
 // ends: names of elements matched, and comments, CDATA sections, processing
 // instructions, document types and quoted attribute values passed over
-// whole. Anything else at the top level than blanks, byte-order marks, XML
-// declarations, comments, processing instructions, document types and
-// elements, or a document that does not end, stops the cut.
+// whole. An element that does not end is a broken piece that runs to where
+// the next document starts (an element of the same name at any depth, or an
+// XML declaration), or to the end of the file. Anything else at the top
+// level than blanks, byte-order marks, XML declarations, comments,
+// processing instructions, document types and elements stops the cut, as
+// does a file without a whole document.
 class Corte {
 public:
     explicit Corte(const QByteArray& conteudo) : m_d(conteudo.constData()), m_n(conteudo.size()) {}
 
     // The pieces, each with the declaration it is given when it has none;
-    // empty when the markup is not a run of complete documents.
-    std::vector<QByteArray> Documentos() {
-        std::vector<QByteArray> pecas;
+    // empty when the markup is not a run of documents.
+    std::vector<TPeca> Documentos() {
+        std::vector<TPeca> pecas;
+        bool algumaInteira = false;
         qsizetype inicio = 0;  // where the piece being read starts; -1: not met yet
         bool prologo = false;  // the piece has a declaration or a mark of its own
         QByteArray declaracao; // the last declaration met
@@ -275,20 +292,24 @@ public:
             } else if (comeca("<") && m_i + 1 < m_n && inicioDeNome(m_d[m_i + 1])) {
                 if (inicio < 0)
                     inicio = aqui;
-                if (!elemento())
-                    return {};
+                const bool inteira = elemento();
+                if (!inteira) {
+                    m_nomes.clear();
+                    m_i = retomada(aqui);
+                }
+                algumaInteira = algumaInteira || inteira;
                 QByteArray peca(m_d + inicio, m_i - inicio);
                 if (!prologo && !pecas.empty())
                     peca.prepend(declaracao);
-                pecas.push_back(std::move(peca));
+                pecas.push_back({std::move(peca), linha(inicio)});
                 inicio = -1;
                 prologo = false;
             } else {
                 return {};
             }
         }
-        if (inicio > 0)
-            return {}; // a prolog without its document
+        if (inicio > 0 || !algumaInteira)
+            return {}; // a prolog without its document, or nothing whole
         return pecas;
     }
 
@@ -308,6 +329,40 @@ private:
         if (inicio < 0)
             inicio = aqui;
         prologo = true;
+    }
+
+    // The line of the file at `p`, counted from 1.
+    qsizetype linha(qsizetype p) {
+        for (; m_contadaAte < p; ++m_contadaAte)
+            if (m_d[m_contadaAte] == '\n')
+                ++m_linha;
+        return m_linha;
+    }
+
+    // Where the document after the broken one whose element starts at
+    // `elemento` starts: the next start tag of the same name, or the next
+    // XML declaration, else the end of the file.
+    qsizetype retomada(qsizetype elemento) const {
+        const QByteArrayView d(m_d, m_n);
+        qsizetype fimDoNome = elemento + 1;
+        while (fimDoNome < m_n && !branco(m_d[fimDoNome]) && m_d[fimDoNome] != '/' && m_d[fimDoNome] != '>')
+            ++fimDoNome;
+        const QByteArrayView nome = d.sliced(elemento, fimDoNome - elemento);
+        qsizetype proximo = m_n;
+        for (qsizetype p = d.indexOf(nome, elemento + 1); p >= 0 && p < proximo; p = d.indexOf(nome, p + 1)) {
+            const qsizetype depois = p + nome.size();
+            if (depois < m_n && (branco(m_d[depois]) || m_d[depois] == '/' || m_d[depois] == '>')) {
+                proximo = p;
+                break;
+            }
+        }
+        const QByteArrayView antes = d.first(proximo); // a declaration after it does not matter
+        for (qsizetype p = antes.indexOf("<?xml", elemento); p >= 0; p = antes.indexOf("<?xml", p + 1))
+            if (p + 5 < m_n && branco(m_d[p + 5])) {
+                proximo = p;
+                break;
+            }
+        return proximo;
     }
 
     void passaBrancos() {
@@ -450,6 +505,8 @@ private:
     qsizetype m_n;
     qsizetype m_i = 0;
     std::vector<std::pair<qsizetype, qsizetype>> m_nomes; // the open elements' names: where, how long
+    qsizetype m_linha = 1;                                // the line at m_contadaAte
+    qsizetype m_contadaAte = 0;
 };
 
 } // namespace
@@ -460,13 +517,12 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
         throw EArquivoSemNFSe(QStringLiteral("o arquivo está vazio"));
     if (xml.startsWith(QLatin1String("%PDF")))
         throw EArquivoSemNFSe(QStringLiteral("o arquivo é um PDF, não um XML de NFS-e"));
+    recusaDeclaracaoDeTipo(xml);
     auto documento = std::make_shared<TXmlDocument>();
     try {
         TNFSeRClass::Parsear(*documento, xml);
     } catch (const EXmlException& e) {
-        throw EArquivoIlegivel(
-            QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): ") +
-            e.message());
+        throw EArquivoIlegivel(e.message());
     }
     Busca busca;
     try {
@@ -479,31 +535,44 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
     return busca.documentos;
 }
 
-QList<QByteArray> DocumentosSeguidos(const QByteArray& conteudo) {
-    std::vector<QByteArray> pecas = Corte(conteudo).Documentos();
+namespace {
+
+// The file's pieces, or the file whole as one.
+std::vector<TPeca> pecasDoArquivo(const QByteArray& conteudo) {
+    std::vector<TPeca> pecas = Corte(conteudo).Documentos();
     if (pecas.size() < 2)
-        return {conteudo};
+        return {{conteudo, 1}};
+    return pecas;
+}
+
+} // namespace
+
+QList<QByteArray> DocumentosSeguidos(const QByteArray& conteudo) {
+    std::vector<TPeca> pecas = pecasDoArquivo(conteudo);
     QList<QByteArray> r;
     r.reserve(static_cast<qsizetype>(pecas.size()));
-    for (QByteArray& p : pecas)
-        r.append(std::move(p));
+    for (TPeca& p : pecas)
+        r.append(std::move(p.bytes));
     return r;
 }
 
 QList<TRespostaNFSe> RespostasDoArquivo(const QByteArray& conteudo) {
-    const QList<QByteArray> pecas = DocumentosSeguidos(conteudo);
+    const std::vector<TPeca> pecas = pecasDoArquivo(conteudo);
     if (pecas.size() == 1)
         return {{DocumentosDoArquivo(conteudo), {}}};
     QList<TRespostaNFSe> respostas;
     bool algumaNFSe = false;
-    for (const QByteArray& peca : pecas) {
+    for (const TPeca& peca : pecas) {
         try {
-            respostas.append({DocumentosDoArquivo(peca), {}});
+            respostas.append({DocumentosDoArquivo(peca.bytes), {}});
             algumaNFSe = true;
-        } catch (const EArquivoIlegivel&) {
-            // Broken in another way than by being several documents: the
-            // file whole is refused as it stands.
-            return {{DocumentosDoArquivo(conteudo), {}}};
+        } catch (const EArquivoIlegivel& e) {
+            // A broken document loses only itself, named by where it starts.
+            respostas.append({{},
+                              QStringLiteral("começa na linha %1 e não pôde ser lido como XML (malformado ou "
+                                             "cortado): %2")
+                                  .arg(peca.linha)
+                                  .arg(e.Detalhe)});
         } catch (const EArquivoSemNFSe& e) {
             respostas.append({{}, e.message()});
         }

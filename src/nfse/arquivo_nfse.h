@@ -32,8 +32,7 @@ struct TDocumentoNFSe {
     bool Substituida = false;
     // The document's element in the parse of the file (or of the answer
     // given as text that held it), which TNotasFiscais::LoadFromNode reads
-    // without parsing Xml again; none when Xml is to be parsed (a file with
-    // a document type declaration, whose entities Xml does not carry).
+    // without parsing Xml again.
     const TXmlNode* Elemento = nullptr;
     // Keeps that parse as long as the document.
     std::shared_ptr<const TXmlDocument> Parse;
@@ -47,7 +46,9 @@ struct TDocumentoNFSe {
 // Every NFS-e of a file's bytes, in document order. Leading blanks and a
 // UTF-8 byte-order mark are passed over; the text is parsed once, as the
 // NFS-e reader parses it. A file without any raises EArquivoSemNFSe: an empty file,
-// a PDF, text that is no XML (the parser's own message follows the
+// a PDF, a text (the file, or an answer given as text inside it) with a
+// document type declaration (<!DOCTYPE, named: its entities would give the
+// reader values no NFS-e carries), text that is no XML (the parser's own message follows the
 // Portuguese one), an RPS alone, an error answer of the municipal system, an
 // NF-e, another XML ("o arquivo não contém NFS-e ..."), or an NFS-e of a
 // layout this reader does not read, the national standard or a
@@ -65,10 +66,12 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo);
 // its own, after one that declared its encoding, is given that declaration:
 // the file's writer declared it once. Markup that only looks like a tag (in
 // a comment, a CDATA section, a processing instruction, a document type or an
-// attribute value) cuts nothing. A file of one document, and a file whose
-// markup is not several complete documents (one cut short, text or anything
-// else between them, bytes that are not ASCII markup such as UTF-16), is one
-// piece: its bytes whole.
+// attribute value) cuts nothing. A document whose element does not end (cut
+// short, or broken on the way) is a piece of its own, to where the next one
+// starts (an element of its name or an XML declaration) or to the file's end.
+// A file of one document, and a file whose markup is not several documents
+// of which one at least is whole (text or anything else between them, bytes
+// that are not ASCII markup such as UTF-16), is one piece: its bytes whole.
 QList<QByteArray> DocumentosSeguidos(const QByteArray& conteudo);
 
 // One XML document of a file (DocumentosSeguidos): its NFS-e, or why it holds
@@ -81,10 +84,10 @@ struct TRespostaNFSe {
 // Every NFS-e of a file's bytes, by document: a file of one document is
 // read by DocumentosDoArquivo, as ever; each document of a file of several
 // (DocumentosSeguidos) is read by it as if it were a file of its own, in
-// order, one without NFS-e given with its reason. When one of those is no
-// well-formed XML, the file is read whole, and refused as not readable as
-// XML; when none holds an NFS-e, it raises EArquivoSemNFSe with the first
-// one's reason.
+// order, one without NFS-e given with its reason; one that is no well-formed
+// XML (cut short, say) is named by the line of the file where it starts,
+// with the parser's message, and the others are read. When none holds an
+// NFS-e, it raises EArquivoSemNFSe with the first one's reason.
 QList<TRespostaNFSe> RespostasDoArquivo(const QByteArray& conteudo);
 
 } // namespace nfse

@@ -87,6 +87,14 @@ const QString kSemNFSe = QStringLiteral("o arquivo não contém NFS-e");
 const QString kIlegivel =
     QStringLiteral("o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): ");
 const QString kPdf = QStringLiteral("o arquivo é um PDF, não um XML de NFS-e");
+// An answer of a list that does not parse, starting at `linha`.
+QString respostaQuebrada(int linha) {
+    return QStringLiteral("começa na linha %1 e não pôde ser lido como XML (malformado ou cortado): *").arg(linha);
+}
+const QString kDeclaracaoDeTipo =
+    QStringLiteral("o XML traz uma declaração <!DOCTYPE (<!DOCTYPE GerarNfseResposta [<!ENTITY r \"Tomador Entidade "
+                   "Ltda\">]>), que nenhuma NFS-e traz: as entidades e os valores que ela define não seriam lidos, "
+                   "e as NFS-e dele não foram importadas");
 const QString kNacional = QStringLiteral("layout de NFS-e não suportado (elemento raiz NFSe, padrão nacional)");
 
 QString leitura(const QString& arquivo) {
@@ -200,6 +208,17 @@ QByteArray aninhado(int niveis) {
     return nfseteste::kDeclaracao + QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
 }
 
+// A GerarNfseResposta whose taker is the entity of its document type.
+QByteArray comDeclaracaoDeTipo(const QString& numero) {
+    Nfse n = nfse(numero);
+    n.razao = QStringLiteral("RAZAO_DO_TOMADOR");
+    return nfseteste::Resposta(QStringLiteral("GerarNfseResposta"),
+                               QStringLiteral("<ListaNfse>%1</ListaNfse>").arg(nfseteste::CompNfse(n, false)))
+        .replace("RAZAO_DO_TOMADOR", "&r;")
+        .replace("?><GerarNfseResposta",
+                 "?><!DOCTYPE GerarNfseResposta [<!ENTITY r \"Tomador Entidade Ltda\">]><GerarNfseResposta");
+}
+
 // Answers one after another in one file, as a municipal portal's list saves
 // them, each after `antes` (a byte-order mark, say) and followed by a line break.
 QByteArray seguidas(const std::vector<QByteArray>& respostas, const QByteArray& antes = {}) {
@@ -248,6 +267,15 @@ std::vector<Caso> casos() {
         vinteGravadas << linha(QString::number(100 + i), aut, QStringLiteral("1000.00"), kCnpjTomador);
     }
     const QByteArray bom = "\xEF\xBB\xBF";
+    // Six CompNfse after one declaration, one a line, the fourth (304, line
+    // 5) cut inside its taker.
+    QByteArray seisCompNfse = nfseteste::kDeclaracao + "\n";
+    for (const char* n : {"301", "302", "303", "304", "305", "306"}) {
+        QString comp = nfseteste::CompNfse(nfse(QString::fromLatin1(n)));
+        if (QLatin1String(n) == QLatin1String("304"))
+            comp.truncate(comp.indexOf(QStringLiteral("<Tomador>")) + 12);
+        seisCompNfse += comp.toUtf8() + "\n";
+    }
     return {
         {"retida_nao_retida_cancelada_cpf_reimportada",
          {{"a.xml", xml({QStringLiteral("1001")})},
@@ -500,18 +528,50 @@ std::vector<Caso> casos() {
          {kComErro},
          {linha(QStringLiteral("221"), aut, QStringLiteral("1000.00"), kCnpjTomador),
           linha(QStringLiteral("223"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
-        // Broken in another way (the last answer cut short): refused whole as
-        // before; the next file is stored.
+        // The last answer cut short loses only itself, named by its place and
+        // line; the first one and the next file are stored.
         {"respostas_seguidas_a_ultima_cortada",
          {{"a.xml", seguidas({gerar(QStringLiteral("231")), gerar(QStringLiteral("232")).left(300)}, bom)},
           {"b.xml", gerar(QStringLiteral("233"))}},
          {1},
          kLoja,
          TResultadoImportacaoNFSe::ComErros,
-         {kInicio, S(leitura(QStringLiteral("a.xml")) + kIlegivel + QStringLiteral("Extra content*")), kErros,
-          S(kComErro)},
+         {kInicio,
+          S(leitura(QStringLiteral("a.xml")) + QStringLiteral("documento XML 2 de 2 do arquivo: ") +
+            respostaQuebrada(2)),
+          kErros,
+          S(QStringLiteral("Processo concluido...XMLs NFS-e importado com erro: 2 documentos gravados, 0 já "
+                           "gravados, 0 arquivos não importados"))},
+         {kComErro},
+         {linha(QStringLiteral("231"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("233"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        // Six CompNfse one a line, the fourth cut: the five whole ones stored.
+        // A document type declaration refuses its file, and in a list its
+        // answer alone.
+        {"quarta_de_seis_cortada_e_declaracao_de_tipo",
+         {{"a.xml", seisCompNfse},
+          {"b.xml", comDeclaracaoDeTipo(QStringLiteral("310"))},
+          {"c.xml", seguidas({gerar(QStringLiteral("311")), comDeclaracaoDeTipo(QStringLiteral("312")),
+                              gerar(QStringLiteral("313"))})}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio,
+          S(leitura(QStringLiteral("a.xml")) + QStringLiteral("documento XML 4 de 6 do arquivo: ") +
+            respostaQuebrada(5)),
+          S(leitura(QStringLiteral("b.xml")) + kDeclaracaoDeTipo),
+          S(leitura(QStringLiteral("c.xml")) + QStringLiteral("documento XML 2 de 3 do arquivo: ") + kDeclaracaoDeTipo),
+          kErros,
+          S(QStringLiteral("Processo concluido...XMLs NFS-e importado com erro: 7 documentos gravados, 0 já "
+                           "gravados, 1 arquivo não importado"))},
          {fimComIgnorados(1)},
-         {linha(QStringLiteral("233"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+         {linha(QStringLiteral("301"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("302"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("303"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("305"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("306"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("311"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("313"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
         {"pasta_vazia", {}, {1}, kLoja, TResultadoImportacaoNFSe::Sucesso, {kInicio, S(kSucesso)}, {kSucesso}, {}},
         // A store of alphanumeric CNPJ is the provider of its own NFS-e, also
         // when the document writes the CNPJ formatted and in small letters.

@@ -343,19 +343,24 @@ TEST(ArquivoNFSeDocumento, PrefixoDesconhecidoRenomeado) {
     EXPECT_FALSE(xml.contains(QStringLiteral("abrasf:")));
 }
 
-// Entities declared in a document type live in the file's parse alone: such
-// a document is read from its own text, as before.
-TEST(ArquivoNFSeDocumento, DeclaracaoDeTipoLidaDoTexto) {
+// A document type declaration could give the taker a name the NFS-e does
+// not carry: the file is refused, naming the declaration, also when the
+// answer holding it is given as text inside an envelope.
+TEST(ArquivoNFSeDocumento, DeclaracaoDeTipoRecusada) {
     Nfse n = numero("7");
     n.razao = QStringLiteral("RAZAO_DO_TOMADOR");
     QByteArray arquivo = Arquivo(n);
-    arquivo.replace("RAZAO_DO_TOMADOR", "&tomador;");
-    arquivo.replace(kDeclaracao, kDeclaracao + "<!DOCTYPE CompNfse [<!ENTITY tomador \"Oficina Dois\">]>");
-    const QList<TDocumentoNFSe> documentos = DocumentosDoArquivo(arquivo);
-    ASSERT_EQ(documentos.size(), 1);
-    EXPECT_EQ(documentos[0].Elemento, nullptr);
-    EXPECT_EQ(documentos[0].Parse, nullptr);
-    EXPECT_EQ(lidos(documentos), QStringList{QStringLiteral("7|0|")});
+    arquivo.replace("RAZAO_DO_TOMADOR", "&r;");
+    arquivo.replace(kDeclaracao, kDeclaracao + "<!DOCTYPE CompNfse [<!ENTITY r \"Tomador Entidade Ltda\">]>");
+    const QString esperado = QStringLiteral(
+        "o XML traz uma declaração <!DOCTYPE (<!DOCTYPE CompNfse [<!ENTITY r \"Tomador Entidade Ltda\">]>), que "
+        "nenhuma NFS-e traz: as entidades e os valores que ela define não seriam lidos, e as NFS-e dele não foram "
+        "importadas");
+    for (const QByteArray& a : {arquivo, Soap(QStringLiteral("GerarNfse"), arquivo, true)}) {
+        const auto [documentos, erro] = leOuMotivo([&] { return DocumentosDoArquivo(a); });
+        EXPECT_TRUE(documentos.isEmpty());
+        EXPECT_EQ(erro, esperado);
+    }
 }
 
 } // namespace
@@ -405,9 +410,14 @@ std::vector<CasoCorte> casosDeCorte() {
         // One document, or not a run of complete documents: the file whole.
         {"um_so", utf8 + "<a><b/></a>\n<!-- <c/> -->\n", {}},
         {"aninhado_com_o_mesmo_nome", "<a><a/><a></a></a>", {}},
-        {"segundo_cortado", "<a/><b><c/>", {}},
+        // A document that does not end runs to the next of its name, or to
+        // an XML declaration, or to the end.
+        {"segundo_cortado", "<a/><b><c/>", {"<a/>", "<b><c/>"}},
+        {"cortado_ate_o_proximo_do_seu_nome", "<a><b>x<a>y</a>\n<a/>", {"<a><b>x", "<a>y</a>", "<a/>"}},
+        {"cortado_ate_a_proxima_declaracao", utf8 + "<a><b>" + utf8 + "<c/>", {utf8 + "<a><b>", utf8 + "<c/>"}},
         {"texto_entre_os_documentos", "<a/>x<b/>", {}},
         {"fechamento_de_outro_nome", "<a></b><c/>", {}},
+        {"um_so_cortado", utf8 + "<a><b>", {}},
         {"declaracao_sem_documento_no_fim", "<a/><b/>" + utf8, {}},
         {"comentario_sem_fim", "<a/><!-- <b/>", {}},
         {"utf16", QByteArray("\xFF\xFE<\0a\0/\0>\0<\0b\0/\0>\0", 18), {}},
@@ -434,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, CorteNFSe, ::testing::ValuesIn(casosDeCorte()
 struct CasoRespostas {
     const char* nome;
     QByteArray arquivo;
-    QStringList respostas; // one line per answer, documents separated by ","
+    QStringList respostas; // one line per answer, documents separated by ","; "*" any text
     QString erro;          // "…*" a prefix
 };
 
@@ -489,6 +499,26 @@ std::vector<CasoRespostas> casosDeRespostas() {
     const QString bom = QStringLiteral("\uFEFF");
     const QString ilegivel = QStringLiteral(
         "o arquivo não pôde ser lido como XML (malformado, cortado ou aninhado demais): *Extra content*");
+    const auto quebrada = [](int linha) {
+        return QStringLiteral("começa na linha %1 e não pôde ser lido como XML (malformado ou cortado): *").arg(linha);
+    };
+    // Six CompNfse after one declaration, one a line, the fourth cut inside
+    // its taker.
+    QByteArray seisCompNfse = kDeclaracao + "\n";
+    QStringList seisLidas;
+    for (const char* n : {"91", "92", "93", "94", "95", "96"}) {
+        QString comp = CompNfse(numero(n));
+        if (QLatin1String(n) == QLatin1String("94")) {
+            comp.truncate(comp.indexOf(QStringLiteral("<Tomador>")) + 12);
+            seisLidas << QStringLiteral("!") + quebrada(5);
+        } else {
+            seisLidas << QString::fromLatin1(n) + QStringLiteral("|0|");
+        }
+        seisCompNfse += comp.toUtf8() + "\n";
+    }
+    const QString comDeclaracaoDeTipo =
+        gerar("82").replace(QStringLiteral("?><GerarNfseResposta"),
+                            QStringLiteral("?><!DOCTYPE GerarNfseResposta [<!ENTITY r \"T\">]><GerarNfseResposta"));
     return {
         {"vinte_gerar_nfse_resposta", seguidas(vinte), vinteLidas, {}},
         {"bom_antes_de_cada_resposta",
@@ -512,11 +542,24 @@ std::vector<CasoRespostas> casosDeRespostas() {
          {QStringLiteral("41|0|"), QStringLiteral("!") + erroMunicipal, QStringLiteral("43|0|")},
          {}},
         {"so_respostas_sem_nfse", seguidas({QString::fromUtf8(kErro), QString::fromUtf8(kRps)}), {}, erroMunicipal},
-        {"segunda_cortada", seguidas({gerar("51"), gerar("52").left(300)}), {}, ilegivel},
+        // A broken answer loses only itself, named by its line.
+        {"segunda_cortada",
+         seguidas({gerar("51"), gerar("52").left(300)}),
+         {QStringLiteral("51|0|"), QStringLiteral("!") + quebrada(2)},
+         {}},
         {"segunda_malformada",
          seguidas({gerar("51"), gerar("52").replace(QStringLiteral("<ListaNfse>"), QStringLiteral("<ListaNfse a>"))}),
-         {},
-         ilegivel},
+         {QStringLiteral("51|0|"), QStringLiteral("!") + quebrada(2)},
+         {}},
+        {"seis_comp_nfse_a_quarta_cortada", seisCompNfse, seisLidas, {}},
+        {"declaracao_de_tipo_numa_delas",
+         seguidas({gerar("81"), comDeclaracaoDeTipo, gerar("83")}),
+         {QStringLiteral("81|0|"),
+          QStringLiteral("!o XML traz uma declaração <!DOCTYPE (<!DOCTYPE GerarNfseResposta [<!ENTITY r \"T\">]>), "
+                         "que nenhuma NFS-e traz: as entidades e os valores que ela define não seriam lidos, e as "
+                         "NFS-e dele não foram importadas"),
+          QStringLiteral("83|0|")},
+         {}},
         {"texto_entre_as_respostas", seguidas({gerar("51"), gerar("52")}, "fim\n"), {}, ilegivel},
     };
 }
@@ -545,7 +588,10 @@ class RespostasNFSe : public ::testing::TestWithParam<CasoRespostas> {};
 TEST_P(RespostasNFSe, CadaUmaComoUmArquivo) {
     const CasoRespostas& c = GetParam();
     const auto [respostas, erro] = leOuMotivo([&] { return RespostasDoArquivo(c.arquivo); });
-    EXPECT_EQ(respostasLidas(respostas), c.respostas);
+    const QStringList lidas = respostasLidas(respostas);
+    ASSERT_EQ(lidas.size(), c.respostas.size()) << lidas.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < lidas.size(); ++i)
+        confereMensagem(lidas[i], c.respostas[i]);
     confereMensagem(erro, c.erro);
 }
 
