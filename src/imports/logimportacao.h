@@ -82,9 +82,6 @@ struct TContagemImportacao {
     int Lotes = 0;
     int NFeDosLotes = 0;
     int NFeNaoImportadas = 0;
-    // The NF-e of the file of several in which the walk stopped that it did
-    // not reach (counted among no other figure).
-    int NFeNaoLidas = 0;
     // The issued imports' files of the tax authority's answers voiding
     // numbers that stored a number (ArquivosInutilizacao), and the numbers
     // of such answers: stored, found stored already as voided, and left
@@ -93,6 +90,9 @@ struct TContagemImportacao {
     int InutilizadosGravados = 0;
     int InutilizadosRepetidos = 0;
     int InutilizadosDeixados = 0;
+    // The NF-e of the file of several in which the walk stopped that it did
+    // not reach (counted among no other figure).
+    int NFeNaoLidas = 0;
 };
 
 // The NFS-e import's end text with its counts: "<fim>: 2 documentos

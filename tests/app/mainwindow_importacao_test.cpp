@@ -94,7 +94,8 @@ TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
                                   "documentos gravados, 0 já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
-                                         "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")});
+                                         "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados") +
+                          apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QStringLiteral("/xml/notas")});
     EXPECT_EQ(linhas(), 2);
     EXPECT_EQ(w.PageControl1->currentIndex(), 0);
@@ -122,13 +123,6 @@ TEST_F(JanelaImportacao, DialogosAbremNaPastaDeCadaImportacao) {
         EXPECT_EQ(ScriptedUI::current().fileDialogFolders, c.pastas);
         LiberaProgramaEJanelas();
     }
-}
-
-// The end box's line of where the program keeps its log files.
-QString linhaDoLog(const QString& pastaDoPrograma) {
-    return QStringLiteral("\nAs mensagens ficam guardadas também no log do programa, na pasta ") +
-           QDir::toNativeSeparators(pastaDoPrograma + QStringLiteral("/Log")) +
-           QStringLiteral(" (um arquivo por dia).");
 }
 
 // A file of four NF-e advances the gauge after each NF-e and lets the window
@@ -162,8 +156,8 @@ TEST_F(JanelaImportacao, ArquivoDeVariasNFeAvancaOGaugeEAtendeSair) {
         };
         ui.files = {xmls.filePath(QStringLiteral("lote.xml"))};
         w.cxButton1->click();
-        EXPECT_EQ(ui.texts(),
-                  (QStringList{TF_sped_fsical::PerguntaSairDuranteImportacao(), fim + linhaDoLog(pasta.path())}));
+        EXPECT_EQ(ui.texts(), (QStringList{TF_sped_fsical::PerguntaSairDuranteImportacao(),
+                                           fim + apptest::LinhaDoLog(pasta.path())}));
         EXPECT_EQ(ui.openBoxes(), 0);
     }
     EXPECT_EQ(maximo, 4);
@@ -196,10 +190,10 @@ TEST_F(JanelaImportacao, CadaImportacaoGuardadaNoLogDoDia) {
     EXPECT_EQ(ScriptedUI::current().texts(),
               (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
                                           "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados") +
-                               linhaDoLog(pasta.path()),
+                               apptest::LinhaDoLog(pasta.path()),
                            QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
                                           "pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados") +
-                               linhaDoLog(pasta.path())}));
+                               apptest::LinhaDoLog(pasta.path())}));
 }
 
 TEST_F(JanelaImportacao, SaidaRecusadaMostraAbaDeMensagensSemCaixa) {
@@ -307,9 +301,11 @@ TEST_F(JanelaImportacao, PastasDeDemonstracao) {
     EXPECT_EQ(ScriptedUI::current().texts(),
               (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 4 arquivos na "
                                           "pasta: 3 documentos gravados, 0 já gravados, 1 NF-e recebida cancelada "
-                                          "ou denegada, 0 arquivos não importados"),
+                                          "ou denegada, 0 arquivos não importados") +
+                               apptest::LinhaDoLog(pasta.path()),
                            QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 5 arquivos na "
-                                          "pasta: 5 documentos gravados, 0 já gravados, 0 arquivos não importados")}));
+                                          "pasta: 5 documentos gravados, 0 já gravados, 0 arquivos não importados") +
+                               apptest::LinhaDoLog(pasta.path())}));
     const QString captura = qEnvironmentVariable("QUORIX_CAPTURA");
     if (!captura.isEmpty()) {
         w.resize(1000, 640);
@@ -336,7 +332,8 @@ TEST_F(JanelaImportacao, ConexaoDerrubadaReabreNoProximoComando) {
     w.cxButton1->click();
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 1 arquivo na pasta: "
-                                         "1 documento gravado, 0 já gravados, 0 arquivos não importados")});
+                                         "1 documento gravado, 0 já gravados, 0 arquivos não importados") +
+                          apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(linhas(), 1);
     EXPECT_NE(DM->conecta.ExecSQLScalar(atual).toLongLong(), antes);
 }

@@ -138,7 +138,8 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
                                   "já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos "
-                                         "gravados, 0 já gravados, 0 arquivos não importados")});
+                                         "gravados, 0 já gravados, 0 arquivos não importados") +
+                          apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_EQ(nfse(), (QStringList{
@@ -256,7 +257,8 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
                           : QStringList{"Arquivo gravado em: " + arquivo + naCaixa + "\n\nA geração registrou " +
                                         quantos + " na aba Mensagens: " +
                                         (avisos == 1 ? QStringLiteral("confira-o") : QStringLiteral("confira-os")) +
-                                        " antes de transmitir o arquivo."});
+                                        " antes de transmitir o arquivo." +
+                                        apptest::LinhaDoLog(pasta.path(), QStringLiteral("\n\n"))});
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
 
@@ -335,7 +337,8 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
               QStringList{"Arquivo gravado em: " + arquivo + citados + "\n\nA geração registrou " + quantos +
                           " na aba Mensagens (os 3 acima e mais " + QString::number(avisos.size() - 3) +
                           "): confira-os antes de transmitir o arquivo.\n\nO arquivo está na pasta " +
-                          pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "."});
+                          pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "." +
+                          apptest::LinhaDoLog(pasta.path(), QStringLiteral("\n\n"))});
     EXPECT_EQ(dialogos.abaNasCaixas, QList<int>{2});
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     EXPECT_TRUE(todosLigados(w));
@@ -538,7 +541,7 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
             };
             ui.files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml")};
             w.Btn_ImportaNfse->click();
-            EXPECT_EQ(ui.texts(), (QStringList{pergunta, c.fim + c.complemento}));
+            EXPECT_EQ(ui.texts(), (QStringList{pergunta, c.fim + c.complemento + apptest::LinhaDoLog(pasta.path())}));
             ASSERT_FALSE(ui.messages.empty());
             EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::YesNo);
             EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Question);

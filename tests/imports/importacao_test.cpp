@@ -456,11 +456,12 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     }
     EXPECT_EQ(resultado, c.resultado);
     EXPECT_EQ(log.textos(), c.linhas);
-    // each file not imported is named once, unread or of events that applied nothing
+    // each file not imported is named once, unread, of events that applied nothing or the refused one the
+    // walk stopped at
     EXPECT_EQ(importacao.Ignorados(),
               c.linhas
                   .filter(QRegularExpression(QStringLiteral("^[-:] (Erro na leitura do arquivo |Arquivo .* não "
-                                                            "aplicado: )")))
+                                                            "aplicado: |A importação parou no arquivo )")))
                   .size());
     EXPECT_EQ(ui.texts(), c.mensagens);
     EXPECT_EQ(linhasGravadas(banco), c.linhasGravadas);
