@@ -356,8 +356,9 @@ private:
             throw platform::Exception(texto);
         }
     }
+    void contaLoteParado(int alcancadas);
     TResultadoImportacao termina();
-    TResultadoImportacao interrompe(const QString& ultimo);
+    TResultadoImportacao interrompe(const QString& depois, const QString& seguintes);
     TResultadoImportacao semMemoria();
     TResultadoImportacao semConexao(const QString& nome);
     TResultadoImportacao paraComErro(const QString& motivo,
@@ -375,6 +376,10 @@ private:
     std::optional<TTravaDocumentos> m_trava;
     int m_avisos = 0;      // lines that only inform
     bool m_noLote = false; // the file being stored holds several NF-e
+    int m_arquivos = 0;    // the folder's files
+    int m_indice = 0;      // the file being stored, from 0
+    int m_documentos = 0;  // the NF-e of that file while they are stored, else 0
+    int m_documento = 0;   // the NF-e being stored, from 0
     std::vector<TArquivoEventos> m_arquivosEventos;
     // In the order met; applied from m_aplicadas on once every file is
     // stored, or before the walk ends otherwise.
@@ -424,9 +429,12 @@ TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
         nfe::TNFeComponente componente;
         componente.NotasFiscais.DefineLeitura(nfe::TNotasFiscais::TLeitura::UmPorVez);
         QString anterior;
-        for (const QString& nome : arquivos) {
+        m_arquivos = static_cast<int>(arquivos.size());
+        for (m_indice = 0; m_indice < m_arquivos; ++m_indice) {
+            const QString& nome = arquivos[m_indice];
             if (!anterior.isEmpty() && m_log.ParadaPedida())
-                return interrompe(anterior);
+                return interrompe(QStringLiteral("do arquivo ") + anterior,
+                                  QStringLiteral("os arquivos seguintes não foram lidos"));
             m_atual = nome;
             m_log.ProcessaEventos();
             if (auto fim = importaArquivo(componente.NotasFiscais, dir.filePath(nome), nome))
@@ -490,16 +498,29 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
     guardaEventos(conteudo.eventos, nome, conteudo.chaves, -1);
     const int documentos = notas.Documentos();
     m_noLote = documentos > 1;
-    for (int i = 0; i < documentos; ++i) {
-        if (auto fim = importaDocumento(*notas.LeDocumento(i), nome))
+    m_documentos = documentos;
+    // The gauge advances once per NF-e, and the window answers between them.
+    if (m_noLote)
+        m_log.AmpliaProgresso(documentos - 1);
+    for (m_documento = 0; m_documento < documentos; ++m_documento) {
+        if (auto fim = importaDocumento(*notas.LeDocumento(m_documento), nome))
             return fim;
-        if (m_noLote) {
-            // the file is one of Lotes from its first NF-e counted
-            if (i == 0)
-                ++m_c.Lotes;
-            ++m_c.NFeDosLotes;
-        }
+        if (!m_noLote)
+            continue;
+        // the file is one of Lotes from its first NF-e counted
+        if (m_documento == 0)
+            ++m_c.Lotes;
+        ++m_c.NFeDosLotes;
+        if (m_documento + 1 == documentos)
+            break;
+        m_log.AvancaProgresso();
+        m_log.ProcessaEventos();
+        if (m_log.ParadaPedida())
+            return interrompe(
+                QStringLiteral("da NF-e %1 de %2 do arquivo %3").arg(m_documento + 1).arg(documentos).arg(nome),
+                QStringLiteral("as NF-e seguintes do arquivo e os arquivos seguintes não foram lidos"));
     }
+    m_documentos = 0;
     return std::nullopt;
 }
 
@@ -825,11 +846,52 @@ void TPasseioNFe::aplicaPendentes() {
     }
 }
 
-// A refused document ends the walk, the cancellations read before it applied.
+// A refused document ends the walk, the cancellations read before it applied:
+// why, the file and the NF-e's place in it, the log check, the end line with
+// the counts (the refused NF-e among those not imported) and what was left
+// unread. No box follows.
 TResultadoImportacao TPasseioNFe::recusa(const QString& texto) {
     aplicaPendentes();
-    encerraComErro(texto);
+    m_guarda.Solta();
+    m_log.EscondeProgresso();
+    Registra(m_log, m_sep, texto);
+    if (m_noLote) {
+        Registra(m_log, m_sep,
+                 QStringLiteral("A importação parou na NF-e %1 de %2 do arquivo %3, que não foi gravada.")
+                     .arg(m_documento + 1)
+                     .arg(m_documentos)
+                     .arg(m_atual));
+        if (m_documento == 0)
+            ++m_c.Lotes;
+        ++m_c.NFeDosLotes;
+        ++m_c.NFeNaoImportadas;
+        contaLoteParado(m_documento + 1);
+    } else {
+        Registra(m_log, m_sep, QStringLiteral("A importação parou no arquivo %1, que não foi gravado.").arg(m_atual));
+        ++m_c.Ignorados;
+    }
+    TemErro(m_log);
+    Registra(m_log, m_sep, FimComArquivos(LinhaEncerrada(NomeDoProcesso(TImportacaoNFe::LinhaInicial(m_tipo))), m_c));
+    QStringList resto;
+    if (const int nfe = m_c.NFeNaoLidas; nfe > 0)
+        resto << (nfe == 1 ? QStringLiteral("a NF-e seguinte do arquivo %1").arg(m_atual)
+                           : QStringLiteral("as %1 NF-e seguintes do arquivo %2").arg(nfe).arg(m_atual));
+    if (const int arquivos = m_arquivos - m_indice - 1; arquivos > 0)
+        resto << (arquivos == 1 ? QStringLiteral("o arquivo seguinte da pasta")
+                                : QStringLiteral("os %1 arquivos seguintes da pasta").arg(arquivos));
+    if (!resto.isEmpty())
+        Registra(m_log, m_sep,
+                 QStringLiteral("O resto não foi lido: %1. Corrija o arquivo %2 ou tire-o da pasta e importe a pasta "
+                                "de novo (os já gravados não se repetem).")
+                     .arg(resto.join(QStringLiteral(" e ")), m_atual));
     return TResultadoImportacao::Recusada;
+}
+
+// The walk stopped inside a file of several NF-e after `alcancadas` of them:
+// the others are counted as not reached.
+void TPasseioNFe::contaLoteParado(int alcancadas) {
+    if (m_noLote && m_documentos > 0 && alcancadas > 0)
+        m_c.NFeNaoLidas = m_documentos - alcancadas;
 }
 
 // Ends the walk at a refused document or a database error: the gauge hidden,
@@ -857,14 +919,16 @@ TResultadoImportacao TPasseioNFe::termina() {
     return resultado;
 }
 
-// The user asked to stop: the walk ends after `ultimo`, the file it stored
-// last, and keeps what it stored.
-TResultadoImportacao TPasseioNFe::interrompe(const QString& ultimo) {
+// The user asked to stop: the walk ends after `depois` (the file it stored
+// last, or the NF-e of a file of several), keeps what it stored and says
+// what it did not read (`seguintes`).
+TResultadoImportacao TPasseioNFe::interrompe(const QString& depois, const QString& seguintes) {
     aplicaPendentes();
+    contaLoteParado(m_documento + 1);
     Registra(m_log, m_sep,
-             QStringLiteral("Importação interrompida a pedido do usuário depois do arquivo %1: os arquivos seguintes "
-                            "não foram lidos. Importe a pasta de novo para continuar (os já gravados não se repetem).")
-                 .arg(ultimo));
+             QStringLiteral("Importação interrompida a pedido do usuário depois %1: %2. Importe a pasta de novo para "
+                            "continuar (os já gravados não se repetem).")
+                 .arg(depois, seguintes));
     m_log.MostraAbaMensagens();
     fecha(TResultadoImportacao::Parada);
     return TResultadoImportacao::Parada;
@@ -902,6 +966,7 @@ TResultadoImportacao TPasseioNFe::semConexao(const QString& nome) {
 // A walk that cannot go on: why (after `prefixo`), the log check, the end
 // line "com erros" with the counts, and why again in the box.
 TResultadoImportacao TPasseioNFe::paraComErro(const QString& motivo, const QString& prefixo) {
+    contaLoteParado(m_documento);
     Registra(m_log, m_sep, prefixo + motivo);
     TemErro(m_log);
     fecha(TResultadoImportacao::Interrompida, QStringLiteral("\n") + motivo);
@@ -1002,7 +1067,7 @@ TResultadoImportacao TImportacaoNFe::ImportaPasta(TTipoImportacao tipo, const TL
     }
     // The walk, and the store's lock with it, is gone: the box may wait.
     if (!caixa.isEmpty())
-        platform::ShowMessage(caixa);
+        platform::ShowMessage(caixa + platform::FrasePastaDoLog(m_log.PastaDoLog(), QStringLiteral("\n")));
     return resultado;
 }
 

@@ -27,9 +27,9 @@ enum class TResultadoImportacao {
     Cancelada,    // the file dialog was cancelled
     Sucesso,      // the whole folder was walked, end line and message shown
     ComErros,     // walked, but the log check found errors (files passed over among them)
-    Recusada,     // a document of the wrong direction or without authorisation
+    Recusada,     // a document of the wrong direction or without authorisation: the walk stopped, no box
     Interrompida, // out of memory or of connection: the walk stopped, with its end line and message
-    Parada,       // the user asked it to stop: it did after a file, with its end line and message
+    Parada,       // the user asked it to stop: it did after a file or an NF-e, with its end line and message
 };
 
 // Status of a document from its protocol's cStat: 100 and 150 "AUTORIZADA",
@@ -137,7 +137,16 @@ inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
 // cancellation beside it read into it), a duplicate or a conflict judged
 // for it alone and a refused one named with its number and the file ("NF-e
 // nº ... do arquivo ... não importada"), until one of the wrong direction or
-// without authorisation ends the walk after those before it. A file without
+// without authorisation ends the walk after those before it. Between its
+// NF-e the gauge advances (its end moved one step per NF-e) and the window's
+// events run; a stop asked then ends the walk after the NF-e stored (Parada).
+// A walk that stops inside such a file counts the NF-e it reached of those
+// the file holds (TContagemImportacao::NFeNaoLidas). A document of the wrong
+// direction or without authorisation (Recusada) logs its line, its place
+// ("A importação parou na NF-e 3 de 4 do arquivo a.xml ..." or "... no
+// arquivo a.xml ..."), the log check, the end line of a refused command with
+// the counts (the document among those not imported) and what was left
+// unread ("O resto não foi lido: ..."); no box follows. A file without
 // NF-e holding the tax authority's answers voiding numbers
 // (nfe::TInutilizacaoNFe) is read by the issued imports only (the received
 // one passes it over by name): each answer that FaixaInutilizada takes

@@ -448,7 +448,7 @@ TResultadoImportacaoNFSe TImportacaoNFSe::ImportaPasta(const TLojaImportacao& lo
     }
     // The walk, and the store's lock with it, is gone: the box may wait.
     if (!caixa.isEmpty())
-        platform::ShowMessage(caixa);
+        platform::ShowMessage(caixa + platform::FrasePastaDoLog(m_log.PastaDoLog(), QStringLiteral("\n")));
     return resultado;
 }
 

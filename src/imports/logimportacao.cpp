@@ -70,9 +70,13 @@ QString FimComArquivos(const QString& fim, const TContagemImportacao& c) {
     QString arquivosDaPasta = c.NaPasta > contados
                                   ? QStringLiteral("%1 de %2 arquivos da pasta lidos").arg(contados).arg(c.NaPasta)
                                   : quantos(contados, "arquivo na pasta", "arquivos na pasta");
-    if (c.Lotes > 0)
-        arquivosDaPasta += c.Lotes == contados ? QStringLiteral(" (%1 NF-e)").arg(c.NFeDosLotes)
-                                               : QStringLiteral(" (%1 com %2 NF-e)").arg(c.Lotes).arg(c.NFeDosLotes);
+    if (c.Lotes > 0) {
+        const QString nfe = c.NFeNaoLidas > 0
+                                ? QStringLiteral("%1 de %2").arg(c.NFeDosLotes).arg(c.NFeDosLotes + c.NFeNaoLidas)
+                                : QString::number(c.NFeDosLotes);
+        arquivosDaPasta += c.Lotes == contados ? QStringLiteral(" (%1 NF-e)").arg(nfe)
+                                               : QStringLiteral(" (%1 com %2 NF-e)").arg(c.Lotes).arg(nfe);
+    }
     QStringList arquivos{quantos(c.Gravados, "documento gravado", "documentos gravados"),
                          quantos(c.Repetidos, "já gravado", "já gravados")};
     if (c.ArquivosEventos > 0)

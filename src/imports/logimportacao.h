@@ -19,6 +19,9 @@ public:
     virtual void MostraAbaMensagens() = 0;
 
     virtual void MostraProgresso(int maximo) = 0; // shown at position 0
+    // The gauge's end moved `mais` steps further, its position kept (a file
+    // of several documents advances it once per document).
+    virtual void AmpliaProgresso(int mais) = 0;
     virtual void AvancaProgresso() = 0;
     virtual void EscondeProgresso() = 0;
     virtual void ProcessaEventos() = 0;
@@ -27,6 +30,10 @@ public:
     // storing ("Sair" while it runs): the walk ends there, says what it
     // stored and keeps it.
     virtual bool ParadaPedida() const { return false; }
+
+    // The folder of the dated file that keeps every line as well
+    // (platform::TAcompanhamento::PastaDoLog); empty: none.
+    virtual QString PastaDoLog() const { return {}; }
 };
 
 // A log line: the current date and time as a Brazilian user reads them
@@ -83,6 +90,9 @@ struct TContagemImportacao {
     int InutilizadosGravados = 0;
     int InutilizadosRepetidos = 0;
     int InutilizadosDeixados = 0;
+    // The NF-e of the file of several in which the walk stopped that it did
+    // not reach (counted among no other figure).
+    int NFeNaoLidas = 0;
 };
 
 // The NFS-e import's end text with its counts: "<fim>: 2 documentos
@@ -113,7 +123,9 @@ QString FimComContagem(const QString& fim, const TContagemImportacao& contagem);
 // "4 arquivos na pasta (1 com 50 NF-e): 52 documentos gravados, ..., 1
 // arquivo não importado" (the three other files and the 50 NF-e); only such
 // a file's NF-e are "NF-e não importadas" (a file of several refused whole
-// is one file not imported). The cancellations (stored rows set to
+// is one file not imported). A walk that stopped inside such a file counts
+// the NF-e it reached of those the files hold: "1 arquivo na pasta (65928 de
+// 150000 NF-e)", "4 arquivos na pasta (2 com 52 de 54 NF-e)". The cancellations (stored rows set to
 // "CANCELADA") and the events not applied are no files. A file of answers
 // voiding numbers that stored a number is "1 arquivo de inutilização
 // gravado" (one that stored none, its numbers all stored already as voided,

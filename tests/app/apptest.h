@@ -7,12 +7,21 @@
 #include "support/testdb.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace apptest {
+
+// The end box's sentence of where the program keeps its log files (the
+// folder "Log" of `pastaDoPrograma`), after `antes`.
+inline QString LinhaDoLog(const QString& pastaDoPrograma, const QString& antes = QStringLiteral("\n")) {
+    return antes + QStringLiteral("As mensagens ficam guardadas também no log do programa, na pasta ") +
+           QDir::toNativeSeparators(pastaDoPrograma + QStringLiteral("/Log")) +
+           QStringLiteral(" (um arquivo por dia).");
+}
 
 // A throwaway back-office database, a program folder of its own and the
 // settings that point the data module at that database.

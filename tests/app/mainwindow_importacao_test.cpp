@@ -8,11 +8,14 @@
 #include "app/inicializacao.h"
 #include "app/tf_sped_fsical.h"
 #include "imports/nfeteste.h"
+#include "uicomsair.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -91,7 +94,8 @@ TEST_F(JanelaImportacao, EntradaPeloBotaoComandosDesligadosDuranteAImportacao) {
                                   "documentos gravados, 0 já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
-                                         "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados")});
+                                         "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados") +
+                          apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QStringLiteral("/xml/notas")});
     EXPECT_EQ(linhas(), 2);
     EXPECT_EQ(w.PageControl1->currentIndex(), 0);
@@ -121,16 +125,90 @@ TEST_F(JanelaImportacao, DialogosAbremNaPastaDeCadaImportacao) {
     }
 }
 
+// A file of four NF-e advances the gauge after each NF-e and lets the window
+// run its events between them: "Sair", clicked once the first NF-e is
+// stored, opens the question at once, and "Sim" stops the import after the
+// NF-e stored when it came (the second); the two stay, the log and the end
+// box count them of the file's four, and the window closes.
+TEST_F(JanelaImportacao, ArquivoDeVariasNFeAvancaOGaugeEAtendeSair) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    w.show();
+    std::vector<QByteArray> notas;
+    for (int n = 1; n <= 4; ++n)
+        notas.push_back(modelos.monta(nfeteste::Documento{55, 1, n}));
+    nfeteste::grava(xmls.filePath(QStringLiteral("lote.xml")), nfeteste::emLote(notas));
+    const QString fim = QStringLiteral("Processo interrompido...XMLs entrada importado em parte: 1 arquivo na pasta (2 "
+                                       "de 4 NF-e): 2 documentos gravados, 0 já gravados, 0 arquivos não importados");
+    QList<int> posicoes; // the gauge's position at each pass through the window's events
+    int maximo = 0;
+    int gravadasAoPerguntar = -1;
+    {
+        apptest::UIComSair ui({}, 0);
+        ui.answers = {platform::UserInterface::Answer::Yes};
+        ui.aCadaPassagem = [&](int) {
+            posicoes << w.Gauge1->value();
+            maximo = std::max(maximo, w.Gauge1->maximum());
+            if (w.Gauge1->value() == 1 && gravadasAoPerguntar < 0) {
+                w.Button_Sair->click();
+                gravadasAoPerguntar = linhas();
+            }
+        };
+        ui.files = {xmls.filePath(QStringLiteral("lote.xml"))};
+        w.cxButton1->click();
+        EXPECT_EQ(ui.texts(), (QStringList{TF_sped_fsical::PerguntaSairDuranteImportacao(),
+                                           fim + apptest::LinhaDoLog(pasta.path())}));
+        EXPECT_EQ(ui.openBoxes(), 0);
+    }
+    EXPECT_EQ(maximo, 4);
+    EXPECT_TRUE(posicoes.contains(1) && posicoes.contains(2));
+    EXPECT_EQ(gravadasAoPerguntar, 1);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(log().last(), QStringLiteral(": ") + fim);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Every line the window is given is also appended to the day's log file in
+// the program's folder: two imports leave both runs in the file, while the
+// window's list shows the last run alone, and the end box names the folder.
+TEST_F(JanelaImportacao, CadaImportacaoGuardadaNoLogDoDia) {
+    ASSERT_TRUE(CriaProgramaEJanelas(config));
+    TF_sped_fsical& w = *F_sped_fsical;
+    gravaDocumentos({nfeteste::Documento{}, nfeteste::Documento{55, 1, 2}});
+    w.cxButton1->click();
+    const QString primeira = w.MemoLog->toPlainText();
+    ScriptedUI::current().files.push_back(xmls.filePath(QStringLiteral("nota0.xml")));
+    w.cxButton1->click();
+    const QString segunda = w.MemoLog->toPlainText();
+    EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de entrada",
+                                  ": Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na pasta: 0 "
+                                  "documentos gravados, 2 já gravados, 0 arquivos não importados"}));
+    QFile arquivo(pasta.filePath(QStringLiteral("Log/mensagens_") +
+                                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()), primeira + QLatin1Char('\n') + segunda + QLatin1Char('\n'));
+    EXPECT_EQ(ScriptedUI::current().texts(),
+              (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
+                                          "pasta: 2 documentos gravados, 0 já gravados, 0 arquivos não importados") +
+                               apptest::LinhaDoLog(pasta.path()),
+                           QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 2 arquivos na "
+                                          "pasta: 0 documentos gravados, 2 já gravados, 0 arquivos não importados") +
+                               apptest::LinhaDoLog(pasta.path())}));
+}
+
 TEST_F(JanelaImportacao, SaidaRecusadaMostraAbaDeMensagensSemCaixa) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
     const nfeteste::Documento recebida; // issued by a supplier to the store
     gravaDocumentos({recebida});
     w.cxButton2->click();
-    EXPECT_EQ(log(), (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de saída",
-                                  ": Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: " +
-                                      nfeteste::chave(recebida),
-                                  "-Processo concluido com erros"}));
+    EXPECT_EQ(
+        log(),
+        (QStringList{": Processo iniciado... SPED ICMS/IPI importação XMLs de saída",
+                     ": Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: " + nfeteste::chave(recebida),
+                     ": A importação parou no arquivo nota0.xml, que não foi gravado.", "-Processo concluido com erros",
+                     ": Processo encerrado com erros... SPED ICMS/IPI importação XMLs de saída: 1 arquivo "
+                     "na pasta: 0 documentos gravados, 0 já gravados, 1 arquivo não importado"}));
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     EXPECT_FALSE(w.Gauge1->isVisibleTo(&w));
@@ -223,9 +301,11 @@ TEST_F(JanelaImportacao, PastasDeDemonstracao) {
     EXPECT_EQ(ScriptedUI::current().texts(),
               (QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 4 arquivos na "
                                           "pasta: 3 documentos gravados, 0 já gravados, 1 NF-e recebida cancelada "
-                                          "ou denegada, 0 arquivos não importados"),
+                                          "ou denegada, 0 arquivos não importados") +
+                               apptest::LinhaDoLog(pasta.path()),
                            QStringLiteral("Processo concluido...XMLs de Saída importado com sucesso: 5 arquivos na "
-                                          "pasta: 5 documentos gravados, 0 já gravados, 0 arquivos não importados")}));
+                                          "pasta: 5 documentos gravados, 0 já gravados, 0 arquivos não importados") +
+                               apptest::LinhaDoLog(pasta.path())}));
     const QString captura = qEnvironmentVariable("QUORIX_CAPTURA");
     if (!captura.isEmpty()) {
         w.resize(1000, 640);
@@ -252,7 +332,8 @@ TEST_F(JanelaImportacao, ConexaoDerrubadaReabreNoProximoComando) {
     w.cxButton1->click();
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs entrada importado com sucesso: 1 arquivo na pasta: "
-                                         "1 documento gravado, 0 já gravados, 0 arquivos não importados")});
+                                         "1 documento gravado, 0 já gravados, 0 arquivos não importados") +
+                          apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(linhas(), 1);
     EXPECT_NE(DM->conecta.ExecSQLScalar(atual).toLongLong(), antes);
 }

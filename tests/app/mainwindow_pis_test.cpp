@@ -15,6 +15,7 @@
 #include "registers/janelas/tf_empresa.h"
 #include "support/arquivosgerados.h"
 #include "support/arquivosped.h"
+#include "uicomsair.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,7 +138,8 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
                                   "já gravados, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos "
-                                         "gravados, 0 já gravados, 0 arquivos não importados")});
+                                         "gravados, 0 já gravados, 0 arquivos não importados") +
+                          apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_EQ(nfse(), (QStringList{
@@ -255,7 +257,8 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
                           : QStringList{"Arquivo gravado em: " + arquivo + naCaixa + "\n\nA geração registrou " +
                                         quantos + " na aba Mensagens: " +
                                         (avisos == 1 ? QStringLiteral("confira-o") : QStringLiteral("confira-os")) +
-                                        " antes de transmitir o arquivo."});
+                                        " antes de transmitir o arquivo." +
+                                        apptest::LinhaDoLog(pasta.path(), QStringLiteral("\n\n"))});
     EXPECT_EQ(ScriptedUI::current().openedFolders, QStringList{pastaSaida});
 }
 
@@ -335,7 +338,8 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
               QStringList{"Arquivo gravado em: " + arquivo + citados + "\n\nA geração registrou " + quantos +
                           " na aba Mensagens (os 3 acima e mais " + QString::number(avisos.size() - 3) +
                           "): confira-os antes de transmitir o arquivo.\n\nO arquivo está na pasta " +
-                          pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "."});
+                          pasta.filePath(QStringLiteral("SPED/PIS_COFINS")) + "." +
+                          apptest::LinhaDoLog(pasta.path(), QStringLiteral("\n\n"))});
     EXPECT_EQ(dialogos.abaNasCaixas, QList<int>{2});
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
     EXPECT_TRUE(todosLigados(w));
@@ -420,55 +424,7 @@ TEST_F(JanelaPis, EscolhaRecusadaEncerraOLogEMantemOArquivoDoMes) {
 
 namespace {
 
-// The test's answers, with `acao` run at the end of the `chamada`-th pass of
-// a running command through its window messages (before each NFS-e file, or
-// between the generation's rows), as a click on "Sair" would come, and
-// `aCadaPassagem` at the end of every pass. `aoTerminar` runs when the
-// command, done, shows its end box or its folder.
-class UIComSair : public ScriptedUI {
-public:
-    UIComSair(std::function<void()> acao, int chamada)
-        : m_anterior(&platform::UI()), m_acao(std::move(acao)), m_chamada(chamada) {
-        platform::SetUI(this);
-        QGuiApplication::setQuitOnLastWindowClosed(false); // the test program goes on
-    }
-    ~UIComSair() override {
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        platform::SetUI(m_anterior);
-    }
-    void processEvents() override {
-        ScriptedUI::processEvents();
-        ++m_chamadas;
-        if (m_chamadas == m_chamada && m_acao)
-            m_acao();
-        if (aCadaPassagem)
-            aCadaPassagem(m_chamadas);
-    }
-    Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
-        if (aoTerminar)
-            std::exchange(aoTerminar, {})();
-        return ScriptedUI::messageBox(text, caption, icon, buttons);
-    }
-    void showMessage(const QString& text) override {
-        if (aoTerminar)
-            std::exchange(aoTerminar, {})();
-        ScriptedUI::showMessage(text);
-    }
-    bool openFolder(const QString& folder) override {
-        if (aoTerminar)
-            std::exchange(aoTerminar, {})();
-        return ScriptedUI::openFolder(folder);
-    }
-
-    std::function<void(int)> aCadaPassagem;
-    std::function<void()> aoTerminar;
-
-private:
-    platform::UserInterface* m_anterior;
-    std::function<void()> m_acao;
-    int m_chamada;
-    int m_chamadas = 0;
-};
+using apptest::UIComSair;
 
 // Whether a second station (another connection to the same database) takes
 // the lock of store 1 now; it lets go at once.
@@ -586,7 +542,7 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
             };
             ui.files = {kDemo + QStringLiteral("nfse/NFSe-000000101.xml")};
             w.Btn_ImportaNfse->click();
-            EXPECT_EQ(ui.texts(), (QStringList{pergunta, c.fim + c.complemento}));
+            EXPECT_EQ(ui.texts(), (QStringList{pergunta, c.fim + c.complemento + apptest::LinhaDoLog(pasta.path())}));
             ASSERT_FALSE(ui.messages.empty());
             EXPECT_EQ(ui.messages[0].buttons, platform::UserInterface::Buttons::YesNo);
             EXPECT_EQ(ui.messages[0].icon, platform::UserInterface::Icon::Question);

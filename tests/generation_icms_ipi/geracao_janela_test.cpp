@@ -40,9 +40,10 @@ protected:
         return icms_ipi::TGeracaoICMSIPI::AvisoLeiaute(QStringLiteral("017 - A partir de 01/01/2023"),
                                                        QDate(2024, 1, 1));
     }
-    static QString caixaComAviso(const QString& arquivo) {
+    QString caixaComAviso(const QString& arquivo) const {
         return QStringLiteral("Arquivo gravado em: ") + arquivo + QStringLiteral("\n\n") + avisoJaneiro() +
-               QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens.");
+               QStringLiteral("\n\nA geração registrou 1 aviso na aba Mensagens.") +
+               apptest::LinhaDoLog(pasta.path(), QStringLiteral("\n\n"));
     }
 };
 
@@ -94,7 +95,8 @@ TEST_F(JanelaGeracao, FolderThatCannotBeOpenedShowsWhereTheFileIs) {
     EXPECT_EQ(ScriptedUI::current().texts(),
               QStringList{QStringLiteral("Arquivo gravado em: ") + arquivo +
                           QStringLiteral("\n\nO arquivo está na pasta ") +
-                          pasta.filePath(QStringLiteral("SPED/ICMS_IPI")) + QStringLiteral(".")});
+                          pasta.filePath(QStringLiteral("SPED/ICMS_IPI")) + QStringLiteral(".") +
+                          apptest::LinhaDoLog(pasta.path(), QStringLiteral("\n\n"))});
     ASSERT_EQ(log().size(), 3);
     EXPECT_TRUE(log().last().endsWith(QStringLiteral("- Arquivo gravado em: ") + arquivo))
         << log().last().toStdString();

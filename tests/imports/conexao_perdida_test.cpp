@@ -658,40 +658,68 @@ const TCasoErro kCasosErro[] = {
 INSTANTIATE_TEST_SUITE_P(Erros, ErroQueEncerraAConexao, testing::ValuesIn(kCasosErro),
                          [](const testing::TestParamInfo<TCasoErro>& i) { return std::string(i.param.nome); });
 
-// Another attachment ends the import's after its second of four files
-// ("connection shutdown"): the same message and counts, and the folder
-// imported again on a working connection stores the rest.
+// Another attachment ends the import's after its second of four NF-e
+// ("connection shutdown"), of four files or of one file of four: the same
+// message, the counts (the files read of the folder's; the NF-e reached of
+// those the file holds), and the folder imported again on a working
+// connection stores the rest.
 TEST_F(ConexaoPerdida, FirebirdAnexoEncerradoEncerraAImportacao) {
-    testsupport::FirebirdTestDb banco;
-    gravaNotas(pasta, 4);
-    const QString nome = QStringLiteral("conexao_perdida_fb");
-    {
-        QSqlDatabase vitima = QSqlDatabase::cloneDatabase(banco.db(), nome);
-        ASSERT_TRUE(vitima.open());
-        const QVariant anexo = [&] {
-            QSqlQuery q(vitima);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next());
-            return q.value(0);
-        }();
-        LogComCorte log(
-            2, [&] { banco.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo}); });
-        Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
-        TImportacaoNFe importacao(vitima, log);
-        EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, pasta.path()),
-                  TResultadoImportacao::Interrompida);
-        confereConexaoPerdida(log,
-                              QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o "
-                                             "arquivo 3.xml, e a importação parou ali. Antes dele, 2 documentos "
-                                             "tinham sido gravados e foram mantidos; o próprio 3.xml pode ter sido "
-                                             "gravado ou não. Importe a pasta de novo quando a conexão voltar: ela "
-                                             "grava o que faltou, e os já gravados não se repetem."),
-                              QStringLiteral("2 de 4 arquivos da pasta lidos: 2 documentos gravados, 0 já gravados, 0 "
-                                             "arquivos não importados"));
-        vitima.close();
+    const struct {
+        const char* nome;
+        bool lote;
+        QString arquivo, contagem;
+    } casos[] = {
+        {"quatro_arquivos", false, QStringLiteral("3.xml"),
+         QStringLiteral("2 de 4 arquivos da pasta lidos: 2 documentos gravados, 0 já gravados, 0 arquivos não "
+                        "importados")},
+        {"arquivo_de_quatro_nfe", true, QStringLiteral("lote.xml"),
+         QStringLiteral("1 arquivo na pasta (2 de 4 NF-e): 2 documentos gravados, 0 já gravados, 0 arquivos não "
+                        "importados")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUI::current().reset();
+        testsupport::FirebirdTestDb banco;
+        QTemporaryDir dir;
+        if (c.lote) {
+            const Modelos modelos{QStringLiteral(QUORIX_TEST_DIR "/fixtures")};
+            std::vector<QByteArray> notas;
+            for (int n = 1; n <= 4; ++n)
+                notas.push_back(modelos.monta(Documento{55, 1, n}));
+            grava(dir.filePath(QStringLiteral("lote.xml")), emLote(notas));
+        } else {
+            gravaNotas(dir, 4);
+        }
+        const QString nome = QStringLiteral("conexao_perdida_fb");
+        {
+            QSqlDatabase vitima = QSqlDatabase::cloneDatabase(banco.db(), nome);
+            ASSERT_TRUE(vitima.open());
+            const QVariant anexo = [&] {
+                QSqlQuery q(vitima);
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next());
+                return q.value(0);
+            }();
+            LogComCorte log(2, [&] {
+                banco.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {anexo});
+            });
+            Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+            TImportacaoNFe importacao(vitima, log);
+            EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, dir.path()),
+                      TResultadoImportacao::Interrompida);
+            confereConexaoPerdida(log,
+                                  QStringLiteral("A conexão com o servidor do banco de dados foi perdida ao importar o "
+                                                 "arquivo %1, e a importação parou ali. Antes dele, 2 documentos "
+                                                 "tinham sido gravados e foram mantidos; o próprio %1 pode ter sido "
+                                                 "gravado ou não. Importe a pasta de novo quando a conexão voltar: ela "
+                                                 "grava o que faltou, e os já gravados não se repetem.")
+                                      .arg(c.arquivo),
+                                  c.contagem);
+            vitima.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        EXPECT_EQ(Gravadas(banco.db()), numeros(1, 2));
+        importaDeNovo(banco.db(), dir, 4);
     }
-    QSqlDatabase::removeDatabase(nome);
-    EXPECT_EQ(Gravadas(banco.db()), numeros(1, 2));
-    importaDeNovo(banco.db(), pasta, 4);
 }
 
 } // namespace

@@ -367,7 +367,13 @@ std::vector<CasoImportacao> casos(const LadoDaImportacao& l, const Modelos& m) {
          {{"a.xml", m.monta(a)}},
          {{"1-cancela.xml", eventoCancelamento(a)}, {"2.xml", m.monta(fora)}, {"3.xml", m.monta(c)}},
          TResultadoImportacao::Recusada,
-         {l.inicio, cancelouA, E(l.recusa + chave(fora)), kErros},
+         {l.inicio, cancelouA, E(l.recusa + chave(fora)),
+          E(QStringLiteral("A importação parou no arquivo 2.xml, que não foi gravado.")), kErros,
+          E(Encerrado(l) + QStringLiteral(": 2 de 3 arquivos da pasta lidos: 0 documentos gravados, 0 já gravados, 1 "
+                                          "arquivo de eventos aplicado, 1 arquivo não importado; eventos: 1 "
+                                          "cancelamento aplicado")),
+          E(QStringLiteral("O resto não foi lido: o arquivo seguinte da pasta. Corrija o arquivo 2.xml ou tire-o da "
+                           "pasta e importe a pasta de novo (os já gravados não se repetem)."))},
          {"51" + canc}},
     };
 }

@@ -37,6 +37,10 @@ const QString kFimSaida = QStringLiteral("Processo concluido...XMLs de Saída im
 const QString kFimEntradaErros = QStringLiteral("Processo concluido...XMLs entrada importado com erros");
 const QString kFimSaidaErros = QStringLiteral("Processo concluido...XMLs de Saída importado com erros");
 const QString kErros = QStringLiteral("-Processo concluido com erros");
+const QString kEncerradaEntrada =
+    QStringLiteral("Processo encerrado com erros... SPED ICMS/IPI importação XMLs de entrada");
+const QString kEncerradaSaida =
+    QStringLiteral("Processo encerrado com erros... SPED ICMS/IPI importação XMLs de saída");
 
 // One file of a case folder: a document (its first half when `cortado`, of
 // purpose `finNFe` when set), or raw bytes when `bruto` is set (an empty file
@@ -197,7 +201,11 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Recusada,
          {kInicioEntrada,
           E(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") + chave(saida(3))),
-          kErros},
+          E(QStringLiteral("A importação parou no arquivo 03.xml, que não foi gravado.")), kErros,
+          E(kEncerradaEntrada + QStringLiteral(": 3 de 4 arquivos da pasta lidos: 2 documentos gravados, 0 já "
+                                               "gravados, 1 arquivo não importado")),
+          E(QStringLiteral("O resto não foi lido: o arquivo seguinte da pasta. Corrija o arquivo 03.xml ou tire-o da "
+                           "pasta e importe a pasta de novo (os já gravados não se repetem)."))},
          {},
          {linha(ent, 55, 1, aut, kFornecedorA), linha(ent, 55, 2, aut, kFornecedorA)}},
         {"entrada_sem_protocolo",
@@ -207,7 +215,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Recusada,
          {kInicioEntrada,
           E(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + chave(com(doc(1), 55, 1, 0))),
-          kErros},
+          E(QStringLiteral("A importação parou no arquivo a.xml, que não foi gravado.")), kErros,
+          E(kEncerradaEntrada + QStringLiteral(": 1 arquivo na pasta: 0 documentos gravados, 0 já gravados, 1 arquivo "
+                                               "não importado"))},
          {},
          {}},
         {"saida_modelos_55_e_65_mesmo_numero",
@@ -255,7 +265,9 @@ std::vector<Caso> casos() {
          TResultadoImportacao::Recusada,
          {kInicioSaida,
           E(QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ") + chave(doc(12))),
-          kErros},
+          E(QStringLiteral("A importação parou no arquivo a.xml, que não foi gravado.")), kErros,
+          E(kEncerradaSaida + QStringLiteral(": 1 arquivo na pasta: 0 documentos gravados, 0 já gravados, 1 arquivo "
+                                             "não importado"))},
          {},
          {}},
         {"saida_pis_sem_protocolo",
@@ -266,7 +278,9 @@ std::vector<Caso> casos() {
          {kInicioPis,
           QStringLiteral("- Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") +
               chave(com(saida(14), 65, 1, 0)),
-          kErros},
+          QStringLiteral("- ") + QStringLiteral("A importação parou no arquivo b.xml, que não foi gravado."), kErros,
+          QStringLiteral("- Processo encerrado com erros... Sped PIS/COFINS Importação XML de saída: 2 arquivos na "
+                         "pasta: 1 documento gravado, 0 já gravados, 1 arquivo não importado")},
          {},
          {linha(sai, 55, 13, aut, kCliente)}},
         {"saida_pis_sucesso",
@@ -442,11 +456,12 @@ TEST_P(Importacao, GravaRegistraEMostra) {
     }
     EXPECT_EQ(resultado, c.resultado);
     EXPECT_EQ(log.textos(), c.linhas);
-    // each file not imported is named once, unread or of events that applied nothing
+    // each file not imported is named once, unread, of events that applied nothing or the refused one the
+    // walk stopped at
     EXPECT_EQ(importacao.Ignorados(),
               c.linhas
                   .filter(QRegularExpression(QStringLiteral("^[-:] (Erro na leitura do arquivo |Arquivo .* não "
-                                                            "aplicado: )")))
+                                                            "aplicado: |A importação parou no arquivo )")))
                   .size());
     EXPECT_EQ(ui.texts(), c.mensagens);
     EXPECT_EQ(linhasGravadas(banco), c.linhasGravadas);
@@ -709,6 +724,41 @@ TEST_F(ImportacaoEntradas, ParaDepoisDoArquivoAtualQuandoPedido) {
         EXPECT_FALSE(log.gaugeVisivel);
         EXPECT_TRUE(log.abaMensagens);
     }
+}
+
+// A file of four NF-e: the gauge's end grows to one step per NF-e, the
+// gauge advances and the window's events run after each, and a stop asked
+// after the second ends the walk there, the two stored, the lot counted as 2
+// of its 4.
+TEST_F(ImportacaoEntradas, LoteAvancaOGaugeEParaDepoisDaNFePedida) {
+    ScriptedUI::current().reset();
+    QTemporaryDir dir;
+    grava(dir.filePath(QStringLiteral("lote.xml")),
+          emLote({modelos.monta(doc(61)), modelos.monta(doc(62)), modelos.monta(doc(63)), modelos.monta(doc(64))}));
+    grava(dir.filePath(QStringLiteral("z.xml")), modelos.monta(doc(65)));
+    LogComParada log(2);
+    Registra(log, QStringLiteral(": "), TImportacaoNFe::LinhaInicial(TTipoImportacao::Entrada));
+    TImportacaoNFe importacao(banco.db(), log);
+    EXPECT_EQ(importacao.ImportaPasta(TTipoImportacao::Entrada, {1, kLoja}, dir.path()), TResultadoImportacao::Parada);
+    const QString fim = QStringLiteral(
+        "Processo interrompido...XMLs entrada importado em parte: 1 de 2 arquivos da pasta lidos (2 de 4 "
+        "NF-e): 2 documentos gravados, 0 já gravados, 0 arquivos não importados");
+    EXPECT_EQ(log.textos(),
+              (QStringList{kInicioEntrada,
+                           E(QStringLiteral("Importação interrompida a pedido do usuário depois da NF-e 2 de 4 do "
+                                            "arquivo lote.xml: as NF-e seguintes do arquivo e os arquivos seguintes "
+                                            "não foram lidos. Importe a pasta de novo para continuar (os já gravados "
+                                            "não se repetem).")),
+                           E(fim)}));
+    EXPECT_EQ(ScriptedUI::current().texts(), QStringList{fim});
+    // 2 files, then 3 more steps for the lot's other NF-e
+    EXPECT_EQ(log.gaugeMaximo, 5);
+    EXPECT_EQ(log.gaugePosicao, 2);
+    // once before the lot, once after each of its first two NF-e
+    EXPECT_EQ(log.eventos, 3);
+    const QString ent = QStringLiteral("Entrada"), aut = QStringLiteral("AUTORIZADA");
+    EXPECT_EQ(linhasGravadas(banco),
+              (QStringList{linha(ent, 55, 61, aut, kFornecedorA), linha(ent, 55, 62, aut, kFornecedorA)}));
 }
 
 // The end text of each kind of run, as the user reads it.

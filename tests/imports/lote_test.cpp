@@ -92,6 +92,7 @@ std::vector<Caso> casos(const LadoDaImportacao& l, const Modelos& m) {
             .arg(chave(cancelada));
 
     const Documento recusado = l.recusado(43);
+    const QString encerrado = Encerrado(l);
 
     const char* tres = "1 arquivo na pasta (3 NF-e): 3 documentos gravados, 0 já gravados, 0 arquivos não importados";
     const char* deNovo = "1 arquivo na pasta (3 NF-e): 0 documentos gravados, 3 já gravados, 0 arquivos não importados";
@@ -175,13 +176,21 @@ std::vector<Caso> casos(const LadoDaImportacao& l, const Modelos& m) {
          linhasEventos,
          {fim(false, eventos)},
          guardaCancelada ? QStringList{"31" + aut, "32" + canc} : QStringList{"31" + aut}},
-        // one of the other direction ends the walk after the two before it
+        // one of the other direction ends the walk after the two before it:
+        // its place, the counts (the lot's 3 NF-e reached of 4, 1 of the 2
+        // files) and what was left unread
         {"lote_com_nfe_de_outra_direcao",
          {},
          {{"lote.xml", emLote({doc(41), doc(42), m.monta(recusado), doc(44)})}, {"z.xml", doc(45)}},
          1,
          TResultadoImportacao::Recusada,
-         {l.inicio, L(l.recusa + chave(recusado)), kErros},
+         {l.inicio, L(l.recusa + chave(recusado)),
+          L(QStringLiteral("A importação parou na NF-e 3 de 4 do arquivo lote.xml, que não foi gravada.")), kErros,
+          L(encerrado + QStringLiteral(": 1 de 2 arquivos da pasta lidos (3 de 4 NF-e): 2 documentos gravados, 0 já "
+                                       "gravados, 1 NF-e não importada, 0 arquivos não importados")),
+          L(QStringLiteral("O resto não foi lido: a NF-e seguinte do arquivo lote.xml e o arquivo seguinte da pasta. "
+                           "Corrija o arquivo lote.xml ou tire-o da pasta e importe a pasta de novo (os já gravados "
+                           "não se repetem)."))},
          {},
          {"41" + aut, "42" + aut}},
     };

@@ -211,6 +211,7 @@ public:
         gaugeMaximo = maximo;
         gaugePosicao = 0;
     }
+    void AmpliaProgresso(int mais) override { gaugeMaximo += mais; }
     void AvancaProgresso() override { ++gaugePosicao; }
     void EscondeProgresso() override { gaugeVisivel = false; }
     void ProcessaEventos() override { ++eventos; }
@@ -301,6 +302,13 @@ inline const LadoDaImportacao kLadoSaidaPis{
     kLadoSaida.fim,
     kLadoSaida.fimErros,
     kLadoSaida.recusa};
+
+// The end line of a walk that a refused document stopped, before its counts:
+// "Processo encerrado com erros... " and the command's name of the start line.
+inline QString Encerrado(const LadoDaImportacao& l) {
+    return QStringLiteral("Processo encerrado com erros... ") +
+           l.inicio.mid(l.inicio.indexOf(QStringLiteral("...")) + 3).trimmed();
+}
 
 // number|situation of each stored row, in the order stored.
 inline QStringList Gravadas(const QSqlDatabase& db) {

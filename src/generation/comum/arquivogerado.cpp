@@ -131,7 +131,8 @@ void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo, int docu
 void TLogGeracao::MostraConclusao() {
     const bool aberta = platform::UI().openFolder(m_pasta);
     if (!m_avisos.isEmpty() || !aberta)
-        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta));
+        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta) +
+                              platform::FrasePastaDoLog(m_acomp.PastaDoLog(), QStringLiteral("\n\n")));
 }
 
 void TLogGeracao::Encerra(const QString& motivo) {
