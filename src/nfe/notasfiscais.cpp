@@ -630,6 +630,29 @@ void recusarGeracao(bool AGerarNFe) {
         throw platform::Exception(QStringLiteral("A geração do XML da NF-e não está disponível neste sistema."));
 }
 
+// Where the element `nome` ending at `fim` starts: its first start tag in
+// the markup from `de` on (what ForaDoConteudo lists is no markup); `de`
+// when there is none before `fim`.
+qsizetype inicioDoElemento(const QString& texto, QLatin1StringView nome, qsizetype de, qsizetype fim,
+                           const QList<std::pair<qsizetype, qsizetype>>& fora) {
+    const QString abertura = QLatin1Char('<') + nome;
+    for (qsizetype p = texto.indexOf(abertura, de); p >= 0 && p < fim; p = texto.indexOf(abertura, p + 1)) {
+        const qsizetype depois = p + abertura.size();
+        if (depois >= texto.size())
+            break;
+        const QChar c = texto.at(depois);
+        if (c != u'>' && c != u'/' && !ehBranco(c))
+            continue;
+        // the last stretch starting at or before p (they are in order)
+        const auto depoisDele =
+            std::upper_bound(fora.cbegin(), fora.cend(), p,
+                             [](qsizetype q, const std::pair<qsizetype, qsizetype>& f) { return q < f.first; });
+        if (depoisDele == fora.cbegin() || std::prev(depoisDele)->second <= p)
+            return p;
+    }
+    return de;
+}
+
 } // namespace
 
 // ---- NotaFiscal ---------------------------------------------------------------
@@ -796,9 +819,10 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     m_eventos += leitura.Eventos;
     m_inutilizacoes += leitura.Inutilizacoes;
 
-    // Each document runs from the end of the one before (blanks passed over)
-    // to the first end of an nfeProc after it, or else of a procNFe, or else
-    // of an NFe, while an NFe ends after it: end tags of the markup alone.
+    // Each document ends at the first end of an nfeProc after the one before
+    // (blanks passed over), or else of a procNFe, or else of an NFe, while an
+    // NFe ends after it: end tags of the markup alone. It starts at that
+    // element's start tag.
     const auto proximo = [](const QList<qsizetype>& fins, qsizetype de) {
         const auto it = std::upper_bound(fins.cbegin(), fins.cend(), de);
         return it == fins.cend() ? qsizetype{-1} : *it;
@@ -807,11 +831,18 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     for (qsizetype fimNFe = proximo(leitura.FimNFe, de); de < texto.size() && fimNFe >= 0;
          fimNFe = proximo(leitura.FimNFe, de)) {
         qsizetype fim = proximo(leitura.FimNfeProc, de);
-        if (fim < 0)
+        QLatin1StringView elemento("nfeProc");
+        if (fim < 0) {
             fim = proximo(leitura.FimProcNFe, de);
-        if (fim < 0)
+            elemento = QLatin1StringView("procNFe");
+        }
+        if (fim < 0) {
             fim = fimNFe;
-        corte.documentos.append({de, fim});
+            elemento = QLatin1StringView("NFe");
+        }
+        // The document is its own element: what stands between it and the
+        // one before (an event, say) is none of its text.
+        corte.documentos.append({inicioDoElemento(texto, elemento, de, fim, leitura.ForaDoConteudo), fim});
         de = fim;
         while (de < texto.size() && texto.at(de).unicode() <= 32)
             ++de;
