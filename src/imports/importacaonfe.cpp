@@ -12,6 +12,7 @@
 #include "platform/consulta.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
+#include "platform/strings.h"
 #include "platform/ui.h"
 #include "travadocumentos.h"
 
@@ -268,6 +269,13 @@ TFaixaInutilizada FaixaInutilizada(const nfe::TInutilizacaoNFe& i, const QString
     return f;
 }
 
+QString MotivoLojaSemCNPJ(int codLoja) {
+    return QStringLiteral("Atenção! A loja %1 está sem CNPJ no cadastro da retaguarda (campo \"CGC\" da tabela "
+                          "\"loja\"): sem ele não se sabe quais NF-e são da loja, e nenhum arquivo foi lido. "
+                          "Informe o CNPJ da loja na retaguarda e importe de novo.")
+        .arg(codLoja);
+}
+
 QString LinhaCancelamento(const TLinhaImportada& linha) {
     return QStringLiteral("NF-e cancelada: %1, emitida em %2, passou a CANCELADA (se o mês já foi entregue, gere e "
                           "entregue os arquivos dele de novo)")
@@ -389,6 +397,13 @@ private:
 };
 
 TResultadoImportacao TPasseioNFe::Percorre(const QString& pasta) {
+    // Whose documents the files hold is told by the store's CNPJ: without
+    // it no file is read.
+    if (platform::CNPJAlfanumerico(m_loja.CNPJ_COMPLETO).isEmpty()) {
+        m_caixa = MotivoLojaSemCNPJ(m_loja.COD_LOJA);
+        encerraComErro(m_caixa);
+        return TResultadoImportacao::Recusada;
+    }
     const QStringList arquivos = ArquivosXml(pasta);
     const QDir dir(pasta);
     m_log.MostraProgresso(static_cast<int>(arquivos.size()));
@@ -540,19 +555,50 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::Not
     doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
     doc.XML = QString::fromUtf8(nota.XMLOriginal);
     doc.Loja = m_loja.COD_LOJA;
-    const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
     const QString& emitente = nf.Emit.CNPJCPF;
     const QString& dest = nf.Dest.CNPJCPF;
-    const bool emitLoja = !cnpjLoja.isEmpty() && emitente == cnpjLoja;
-    const bool destLoja = !cnpjLoja.isEmpty() && dest == cnpjLoja;
+    // Compared by their digits and letters (the store's CNPJ is never empty
+    // here: Percorre refuses a store without one).
+    const QString cnpjLoja = platform::CNPJAlfanumerico(m_loja.CNPJ_COMPLETO);
+    const bool emitLoja = platform::CNPJAlfanumerico(emitente) == cnpjLoja;
+    const bool destLoja = platform::CNPJAlfanumerico(dest) == cnpjLoja;
+    const bool entradaPropria = emitLoja && nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada;
+    // "a NFC-e nº 12 (chave ...)"
+    const QString qual =
+        QStringLiteral("a %1 nº %2 (chave %3)")
+            .arg(doc.Modelo == 65 ? QStringLiteral("NFC-e") : QStringLiteral("NF-e"), doc.Numero, doc.Chave);
+    if (nf.Ide.tpAmb == nfe::TpcnTipoAmbiente::taHomologacao) {
+        naoImportado(nome, doc.Numero,
+                     qual + QStringLiteral(" é do ambiente de homologação da SEFAZ (tpAmb 2), um documento de teste "
+                                           "sem valor fiscal: não é compra nem venda da loja"),
+                     false);
+        return std::nullopt;
+    }
+    // A received NF-e names the store as its recipient (or as the emitter
+    // of its own entry NF-e), an issued one as its emitter; one of which the
+    // store is neither is another company's.
+    if (!emitLoja && !destLoja) {
+        const auto parte = [](const QString& cnpjCpf) {
+            return cnpjCpf.isEmpty() ? QStringLiteral("não informado") : cnpjCpf;
+        };
+        naoImportado(nome, doc.Numero,
+                     qual + QStringLiteral(" é de outra empresa: emitente %1, destinatário %2, e a loja (CNPJ %3) não "
+                                           "é nenhum dos dois")
+                                .arg(parte(emitente), parte(dest), cnpjLoja),
+                     false);
+        return std::nullopt;
+    }
 
     if (m_tipo == TTipoImportacao::Entrada) {
-        if (emitLoja && !destLoja)
+        if (emitLoja && !destLoja && !entradaPropria)
             return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
                           doc.Chave);
         doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
-        doc.CNPJ_CPF = emitente;
-        doc.Razao_Social = nf.Emit.xNome;
+        // The other party: the emitter, or the recipient of the store's own
+        // entry NF-e.
+        const bool propria = emitLoja && !destLoja;
+        doc.CNPJ_CPF = propria ? dest : emitente;
+        doc.Razao_Social = propria ? nf.Dest.xNome : nf.Emit.xNome;
         if (doc.Situacao.isEmpty())
             return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave);
         doc.Origem = kEntrada;

@@ -27,7 +27,8 @@ enum class TResultadoImportacao {
     Cancelada,    // the file dialog was cancelled
     Sucesso,      // the whole folder was walked, end line and message shown
     ComErros,     // walked, but the log check found errors (files passed over among them)
-    Recusada,     // a document of the wrong direction or without authorisation: the walk stopped, no box
+    Recusada,     // a document of the wrong direction or without authorisation (the walk stopped, no box);
+                  // a store without CNPJ
     Interrompida, // out of memory or of connection: the walk stopped, with its end line and message
     Parada,       // the user asked it to stop: it did after a file or an NF-e, with its end line and message
 };
@@ -35,6 +36,10 @@ enum class TResultadoImportacao {
 // Status of a document from its protocol's cStat: 100 and 150 "AUTORIZADA",
 // 101 "CANCELADA", 110 "DENEGADA"; anything else gives an empty text.
 QString SituacaoDoStatus(int cStat);
+
+// Why an NF-e import of a store without CNPJ (`codLoja`) reads no file,
+// naming the back office's setting.
+QString MotivoLojaSemCNPJ(int codLoja);
 
 // The log line of a stored NF-e set to cancelled by its cancellation: the
 // document with its key (IdentificaDocumento) and its date.
@@ -75,7 +80,14 @@ inline constexpr qint64 LimiteArquivoNFe = LimiteArquivoXml;
 
 // Imports every "*.xml" file of the folder of a file the user chooses into
 // sped_nfe_nfce_nfse_importada for the given store, reporting through the
-// log. Running out of memory anywhere in the walk stops it (Interrompida):
+// log. A store without CNPJ reads no file (Recusada, MotivoLojaSemCNPJ in
+// the log and the box). Only the store's own documents are stored, its CNPJ
+// compared with the parties' by digits and letters: a received NF-e names
+// the store as recipient, or as emitter of its own entry NF-e (tpNF 0); an
+// issued one as emitter. One of which the store is neither party, and one of
+// the authority's test environment (tpAmb 2), is not imported: named with
+// its number, key and parties (a file, or an NF-e of a lot, not imported),
+// and the walk goes on. Running out of memory anywhere in the walk stops it (Interrompida):
 // the cancellations read before are applied, then "Processo com erro: " and
 // MotivoMemoriaInsuficiente naming the file, the log check, the end
 // line "com erros" with the counts and the box. A connection to the server

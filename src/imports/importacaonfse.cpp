@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <exception>
 #include <new>
@@ -72,6 +73,14 @@ QList<nfse::TRespostaNFSe> respostasDoArquivo(const QString& caminho) {
 // "a NFS-e" of a file with one; "a 2ª NFS-e do arquivo" of a file with more.
 QString qualNFSe(int indice, qsizetype total) {
     return total == 1 ? QStringLiteral("a NFS-e") : QStringLiteral("a %1ª NFS-e do arquivo").arg(indice + 1);
+}
+
+// Whether the document is of the authority's test environment: a tpAmb of
+// 2 (homologação), under any prefix, as the national layout writes it.
+bool deHomologacao(const QString& xml) {
+    static const QRegularExpression tpAmb(
+        QStringLiteral("<(?:[A-Za-z_][\\w.-]*:)?tpAmb\\s*>\\s*2\\s*</(?:[A-Za-z_][\\w.-]*:)?tpAmb\\s*>"));
+    return xml.contains(tpAmb);
 }
 
 // What the end box adds to the import's end: the NFS-e of another provider
@@ -244,6 +253,14 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
     const QString numero = n.Numero.trimmed();
     if (numero.isEmpty()) {
         ignora(qualNFSe(indice, arquivo.documentos) + QStringLiteral(" não tem número"));
+        return std::nullopt;
+    }
+
+    if (deHomologacao(nota.XmlNfse())) {
+        ignora(qualNFSe(indice, arquivo.documentos) +
+               QStringLiteral(" (nº %1) é do ambiente de homologação (tpAmb 2), um documento de teste sem valor "
+                              "fiscal: não foi importada")
+                   .arg(numero));
         return std::nullopt;
     }
 

@@ -55,7 +55,8 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // to a cancellation request, which names the NFS-e by its number alone (none
 // or several rows of that number are named in the log instead). A file that yields
 // no NFS-e is logged by name and passed over, as is a document without
-// number or without value, one without provider or whose provider is not the
+// number or without value, one of the authority's test environment (tpAmb
+// 2, no fiscal value), one without provider or whose provider is not the
 // store; the walk goes on and ends with the log check and, in the end box,
 // how many files and foreign NFS-e were passed over. A document the store
 // took stops the walk with its line and the log check. A database error

@@ -630,6 +630,29 @@ void recusarGeracao(bool AGerarNFe) {
         throw platform::Exception(QStringLiteral("A geração do XML da NF-e não está disponível neste sistema."));
 }
 
+// Where the element `nome` ending at `fim` starts: its first start tag in
+// the markup from `de` on (what ForaDoConteudo lists is no markup); -1 when
+// there is none before `fim`.
+qsizetype inicioDoElemento(const QString& texto, QLatin1StringView nome, qsizetype de, qsizetype fim,
+                           const QList<std::pair<qsizetype, qsizetype>>& fora) {
+    const QString abertura = QLatin1Char('<') + nome;
+    for (qsizetype p = texto.indexOf(abertura, de); p >= 0 && p < fim; p = texto.indexOf(abertura, p + 1)) {
+        const qsizetype depois = p + abertura.size();
+        if (depois >= texto.size())
+            break;
+        const QChar c = texto.at(depois);
+        if (c != u'>' && c != u'/' && !ehBranco(c))
+            continue;
+        // the last stretch starting at or before p (they are in order)
+        const auto depoisDele =
+            std::upper_bound(fora.cbegin(), fora.cend(), p,
+                             [](qsizetype q, const std::pair<qsizetype, qsizetype>& f) { return q < f.first; });
+        if (depoisDele == fora.cbegin() || std::prev(depoisDele)->second <= p)
+            return p;
+    }
+    return -1;
+}
+
 } // namespace
 
 // ---- NotaFiscal ---------------------------------------------------------------
@@ -796,9 +819,9 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     m_eventos += leitura.Eventos;
     m_inutilizacoes += leitura.Inutilizacoes;
 
-    // Each document runs from the end of the one before (blanks passed over)
-    // to the first end of an nfeProc after it, or else of a procNFe, or else
-    // of an NFe, while an NFe ends after it: end tags of the markup alone.
+    // Each document is the first NFe that ends after the one before (blanks
+    // passed over), within the nfeProc, or else the procNFe, that holds it:
+    // from that element's start tag to its end tag, tags of the markup alone.
     const auto proximo = [](const QList<qsizetype>& fins, qsizetype de) {
         const auto it = std::upper_bound(fins.cbegin(), fins.cend(), de);
         return it == fins.cend() ? qsizetype{-1} : *it;
@@ -806,12 +829,25 @@ bool TNotasFiscais::carrega(const QString& decodificado, bool soBemFormado) {
     qsizetype de = 0;
     for (qsizetype fimNFe = proximo(leitura.FimNFe, de); de < texto.size() && fimNFe >= 0;
          fimNFe = proximo(leitura.FimNFe, de)) {
-        qsizetype fim = proximo(leitura.FimNfeProc, de);
-        if (fim < 0)
-            fim = proximo(leitura.FimProcNFe, de);
-        if (fim < 0)
-            fim = fimNFe;
-        corte.documentos.append({de, fim});
+        // The NFe, in the first nfeProc, else procNFe, that holds it.
+        const qsizetype inicioNFe =
+            inicioDoElemento(texto, QLatin1StringView("NFe"), de, fimNFe, leitura.ForaDoConteudo);
+        qsizetype inicio = inicioNFe < 0 ? de : inicioNFe, fim = fimNFe;
+        for (const auto& [fins, nome] : {std::pair{&leitura.FimNfeProc, QLatin1StringView("nfeProc")},
+                                         std::pair{&leitura.FimProcNFe, QLatin1StringView("procNFe")}}) {
+            const qsizetype f = proximo(*fins, de);
+            if (f < fimNFe)
+                continue;
+            const qsizetype i = inicioDoElemento(texto, nome, de, f, leitura.ForaDoConteudo);
+            if (i >= 0 && i < inicio) {
+                inicio = i;
+                fim = f;
+                break;
+            }
+        }
+        // The document is its own element: what stands between it and the
+        // one before (an event, say) is none of its text.
+        corte.documentos.append({inicio, fim});
         de = fim;
         while (de < texto.size() && texto.at(de).unicode() <= 32)
             ++de;

@@ -115,9 +115,10 @@ public:
     // once (LeituraDoTexto); a text without an end tag of an NFe element of
     // the NF-e namespace or of none ("</NFe>", blanks before its ">" or a
     // prefix of the NF-e namespace too) in its markup adds nothing, and one
-    // in a comment or in a CDATA section is no end tag. Each document runs
-    // from the end of the one before to the first end tag of an nfeProc
-    // after it, or else of a procNFe, or else of its NFe. Reader failures
+    // in a comment or in a CDATA section is no end tag. Each document ends
+    // at the first end tag of an nfeProc after the one before, or else of a
+    // procNFe, or else of its NFe, and starts at that element's start tag:
+    // what stands between two documents (an event, say) is neither's. Reader failures
     // raise and keep what was added. Every end tag is kept without the
     // blanks before its ">". A text that is XML up to some point gives the
     // documents that end before it. The reader reads each document without

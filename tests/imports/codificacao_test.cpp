@@ -129,7 +129,8 @@ TEST_F(Codificacao, CadaArquivoGuardaONomeEOXml) {
             ASSERT_EQ(linhasGuardadas.size(), 1u);
             const auto& [razao, xml] = linhasGuardadas.front();
             EXPECT_EQ(razao, kNome);
-            EXPECT_EQ(xml, QString::fromUtf8(utf8));
+            // the document's own element behind the UTF-8 declaration
+            EXPECT_EQ(xml, QString::fromUtf8(kDeclaracao + utf8.mid(kDeclaracao.size() + 1)));
             EXPECT_FALSE(razao.contains(QChar(QChar::ReplacementCharacter)));
             EXPECT_FALSE(xml.contains(QChar(QChar::ReplacementCharacter)));
         }

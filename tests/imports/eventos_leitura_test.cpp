@@ -398,9 +398,9 @@ enum class Efeito {
     Grava88,  // the file's NF-e 88 stored, its XML that of the plain file
     // the file's NF-e 88 stored with its own key, number and value, though
     // NF-e 99 (77,00) stands before it in a comment, a processing
-    // instruction or a CDATA section; its XML that of the plain file with
-    // what stands before it in the file, as the file holds it
-    Grava88ComOQueVemAntes,
+    // instruction or a CDATA section; its XML that of the plain file, its
+    // own element alone
+    Grava88SemOQueVemAntes,
     NaoLido, // the file named with why it is not imported, nothing stored
 };
 
@@ -428,17 +428,17 @@ const Caso kCasos[] = {
     {"fim_com_tabulacao", Efeito::Grava88, {}},
     {"fim_com_varios_brancos", Efeito::Grava88, {}},
     {"fim_com_prefixo", Efeito::Grava88, {}},
-    {"nfe_comentada_antes_da_nfe", Efeito::Grava88ComOQueVemAntes, {}},
-    {"nfe_em_instrucao_antes_da_nfe", Efeito::Grava88ComOQueVemAntes, {}},
-    {"nfe_em_cdata_antes_da_nfe", Efeito::Grava88ComOQueVemAntes, {}},
-    {"so_o_inicio_da_nfe_comentado_antes", Efeito::Grava88ComOQueVemAntes, {}},
+    {"nfe_comentada_antes_da_nfe", Efeito::Grava88SemOQueVemAntes, {}},
+    {"nfe_em_instrucao_antes_da_nfe", Efeito::Grava88SemOQueVemAntes, {}},
+    {"nfe_em_cdata_antes_da_nfe", Efeito::Grava88SemOQueVemAntes, {}},
+    {"so_o_inicio_da_nfe_comentado_antes", Efeito::Grava88SemOQueVemAntes, {}},
     {"nfe_so_em_comentario", Efeito::NaoLido, QStringLiteral("o arquivo não contém NF-e")},
     {"nfe_so_em_cdata", Efeito::NaoLido, QStringLiteral("o arquivo não contém NF-e")},
     // a comment alone is no XML document: it has no element
     {"so_um_comentario_com_a_nfe", Efeito::NaoLido, QStringLiteral("XML malformado")},
 };
 
-// What a case of Grava88ComOQueVemAntes puts before NF-e 88 in the file,
+// What a case of Grava88SemOQueVemAntes puts before NF-e 88 in the file,
 // right after its declaration, for the side's NF-e 99 (`outra`); the file
 // ends after NF-e 88 as `depois` says.
 QByteArray oQueVemAntes(const char* nome, const QByteArray& outra, QByteArray* depois = nullptr) {
@@ -611,7 +611,7 @@ TEST_P(LeituraUnica, OArquivoEOQueSuaMarcacaoDiz) {
         EXPECT_TRUE(guardado.endsWith(QStringLiteral("</nfeProc>"))) << guardado.right(40).toStdString();
         break;
     }
-    case Efeito::Grava88ComOQueVemAntes: {
+    case Efeito::Grava88SemOQueVemAntes: {
         EXPECT_TRUE(linhas.last().contains(QStringLiteral(": 1 documento gravado, 0 já gravados, 0 arquivos não "
                                                           "importados")))
             << todas;
@@ -625,8 +625,8 @@ TEST_P(LeituraUnica, OArquivoEOQueSuaMarcacaoDiz) {
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT Documento FROM sped_nfe_nfce_nfse_importada WHERE Numero = '88'")) &&
                     q.next());
         EXPECT_EQ(q.value(0).toString(), chave(documento(l, 88)).mid(6, 28));
-        // stored as the file holds it: from its start to 88's end tag, what
-        // stands before 88 included, byte for byte; read again (as the
+        // stored as its own element, as the plain file stores it: what
+        // stands before 88 is none of its text; read again (as the
         // generations read it), it is NF-e 88 under its own key
         const QString guardado = xmlGuardado(88);
         nfe::TNFeComponente lido;
@@ -636,9 +636,8 @@ TEST_P(LeituraUnica, OArquivoEOQueSuaMarcacaoDiz) {
         EXPECT_EQ(lido.NotasFiscais[0]->NFe.Ide.nNF, 88);
         banco.exec(QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
         importa(l, {{"n.xml", nova}});
-        QString esperado = xmlGuardado(88);
-        esperado.insert(esperado.indexOf(QStringLiteral("?>")) + 2, QString::fromUtf8(oQueVemAntes(c.nome, outra)));
-        EXPECT_EQ(guardado, esperado);
+        EXPECT_EQ(guardado, xmlGuardado(88));
+        EXPECT_FALSE(guardado.contains(QString::fromUtf8(oQueVemAntes(c.nome, outra)).trimmed()));
         break;
     }
     case Efeito::NaoLido:

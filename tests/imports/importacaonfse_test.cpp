@@ -180,6 +180,12 @@ QByteArray semValor(const QString& numero) {
     return xml(n).replace("<ValorServicos>1000.00</ValorServicos>", "");
 }
 
+// The CompNfse of the authority's test environment (tpAmb 2).
+QString deHomologacao(const QString& numero, bool xmlns) {
+    return nfseteste::CompNfse(nfse(numero), xmlns)
+        .replace(QStringLiteral("<Competencia>"), QStringLiteral("<tpAmb>2</tpAmb><Competencia>"));
+}
+
 // A SubstituirNfseResposta: `substituida` replaced by `substituidora`.
 QByteArray substituicao(const QString& substituida, const QString& substituidora) {
     Nfse antiga = nfse(substituida);
@@ -391,6 +397,28 @@ std::vector<Caso> casos() {
           kErros, S(kComErro)},
          {fimComIgnorados(1)},
          {linha(QStringLiteral("53"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
+        // of the test environment: alone, and the second of a list
+        {"ambiente_de_homologacao",
+         {{"a.xml", nfseteste::kDeclaracao + deHomologacao(QStringLiteral("54"), true).toUtf8()},
+          {"b.xml", nfseteste::Resposta(
+                        QStringLiteral("ConsultarNfseFaixaResposta"),
+                        QStringLiteral("<ListaNfse>") + nfseteste::CompNfse(nfse(QStringLiteral("55")), false) +
+                            deHomologacao(QStringLiteral("56"), false) +
+                            nfseteste::CompNfse(nfse(QStringLiteral("57")), false) + QStringLiteral("</ListaNfse>"))}},
+         {1},
+         kLoja,
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio,
+          S(leitura(QStringLiteral("a.xml")) +
+            QStringLiteral("a NFS-e (nº 54) é do ambiente de homologação (tpAmb 2), um documento de teste sem valor "
+                           "fiscal: não foi importada")),
+          S(leitura(QStringLiteral("b.xml")) +
+            QStringLiteral("a 2ª NFS-e do arquivo (nº 56) é do ambiente de homologação (tpAmb 2), um documento de "
+                           "teste sem valor fiscal: não foi importada")),
+          kErros, S(kComErro)},
+         {fimComIgnorados(1)},
+         {linha(QStringLiteral("55"), aut, QStringLiteral("1000.00"), kCnpjTomador),
+          linha(QStringLiteral("57"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
         sucesso("substituicao", {{"a.xml", substituicao(QStringLiteral("60"), QStringLiteral("61"))}},
                 {linha(QStringLiteral("60"), QStringLiteral("CANCELADA"), QStringLiteral("1000.00"), kCnpjTomador),
                  linha(QStringLiteral("61"), aut, QStringLiteral("1000.00"), kCnpjTomador)}),

@@ -236,18 +236,18 @@ public:
 // The files of a folder: name and bytes.
 using ArquivosDaPasta = std::vector<std::pair<const char*, QByteArray>>;
 
-// Imports a folder of `arquivos` into store `loja` as the walk alone does,
-// the log emptied and given the start line first.
+// Imports a folder of `arquivos` into store `loja` (of CNPJ `cnpjLoja`) as
+// the walk alone does, the log emptied and given the start line first.
 inline importacao::TResultadoImportacao ImportaArquivos(const QSqlDatabase& db, importacao::TTipoImportacao tipo,
-                                                        const ArquivosDaPasta& arquivos, LogMemoria& log,
-                                                        int loja = 1) {
+                                                        const ArquivosDaPasta& arquivos, LogMemoria& log, int loja = 1,
+                                                        const QString& cnpjLoja = kLoja) {
     QTemporaryDir dir;
     for (const auto& [nome, dados] : arquivos)
         grava(dir.filePath(QLatin1String(nome)), dados);
     log.LimpaLog();
     importacao::Registra(log, importacao::TImportacaoNFe::Separador(tipo),
                          importacao::TImportacaoNFe::LinhaInicial(tipo));
-    return importacao::TImportacaoNFe(db, log).ImportaPasta(tipo, {loja, kLoja}, dir.path());
+    return importacao::TImportacaoNFe(db, log).ImportaPasta(tipo, {loja, cnpjLoja}, dir.path());
 }
 
 // One of the three NF-e imports as the tests meet it: its documents, one of

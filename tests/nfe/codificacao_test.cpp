@@ -33,8 +33,9 @@ QByteArray utf16(const QString& t, QStringEncoder::Encoding codificacao) {
 
 // What the load keeps of the document: the UTF-8 declaration, then the text
 // after the file's own declaration in UTF-8.
+// The document's own element behind the UTF-8 declaration.
 QByteArray guardado(const QString& nome = kNome) {
-    return CUTF8DeclaracaoXML.toLatin1() + texto(QString(), nome).toUtf8();
+    return CUTF8DeclaracaoXML.toLatin1() + texto(QString(), nome).toUtf8().trimmed();
 }
 
 const QString kDeclUtf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -83,12 +84,8 @@ TEST(Codificacao, CadaArquivoDaOTextoQueTraz) {
         ASSERT_EQ(notas.Count(), 1);
         const NotaFiscal& nota = *notas.GetItem(0);
         EXPECT_EQ(nota.NFe.Emit.xNome, c.xNome);
-        QByteArray esperado = guardado();
-        if (QString(c.nome).startsWith(QLatin1String("comentario")))
-            esperado.insert(CUTF8DeclaracaoXML.size(), "<!-- encoding utf-8 -->");
-        if (QString(c.nome).startsWith(QLatin1String("instrucao")))
-            esperado.insert(CUTF8DeclaracaoXML.size(), "<?xml-stylesheet href=\"a.xsl\"?>");
-        EXPECT_EQ(nota.XMLOriginal, esperado);
+        // what stands before the element (a comment, an instruction) is none of it
+        EXPECT_EQ(nota.XMLOriginal, guardado());
         EXPECT_FALSE(QString::fromUtf8(nota.XMLOriginal).contains(QChar(QChar::ReplacementCharacter)));
         EXPECT_EQ(notas.ForaDoUTF8().Bytes, c.foraDoUtf8);
         EXPECT_EQ(notas.ForaDoUTF8().Linha, c.foraDoUtf8 > 0 ? 3 : 0);

@@ -71,13 +71,14 @@ const Corte kCortes[] = {
     {"so_em_cdata", "<anexo><![CDATA[" + kProc + "]]></anexo>", 0, {}, true},
     {"escapado", "<anexo>" + QByteArray(kProc).replace("<", "&lt;") + "</anexo>", 0, {}, true},
     // another NF-e before the document, where it is no content: the
-    // document is read as itself, and kept with what stands before it
-    {"outra_comentada_antes", "<!--" + kOutra + "-->" + kProc, 1, "-->" + kProc, true},
-    {"inicio_de_outra_comentado_antes", "<!--" + kOutra.left(kOutra.indexOf("<ide>")) + "-->" + kProc, 1, "-->" + kProc,
+    // document is read as itself, and kept as its own element alone, right
+    // behind the declaration
+    {"outra_comentada_antes", "<!--" + kOutra + "-->" + kProc, 1, "?>" + kProc, true},
+    {"inicio_de_outra_comentado_antes", "<!--" + kOutra.left(kOutra.indexOf("<ide>")) + "-->" + kProc, 1, "?>" + kProc,
      true},
     {"outra_em_instrucao_antes", "<?anexo " + kOutra + "?>" + kProc, 1, "?>" + kProc, true},
-    {"outra_em_cdata_antes", "<lote><anexo><![CDATA[" + kOutra + "]]></anexo>" + kProc + "</lote>", 1,
-     "]]></anexo>" + kProc, true},
+    {"outra_em_cdata_antes", "<lote><anexo><![CDATA[" + kOutra + "]]></anexo>" + kProc + "</lote>", 1, "?>" + kProc,
+     true},
     // a comment inside a value is none of it
     {"comentario_no_numero", QByteArray(kProc).replace("4801</nNF>", "48<!-- x -->01</nNF>"), 1, "</protNFe></nfeProc>",
      true},

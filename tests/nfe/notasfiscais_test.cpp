@@ -188,15 +188,19 @@ TEST(NotasFiscais, VariosDocumentos) {
     EXPECT_EQ(segundo->NFe.Dest.xNome, u"MARIA DA CONCEIÇÃO"_qs);
     EXPECT_EQ(segundo->NomeArq, fixture("nfe_dois_documentos.xml"));
 
-    // a bare NFe followed by an nfeProc is one document cut at "</nfeProc>"
+    // a bare NFe followed by an nfeProc: two documents, each its own
+    // element (the nfeProc's protocol is none of the bare NFe's)
     const QByteArray nua = documento("<ide><nNF>1</nNF></ide>");
     const QByteArray proc = "<nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe2\"><ide><nNF>2</nNF></ide></infNFe></NFe>"
                             "<protNFe><cStat>100</cStat></protNFe></nfeProc>";
     TNFeComponente juntos;
     ASSERT_TRUE(juntos.NotasFiscais.LoadFromString(nua + proc));
-    ASSERT_EQ(juntos.NotasFiscais.Count(), 1);
+    ASSERT_EQ(juntos.NotasFiscais.Count(), 2);
     EXPECT_EQ(juntos.NotasFiscais.GetItem(0)->NFe.Ide.nNF, 1);
-    EXPECT_EQ(juntos.NotasFiscais.GetItem(0)->NFe.procNFe.cStat, 100);
+    EXPECT_EQ(juntos.NotasFiscais.GetItem(0)->NFe.procNFe.cStat, 0);
+    EXPECT_EQ(juntos.NotasFiscais.GetItem(1)->NFe.Ide.nNF, 2);
+    EXPECT_EQ(juntos.NotasFiscais.GetItem(1)->NFe.procNFe.cStat, 100);
+    EXPECT_EQ(juntos.NotasFiscais.GetItem(1)->XMLOriginal, declaracao() + proc);
 }
 
 TEST(NotasFiscais, TextosSemDocumento) {
