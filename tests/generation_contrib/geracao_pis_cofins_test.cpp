@@ -338,6 +338,36 @@ TEST_F(GeracaoPisCofins, UnmappedCodeStopsThenAGoodRunEqualsAFreshOne) {
     EXPECT_EQ(LeArquivo(Arquivo()), bom);
 }
 
+// A stored text that cannot be read stops the run: the message box names the
+// document and the reason, and the log carries the same line before its end.
+TEST_F(GeracaoPisCofins, UnreadableStoredTextGivesItsReasonInTheLog) {
+    const struct {
+        const char* linhas; // the rows whose text is spoilt
+        const char* xml;
+        const char* motivo;
+    } casos[] = {{"Modelo IN ('55', '65')", "<nfeProc>", "o XML armazenado não pôde ser lido ("},
+                 {"Modelo IN ('55', '65')", "<outro/>", "o XML armazenado está vazio, cortado ou não contém NF-e"},
+                 {"Modelo NOT IN ('55', '65')", "<CompNfse>", "o XML armazenado não pôde ser lido ("}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.linhas) + " " + c.xml);
+        Executa(db.db(), QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        ImportaCaso(db.db(), Fixtures("consolidado"));
+        Executa(db.db(),
+                QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET XML = ? WHERE %1").arg(QLatin1String(c.linhas)),
+                {QString::fromLatin1(c.xml)});
+        ScriptedUI::current().reset();
+        log.linhas.clear();
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::ErroDocumento);
+        ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+        const QString caixa = ScriptedUI::current().texts()[0];
+        EXPECT_TRUE(caixa.contains(QString::fromUtf8(c.motivo))) << caixa.toStdString();
+        const QStringList textos = TextosLog();
+        EXPECT_EQ(textos.mid(textos.size() - 2), (QStringList{QStringLiteral("- ") + caixa, kComErros}))
+            << log.linhas.join('\n').toStdString();
+    }
+}
+
 // Another failure (a municipality code that is no number) is thrown on; the
 // earlier file stays, the tables and totals are empty, the log says so.
 TEST_F(GeracaoPisCofins, OtherFailureIsThrownOnAndLeavesTheEarlierFile) {
