@@ -80,21 +80,23 @@ done
 
 # The server's tests of the start-up, the demo set-up on a server and a
 # lost connection, each program from its own folder, as the user.
-TESTES='
-  set -euo pipefail
-  source "$HOME/servidores-teste.sh"
-  trap para_servidores EXIT
-  mkdir -p "$HOME/tmp" "$HOME/fblock" "$HOME/xdg"; chmod 700 "$HOME/xdg"
-  inicia_firebird "$HOME/firebird" "$PORTA" QUORIX_TEST_FB_PORT_SEM_ROOT || exit 77
-  export TMPDIR=$HOME/tmp FIREBIRD_LOCK=$HOME/fblock XDG_RUNTIME_DIR=$HOME/xdg QT_QPA_PLATFORM=offscreen
-  cd "$BUILD/tests/app"
-  ./app_tests --gtest_brief=1 \
-    --gtest_filter="Servidores/DemoServidor.*/Firebird:Casos/BancoPadraoQueNaoAbre.*Servidor"
-  cd ../imports
-  ./imports_tests --gtest_brief=1 --gtest_filter="ConexaoPerdida.FirebirdServidor*:*GeracaoCortadaNoXml.*"
-'
+cat >"$PASTA/testes.sh" <<'FIM'
+set -euo pipefail
+source "$HOME/servidores-teste.sh"
+trap para_servidores EXIT
+mkdir -p "$HOME/tmp" "$HOME/fblock" "$HOME/xdg"; chmod 700 "$HOME/xdg"
+inicia_firebird "$HOME/firebird" "$PORTA" QUORIX_TEST_FB_PORT_SEM_ROOT || exit 77
+export TMPDIR=$HOME/tmp FIREBIRD_LOCK=$HOME/fblock XDG_RUNTIME_DIR=$HOME/xdg QT_QPA_PLATFORM=offscreen
+cd "$BUILD/tests/app"
+./app_tests --gtest_brief=1 \
+  --gtest_filter="Servidores/DemoServidor.*/Firebird:Casos/BancoPadraoQueNaoAbre.*Servidor"
+cd ../imports
+./imports_tests --gtest_brief=1 --gtest_filter="ConexaoPerdida.FirebirdServidor*:*GeracaoCortadaNoXml.*"
+FIM
+chmod 644 "$PASTA/testes.sh"
 testes_como_usuario() {
-  runuser -u "$USUARIO" -- env -i PATH="$PATH" HOME="$PASTA" PORTA="$PORTA" BUILD="$BUILD" bash -c "$TESTES"
+  runuser -u "$USUARIO" -- env -i PATH="$PATH" HOME="$PASTA" PORTA="$PORTA" BUILD="$BUILD" \
+    bash "$PASTA/testes.sh"
 }
 
 rc=0
@@ -103,7 +105,7 @@ if [ -n "$legiveis" ]; then
 else
   longe=$(fechada "$FONTE")
   [ -n "$longe" ] || longe=$(fechada "$BUILD")
-  porque="$USUARIO cannot read the build's programs or the sources they read (${longe:+$longe is closed to other users})"
+  porque="$USUARIO cannot read the build's programs or the sources they read${longe:+ ($longe is closed to other users)}"
   unshare --mount --propagation private true 2>/dev/null ||
     pula "$porque, and this machine makes no mount namespace (unshare --mount) to show copies at their paths"
   # Copies the user can read: the sources (without .git and build folders)
@@ -122,7 +124,8 @@ else
   # and the build folder, which show their copies. Nothing outside the
   # namespace sees it.
   export -f fechada como_usuario testes_como_usuario
-  export USUARIO PASTA PORTA BUILD FONTE COPIA TESTES
+  export USUARIO PASTA PORTA BUILD FONTE COPIA
+  # shellcheck disable=SC2016 # expanded by the namespace's shell
   unshare --mount --propagation private bash -c '
     set -euo pipefail
     mostra() {
