@@ -628,10 +628,10 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
         try {
             componente.NotasFiscais.LoadFromString(linha.XML.toUtf8(), false);
         } catch (const std::exception& e) {
-            throw EXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
-                                              "XML do documento novamente.")
-                                   .arg(importacao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
-                                        geracao::CausaDoErro(e)));
+            throw ETextoXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
+                                                   "XML do documento novamente.")
+                                        .arg(importacao::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML),
+                                             geracao::CausaDoErro(e)));
         }
         for (int i = 0; i < componente.NotasFiscais.Count(); ++i) {
             const nfe::TNFe& NFe = componente.NotasFiscais.GetItem(i)->NFe;

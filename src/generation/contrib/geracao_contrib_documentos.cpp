@@ -129,14 +129,14 @@ const nfse::TNFSe& CarregaNFSe(nfse::TNFSeX& componente, const QVariant& xml, co
     try {
         lista.LoadFromString(texto);
     } catch (const std::exception& e) {
-        throw EXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
-                                          "do documento novamente.")
-                               .arg(documento, geracao::CausaDoErro(e)));
+        throw ETextoXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+                                               "do documento novamente.")
+                                    .arg(documento, geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
-        throw EXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
-                                          "NFS-e. Importe o XML do documento novamente.")
-                               .arg(documento));
+        throw ETextoXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
+                                               "NFS-e. Importe o XML do documento novamente.")
+                                    .arg(documento));
     return lista[0]->NFSe;
 }
 
@@ -193,13 +193,13 @@ QString TNFeLida::Identificacao() const {
 
 const std::vector<TNFeLida>& TDocumentoLido::NotasFiscais() const {
     if (!ErroNFe.isEmpty())
-        throw EXmlIlegivel(ErroNFe);
+        throw ETextoXmlIlegivel(ErroNFe);
     return NFe;
 }
 
 const TNFSeLida& TDocumentoLido::NotaServico() const {
     if (!ErroNFSe.isEmpty())
-        throw EXmlIlegivel(ErroNFSe);
+        throw ETextoXmlIlegivel(ErroNFSe);
     return NFSe;
 }
 

@@ -107,7 +107,7 @@ public:
 
 // A stored document's text that cannot be read: the run gives its reason in
 // the log as in the message box.
-class EXmlIlegivel : public EDocumentoGeracao {
+class ETextoXmlIlegivel : public EDocumentoGeracao {
 public:
     using EDocumentoGeracao::EDocumentoGeracao;
 };
