@@ -343,18 +343,18 @@ TEST_F(GeracaoPisCofins, UnmappedCodeStopsThenAGoodRunEqualsAFreshOne) {
 TEST_F(GeracaoPisCofins, UnreadableStoredTextGivesItsReasonInTheLog) {
     const struct {
         const char* linhas; // the rows whose text is spoilt
-        const char* xml;
+        const char* texto;  // their new text, in SQL
         const char* motivo;
-    } casos[] = {{"Modelo IN ('55', '65')", "<nfeProc>", "o XML armazenado não pôde ser lido ("},
-                 {"Modelo IN ('55', '65')", "<outro/>", "o XML armazenado está vazio, cortado ou não contém NF-e"},
-                 {"Modelo NOT IN ('55', '65')", "<CompNfse>", "o XML armazenado não pôde ser lido ("}};
+    } casos[] = {{"Modelo IN ('55', '65')", "REPLACE(XML, ' Id=\"NFe', ' Ix=\"NFe')",
+                  "o XML armazenado não pôde ser lido (Não encontrei o atributo: Id"},
+                 {"Modelo IN ('55', '65')", "'<nfeProc>'", "o XML armazenado está vazio, cortado ou não contém NF-e"},
+                 {"Modelo = '98'", "'<CompNfse>'", "o XML armazenado não pôde ser lido ("}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.linhas) + " " + c.xml);
+        SCOPED_TRACE(std::string(c.linhas) + " " + c.texto);
         Executa(db.db(), QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
         ImportaCaso(db.db(), Fixtures("consolidado"));
-        Executa(db.db(),
-                QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET XML = ? WHERE %1").arg(QLatin1String(c.linhas)),
-                {QString::fromLatin1(c.xml)});
+        Executa(db.db(), QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET XML = %1 WHERE %2")
+                             .arg(QLatin1String(c.texto), QLatin1String(c.linhas)));
         ScriptedUI::current().reset();
         log.linhas.clear();
         TGeracaoPisCofins g(db.db(), &log);
