@@ -26,7 +26,7 @@ PASTA=$2
 PORTA=${QUORIX_TEST_FB_PORT_SEM_ROOT:-13051}
 SEGURANCA=/var/lib/firebird/3.0/system/security3.fdb
 FONTE=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
-PROGRAMAS=(tests/app/app_tests tests/imports/imports_tests src/app/demo/quorix_demo_setup)
+PROGRAMAS=(tests/app/app_tests tests/imports/imports_tests bin/quorix_demo_setup)
 
 marca_da_maquina() {
   # what the tests must leave alone: the security database's bytes and the
