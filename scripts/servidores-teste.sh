@@ -6,7 +6,10 @@
 # never touched, and neither server needs root.
 #
 #   inicia_mariadb PASTA PORTA   exports MYSQL_TEST_HOST/PORT/USER/PASSWORD
-#   inicia_firebird PASTA PORTA  exports FB_SERVER_HOST/PORT/DIR/PASSWORD
+#   inicia_firebird PASTA PORTA [VARIAVEL]
+#                                exports FB_SERVER_HOST/PORT/DIR/PASSWORD;
+#                                VARIAVEL (QUORIX_TEST_FB_PORT when not
+#                                given) is named when PORTA is in use
 #   para_servidores              stops what the two started
 #
 # Each returns 1, saying why on stderr, when its programs are missing or its
@@ -137,9 +140,9 @@ para_mariadb() {
 # it, who owns its database files (FB_SERVER_DIR); it inherits neither the
 # caller's FIREBIRD_LOCK nor its TMPDIR.
 inicia_firebird() {
-  local pasta=$1 porta=$2
+  local pasta=$1 porta=$2 variavel=${3:-QUORIX_TEST_FB_PORT}
   local raiz=$pasta/raiz origem=/usr/lib/x86_64-linux-gnu/firebird/3.0 conf=/etc/firebird/3.0
-  pode_iniciar "Firebird server" "firebird3.0-server, firebird3.0-utils" QUORIX_TEST_FB_PORT "$porta" \
+  pode_iniciar "Firebird server" "firebird3.0-server, firebird3.0-utils" "$variavel" "$porta" \
     /usr/sbin/firebird isql-fb || return 1
   mkdir -p "$pasta/lock" "$pasta/bancos"
   cp -a "$origem" "$raiz"

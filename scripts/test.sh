@@ -5,8 +5,11 @@
 # 127.0.0.1:13050 (QUORIX_TEST_MYSQL_PORT and QUORIX_TEST_FB_PORT give other
 # ports), both stopped at the end. The machine's own servers are left alone;
 # none of it needs root (only the package install does). Run as root, it
-# runs the Firebird-server tests once more as a user made for it, and checks
-# that the machine's Firebird was left as it was (scripts/testes-sem-root.sh).
+# runs the Firebird-server tests once more as a user made for the run, on a
+# server on 127.0.0.1:13051 (QUORIX_TEST_FB_PORT_SEM_ROOT gives another), from
+# copies that user can read when the build's folder is closed to it, and
+# checks that the machine's Firebird was left as it was
+# (scripts/testes-sem-root.sh).
 #
 # No test may hang the run: ctest ends a case after LIMITE_CASO seconds, and
 # each test program run whole is ended after LIMITE_PROGRAMA seconds; either

@@ -226,6 +226,11 @@ TEST_P(DemoServidor, RetaguardaSemAsTabelasDoSistemaESenhaErradaRecusadas) {
         << saida.toStdString();
     EXPECT_EQ(demo(senha + QStringLiteral("-errada")), 1) << saida.toStdString();
     EXPECT_TRUE(saida.startsWith(QStringLiteral("Falha na preparação da demonstração: "))) << saida.toStdString();
+    EXPECT_TRUE(
+        saida.contains(QStringLiteral(" recusou o usuário %1 e a senha dada: confira a senha. Nada foi gravado.")
+                           .arg(GetParam() == Servidor::Firebird ? QStringLiteral("SYSDBA")
+                                                                 : qEnvironmentVariable("MYSQL_TEST_USER"))))
+        << saida.toStdString();
     EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM loja")), QStringList{QStringLiteral("0")});
 }
 

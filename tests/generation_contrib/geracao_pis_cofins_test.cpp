@@ -339,6 +339,36 @@ TEST_F(GeracaoPisCofins, UnmappedCodeStopsThenAGoodRunEqualsAFreshOne) {
     EXPECT_EQ(LeArquivo(Arquivo()), bom);
 }
 
+// A stored text that cannot be read stops the run: the message box names the
+// document and the reason, and the log carries the same line before its end.
+TEST_F(GeracaoPisCofins, UnreadableStoredTextGivesItsReasonInTheLog) {
+    const struct {
+        const char* linhas; // the rows whose text is spoilt
+        const char* texto;  // their new text, in SQL
+        const char* motivo;
+    } casos[] = {{"Modelo IN ('55', '65')", "REPLACE(XML, ' Id=\"NFe', ' Ix=\"NFe')",
+                  "o XML armazenado não pôde ser lido (Não encontrei o atributo: Id"},
+                 {"Modelo IN ('55', '65')", "'<nfeProc>'", "o XML armazenado está vazio, cortado ou não contém NF-e"},
+                 {"Modelo = '98'", "'<CompNfse>'", "o XML armazenado não pôde ser lido ("}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.linhas) + " " + c.texto);
+        Executa(db.db(), QStringLiteral("DELETE FROM sped_nfe_nfce_nfse_importada"));
+        ImportaCaso(db.db(), Fixtures("consolidado"));
+        Executa(db.db(), QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET XML = %1 WHERE %2")
+                             .arg(QLatin1String(c.texto), QLatin1String(c.linhas)));
+        ScriptedUI::current().reset();
+        log.linhas.clear();
+        TGeracaoPisCofins g(db.db(), &log);
+        EXPECT_EQ(g.Executa(Opcoes(), Loja()), TResultadoGeracaoPisCofins::ErroDocumento);
+        ASSERT_EQ(ScriptedUI::current().texts().size(), 1);
+        const QString caixa = ScriptedUI::current().texts()[0];
+        EXPECT_TRUE(caixa.contains(QString::fromUtf8(c.motivo))) << caixa.toStdString();
+        const QStringList textos = TextosLog();
+        EXPECT_EQ(textos.mid(textos.size() - 2), (QStringList{QStringLiteral("- ") + caixa, kComErros}))
+            << log.linhas.join('\n').toStdString();
+    }
+}
+
 // Another failure (a municipality code that is no number) is thrown on; the
 // earlier file stays, the tables and totals are empty, the log says so.
 TEST_F(GeracaoPisCofins, OtherFailureIsThrownOnAndLeavesTheEarlierFile) {

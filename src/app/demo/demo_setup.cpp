@@ -281,10 +281,28 @@ bool temTabela(QSqlDatabase db, const char* tabela) {
     return q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 0").arg(QLatin1String(tabela)));
 }
 
+// Opens the server database; a login the server refuses (Firebird's user
+// and password, MySQL's access denied with a password) is said in Portuguese
+// before the server's own text.
+void abreServidor(app::TConexao& conexao, const QString& nome) {
+    try {
+        conexao.Open();
+    } catch (const app::EDatabaseError& e) {
+        const QString& erro = e.message();
+        if (!erro.contains(QLatin1String("user name and password are not defined")) &&
+            !(erro.contains(QLatin1String("Access denied for user")) && erro.contains(QLatin1String("using password"))))
+            throw;
+        throw std::runtime_error(
+            QStringLiteral("o banco %1 recusou o usuário %2 e a senha dada: confira a senha. Nada foi gravado.\n%3")
+                .arg(nome, conexao.Param(QStringLiteral("User_Name")), erro)
+                .toStdString());
+    }
+}
+
 // The demo store on a server database: the create script's tables when it
 // has none of them, then the store and its rows in one transaction.
 void preparaServidor(app::TConexao& conexao, app::Motor motor, const QString& nome) {
-    conexao.Open();
+    abreServidor(conexao, nome);
     QSqlDatabase db = conexao.database();
     const bool sistema = temTabela(db, "sped_empresa");
     if (!sistema && temTabela(db, "loja"))

@@ -633,7 +633,7 @@ const std::optional<TGeracaoPisCofins::TVendaArmazenada>& TGeracaoPisCofins::Ven
         try {
             componente.NotasFiscais.LoadFromString(linha.XML.toUtf8(), false);
         } catch (const std::exception& e) {
-            throw EDocumentoGeracao(
+            throw ETextoXmlIlegivel(
                 QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o "
                                "XML do documento novamente.")
                     .arg(nfe::IdentificaDocumento(linha.Modelo, linha.Numero, linha.XML), geracao::CausaDoErro(e)));

@@ -130,12 +130,12 @@ const nfse::TNFSe& CarregaNFSe(nfse::TNFSeX& componente, const QVariant& xml, co
     try {
         lista.LoadFromString(texto);
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
+        throw ETextoXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado não pôde ser lido (%2). Importe o XML "
                                                "do documento novamente.")
                                     .arg(documento, geracao::CausaDoErro(e)));
     }
     if (lista.Count() == 0)
-        throw EDocumentoGeracao(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
+        throw ETextoXmlIlegivel(QStringLiteral("Documento %1: o XML armazenado está vazio, cortado ou não contém "
                                                "NFS-e. Importe o XML do documento novamente.")
                                     .arg(documento));
     return lista[0]->NFSe;
@@ -194,13 +194,13 @@ QString TNFeLida::Identificacao() const {
 
 const std::vector<TNFeLida>& TDocumentoLido::NotasFiscais() const {
     if (!ErroNFe.isEmpty())
-        throw EDocumentoGeracao(ErroNFe);
+        throw ETextoXmlIlegivel(ErroNFe);
     return NFe;
 }
 
 const TNFSeLida& TDocumentoLido::NotaServico() const {
     if (!ErroNFSe.isEmpty())
-        throw EDocumentoGeracao(ErroNFSe);
+        throw ETextoXmlIlegivel(ErroNFSe);
     return NFSe;
 }
 

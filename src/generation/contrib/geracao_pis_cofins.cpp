@@ -306,7 +306,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         m_sped->SaveFileTXT();
         GravaSaldosDoPeriodo();
     } catch (const EDocumentoGeracao& e) {
-        encerraComErro();
+        encerraComErro(dynamic_cast<const ETextoXmlIlegivel*>(&e) ? e.message() : QString());
         trava.reset();
         platform::ShowMessage(e.message());
         return TResultadoGeracaoPisCofins::ErroDocumento;
@@ -451,10 +451,10 @@ nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leit
     try {
         lista = &leitura.NotasFiscais();
     } catch (const std::exception& e) {
-        throw EDocumentoGeracao(linha.MensagemXmlIlegivel(geracao::CausaDoErro(e)));
+        throw ETextoXmlIlegivel(linha.MensagemXmlIlegivel(geracao::CausaDoErro(e)));
     }
     if (lista->Count() == 0)
-        throw EDocumentoGeracao(linha.MensagemXmlSemNFe());
+        throw ETextoXmlIlegivel(linha.MensagemXmlSemNFe());
     return *lista;
 }
 

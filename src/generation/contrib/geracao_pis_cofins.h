@@ -107,6 +107,13 @@ public:
     using platform::Exception::Exception;
 };
 
+// A stored document's text that cannot be read: the run gives its reason in
+// the log as in the message box.
+class ETextoXmlIlegivel : public EDocumentoGeracao {
+public:
+    using EDocumentoGeracao::EDocumentoGeracao;
+};
+
 // ---- the month's stored documents, read once per run for every block ----
 
 // What the blocks take from an item of a stored NF-e/NFC-e.
