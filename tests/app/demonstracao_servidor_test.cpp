@@ -284,7 +284,12 @@ TEST_P(DemoServidor, EstacaoComoOReadmeDizAbreALojaDoServidor) {
         EXPECT_EQ(DM->conecta.Param(QStringLiteral("Server")), ServidorFb::host());
         EXPECT_EQ(DM->conecta.Param(QStringLiteral("Port")), QString::number(ServidorFb::port()));
     } else {
-        EXPECT_EQ(avisos, QStringList{QStringLiteral("Atenção...ocorreu uma erro ao conectar com servidor local!")});
+        // the sentence, then what was read and what the connection answered
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Atenção...ocorreu uma erro ao conectar com servidor local!")));
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("QuorixWeb.ini (o arquivo não existe)")))
+            << avisos[0].toStdString();
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("Resposta da conexão: "))) << avisos[0].toStdString();
         EXPECT_EQ(DM->conecta.database().driverName(), QStringLiteral("QMYSQL"));
     }
     EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("001 - Comércio de Alimentos Demonstração Ltda"));
