@@ -76,6 +76,14 @@ QString QuantosAvisos(int avisos) {
     return avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("%1 avisos").arg(avisos);
 }
 
+QString TextoValor(double v) {
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString TextoValor(const platform::Currency& v) {
+    return TextoValor(v.toDouble());
+}
+
 QString QuantosDocumentos(int documentos) {
     return documentos == 1 ? QStringLiteral("1 documento") : QStringLiteral("%1 documentos").arg(documentos);
 }

@@ -5,6 +5,7 @@
 // file (the file's path, the message tab, the folder) or of one that stopped.
 
 #include "platform/acompanhamento.h"
+#include "platform/currency.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ QString QuantosAvisos(int avisos);
 QString FraseNaoTransmitir();
 // Whether a warning says so (FraseNaoTransmitir).
 bool ImpedeTransmissao(const QString& aviso);
+
+// An amount as the log lines write it: two decimals and a comma ("82,00").
+QString TextoValor(double v);
+QString TextoValor(const platform::Currency& v);
 
 // "1 documento", "12 documentos".
 QString QuantosDocumentos(int documentos);

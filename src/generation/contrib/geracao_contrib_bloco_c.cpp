@@ -407,11 +407,6 @@ bool GtinValido(const QString& gtin) {
     return !g.isEmpty() && g.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) != 0;
 }
 
-// "82,00"
-QString TextoValor(const Currency& v) {
-    return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 // "3", "1,5"
 QString TextoQuantidade(const Currency& q) {
     return QString::number(q.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -601,7 +596,7 @@ TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, co
     // a return of more than its sale sold gets the sale's base, no more
     if (acima && vendido > Currency() && devolvido > vendido && (venda.PisTributado || venda.CofinsTributado)) {
         const auto texto = [&](const Currency& v) {
-            return medida.isEmpty() ? QStringLiteral("valor ") + TextoValor(v)
+            return medida.isEmpty() ? QStringLiteral("valor ") + geracao::TextoValor(v)
                                     : TextoQuantidade(v) + QLatin1Char(' ') + medida;
         };
         QStringList numeros, chaves;
@@ -614,7 +609,7 @@ TLinhaDevolucao TGeracaoPisCofins::LinhaDaVenda(const TVendaDevolvida& venda, co
                                 "%3 (%4): o crédito foi limitado à base da venda, %5, e não estorna mais do que a "
                                 "venda teve de débito. Confira a quantidade devolvida antes da transmissão.")
                      .arg(texto(devolvido), chaves.join(QStringLiteral(", ")), DeItens(numeros), texto(vendido),
-                          TextoValor(venda.PisTributado ? vendidos.BasePis : vendidos.BaseCofins));
+                          geracao::TextoValor(venda.PisTributado ? vendidos.BasePis : vendidos.BaseCofins));
     }
     return {venda.PisTributado ? QStringLiteral("50") : QStringLiteral("98"),
             venda.CofinsTributado ? QStringLiteral("50") : QStringLiteral("98"),
@@ -844,7 +839,7 @@ TGeracaoPisCofins::TCreditoRetirado TGeracaoPisCofins::Retira(const TRetiradaDev
                             "devolução não estorna mais do que a venda teve de débito: o item foi escriturado com "
                             "CST 98, sem crédito. Confira se a devolução repete a anterior; se ela responde a outra "
                             "venda, o crédito precisa ser incluído no arquivo antes da transmissão.")
-                 .arg(DeItens(numeros), vendas.join(QStringLiteral(", ")), TextoValor(baseEsgotada),
+                 .arg(DeItens(numeros), vendas.join(QStringLiteral(", ")), geracao::TextoValor(baseEsgotada),
                       aQuem.join(QStringLiteral(" e ")))});
     }
     for (std::size_t i = 0; i < saldos.size(); ++i)

@@ -97,9 +97,7 @@ TFigurasContribuicao Figuras(const TApuracaoContribuicao& a, bool naoCumulativo,
                                            "o crédito de %2 da base de %3 foi declarado todo no tipo 101 (receita "
                                            "tributada no mercado interno). Confira o rateio antes de transmitir o "
                                            "arquivo.")
-                                .arg(c.Cst, tributo,
-                                     QString::number(Centavos(c.Base).toDouble(), 'f', 2)
-                                         .replace(QLatin1Char('.'), QLatin1Char(',')));
+                                .arg(c.Cst, tributo, geracao::TextoValor(Centavos(c.Base)));
         }
         if (t.Bases.empty())
             continue;
@@ -201,15 +199,12 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
         for (auto [f, registro, tributo] : {std::tuple{&pis, registers::TSaldosPeriodo::R1100, "PIS/Pasep"},
                                             std::tuple{&cofins, registers::TSaldosPeriodo::R1500, "COFINS"}}) {
             TomaSaldos(*f, periodo, SaldosAnteriores(anteriores, registro));
-            const auto texto = [](const Currency& v) {
-                return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-            };
             for (const TSaldoAnterior& v : f->Saldos.Vencidos)
                 log(QStringLiteral("- "),
                     QStringLiteral("Atenção! Saldo de crédito de %1 de %2 (código %3, %4): com mais de cinco anos, não "
                                    "foi descontado neste período nem levado ao seguinte. Confira-o em \"%5\".")
-                        .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(v.Origem), v.Codigo, texto(v.Saldo),
-                             registers::TSaldosPeriodo::NomeJanela));
+                        .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(v.Origem), v.Codigo,
+                             geracao::TextoValor(v.Saldo), registers::TSaldosPeriodo::NomeJanela));
             for (const TControleCredito& c : f->Saldos.Controles) {
                 // where an earlier month's balance came from, and what this month took
                 if (c.Origem != periodo)
@@ -219,7 +214,7 @@ void TGeracaoPisCofins::Gera_Bloco_M_Detalhado() {
                             .arg(QString::fromLatin1(tributo), registers::TextoPeriodo(c.Origem), c.Codigo,
                                  registers::TextoPeriodo(registers::PeriodoAnterior(periodo)),
                                  c.Informado ? QStringLiteral("informado") : QStringLiteral("gerado"),
-                                 texto(c.Disponivel), texto(c.Descontado)));
+                                 geracao::TextoValor(c.Disponivel), geracao::TextoValor(c.Descontado)));
                 if (!(c.Final > Currency()))
                     continue;
                 registers::TSaldoPeriodo l;

@@ -98,10 +98,6 @@ bool CfopDevolucaoSt(const QString& cfop) {
     return cfops.contains(cfop);
 }
 
-QString TextoValor(double v) {
-    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 // Shortest decimal text of a rate with the regional separator (18 -> "18").
 QString TextoAliquota(double v) {
     // a whole rate is its digits (the usual case: 0, 12, 18)
@@ -714,7 +710,7 @@ void TGeracaoICMSIPI::avisaCreditoCompraSt() {
                            "confira a linha (com CST_ICMS 60 a compra é escriturada sem crédito).")
                 .arg(cfop, r.CfopEntrada,
                      r.CstIcms.isEmpty() ? QStringLiteral("vazio, que mantém o CST do fornecedor") : r.CstIcms,
-                     TextoValor(r.Valor)));
+                     geracao::TextoValor(r.Valor)));
     }
 }
 
