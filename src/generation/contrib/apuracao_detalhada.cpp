@@ -142,4 +142,16 @@ bool TApuracaoContribuicao::TemCreditoComum() const {
     });
 }
 
+TTributoLinha TributoEmitido(const QString& codigo, const platform::Currency& vBC, const platform::Currency& aliquota,
+                             double valor, double aliquotaRegime, bool semReceita, double aliquotaSubstituicao) {
+    if (semReceita)
+        return {};
+    if (codigo == QLatin1String("05"))
+        return TributoLinha(codigo, 0, aliquotaSubstituicao);
+    if (CodigoTributado(codigo) && vBC.isZero())
+        return TributoLinha(codigo, valor, aliquotaRegime);
+    const bool basica = codigo == QLatin1String("01");
+    return TributoLinha(codigo, vBC.toDouble(), basica ? aliquotaRegime : aliquota.toDouble());
+}
+
 } // namespace pis_cofins

@@ -7,6 +7,7 @@
 // for the apportionment of common credits), and block M reads them. The consolidations
 // (C180, C190) repeat documents already written one by one and add nothing.
 
+#include "platform/currency.h"
 #include "sped/contrib/spedpiscofins.h"
 
 #include <QString>
@@ -31,6 +32,15 @@ TTributoLinha TributoLinha(const QString& cst, double base, double aliquota);
 // of substitution (31), never among the receipts without incidence.
 inline constexpr double kAliquotaPisSubstituicao = 0.65;
 inline constexpr double kAliquotaCofinsSubstituicao = 3.0;
+
+// The base and rate an issued item brings to its line under `codigo`: its
+// own group in the XML; a taxed code (01, 02, 03) with a zero base takes
+// the item's value less discount at the store's rate, and code 01 (the basic
+// rate) is always at the basic rate of the store's regime; code 05 states
+// `aliquotaSubstituicao` on no base. An item that bears no receipt brings
+// none.
+TTributoLinha TributoEmitido(const QString& codigo, const platform::Currency& vBC, const platform::Currency& aliquota,
+                             double valor, double aliquotaRegime, bool semReceita, double aliquotaSubstituicao);
 
 struct TApuracaoContribuicao {
     // The issued lines of one taxed code (01, 02, 03) or of code 05 and one

@@ -94,7 +94,7 @@ TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeraca
       Cds_190({Texto("UN", 100)}, QStringLiteral("UN")), m_db(std::move(conexao)),
       m_acomp(acompanhamento ? acompanhamento : &m_semAcompanhamento), m_registro(*m_acomp, kProcesso),
       m_ajustesNFSe(std::move(ajustes)), m_sped(std::make_unique<contrib::TSPEDPisCofins>()),
-      m_nfse(std::make_unique<nfse::TNFSeX>()) {}
+      m_nfse(std::make_unique<nfse::TNFSeX>()), m_devolucoes(m_db, *m_acomp) {}
 
 TGeracaoPisCofins::~TGeracaoPisCofins() = default;
 
