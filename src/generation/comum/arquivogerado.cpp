@@ -30,8 +30,11 @@ QString linhaFinal(const QString& processo, int documentos, int avisos) {
 // The end box of a finished run: the file's path, the run's warnings (see
 // TLogGeracao::MostraConclusao); `pasta` is named when no file manager
 // showed it.
-QString mensagemFinal(const QString& pasta, const QString& arquivo, const QStringList& avisos, bool pastaAberta) {
+QString mensagemFinal(const QString& pasta, const QString& arquivo, const QString& resumo, const QStringList& avisos,
+                      bool pastaAberta) {
     QString texto = arquivoGravado(arquivo);
+    if (!resumo.isEmpty())
+        texto += QStringLiteral("\n\n") + resumo;
     if (!avisos.isEmpty()) {
         // those that keep the file from being transmitted first
         QStringList primeiros = avisos;
@@ -107,6 +110,7 @@ TLogGeracao::TLogGeracao(platform::TAcompanhamento& acompanhamento, QString proc
 
 void TLogGeracao::Inicia(const QString& separador) {
     m_avisos.clear();
+    m_resumo.clear();
     Registra(separador, importacao::LinhaIniciada(m_processo));
 }
 
@@ -129,6 +133,8 @@ void TLogGeracao::ConfereDocumento(TTipoDocumento tipo, const QString& registros
 void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo, int documentos, bool avisaSemDocumentos) {
     if (documentos == 0 && avisaSemDocumentos)
         Registra(QStringLiteral("- "), AvisoArquivoSemDocumentos());
+    if (!m_resumo.isEmpty())
+        Registra(QStringLiteral("- "), m_resumo);
     Registra(QStringLiteral("- "), linhaFinal(m_processo, documentos, static_cast<int>(m_avisos.size())));
     Registra(QStringLiteral("- "), arquivoGravado(arquivo));
     m_acomp.MostraAbaMensagens();
@@ -138,8 +144,8 @@ void TLogGeracao::Conclui(const QString& pasta, const QString& arquivo, int docu
 
 void TLogGeracao::MostraConclusao() {
     const bool aberta = platform::UI().openFolder(m_pasta);
-    if (!m_avisos.isEmpty() || !aberta)
-        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_avisos, aberta) +
+    if (!m_avisos.isEmpty() || !aberta || !m_resumo.isEmpty())
+        platform::ShowMessage(mensagemFinal(m_pasta, m_arquivo, m_resumo, m_avisos, aberta) +
                               platform::FrasePastaDoLog(m_acomp.PastaDoLog(), QStringLiteral("\n\n")));
 }
 

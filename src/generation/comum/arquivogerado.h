@@ -73,6 +73,10 @@ public:
     // ": N avisos ..." when the run logged any), "Arquivo gravado em: " and
     // the path, and the message tab to the front.
     void Conclui(const QString& pasta, const QString& arquivo, int documentos, bool avisaSemDocumentos = true);
+    // Before Conclui: a line of the run (what its file holds, when that
+    // needs saying) logged before the end line and shown in the end box
+    // under the file's path, the box shown whatever else.
+    void Resumo(const QString& texto) { m_resumo = texto; }
     // After Conclui, once the run let go of its lock: `pasta` in the
     // desktop's file manager, then a box when the run logged warnings or no
     // file manager answered (in which folder the file is). The box quotes
@@ -93,6 +97,7 @@ private:
     QStringList m_avisos; // the warnings' texts, in the log's order
     QString m_pasta;      // of the last Conclui
     QString m_arquivo;    // of the last Conclui
+    QString m_resumo;     // Resumo, until the next Inicia
 };
 
 // Block 0 of either file: the store's CNPJ (in `registrosLoja`, "registro

@@ -15,8 +15,13 @@ QString ArquivoDoMesMantido(const QString& arquivoDoMes) {
     return QFileInfo::exists(arquivoDoMes) ? QStringLiteral("O arquivo anterior do mês foi mantido.") : QString();
 }
 
-bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDatabase conexao, int loja,
-                  importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes) {
+namespace {
+
+// TravaGeracao of one store; `antesDaCaixa` lets go of the other locks of
+// the run before a refusal is shown.
+bool travaLoja(std::optional<importacao::TTravaDocumentos>& trava, QSqlDatabase conexao, int loja,
+               importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes,
+               const std::function<void()>& antesDaCaixa) {
     try {
         trava.emplace(std::move(conexao), loja, comando);
         return true;
@@ -27,13 +32,42 @@ bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDataba
                                    ? importacao::TTravaDocumentos::Mensagem(comando, e.Ocupante(), false)
                                    : e.message();
         registro.Encerra(motivo);
+        antesDaCaixa();
         platform::ShowMessage(motivo);
         return false;
     } catch (const std::exception& e) {
-        if (EncerraConexaoPerdida(e, arquivoDoMes, trava, [&](const QString& motivo) { registro.Encerra(motivo); }))
+        if (EncerraConexaoPerdida(e, arquivoDoMes, trava, [&](const QString& motivo) {
+                registro.Encerra(motivo);
+                antesDaCaixa();
+            }))
             return false;
         throw;
     }
+}
+
+} // namespace
+
+bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDatabase conexao, int loja,
+                  importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes) {
+    return travaLoja(trava, std::move(conexao), loja, comando, registro, arquivoDoMes, [] {});
+}
+
+bool TravaGeracao(TTravasGeracao& travas, QSqlDatabase conexao, const QList<int>& lojas,
+                  importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes) {
+    for (const int loja : lojas) {
+        auto& trava = travas.emplace_back();
+        // the one being taken is let go of by travaLoja itself
+        const auto soltaAnteriores = [&] {
+            for (auto& t : travas)
+                if (&t != &trava)
+                    t.reset();
+        };
+        if (!travaLoja(trava, conexao, loja, comando, registro, arquivoDoMes, soltaAnteriores)) {
+            travas.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 TVersaoGeracao ConfereVersaoGeracao(const QSqlDatabase& conexao, TLogGeracao& registro, const QString& arquivoDoMes) {

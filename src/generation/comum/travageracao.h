@@ -6,8 +6,10 @@
 
 #include "imports/travadocumentos.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -23,6 +25,14 @@ class TLogGeracao;
 // the month's earlier file was kept only when `arquivoDoMes` (the path the
 // run writes) exists.
 bool TravaGeracao(std::optional<importacao::TTravaDocumentos>& trava, QSqlDatabase conexao, int loja,
+                  importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes);
+// The locks of a generation of several stores, one per store.
+using TTravasGeracao = std::deque<std::optional<importacao::TTravaDocumentos>>;
+// Takes the lock of a generation of each of `lojas` into `travas`, in their
+// order, as TravaGeracao does for one; when one is refused (or the
+// connection is lost), those already taken are let go before the box, and
+// the result is false.
+bool TravaGeracao(TTravasGeracao& travas, QSqlDatabase conexao, const QList<int>& lojas,
                   importacao::TComandoTravado comando, TLogGeracao& registro, const QString& arquivoDoMes);
 
 // What ConfereVersaoGeracao found.

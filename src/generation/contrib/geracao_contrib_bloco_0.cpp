@@ -13,7 +13,7 @@ namespace pis_cofins {
 
 using platform::PegarNumeros;
 
-void TGeracaoPisCofins::Gera_Bloco_0() {
+void TGeracaoPisCofins::Gera_Abertura_Bloco_0() {
     m_sped->SetDT_INI(m_dtIni);
     m_sped->SetDT_FIN(m_dtFin);
     contrib::TBloco_0& bloco = *m_sped->Bloco_0();
@@ -79,7 +79,13 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0110->IND_REG_CUM = r0110->COD_INC_TRIB == contrib::TCodIncTrib::codEscrOpIncCumulativo
                              ? static_cast<contrib::TIndRegCum>(m_opcoes.RegimeIndice)
                              : contrib::TIndRegCum::codRegimeCaixa;
+}
 
+void TGeracaoPisCofins::Gera_Estabelecimento() {
+    contrib::TBloco_0& bloco = *m_sped->Bloco_0();
+    const TLojaGeracaoPisCofins& l = m_loja;
+    const int municipio =
+        geracao::InteiroDoCampo(l.COD_MUNICIPIO_COMPLETO, QStringLiteral("Código do município da empresa"));
     contrib::TRegistro0140* r0140 = bloco.Registro0140New();
     r0140->COD_EST = l.CNPJ_COMPLETO;
     r0140->NOME = l.NOME_RAZAO_SOCIAL_COMPLETO;
@@ -89,8 +95,17 @@ void TGeracaoPisCofins::Gera_Bloco_0() {
     r0140->COD_MUN = municipio;
     r0140->IM = QString();
     r0140->SUFRAMA = QString();
-    geracao::ConfereDocumentosDaLoja(m_registro, QStringLiteral("registros 0000 e 0140"), l.CNPJ_COMPLETO, r0100->CNPJ,
-                                     r0100->CPF);
+    if (l.COD_LOJA == m_empresa.DaDeclaracao().COD_LOJA) {
+        // the store of 0000, with its accounting office and accountant (0100)
+        geracao::ConfereDocumentosDaLoja(m_registro, QStringLiteral("registros 0000 e 0140"), l.CNPJ_COMPLETO,
+                                         platform::CNPJAlfanumerico(l.CNPJ_SEPARADO_CONTABIL_COMPLETO),
+                                         PegarNumeros(l.CNPJ_CONTABIL_COMPLETO));
+    } else {
+        m_registro.ConfereDocumento(geracao::TTipoDocumento::Cnpj, QStringLiteral("registro 0140"), IdentificaLoja(l),
+                                    l.CNPJ_COMPLETO,
+                                    QStringLiteral("Corrija-o no cadastro da loja no Quorix Retaguarda e gere o "
+                                                   "arquivo novamente."));
+    }
 
     if (!RegimeConsolidadoEscolhido()) {
         const auto coluna = [&](const char* nome) { return cds_0150.IndiceColuna(QString::fromLatin1(nome)); };

@@ -25,7 +25,11 @@ void TGeracaoPisCofins::Gera_Bloco_1() {
         return;
     }
     bloco.Registro1001New()->IND_MOV = contrib::TIndMov::imComDados;
-    // block F grouped the month's receipts for 1900 too
+}
+
+void TGeracaoPisCofins::Gera_1900_Da_Loja() {
+    contrib::TBloco_1& bloco = *m_sped->Bloco_1();
+    // block F grouped the store's receipts for 1900 too
     if (TEM_VALOR_F550 != QLatin1String("SIM"))
         Cds1900.EmptyDataSet();
     if (Cds1900.RecordCount() == 0) {

@@ -40,7 +40,7 @@ void GravaTomador(platform::TWorkTable& cds_0150, const TNFSeLida& n) {
 void TGeracaoPisCofins::Gera_Bloco_A() {
     contrib::TBloco_A& bloco = *m_sped->Bloco_A();
     bloco.RegistroA001New()->IND_MOV = contrib::TIndMov::imComDados;
-    bloco.RegistroA010New()->CNPJ = m_loja.CNPJ_COMPLETO;
+    m_abertoA = false;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
 
     MostraProgressoDe([](const TDocumentoLido& d) { return d.BlocoA; });
@@ -48,6 +48,7 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
         if (!d.BlocoA)
             continue;
         m_acomp->ProcessaEventos();
+        AbreEstabelecimentoA();
         const TNFSeLida& nfse = d.NotaServico();
         contrib::TRegistroA100* A100 = bloco.RegistroA100New();
         A100->IND_OPER = contrib::TIndOper::itoPrestado;
@@ -106,6 +107,13 @@ void TGeracaoPisCofins::Gera_Bloco_A() {
         m_acomp->AvancaProgresso();
     }
     m_acomp->EscondeProgresso();
+}
+
+void TGeracaoPisCofins::AbreEstabelecimentoA() {
+    if (m_abertoA)
+        return;
+    m_abertoA = true;
+    m_sped->Bloco_A()->RegistroA010New()->CNPJ = m_loja.CNPJ_COMPLETO;
 }
 
 } // namespace pis_cofins

@@ -275,39 +275,41 @@ void SomaCompra(TCompra& g, double item, double desc, double base, const QString
 
 void TGeracaoPisCofins::Gera_Bloco_C() {
     cds_0150.EmptyDataSet();
-    TConversoesBlocoC conversoes;
-    QSqlQuery c = platform::AbreConsulta(
-        m_db, QStringLiteral("SELECT CfopSaida, COALESCE(CfopEntrada, '') FROM sped_cfopconversao ORDER BY ID"));
-    while (platform::ProximaLinha(c))
-        conversoes.Cfop.Adiciona(c.value(0).toString().trimmed(), c.value(1).toString().trimmed());
-    c = platform::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
-                                                    "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
-                                                    "sped_cst_conversao ORDER BY ID"));
-    while (platform::ProximaLinha(c)) {
-        const auto texto = [&](int i) { return c.value(i).toString().trimmed(); };
-        conversoes.CstIpi.Adiciona(texto(0), texto(1));
-        conversoes.CstPis.Adiciona(texto(2), texto(3));
-        conversoes.CstCofins.Adiciona(texto(4), texto(5));
+    // The look-ups and the returns' draws are the run's: read with the first store.
+    if (!m_conversoes) {
+        auto lidas = std::make_shared<TConversoesBlocoC>();
+        QSqlQuery c = platform::AbreConsulta(
+            m_db, QStringLiteral("SELECT CfopSaida, COALESCE(CfopEntrada, '') FROM sped_cfopconversao ORDER BY ID"));
+        while (platform::ProximaLinha(c))
+            lidas->Cfop.Adiciona(c.value(0).toString().trimmed(), c.value(1).toString().trimmed());
+        c = platform::AbreConsulta(m_db, QStringLiteral("SELECT CST_IPI_SAIDA, CST_IPI_ENTRADA, CST_PIS_SAIDA, "
+                                                        "CST_PIS_ENTRADA, CST_COFINS_SAIDA, CST_COFINS_ENTRADA FROM "
+                                                        "sped_cst_conversao ORDER BY ID"));
+        while (platform::ProximaLinha(c)) {
+            const auto texto = [&](int i) { return c.value(i).toString().trimmed(); };
+            lidas->CstIpi.Adiciona(texto(0), texto(1));
+            lidas->CstPis.Adiciona(texto(2), texto(3));
+            lidas->CstCofins.Adiciona(texto(4), texto(5));
+        }
+        lidas->C170 = TColunasGrupo(CdsItensSped_C170, false);
+        lidas->C175 = TColunasGrupo(CdsItensSped_C175, true);
+        m_conversoes = std::move(lidas);
+        m_devolucoesDeClientes.clear();
+        m_outrosParticipantes.clear();
+        // every store's returns draw on the sales of every store of the company
+        m_devolucoes.Inicia(m_empresa, m_opcoes.Inicio, m_opcoes.Final);
+        m_devolucoes.RetiraDevolucoes([this](const QString& cfop) { return m_conversoes->Cfop.Valor(cfop); });
     }
-    conversoes.C170 = TColunasGrupo(CdsItensSped_C170, false);
-    conversoes.C175 = TColunasGrupo(CdsItensSped_C175, true);
+    const TConversoesBlocoC& conversoes = *m_conversoes;
 
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     bloco.RegistroC001New()->IND_MOV = contrib::TIndMov::imComDados;
-    contrib::TRegistroC010* C010 = bloco.RegistroC010New();
-    C010->CNPJ = m_loja.CNPJ_COMPLETO;
-    // The documents are written one by one (C100, C170, C175).
-    C010->IND_ESCRI = contrib::TIndEscrituracao::IndEscriIndividualizado;
-    ZeraTotais();
-
+    m_abertoC = false;
     CdsItensSped.EmptyDataSet();
-    m_devolucoesDeClientes.clear();
-    m_outrosParticipantes.clear();
-    m_devolucoes.Inicia(EmpresaDaLoja(m_loja, {}), m_opcoes.Inicio, m_opcoes.Final);
-    m_devolucoes.RetiraDevolucoes([&](const QString& cfop) { return conversoes.Cfop.Valor(cfop); });
     m_semConversao.Limpa();
     // Block C writes its documents as the month is read.
     LeDocumentos([&](const TDocumentoLido& d, const nfe::TNFe* NFe, const TNFeLida* lida) {
+        AbreEstabelecimentoC();
         if (!NFe) {
             d.NotasFiscais(); // raises why the text cannot be read
             return;
@@ -330,6 +332,16 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
         throw EDocumentoGeracao(m_semConversao.Mensagem());
     Gera_Vendas_Por_Item();
     Gera_Compras_Por_Item(conversoes);
+}
+
+void TGeracaoPisCofins::AbreEstabelecimentoC() {
+    if (m_abertoC)
+        return;
+    m_abertoC = true;
+    contrib::TRegistroC010* C010 = m_sped->Bloco_C()->RegistroC010New();
+    C010->CNPJ = m_loja.CNPJ_COMPLETO;
+    // The documents are written one by one (C100, C170, C175).
+    C010->IND_ESCRI = contrib::TIndEscrituracao::IndEscriIndividualizado;
 }
 
 bool TGeracaoPisCofins::RecebidaForaDoArquivo(const QString& origem, const QString& emitente) const {

@@ -15,15 +15,16 @@ namespace pis_cofins {
 void TGeracaoPisCofins::Gera_Bloco_F() {
     contrib::TBloco_F& bloco = *m_sped->Bloco_F();
     bloco.RegistroF001New()->IND_MOV = contrib::TIndMov::imComDados;
-    bloco.RegistroF010New()->CNPJ = m_loja.CNPJ_COMPLETO;
-
-    ZeraTotais();
+    m_abertoF = false;
+    // the store's receipts, for its 1900 (the totals add up every store's)
+    TEM_VALOR_F550.clear();
     AgrupaDocumentosEmitidos();
 
     double receitas = 0;
     for (int i = 0; i < CdsF550.RecordCount(); ++i) {
         m_acomp->ProcessaEventos();
         const TGrupoF550 g = GrupoF550(CdsF550, i);
+        AbreEstabelecimentoF();
         const QString pis = contrib::CstPisToStr(g.CST_PIS);
         const QString cofins = contrib::CstCofinsToStr(g.CST_COFINS);
         contrib::TRegistroF550* r = bloco.RegistroF550New();
@@ -68,6 +69,13 @@ void TGeracaoPisCofins::Gera_Bloco_F() {
     }
     if (receitas > 0)
         TEM_VALOR_F550 = QStringLiteral("SIM");
+}
+
+void TGeracaoPisCofins::AbreEstabelecimentoF() {
+    if (m_abertoF)
+        return;
+    m_abertoF = true;
+    m_sped->Bloco_F()->RegistroF010New()->CNPJ = m_loja.CNPJ_COMPLETO;
 }
 
 } // namespace pis_cofins

@@ -118,8 +118,13 @@ QString TGeracaoPisCofins::PastaSaida() {
     return platform::ProgramPath(QStringLiteral("SPED/PIS_COFINS"));
 }
 
-QString TGeracaoPisCofins::NomeArquivo(const QDate& inicio) {
-    return QStringLiteral("PIS_COFINS_") + inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral(".txt");
+QString TGeracaoPisCofins::NomeArquivo(const QDate& inicio, const QString& raiz) {
+    return QStringLiteral("PIS_COFINS_") + (raiz.isEmpty() ? QString() : raiz + QLatin1Char('_')) +
+           inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral(".txt");
+}
+
+QString TGeracaoPisCofins::NomeArquivo(const QDate& inicio, const TEmpresaPisCofins& empresa) {
+    return NomeArquivo(inicio, empresa.VariasEmpresas ? empresa.Raiz : QString());
 }
 
 QString TGeracaoPisCofins::CaminhoArquivo() const {
@@ -143,6 +148,7 @@ void TGeracaoPisCofins::Prepara(const TOpcoesGeracaoPisCofins& opcoes, const TLo
     m_dtIni = platform::DateTimeFromQDate(opcoes.Inicio);
     m_dtFin = platform::DateTimeFromQDate(opcoes.Final);
     m_contaNomeada = false;
+    m_conversoes.reset();
 }
 
 void TGeracaoPisCofins::Configura_Diretorios() {
@@ -150,7 +156,7 @@ void TGeracaoPisCofins::Configura_Diretorios() {
 }
 
 void TGeracaoPisCofins::Configura_SPEDPisCofins() {
-    geracao::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio));
+    geracao::ConfiguraGravador(*m_sped, m_dtIni, m_dtFin, PastaSaida(), NomeArquivo(m_opcoes.Inicio, m_empresa));
 }
 
 void TGeracaoPisCofins::CancelaGeracao() {
@@ -161,6 +167,7 @@ void TGeracaoPisCofins::CancelaGeracao() {
     std::vector<TDocumentoLido>().swap(m_documentos);
     ZeraTotais();
     m_contaNomeada = false;
+    m_conversoes.reset();
 }
 
 QString TGeracaoPisCofins::MensagemRegimeRecusado(int regime, int tributacao, const QString& arquivoDoMes) {
@@ -218,8 +225,10 @@ QString TGeracaoPisCofins::AvisoPeriodoCbs(const QDate& inicio) {
 }
 
 TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCofins& opcoes,
-                                                      const TLojaGeracaoPisCofins& loja) {
+                                                      const TLojaGeracaoPisCofins& loja,
+                                                      const std::vector<TLojaGeracaoPisCofins>& ativas) {
     m_registro.Inicia(QStringLiteral("- "));
+    m_empresa = EmpresaDaLoja(loja, ativas);
     // A refused choice writes nothing: the log ends as a stopped run's, with
     // the reason the box gives, and the month's file stays as it was.
     const auto recusa = [&](geracao::TValidacaoGeracao validacao) {
@@ -232,12 +241,20 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     if (!m_validacao.Ok())
         return recusa(m_validacao);
     // The month's file of an earlier run, which a refused run keeps.
-    const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(opcoes.Inicio);
+    const QString arquivoDoMes = PastaSaida() + QLatin1Char('/') + NomeArquivo(opcoes.Inicio, m_empresa);
     // A database of a newer version is refused before anything is read.
     if (const auto versao = geracao::ConfereVersaoGeracao(m_db, m_registro, arquivoDoMes);
         versao != geracao::TVersaoGeracao::Aceita)
         return versao == geracao::TVersaoGeracao::MaisNova ? TResultadoGeracaoPisCofins::BancoMaisNovo
                                                            : TResultadoGeracaoPisCofins::ConexaoPerdida;
+    // One computation of block M for the company: its stores share what it reads.
+    if (const QString divergencias = DivergenciasDaEmpresa(m_empresa); !divergencias.isEmpty()) {
+        QString texto = divergencias;
+        const QString mantido = geracao::ArquivoDoMesMantido(arquivoDoMes);
+        if (!mantido.isEmpty())
+            texto += QLatin1Char(' ') + mantido;
+        return recusa({texto, geracao::TCampoGeracao::Nenhum});
+    }
     // F550 and 1900 consolidate the receipts of a cumulative store: a
     // non-cumulative one is refused before anything is written.
     if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo) {
@@ -260,13 +277,19 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     Prepara(opcoes, loja);
     // Nothing of an earlier run carries over, whichever blocks run.
     ZeraTotais();
-    // No import of the store and no clear command runs while the month is read.
-    std::optional<importacao::TTravaDocumentos> trava;
-    // Every box comes after the lock is let go (an exception lets go of it on
-    // its way out).
-    if (!geracao::TravaGeracao(trava, m_db, loja.COD_LOJA, importacao::TComandoTravado::GeracaoPisCofins, m_registro,
+    // No import of a store of the file and no clear command runs while the
+    // month is read.
+    geracao::TTravasGeracao travas;
+    QList<int> lojas;
+    for (const TLojaGeracaoPisCofins& l : m_empresa.Lojas)
+        lojas << l.COD_LOJA;
+    // Every box comes after the locks are let go (an exception lets go of
+    // them on its way out).
+    if (!geracao::TravaGeracao(travas, m_db, lojas, importacao::TComandoTravado::GeracaoPisCofins, m_registro,
                                arquivoDoMes))
         return TResultadoGeracaoPisCofins::Ocupada;
+    if (m_empresa.SemMatriz && !m_empresa.UmaLoja())
+        log(QStringLiteral("- "), AvisoSemMatriz(m_empresa));
     // A Simples Nacional company's file is written, and its end box says why
     // it is not to be delivered, as the log does.
     if (loja.TRIBUTACAO_COMPLETO == 0)
@@ -279,39 +302,67 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
                            "arquivo novamente.")
                 .arg(TextoDispensaEcd()));
     auto encerraComErro = [&](const QString& motivo = QString()) {
+        travas.clear();
         CancelaGeracao();
         m_acomp->EscondeProgresso();
         m_registro.Encerra(motivo);
     };
-    int documentos = 0; // the stored documents of the period the file was made from
+    int documentos = 0;                   // the stored documents of the period the file was made from
+    QStringList noArquivo, semDocumentos; // the stores the file holds, with their counts; those it leaves out
     try {
         // A layout that the writer doesn't know is refused before any block.
         contrib::StrToCodVer(m_opcoes.VersaoLeiaute.left(3));
         Configura_Diretorios();
         Configura_SPEDPisCofins();
-        if (RegimeConsolidadoEscolhido()) {
-            LeDocumentos();
-            Gera_Bloco_F();
-        } else {
-            Gera_Bloco_C();
-            Gera_Bloco_A();
+        const TLojaGeracaoPisCofins& declarante = m_empresa.DaDeclaracao();
+        // Store by store, in CNPJ order: its blocks and its 0140, which the
+        // store of 0000 always has and another store only with documents.
+        for (const TLojaGeracaoPisCofins& l : m_empresa.Lojas) {
+            m_loja = l;
+            if (RegimeConsolidadoEscolhido()) {
+                LeDocumentos();
+                Gera_Bloco_F();
+            } else {
+                Gera_Bloco_C();
+                Gera_Bloco_A();
+            }
+            const int daLoja = static_cast<int>(m_documentos.size());
+            documentos += daLoja;
+            if (daLoja == 0 && l.COD_LOJA != declarante.COD_LOJA) {
+                semDocumentos << IdentificaLoja(l);
+                continue;
+            }
+            Gera_Estabelecimento();
+            if (RegimeConsolidadoEscolhido())
+                Gera_1900_Da_Loja();
+            noArquivo << QStringLiteral("%1: %2").arg(IdentificaLoja(l), geracao::QuantosDocumentos(daLoja));
         }
-        Gera_Bloco_0();
+        // A block no store has documents in keeps the establishment of 0000.
+        m_loja = declarante;
+        if (RegimeConsolidadoEscolhido()) {
+            if (m_sped->Bloco_F()->RegistroF001()->RegistroF010.Count() == 0)
+                AbreEstabelecimentoF();
+        } else {
+            if (m_sped->Bloco_C()->RegistroC001()->RegistroC010.Count() == 0)
+                AbreEstabelecimentoC();
+            if (m_sped->Bloco_A()->RegistroA001()->RegistroA010.Count() == 0)
+                AbreEstabelecimentoA();
+        }
+        Gera_Abertura_Bloco_0();
         Gera_Bloco_1();
         Gera_Bloco_M();
         Define_Tipo_Contribuicao();
         Gera_Registro_0500();
-        documentos = static_cast<int>(m_documentos.size());
         std::vector<TDocumentoLido>().swap(m_documentos);
         m_sped->SaveFileTXT();
         GravaSaldosDoPeriodo();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro(dynamic_cast<const ETextoXmlIlegivel*>(&e) ? e.message() : QString());
-        trava.reset();
         platform::ShowMessage(e.message());
         return TResultadoGeracaoPisCofins::ErroDocumento;
     } catch (const std::exception& e) {
-        if (geracao::EncerraConexaoPerdida(e, arquivoDoMes, trava, encerraComErro))
+        std::optional<importacao::TTravaDocumentos> semTrava; // encerraComErro lets go of them
+        if (geracao::EncerraConexaoPerdida(e, arquivoDoMes, semTrava, encerraComErro))
             return TResultadoGeracaoPisCofins::ConexaoPerdida;
         encerraComErro();
         throw;
@@ -325,8 +376,20 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     const QString avisoCbs = AvisoPeriodoCbs(m_opcoes.Inicio);
     if (!avisoCbs.isEmpty())
         log(QStringLiteral("- "), avisoCbs);
+    // A company of several stores: the box names the stores of the file.
+    if (!m_empresa.UmaLoja()) {
+        QString resumo = QStringLiteral("O arquivo da empresa (CNPJ %1) declara %2: %3.")
+                             .arg(m_empresa.Raiz,
+                                  noArquivo.size() == 1 ? QStringLiteral("1 estabelecimento")
+                                                        : QStringLiteral("%1 estabelecimentos").arg(noArquivo.size()),
+                                  noArquivo.join(QStringLiteral("; ")));
+        if (!semDocumentos.isEmpty())
+            resumo += QStringLiteral(" Sem documentos no período, fora do arquivo: %1.")
+                          .arg(semDocumentos.join(QStringLiteral("; ")));
+        m_registro.Resumo(resumo);
+    }
     m_registro.Conclui(PastaSaida(), CaminhoArquivo(), documentos);
-    trava.reset();
+    travas.clear();
     m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;
 }

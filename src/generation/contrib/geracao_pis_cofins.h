@@ -1,11 +1,13 @@
 #pragma once
 
-// The month's EFD-Contribuições file of one store, built from the stored
-// invoices: the checks of the tab's choices, the writer's set-up, the blocks
-// in the order of the bookkeeping regime (consolidated: F; detailed: C, A;
-// then 0, 1, M), the save and the log lines. The main window reads its tab
-// into TOpcoesGeracaoPisCofins and the data module's store fields into
-// TLojaGeracaoPisCofins and calls Executa.
+// The month's EFD-Contribuições file of a company, built from the stored
+// invoices of each of its stores: the checks of the tab's choices and of the
+// company's stores, the writer's set-up, store by store the blocks in the
+// order of the bookkeeping regime (consolidated: F; detailed: C, A) with the
+// store's 0140, then 0000, block 1 and block M for the company, the save and
+// the log lines. The main window reads its tab into TOpcoesGeracaoPisCofins
+// and the data module's store fields (the current store's and those of the
+// back office's active stores) into TLojaGeracaoPisCofins and calls Executa.
 
 #include "apuracao_detalhada.h"
 #include "devolucoes.h"
@@ -205,11 +207,16 @@ public:
     // the month's file of an earlier run stays as it was, the message tab
     // comes forward and the log gets the line of a run ended with errors
     // instead of the end line, followed by the box's text for a refusal. The
-    // run holds the store's lock (importacao::TTravaDocumentos) from after the
-    // checks to its end: while an import or another generation of the store,
-    // or the clear command, runs on any station, it reads nothing, logs and
-    // shows why, ends the log as a stopped run and returns Ocupada.
-    TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja);
+    // file is the company's (EmpresaDaLoja of `loja` among `ativas`, the back
+    // office's active stores; none: `loja` alone): stores that disagree on
+    // the settings block M reads are refused (DivergenciasDaEmpresa). The run
+    // holds the lock of every store of the file (importacao::TTravaDocumentos)
+    // from after the checks to its end: while an import or another generation
+    // of one of them, or the clear command, runs on any station, it reads
+    // nothing, logs and shows why, ends the log as a stopped run and returns
+    // Ocupada.
+    TResultadoGeracaoPisCofins Executa(const TOpcoesGeracaoPisCofins& opcoes, const TLojaGeracaoPisCofins& loja,
+                                       const std::vector<TLojaGeracaoPisCofins>& ativas = {});
 
     static geracao::TValidacaoGeracao Valida_Campos(const TOpcoesGeracaoPisCofins& opcoes);
     // The box of a cumulative store's run refused for the regime index
@@ -237,9 +244,15 @@ public:
     static inline const QDate kInicioCbs{2027, 1, 1};
     const geracao::TValidacaoGeracao& Validacao() const { return m_validacao; }
 
-    // The output folder (program folder + "/SPED/PIS_COFINS") and the file's name.
+    // The output folder (program folder + "/SPED/PIS_COFINS") and the file's
+    // name: "PIS_COFINS_" and the month ("MMyyyy"); for a back office of
+    // several companies the company's CNPJ root comes before the month
+    // ("PIS_COFINS_11222333_032026.txt"), so that no company's file replaces
+    // another's.
     static QString PastaSaida();
-    static QString NomeArquivo(const QDate& inicio);
+    static QString NomeArquivo(const QDate& inicio, const QString& raiz = {});
+    // The name of the month's file of `empresa`.
+    static QString NomeArquivo(const QDate& inicio, const TEmpresaPisCofins& empresa);
     QString CaminhoArquivo() const;
 
     contrib::TSPEDPisCofins& SpedPisCofins() { return *m_sped; }
@@ -334,7 +347,10 @@ public:
     QVariantMap ParametrosPeriodo() const;
 
     const TOpcoesGeracaoPisCofins& Opcoes() const { return m_opcoes; }
+    // The store whose blocks are being written (the store of 0000 for blocks
+    // 0000, 1 and M), and the stores of the file.
     const TLojaGeracaoPisCofins& Loja() const { return m_loja; }
+    const TEmpresaPisCofins& Empresa() const { return m_empresa; }
     bool RegimeConsolidadoEscolhido() const { return m_opcoes.RegimeIndice == RegimeConsolidado; }
 
 private:
@@ -344,6 +360,11 @@ private:
     // ---- detailed regimes (blocks C and A, in their own files) ----
     void Gera_Bloco_C();
     void Gera_Bloco_A();
+    // The store's C010, A010 or F010, when its first document (or group) of
+    // the block comes; once per store.
+    void AbreEstabelecimentoC();
+    void AbreEstabelecimentoA();
+    void AbreEstabelecimentoF();
     // The stages of block C: the documents with their items and groups, the
     // sales by item (C180) and, for Lucro Real, the purchases by item (C190).
     struct TConversoesBlocoC;
@@ -412,7 +433,12 @@ private:
     void AvisaOutroParticipante(const nfe::TNFe& NFe, const QString& chave, const TVendaDevolvida& venda);
 
     // ---- every regime ----
-    void Gera_Bloco_0();
+    // 0000, 0001, 0100 and 0110 (with 0111) of the company, from the store of
+    // 0000 (m_loja when it runs), after every store's blocks.
+    void Gera_Abertura_Bloco_0();
+    // The 0140 of the store m_loja with its participants (0150, from the
+    // store's blocks C and A), units and items (Gera_Registro_0200_190).
+    void Gera_Estabelecimento();
     void Gera_Registro_0200_190();
     // 0500, after every other block: only when the store has an account and
     // a record of the file names it.
@@ -425,7 +451,10 @@ private:
     // 0110 COD_TIPO_CONT from block M, once it is written: "2" when an
     // M210/M610 is of a differentiated or per-unit rate (02, 03, 52, 53).
     void Define_Tipo_Contribuicao();
+    // 1001 of the file; the consolidated regime's 1900 come store by store
+    // (Gera_1900_Da_Loja, after the store's block F).
     void Gera_Bloco_1();
+    void Gera_1900_Da_Loja();
     // Block M: the consolidated computation from block F's groups, or the
     // detailed regimes' one (in its own file).
     void Gera_Bloco_M();
@@ -529,6 +558,15 @@ private:
     std::unique_ptr<nfse::TNFSeX> m_nfse;
     TOpcoesGeracaoPisCofins m_opcoes;
     TLojaGeracaoPisCofins m_loja;
+    TEmpresaPisCofins m_empresa;
+    // Whether the store's own establishment registers of blocks C, A and F
+    // were opened (C010, A010, F010: only a store with documents in the
+    // block gets one).
+    bool m_abertoC = false;
+    bool m_abertoA = false;
+    bool m_abertoF = false;
+    // Block C's look-ups, read once per run.
+    std::shared_ptr<const TConversoesBlocoC> m_conversoes;
     geracao::TValidacaoGeracao m_validacao;
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
