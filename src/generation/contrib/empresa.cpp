@@ -44,8 +44,9 @@ TEmpresaPisCofins EmpresaDaLoja(const TLojaGeracaoPisCofins& atual, const std::v
         if (e.Declarante < 0 && CnpjDeMatriz(e.Lojas[i].CNPJ_COMPLETO))
             e.Declarante = static_cast<int>(i);
     }
-    e.SemMatriz = e.Declarante < 0;
-    if (e.SemMatriz)
+    // without the back office's stores nothing says the head office is missing
+    e.SemMatriz = e.Declarante < 0 && !ativas.empty();
+    if (e.Declarante < 0)
         e.Declarante = doAtual;
     return e;
 }
@@ -90,7 +91,7 @@ QString DivergenciasDaEmpresa(const TEmpresaPisCofins& empresa) {
             porLoja << QStringLiteral("%1: %2").arg(IdentificaLoja(l), v.isEmpty() ? QStringLiteral("em branco")
                                                                                    : QStringLiteral("\"%1\"").arg(v));
         }
-        diferencas << QStringLiteral("%1 (%2)").arg(QLatin1String(a.nome), porLoja.join(QStringLiteral("; ")));
+        diferencas << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(a.nome), porLoja.join(QStringLiteral("; ")));
     }
     if (diferencas.isEmpty())
         return {};

@@ -34,7 +34,7 @@ QString IdentificaLoja(const TLojaGeracaoPisCofins& loja);
 struct TEmpresaPisCofins {
     std::vector<TLojaGeracaoPisCofins> Lojas;
     int Declarante = 0;          // the store of 0000: the head office, else the current store
-    bool SemMatriz = false;      // the back office has no head office of the company
+    bool SemMatriz = false;      // the back office's active stores hold no head office of the company
     bool VariasEmpresas = false; // the back office holds stores of another root too
     QString Raiz;
 

@@ -288,7 +288,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     if (!geracao::TravaGeracao(travas, m_db, lojas, importacao::TComandoTravado::GeracaoPisCofins, m_registro,
                                arquivoDoMes))
         return TResultadoGeracaoPisCofins::Ocupada;
-    if (m_empresa.SemMatriz && !m_empresa.UmaLoja())
+    if (m_empresa.SemMatriz)
         log(QStringLiteral("- "), AvisoSemMatriz(m_empresa));
     // A Simples Nacional company's file is written, and its end box says why
     // it is not to be delivered, as the log does.
