@@ -96,69 +96,33 @@ void TDM::Restabelece() {
 }
 
 void TDM::LimpaDadosLoja() {
-    for (QString* s : {&NOME_RAZAO_SOCIAL_COMPLETO,
-                       &NOME_FANTASIA_COMPLENTO,
-                       &CNPJ_COMPLETO,
-                       &UF_COMPLETO,
-                       &ENDERECO_COMPLETO,
-                       &BAIRRO_COMPLETO,
-                       &CEP_COMPLETO,
-                       &NUMERO_COMPLETO,
-                       &CIDADE_COMPLETO,
-                       &COD_MUNICIPIO_COMPLETO,
-                       &FONE_COMPLETO,
-                       &EMAIL_COMPLETO,
-                       &INSC_ESTADUAL_COMPLETO,
-                       &CNPJ_SEPARADO_CONTABIL_COMPLETO,
-                       &RAZAO_SOCIAL_CONTABIL_COMPLETO,
-                       &CNPJ_CONTABIL_COMPLETO,
-                       &CRC_CONTABIL_COMPLETO,
-                       &EMAIL_CONTABIL_COMPLETO,
-                       &ENDERECO_CONTABIL_COMPLETO,
-                       &BAIRRO_CONTABIL_COMPLETO,
-                       &CEP_CONTABIL_COMPLETO,
-                       &NUMERO_CONTABIL_COMPLETO,
-                       &FONE_CONTABIL_COMPLETO,
-                       &CIDADE_CONTABIL_COMPLETO,
-                       &UF_CONTABIL_COMPLETO,
-                       &COD_MUNICIPIO_CONTABIL_COMPLETO,
-                       &NOME_CONTA_CONTABIL_COMPLETO,
-                       &CODCONTA_CONTABIL_COMPLETO,
-                       &CODIGO_NATUREZA_RECEITA_REGISTRO_M410,
-                       &CODIGO_NATUREZA_RECEITA_REGISTRO_M810,
-                       &CODIGO_RECEITA_REGISTRO_M605,
-                       &CODIGO_RECEITA_REGISTRO_M205,
-                       &CODIGO_RECEITA_REGISTRO_E116})
-        s->clear();
-    for (int* n : {&TRIBUTACAO_COMPLETO, &TIPO_CONA_CONTABIL_COMPLETO, &TIPO_PERFIL_SPED_COMPLETO,
-                   &REGISTRO_1601_SPED_COMPLETO, &TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO})
-        *n = 0;
+    static_cast<TDadosLoja&>(*this) = TDadosLoja{};
 }
 
-QSqlQuery TDM::abreEmpresa() {
+QSqlQuery TDM::abreEmpresa(int codLoja) {
     return conecta.OpenQuery(QStringLiteral("SELECT * FROM sped_empresa where CodLoja =:COD_LOJA"),
-                             {{QStringLiteral("COD_LOJA"), COD_LOJA}});
+                             {{QStringLiteral("COD_LOJA"), codLoja}});
 }
 
-void TDM::leConfiguracao(QSqlQuery& empresa) {
+void TDM::leConfiguracao(QSqlQuery& empresa, TDadosLoja& d) {
     const TLinha e(empresa);
-    TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
-    TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
-    NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
-    CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
-    TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
-    REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
-    TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
-    CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
-    CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
-    CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
-    CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
-    CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
+    d.TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
+    d.TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
+    d.NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
+    d.CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
+    d.TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
+    d.REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
+    d.TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
+    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
+    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
+    d.CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
+    d.CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
+    d.CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
 }
 
 void TDM::LeConfiguracaoSped() {
-    QSqlQuery empresa = abreEmpresa();
-    leConfiguracao(empresa);
+    QSqlQuery empresa = abreEmpresa(COD_LOJA);
+    leConfiguracao(empresa, *this);
 }
 
 void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
@@ -178,55 +142,62 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
         platform::ShowMessage(e.message());
     }
     LimpaDadosLoja();
-    QSqlQuery empresa = abreEmpresa();
+    static_cast<TDadosLoja&>(*this) = LeDadosLoja(COD_LOJA);
+
+    AtualizadadosEmpresa();
+    Qry1 = QSqlQuery();
+}
+
+TDadosLoja TDM::LeDadosLoja(int codLoja) {
+    TDadosLoja d;
     // The back office knows a store by "00" followed by its number.
-    const QString cdLoja = QStringLiteral("00") + QString::number(COD_LOJA);
+    const QString cdLoja = QStringLiteral("00") + QString::number(codLoja);
     QSqlQuery loja = conecta.OpenQuery(
         QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja  left join bairro on "
                        "bairro.codbai = loja.codbai  left join cidade on cidade.codcid = loja.codcid  where CdLoja "
                        "=:COD_LOJA and STATUS='A'   "),
         {{QStringLiteral("COD_LOJA"), cdLoja}});
-    Qry1 = QSqlQuery();
-    conecta.Prepare(Qry1, QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja    "
-                                         "left join bairro on bairro.codbai = loja.cont_codbai    left join cidade on "
-                                         "cidade.codcid = loja.cont_codcid    where CdLoja =:COD_LOJA "));
-    Qry1.bindValue(QStringLiteral(":COD_LOJA"), cdLoja);
-    ExecOrThrow(Qry1);
+    QSqlQuery contabil;
+    conecta.Prepare(contabil,
+                    QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja    "
+                                   "left join bairro on bairro.codbai = loja.cont_codbai    left join cidade on "
+                                   "cidade.codcid = loja.cont_codcid    where CdLoja =:COD_LOJA "));
+    contabil.bindValue(QStringLiteral(":COD_LOJA"), cdLoja);
+    ExecOrThrow(contabil);
 
     const TLinha l(loja);
-    NOME_RAZAO_SOCIAL_COMPLETO = l.texto("Razao");
-    NOME_FANTASIA_COMPLENTO = l.texto("Fantasia");
-    CNPJ_COMPLETO = platform::CNPJAlfanumerico(l.texto("CGC"));
-    UF_COMPLETO = l.texto("Estado");
-    ENDERECO_COMPLETO = l.texto("Endereco");
-    BAIRRO_COMPLETO = l.texto("bairro");
-    CEP_COMPLETO = l.texto("CEP");
-    NUMERO_COMPLETO = l.texto("Numero");
-    CIDADE_COMPLETO = l.texto("cidade");
-    COD_MUNICIPIO_COMPLETO = l.texto("codnfe");
-    FONE_COMPLETO = l.texto("Telefone");
-    EMAIL_COMPLETO = l.texto("Email");
-    INSC_ESTADUAL_COMPLETO = l.texto("InscEst");
+    d.NOME_RAZAO_SOCIAL_COMPLETO = l.texto("Razao");
+    d.NOME_FANTASIA_COMPLENTO = l.texto("Fantasia");
+    d.CNPJ_COMPLETO = platform::CNPJAlfanumerico(l.texto("CGC"));
+    d.UF_COMPLETO = l.texto("Estado");
+    d.ENDERECO_COMPLETO = l.texto("Endereco");
+    d.BAIRRO_COMPLETO = l.texto("bairro");
+    d.CEP_COMPLETO = l.texto("CEP");
+    d.NUMERO_COMPLETO = l.texto("Numero");
+    d.CIDADE_COMPLETO = l.texto("cidade");
+    d.COD_MUNICIPIO_COMPLETO = l.texto("codnfe");
+    d.FONE_COMPLETO = l.texto("Telefone");
+    d.EMAIL_COMPLETO = l.texto("Email");
+    d.INSC_ESTADUAL_COMPLETO = l.texto("InscEst");
 
-    const TLinha c(Qry1);
-    CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::CNPJAlfanumerico(c.texto("cont_cnpj"));
-    RAZAO_SOCIAL_CONTABIL_COMPLETO = c.texto("Cont_nome");
-    CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("Cont_CPF"));
-    CRC_CONTABIL_COMPLETO = c.texto("Cont_CRC");
-    EMAIL_CONTABIL_COMPLETO = c.texto("cont_email");
-    ENDERECO_CONTABIL_COMPLETO = c.texto("cont_endereco");
-    BAIRRO_CONTABIL_COMPLETO = c.texto("bairro");
-    CEP_CONTABIL_COMPLETO = c.texto("Cont_cep");
-    NUMERO_CONTABIL_COMPLETO = c.texto("cont_numero");
-    FONE_CONTABIL_COMPLETO = c.texto("cont_fone");
-    CIDADE_CONTABIL_COMPLETO = c.texto("cidade");
-    UF_CONTABIL_COMPLETO = c.texto("cont_UF");
-    COD_MUNICIPIO_CONTABIL_COMPLETO = c.texto("codnfe");
+    const TLinha c(contabil);
+    d.CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::CNPJAlfanumerico(c.texto("cont_cnpj"));
+    d.RAZAO_SOCIAL_CONTABIL_COMPLETO = c.texto("Cont_nome");
+    d.CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("Cont_CPF"));
+    d.CRC_CONTABIL_COMPLETO = c.texto("Cont_CRC");
+    d.EMAIL_CONTABIL_COMPLETO = c.texto("cont_email");
+    d.ENDERECO_CONTABIL_COMPLETO = c.texto("cont_endereco");
+    d.BAIRRO_CONTABIL_COMPLETO = c.texto("bairro");
+    d.CEP_CONTABIL_COMPLETO = c.texto("Cont_cep");
+    d.NUMERO_CONTABIL_COMPLETO = c.texto("cont_numero");
+    d.FONE_CONTABIL_COMPLETO = c.texto("cont_fone");
+    d.CIDADE_CONTABIL_COMPLETO = c.texto("cidade");
+    d.UF_CONTABIL_COMPLETO = c.texto("cont_UF");
+    d.COD_MUNICIPIO_CONTABIL_COMPLETO = c.texto("codnfe");
 
-    leConfiguracao(empresa);
-
-    AtualizadadosEmpresa();
-    Qry1 = QSqlQuery();
+    QSqlQuery empresa = abreEmpresa(codLoja);
+    leConfiguracao(empresa, d);
+    return d;
 }
 
 void TDM::AtualizadadosEmpresa() {

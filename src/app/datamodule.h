@@ -10,56 +10,10 @@
 
 namespace app {
 
-// The data module: one instance for the whole run (global `DM`). Owns the
-// database connection `conecta`, the scratch query `Qry1`, the program's
-// settings and the Current store with its company, accountant and SPED
-// settings fields.
-class TDM {
-public:
-    // Opens `conecta` on the back-office's default database with the stored
-    // parameters; throws EDatabaseError when that fails, the engine's text
-    // after a sentence naming the setting to check (BancoPadrao, or
-    // SenhaAdministrador when the login was refused) and the settings file.
-    explicit TDM(const TConfiguracao& config);
-    ~TDM();
-    TDM(const TDM&) = delete;
-    TDM& operator=(const TDM&) = delete;
-
-    TConfiguracao Config;
-    TConexao conecta;
-    // Shared scratch query: each user prepares it anew on `conecta`
-    // (conecta.Prepare(DM->Qry1, sql)), binds, runs, walks and clears it.
-    QSqlQuery Qry1;
-
-    // Closes `conecta` (the scratch query first) so it can be set up anew.
-    void Desconecta();
-    // Before each command: opens `conecta` again (the scratch query dropped
-    // first) when the server no longer answers on it; throws EDatabaseError
-    // when it cannot.
-    void Restabelece();
-
-    // Brings the database of the connection to the program's version of its
-    // own tables first (importacao::AtualizaEsquema: a database of an earlier
-    // version gets what came later, once, one station at a time; one at the
-    // version is only read), then loads every field below for COD_LOJA, then
-    // AtualizadadosEmpresa. An upgrade that cannot be made, or a database of
-    // a newer version (whose every command is refused), is shown in a box
-    // (the store is loaded all the same, and the next choice of a store or
-    // import tries again); a lost connection is thrown.
-    void BUSCAR_DADOS_LOJA_COMPLETO();
-    // Writes the company and accountant data into the store's sped_empresa
-    // row (found by LOJAQUORIX, appended when missing), leaving the settings
-    // columns untouched; shows the accountant warning when the name is empty.
-    void AtualizadadosEmpresa();
-    void LimpaDadosLoja();
-    // Reads the SPED settings fields again from the store's sped_empresa row
-    // (after the company window saved it); the other fields stay.
-    void LeConfiguracaoSped();
-
-    // Current store
-    int COD_LOJA = 0;
-    QString LOJAQUORIX;
-
+// A store's company, accountant and SPED settings fields, as the data module
+// reads them for the Current store (and for another store of the back office,
+// LeDadosLoja).
+struct TDadosLoja {
     // Company (back-office table loja and its bairro/cidade)
     QString NOME_RAZAO_SOCIAL_COMPLETO;
     QString NOME_FANTASIA_COMPLENTO;
@@ -103,6 +57,62 @@ public:
     QString CODIGO_RECEITA_REGISTRO_M605;
     QString CODIGO_RECEITA_REGISTRO_M205;
     QString CODIGO_RECEITA_REGISTRO_E116;
+};
+
+// The data module: one instance for the whole run (global `DM`). Owns the
+// database connection `conecta`, the scratch query `Qry1`, the program's
+// settings and the Current store with its company, accountant and SPED
+// settings fields.
+class TDM : public TDadosLoja {
+public:
+    // Opens `conecta` on the back-office's default database with the stored
+    // parameters; throws EDatabaseError when that fails, the engine's text
+    // after a sentence naming the setting to check (BancoPadrao, or
+    // SenhaAdministrador when the login was refused) and the settings file.
+    explicit TDM(const TConfiguracao& config);
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    TConfiguracao Config;
+    TConexao conecta;
+    // Shared scratch query: each user prepares it anew on `conecta`
+    // (conecta.Prepare(DM->Qry1, sql)), binds, runs, walks and clears it.
+    QSqlQuery Qry1;
+
+    // Closes `conecta` (the scratch query first) so it can be set up anew.
+    void Desconecta();
+    // Before each command: opens `conecta` again (the scratch query dropped
+    // first) when the server no longer answers on it; throws EDatabaseError
+    // when it cannot.
+    void Restabelece();
+
+    // Brings the database of the connection to the program's version of its
+    // own tables first (importacao::AtualizaEsquema: a database of an earlier
+    // version gets what came later, once, one station at a time; one at the
+    // version is only read), then loads every field below for COD_LOJA, then
+    // AtualizadadosEmpresa. An upgrade that cannot be made, or a database of
+    // a newer version (whose every command is refused), is shown in a box
+    // (the store is loaded all the same, and the next choice of a store or
+    // import tries again); a lost connection is thrown.
+    void BUSCAR_DADOS_LOJA_COMPLETO();
+    // Writes the company and accountant data into the store's sped_empresa
+    // row (found by LOJAQUORIX, appended when missing), leaving the settings
+    // columns untouched; shows the accountant warning when the name is empty.
+    void AtualizadadosEmpresa();
+    void LimpaDadosLoja();
+    // The company, accountant and SPED settings fields of the back office's
+    // store `codLoja` (its loja row, with its bairro/cidade, and its
+    // sped_empresa row), read as BUSCAR_DADOS_LOJA_COMPLETO reads the Current
+    // store's; nothing is written. A store without a row gives empty fields.
+    TDadosLoja LeDadosLoja(int codLoja);
+    // Reads the SPED settings fields again from the store's sped_empresa row
+    // (after the company window saved it); the other fields stay.
+    void LeConfiguracaoSped();
+
+    // Current store
+    int COD_LOJA = 0;
+    QString LOJAQUORIX;
 
     // The NFS-e component of the run.
     nfse::TNFSeX NFSeX1;
@@ -122,8 +132,8 @@ public:
     QString sPROVEDOR;
 
 private:
-    QSqlQuery abreEmpresa();
-    void leConfiguracao(QSqlQuery& empresa);
+    QSqlQuery abreEmpresa(int codLoja);
+    static void leConfiguracao(QSqlQuery& empresa, TDadosLoja& dados);
 };
 
 // The data module of the run; set by the start-up (and by tests).

@@ -1,6 +1,7 @@
 #include "lojas.h"
 
 #include "datamodule.h"
+#include "lojageracao.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
@@ -81,6 +82,40 @@ void AplicaLoja(TDM& dm, const TEscolhaLoja& escolha) {
     dm.COD_LOJA = escolha.COD_LOJA;
     dm.LOJAQUORIX = escolha.LOJAQUORIX;
     dm.BUSCAR_DADOS_LOJA_COMPLETO();
+}
+
+pis_cofins::TLojaGeracaoPisCofins LojaPisCofins(int codLoja, const TDadosLoja& d) {
+    pis_cofins::TLojaGeracaoPisCofins l;
+    CopiaLoja(l, codLoja, d);
+    l.TIPO_CONA_CONTABIL_COMPLETO = d.TIPO_CONA_CONTABIL_COMPLETO;
+    l.CODCONTA_CONTABIL_COMPLETO = d.CODCONTA_CONTABIL_COMPLETO;
+    l.NOME_CONTA_CONTABIL_COMPLETO = d.NOME_CONTA_CONTABIL_COMPLETO;
+    l.CODIGO_RECEITA_REGISTRO_M205 = d.CODIGO_RECEITA_REGISTRO_M205;
+    l.CODIGO_RECEITA_REGISTRO_M605 = d.CODIGO_RECEITA_REGISTRO_M605;
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = d.CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
+    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = d.CODIGO_NATUREZA_RECEITA_REGISTRO_M810;
+    return l;
+}
+
+pis_cofins::TLojaGeracaoPisCofins LojaPisCofinsAtual(TDM& dm) {
+    return LojaPisCofins(dm.COD_LOJA, dm);
+}
+
+std::vector<pis_cofins::TLojaGeracaoPisCofins> LojasAtivasPisCofins(TDM& dm) {
+    QList<int> codigos;
+    {
+        QSqlQuery q = dm.conecta.OpenQuery(QStringLiteral("SELECT cdLoja FROM loja WHERE STATUS = :ATIVA"),
+                                           {{QStringLiteral("ATIVA"), QStringLiteral("A")}});
+        while (q.next()) {
+            int n = 0;
+            if (numero(TextoDoCampo(q.value(0)), &n) && !codigos.contains(n))
+                codigos << n;
+        }
+    }
+    std::vector<pis_cofins::TLojaGeracaoPisCofins> lojas;
+    for (const int codigo : std::as_const(codigos))
+        lojas.push_back(codigo == dm.COD_LOJA ? LojaPisCofinsAtual(dm) : LojaPisCofins(codigo, dm.LeDadosLoja(codigo)));
+    return lojas;
 }
 
 } // namespace app

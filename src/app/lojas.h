@@ -1,11 +1,15 @@
 #pragma once
 
+#include "generation/contrib/empresa.h"
+
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace app {
 
 class TDM;
+struct TDadosLoja;
 
 // The active stores of the back office, each item its code, " - " and its name,
 // in the order the database gives them. Runs on the data module's Qry1.
@@ -40,5 +44,15 @@ TEscolhaLoja EscolheLoja(const QStringList& itens, const QString& textoAtual, co
 
 // Makes the chosen store the data module's Current store and loads its data.
 void AplicaLoja(TDM& dm, const TEscolhaLoja& escolha);
+
+// The EFD-Contribuições fields of a store: the Current store's (LojaPisCofinsAtual)
+// or those TDM::LeDadosLoja read of store `codLoja`.
+pis_cofins::TLojaGeracaoPisCofins LojaPisCofins(int codLoja, const TDadosLoja& dados);
+pis_cofins::TLojaGeracaoPisCofins LojaPisCofinsAtual(TDM& dm);
+// Every active store of the back office with a numeric code, as the
+// EFD-Contribuições file reads it: the Current store's loaded fields, the
+// others' read from the back office and sped_empresa (nothing written).
+// Runs on the data module's connection.
+std::vector<pis_cofins::TLojaGeracaoPisCofins> LojasAtivasPisCofins(TDM& dm);
 
 } // namespace app

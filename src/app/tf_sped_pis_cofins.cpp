@@ -3,7 +3,7 @@
 #include "aplicacao.h"
 #include "datamodule.h"
 #include "logjanela.h"
-#include "lojageracao.h"
+#include "lojas.h"
 #include "periodo.h"
 #include "tf_sped_fsical.h"
 
@@ -20,20 +20,6 @@ namespace app {
 TF_sped_pis_cofins* F_sped_pis_cofins = nullptr;
 
 namespace {
-
-// The Current store's fields of the data module that the file reads.
-pis_cofins::TLojaGeracaoPisCofins LojaAtual() {
-    pis_cofins::TLojaGeracaoPisCofins l;
-    CopiaLojaAtual(l);
-    l.TIPO_CONA_CONTABIL_COMPLETO = DM->TIPO_CONA_CONTABIL_COMPLETO;
-    l.CODCONTA_CONTABIL_COMPLETO = DM->CODCONTA_CONTABIL_COMPLETO;
-    l.NOME_CONTA_CONTABIL_COMPLETO = DM->NOME_CONTA_CONTABIL_COMPLETO;
-    l.CODIGO_RECEITA_REGISTRO_M205 = DM->CODIGO_RECEITA_REGISTRO_M205;
-    l.CODIGO_RECEITA_REGISTRO_M605 = DM->CODIGO_RECEITA_REGISTRO_M605;
-    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M410;
-    l.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = DM->CODIGO_NATUREZA_RECEITA_REGISTRO_M810;
-    return l;
-}
 
 QDate dataDa(const QDateEdit* d) {
     return d->text().isEmpty() ? QDate() : d->date();
@@ -128,7 +114,9 @@ pis_cofins::TOpcoesGeracaoPisCofins TF_sped_pis_cofins::OpcoesGeracao() const {
 
 void TF_sped_pis_cofins::cxButton3Click(QObject*) {
     pis_cofins::TGeracaoPisCofins geracao(DM->conecta.database(), &F_sped_fsical->LogJanela(), DM->AjustesNFSe);
-    if (geracao.Executa(OpcoesGeracao(), LojaAtual()) != pis_cofins::TResultadoGeracaoPisCofins::CamposInvalidos)
+    // the file is the company's: every active store of the Current store's CNPJ root
+    if (geracao.Executa(OpcoesGeracao(), LojaPisCofinsAtual(*DM), LojasAtivasPisCofins(*DM)) !=
+        pis_cofins::TResultadoGeracaoPisCofins::CamposInvalidos)
         return;
     using C = geracao::TCampoGeracao;
     const C campo = geracao.Validacao().Campo;

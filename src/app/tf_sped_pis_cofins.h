@@ -34,7 +34,8 @@ public:
     // documents of the Current store, reported in the main window's log.
     void cxButton1Click(QObject* Sender);
     // "Gerar Arquivo SPED": the EFD-Contribuições file of the window's
-    // period for the Current store.
+    // period for the Current store's company (every active store of the
+    // back office of its CNPJ root).
     void cxButton3Click(QObject* Sender);
     // The generation's choices as the controls hold them (an empty date box
     // gives a null date).

@@ -47,10 +47,7 @@ TEST(EmpresaDeUmaLoja, DemoMonthFilesAreTheOnesOfOneStore) {
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
-    Unidades(db.db());
-    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
-    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
-    Conversoes(db.db());
+    PreparaMesDemonstracao(db.db());
     const struct {
         const char* nome;
         int regime;

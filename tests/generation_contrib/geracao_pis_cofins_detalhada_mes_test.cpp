@@ -639,10 +639,7 @@ TEST(MesDemonstracao, DetailedFileDeclaresTheConsolidatedContribution) {
     ScriptedUI::current().reset();
     testsupport::FirebirdTestDb db;
     PastaPrograma pasta;
-    Unidades(db.db());
-    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
-    ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
-    Conversoes(db.db());
+    PreparaMesDemonstracao(db.db());
     const auto gera = [&](int regime) {
         auto o = Opcoes(QDate(2026, 11, 1));
         o.RegimeIndice = regime;
@@ -674,10 +671,7 @@ protected:
             GTEST_SKIP() << "o verificador " << verificador.Pasta().toStdString()
                          << " não está presente: os arquivos não foram verificados";
         ScriptedUI::current().reset();
-        Unidades(db.db());
-        ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
-        ImportaCaso(db.db(), QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
-        Conversoes(db.db());
+        PreparaMesDemonstracao(db.db());
     }
 
     QString Verifica(const QString& arquivo, int& codigo) { return verificador.Verifica(arquivo, codigo); }

@@ -29,6 +29,15 @@ inline void Conversoes(QSqlDatabase db) {
                 {c[0], c[1], c[2], c[3], c[4], c[5]});
 }
 
+// The README's demo month stored: the NFS-e of demo/nfse and the NF-e/NFC-e
+// of demo/nfe, with the units and the conversions its files need.
+inline void PreparaMesDemonstracao(QSqlDatabase db) {
+    Unidades(db);
+    ImportaCaso(db, QStringLiteral(QUORIX_SOURCE_DIR "/demo"));
+    ImportaCaso(db, QStringLiteral(QUORIX_SOURCE_DIR "/demo/nfe"));
+    Conversoes(db);
+}
+
 // The whole detailed month: both fixture folders, the conversions and the units.
 inline void PreparaMesDetalhado(QSqlDatabase db) {
     ImportaCaso(db, kMesIcmsIpi);
