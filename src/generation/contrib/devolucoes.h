@@ -166,22 +166,23 @@ public:
     // the returns that took the base; `anterior` names this one, in later
     // warnings, as a return of an earlier period with its date.
     TCreditoRetirado Retira(const TRetiradaDevolucao& r, bool anterior);
-    // Before block C writes its documents, for a non-cumulative company:
-    // the stored returns of its stores dated before the period that draw on a sale one of the
-    // period's returns draws on (and on the sales those draw on) draw
-    // first, without a word, by date, then row, then item; then the
-    // period's returns draw in the same order, their draws kept by "key|nItem"
-    // for Credito. The file's order of lines is the reading's, as
-    // always. A row whose returned-keys column (Referencias) is not filled
-    // is looked up by its XML.
+    // Before block C writes its documents, for a non-cumulative company: the
+    // stored returns of its stores dated before the period that draw on a
+    // sale one of the period's returns draws on (and on the sales those draw
+    // on) draw first, without a word, by date, then row, then item; then the
+    // period's returns of every store draw in the same order, their draws
+    // kept by "key|nItem" for Credito. The file's order of lines is the
+    // reading's, as always. A row whose returned-keys column (Referencias) is
+    // not filled is looked up by its XML.
     void RetiraDevolucoes(const TCfopEntrada& cfopEntrada);
     // What the draws left a returned item: the one RetiraDevolucoes made for
     // it (the k-th row of a key and item gets the k-th draw), else, for a
     // return that look-up did not see, a draw made here (Retira).
     TCreditoRetirado Credito(const nfe::TNFe& NFe, const QString& chave, const nfe::TDetCollectionItem& det,
                              const TVendaDevolvida& venda);
-    // A stored issued NF-e of a store of the company of one key, read once per run: its
-    // items when it is authorised; the situation of its row otherwise.
+    // A stored issued NF-e of one key of a store of the company, read once
+    // per run: its items when it is authorised; the situation of its row
+    // otherwise.
     struct TVendaArmazenada {
         bool Autorizada = false;
         QString Situacao; // of a row that is not authorised
@@ -192,10 +193,10 @@ public:
     const std::optional<TVendaArmazenada>& VendaArmazenada(const QString& chave);
 
 private:
-    // The drawing items of the authorised rows of `q` (ID, Origem, XML, Loja), in
-    // their order, added to `retiradas`; a row of `lidas` is passed over, and
-    // every row read is added to it. A text that cannot be read is passed
-    // over (block C reports it for a row of the period).
+    // The drawing items of the authorised rows of `q` (ID, Origem, XML,
+    // Loja), in their order, added to `retiradas`; a row of `lidas` is passed
+    // over, and every row read is added to it. A text that cannot be read is
+    // passed over (block C reports it for a row of the period).
     void LeRetiradas(QSqlQuery& q, const TCfopEntrada& cfopEntrada, QSet<int>& lidas,
                      std::vector<TRetiradaDevolucao>& retiradas);
     // The CNPJ of a store of the company (empty for another store).
