@@ -11,7 +11,8 @@
 //   supplier 55666777000181 brings 40,00;
 // - devolucao_matriz: the customer's NF-e 942 (20/03) returns 932's unit
 //   again, to the head office;
-// - outra_empresa: NFC-e 971 of 99888777000100 (store 3) sells 30,00.
+// - outra_empresa: NFC-e 971 of 99888777000100 (store 3) sells 30,00;
+// - compra_filial: NF-e 963 of 55666777000181 brings the branch 10 x 30,00.
 
 #include "geracao_pis_cofins_detalhada_teste.h"
 #include "geracao_pis_cofins_teste.h"
@@ -204,11 +205,6 @@ TEST_F(EmpresaDeDuasLojas, EachStoreUnderItsOwn0140AndBlockMForTheCompany) {
                                                   "11222333000262): 3 documentos")))
             << caixa.toStdString();
     }
-    // the company's balances are the head office's rows
-    QSqlQuery q(db.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM sped_saldos WHERE CodLoja <> 1")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
 }
 
 // The branch's return of the head office's sale takes its base, 80,00, once:
@@ -233,6 +229,27 @@ TEST_F(EmpresaDeDuasLojas, ReturnAtTheBranchOfASaleOfTheHeadOfficeIsCreditedOnce
     ASSERT_EQ(avisos.size(), 1) << TextosLog(log).join('\n').toStdString();
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("à devolução 961, lida antes nesta geração")))
         << avisos[0].toStdString();
+}
+
+// The company's credit balance is kept under the head office's store code,
+// whichever store runs it. With 963, the Lucro Real month's credits are
+// (180,00 + 300,00) x 1,65 % = 7,92 and x 7,60 % = 36,48: less the 3,63 and
+// 16,72 due, 4,29 and 19,76 are left in 1100/1500 and in the head office's
+// rows.
+TEST_F(EmpresaDeDuasLojas, CompanyBalanceIsTheHeadOfficesRows) {
+    Importa("compra_filial", {2, kFilial});
+    const QByteArray f =
+        Gera(pis_cofins::RegimeDetalhado, LojaDe(2, kFilial, LojaLucroReal()), Ativas(LojaLucroReal()));
+    ASSERT_EQ(Registros(f, "1100").size(), 1);
+    EXPECT_TRUE(Registros(f, "1100")[0].endsWith(QLatin1String("|4,29"))) << Registros(f, "1100")[0].toStdString();
+    ASSERT_EQ(Registros(f, "1500").size(), 1);
+    EXPECT_TRUE(Registros(f, "1500")[0].endsWith(QLatin1String("|19,76"))) << Registros(f, "1500")[0].toStdString();
+    QSqlQuery q(db.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT CodLoja FROM sped_saldos")));
+    QStringList lojas;
+    while (q.next())
+        lojas << q.value(0).toString();
+    EXPECT_EQ(lojas, QStringList{QStringLiteral("1")});
 }
 
 // Each company of the back office its own file: the other company's run
