@@ -244,12 +244,7 @@ TEST_F(EmpresaDeDuasLojas, CompanyBalanceIsTheHeadOfficesRows) {
     EXPECT_TRUE(Registros(f, "1100")[0].endsWith(QLatin1String("|4,29"))) << Registros(f, "1100")[0].toStdString();
     ASSERT_EQ(Registros(f, "1500").size(), 1);
     EXPECT_TRUE(Registros(f, "1500")[0].endsWith(QLatin1String("|19,76"))) << Registros(f, "1500")[0].toStdString();
-    QSqlQuery q(db.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT CodLoja FROM sped_saldos")));
-    QStringList lojas;
-    while (q.next())
-        lojas << q.value(0).toString();
-    EXPECT_EQ(lojas, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(LojasDosSaldos(db.db()), QStringList{QStringLiteral("1")});
 }
 
 // Each company of the back office its own file: the other company's run

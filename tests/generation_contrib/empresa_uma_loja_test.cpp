@@ -88,12 +88,7 @@ TEST(EmpresaDeUmaLoja, LucroRealMonthsWithReturnsAreTheOnesOfOneStore) {
         ConfereComReferencia(g, QString::fromLatin1(nome));
     }
     // the balances the months left are the store's own rows
-    QSqlQuery q(db.db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT CodLoja FROM sped_saldos")));
-    QStringList lojas;
-    while (q.next())
-        lojas << q.value(0).toString();
-    EXPECT_EQ(lojas, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(LojasDosSaldos(db.db()), QStringList{QStringLiteral("1")});
 }
 
 } // namespace

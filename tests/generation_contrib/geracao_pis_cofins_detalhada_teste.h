@@ -38,6 +38,16 @@ inline void PreparaMesDemonstracao(QSqlDatabase db) {
     Conversoes(db);
 }
 
+// The store codes the balances' table holds rows of, in order.
+inline QStringList LojasDosSaldos(QSqlDatabase db) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT CodLoja FROM sped_saldos ORDER BY CodLoja")));
+    QStringList lojas;
+    while (q.next())
+        lojas << q.value(0).toString();
+    return lojas;
+}
+
 // The whole detailed month: both fixture folders, the conversions and the units.
 inline void PreparaMesDetalhado(QSqlDatabase db) {
     ImportaCaso(db, kMesIcmsIpi);
