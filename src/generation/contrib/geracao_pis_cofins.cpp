@@ -247,25 +247,22 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         versao != geracao::TVersaoGeracao::Aceita)
         return versao == geracao::TVersaoGeracao::MaisNova ? TResultadoGeracaoPisCofins::BancoMaisNovo
                                                            : TResultadoGeracaoPisCofins::ConexaoPerdida;
-    // One computation of block M for the company: its stores share what it reads.
-    if (const QString divergencias = DivergenciasDaEmpresa(m_empresa); !divergencias.isEmpty()) {
-        QString texto = divergencias;
+    // A refusal's text, and that the month's earlier file was kept when there is one.
+    const auto recusaMantendo = [&](QString texto) {
         const QString mantido = geracao::ArquivoDoMesMantido(arquivoDoMes);
         if (!mantido.isEmpty())
             texto += QLatin1Char(' ') + mantido;
         return recusa({texto, geracao::TCampoGeracao::Nenhum});
-    }
+    };
+    // One computation of block M for the company: its stores share what it reads.
+    if (const QString divergencias = DivergenciasDaEmpresa(m_empresa); !divergencias.isEmpty())
+        return recusaMantendo(divergencias);
     // F550 and 1900 consolidate the receipts of a cumulative store: a
     // non-cumulative one is refused before anything is written.
-    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo) {
-        QString texto = QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo (Lucro "
-                                       "Presumido); uma empresa do Lucro Real escritura suas receitas na "
-                                       "\"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente.");
-        const QString mantido = geracao::ArquivoDoMesMantido(arquivoDoMes);
-        if (!mantido.isEmpty())
-            texto += QLatin1Char(' ') + mantido;
-        return recusa({texto, geracao::TCampoGeracao::Nenhum});
-    }
+    if (opcoes.RegimeIndice == RegimeConsolidado && AliquotasDoRegime(loja.TRIBUTACAO_COMPLETO).NaoCumulativo)
+        return recusaMantendo(QStringLiteral("A \"Escrituração Consolidada\" é para empresas do regime cumulativo "
+                                             "(Lucro Presumido); uma empresa do Lucro Real escritura suas receitas na "
+                                             "\"Escrituração Detalhada\". Escolha-a e gere o arquivo novamente."));
     // A cumulative store declares in 0110 how it books its receipts, and
     // the file books them by accrual only: the cash basis would want the cash
     // received in F500/F510, which neither this program writes nor the stored
