@@ -34,6 +34,11 @@ inline constexpr qint64 LimiteArquivoNFSe = LimiteArquivoXml;
 // cent. The import stores it and blocks A and F report it.
 double ValorDaNFSe(const nfse::TNFSe& n);
 
+// Whether an NFS-e of the national layout of this cStat is one the national
+// system generated (100, a substitute 101, 102, 103, 107) and so is stored:
+// the layout has no cancelled value, a cancellation being an event.
+bool GeradaPeloSistemaNacional(int cStat);
+
 // True when a document gives neither a net value nor a service value above
 // zero: it has no price to store.
 bool NFSeSemValor(const nfse::TNFSe& n);

@@ -95,7 +95,8 @@ const QString kDeclaracaoDeTipo =
     QStringLiteral("o XML traz uma declaração <!DOCTYPE (<!DOCTYPE GerarNfseResposta [<!ENTITY r \"Tomador Entidade "
                    "Ltda\">]>), que nenhuma NFS-e traz: as entidades e os valores que ela define não seriam lidos, "
                    "e as NFS-e dele não foram importadas");
-const QString kNacional = QStringLiteral("layout de NFS-e não suportado (elemento raiz NFSe, padrão nacional)");
+// An NFS-e of the national layout without the situation the national system gives it.
+const QString kNacional = QStringLiteral("a NFS-e (nº 12) não traz a situação de geração (cStat): não foi importada");
 
 QString leitura(const QString& arquivo) {
     return QStringLiteral("Erro na leitura do arquivo ") + arquivo + QStringLiteral(": ");
