@@ -156,8 +156,8 @@ private:
     void ignora(const QString& motivo);
     bool deOutroPrestador(const QString& numero, const QString& cpfCnpj);
     void cancela(const TDocumentoImportado& gravada, bool substituida);
-    void aplicaEventos();
-    void aplica(const TEventoPendente& e);
+    void aplicaEventos(bool pastaInteira);
+    void aplica(const TEventoPendente& e, bool pastaInteira);
     bool cancelaPeloNumero(const QString& numero);
     TResultadoImportacaoNFSe recusa(const QString& texto);
     TResultadoImportacaoNFSe erroDoBanco(const platform::EErroSql& e);
@@ -206,7 +206,7 @@ TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
                 return *fim;
             m_log.AvancaProgresso();
         }
-        aplicaEventos();
+        aplicaEventos(!parada);
     } catch (const platform::EErroSql& e) {
         return erroDoBanco(e);
     } catch (const ETravaOcupada& e) {
@@ -448,22 +448,24 @@ void TPasseioNFSe::cancela(const TDocumentoImportado& gravada, bool substituida)
 
 // The events of the walk, in the order read, each on the stored NFS-e of
 // its key; then the files of events alone that none of theirs acted on are
-// counted as not imported.
-void TPasseioNFSe::aplicaEventos() {
+// counted as not imported. A walk that stopped before the end of its folder
+// (`pastaInteira` false) applies those whose NFS-e is stored and leaves the
+// others unnamed: their NFS-e may be in the files not read.
+void TPasseioNFSe::aplicaEventos(bool pastaInteira) {
     for (const TEventoPendente& e : std::exchange(m_eventos, {}))
-        aplica(e);
+        aplica(e, pastaInteira);
     for (const TArquivoDeEventos& a : std::exchange(m_arquivosEventos, {}))
-        if (a.aplicados == 0 && a.outroPrestador < a.pendentes)
+        if (pastaInteira && a.aplicados == 0 && a.outroPrestador < a.pendentes)
             ++m_c.Ignorados;
 }
 
-void TPasseioNFSe::aplica(const TEventoPendente& e) {
+void TPasseioNFSe::aplica(const TEventoPendente& e, bool pastaInteira) {
     TArquivoDeEventos* arquivo = e.doArquivo >= 0 ? &m_arquivosEventos[static_cast<std::size_t>(e.doArquivo)] : nullptr;
     const bool substituicao = !e.substituta.isEmpty();
     const QList<TDocumentoImportado> gravadas = m_tabela.NFSeDaChave(e.chave, m_loja.COD_LOJA);
     if (gravadas.isEmpty()) {
-        if (!e.evento)
-            return; // the replaced NFS-e was never imported here
+        if (!e.evento || !pastaInteira)
+            return; // the replaced NFS-e was never imported here, or may come later
         // The key holds its issuer's CNPJ or CPF after the municipality,
         // the environment and the kind of registration.
         const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
@@ -540,7 +542,7 @@ bool TPasseioNFSe::cancelaPeloNumero(const QString& numero) {
 
 // A document the store took ends the walk.
 TResultadoImportacaoNFSe TPasseioNFSe::recusa(const QString& texto) {
-    aplicaEventos();
+    aplicaEventos(false);
     m_log.EscondeProgresso();
     Registra(m_log, kSeparador, texto);
     TemErro(m_log);
