@@ -270,3 +270,38 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, ImportacaoNFSeNacional, ::testing::ValuesIn(c
                          [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
+
+namespace {
+
+// A log whose user asks the import to stop once the first file is read.
+class LogQueParaNoSegundo : public nfeteste::LogMemoria {
+public:
+    bool ParadaPedida() const override { return gaugePosicao >= 1; }
+};
+
+// Stopped after the cancellation event, before its NFS-e: the event is not
+// named nor its file counted (its NFS-e may be among the files not read);
+// the folder imported again whole stores the NFS-e cancelled.
+TEST(ImportacaoNFSeNacionalParada, EventoSemSuaNFSeEsperaAProximaImportacao) {
+    ScriptedUI::current().reset();
+    testsupport::FirebirdTestDb banco;
+    QTemporaryDir pasta;
+    nfeteste::grava(pasta.filePath(QStringLiteral("a.xml")), fixture("imp-evento-cancelamento.xml"));
+    nfeteste::grava(pasta.filePath(QStringLiteral("b.xml")), fixture("imp-nfse-100.xml"));
+    LogQueParaNoSegundo log;
+    TImportacaoNFSe parada(banco.db(), log);
+    EXPECT_EQ(parada.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Parada);
+    EXPECT_EQ(log.textos().join(QLatin1Char('\n')).toStdString(),
+              S(TImportacaoNFSe::FimParada() +
+                QStringLiteral(": 0 documentos gravados, 0 já gravados, 0 arquivos não importados"))
+                  .toStdString());
+    EXPECT_EQ(gravadas(banco.db()), QStringList{});
+
+    nfeteste::LogMemoria inteiro;
+    TImportacaoNFSe importacao(banco.db(), inteiro);
+    EXPECT_EQ(importacao.ImportaPasta({1, kLoja}, pasta.path()), TResultadoImportacaoNFSe::Sucesso);
+    EXPECT_EQ(gravadas(banco.db()),
+              QStringList{linha(QStringLiteral("12"), QStringLiteral("CANCELADA"), QStringLiteral("963.50"))});
+}
+
+} // namespace
