@@ -271,7 +271,9 @@ TIdentificacaoNacional IdentificacaoNacional(const TXmlNode& ANode) {
 // ---- the reader ----------------------------------------------------------------------------
 
 bool TNFSeR_PadraoNacional::LerXml() {
-    if (Arquivo.isEmpty())
+    // An element already parsed is read even without its text (an event of
+    // the file splitter has none).
+    if (Arquivo.isEmpty() && !Elemento)
         throw platform::Exception(QStringLiteral("Arquivo xml não carregado."));
     const TXmlNode* raiz = NormatizarEParsear();
     if (!raiz)

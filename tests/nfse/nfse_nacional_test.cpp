@@ -528,6 +528,14 @@ TEST(NacionalLido, DpsEEventoPeloComponente) {
         } catch (const platform::Exception& erro) {
             EXPECT_EQ(erro.message(), QString::fromUtf8(mensagem));
         }
+        // the splitter's entry, which has no text, gives the same
+        const QList<TDocumentoNFSe> docs = DocumentosDoArquivo(arquivo(nome));
+        try {
+            e.NotasFiscais().LoadFromNode(docs[0].Xml, *docs[0].Elemento);
+            ADD_FAILURE() << nome;
+        } catch (const platform::Exception& erro) {
+            EXPECT_EQ(erro.message(), QString::fromUtf8(mensagem));
+        }
     }
 }
 
