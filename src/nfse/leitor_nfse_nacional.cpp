@@ -344,8 +344,9 @@ void TNFSeR_PadraoNacional::LerInfNFSe(const TXmlNode* ANode) {
     NFSe.Servico.xCodigoTributacaoMunicipio = inf.xTribMun;
 
     const TXmlNode* dps = filho(ANode, "DPS");
-    if (FVersao.isEmpty())
-        FVersao = atributo(dps, "versao");
+    // The DPS carries the taxation; its own version reads it.
+    if (const QString versao = atributo(dps, "versao"); !versao.isEmpty())
+        FVersao = versao;
     LerInfDPS(filho(dps, "infDPS"));
     LerIBSCBS(filho(ANode, "IBSCBS"));
 

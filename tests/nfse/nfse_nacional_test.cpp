@@ -336,10 +336,14 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, NacionalLido, ::testing::ValuesIn(casosLeitur
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // Reads a fixture with one text replaced, through the municipal provider.
-template <typename Confere> void leComTroca(const char* nome, const QString& de, const QString& para, Confere confere) {
+template <typename Confere>
+void leComTroca(const char* nome, const QString& de, const QString& para, Confere confere, const QString& deDps = {},
+                const QString& paraDps = {}) {
     QString texto = QString::fromUtf8(arquivo(nome));
     EXPECT_TRUE(texto.contains(de)) << nome;
     texto.replace(de, para);
+    if (!deDps.isEmpty())
+        texto.replace(deDps, paraDps);
     TNFSeX componente;
     ConfiguraNFSe(componente);
     componente.NotasFiscais().LoadFromString(QString::fromLatin1(texto.toUtf8()));
@@ -392,6 +396,11 @@ TEST(NacionalLido, TributacaoDoISSPelosElementosEPelaVersao) {
             EXPECT_EQ(n.Servico.ExigibilidadeISS, c.exigibilidade) << c.nome;
             EXPECT_EQ(n.Servico.Valores.tribMun.cPaisResult, c.paisResultado) << c.nome;
         });
+    // A 1.01 NFS-e of a DPS of 1.00: the DPS's own version reads its taxation.
+    leComTroca(
+        "nfse-101.xml", de, QStringLiteral("<tribISSQN>2</tribISSQN>"),
+        [](const TNFSe& n) { EXPECT_EQ(n.Servico.Valores.tribMun.tribISSQN, TtribISSQN::tiExportacao); },
+        QStringLiteral("<DPS versao=\"1.01\">"), QStringLiteral("<DPS versao=\"1.00\">"));
 }
 
 // tpRetPisCofins of 1.01: which of PIS 3.25, COFINS 15.00 and CSLL count as
