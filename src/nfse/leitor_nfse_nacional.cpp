@@ -271,7 +271,9 @@ TIdentificacaoNacional IdentificacaoNacional(const TXmlNode& ANode) {
 // ---- the reader ----------------------------------------------------------------------------
 
 bool TNFSeR_PadraoNacional::LerXml() {
-    if (Arquivo.isEmpty())
+    // An element already parsed is read even without its text (an event of
+    // the file splitter has none).
+    if (Arquivo.isEmpty() && !Elemento)
         throw platform::Exception(QStringLiteral("Arquivo xml não carregado."));
     const TXmlNode* raiz = NormatizarEParsear();
     if (!raiz)
@@ -342,8 +344,9 @@ void TNFSeR_PadraoNacional::LerInfNFSe(const TXmlNode* ANode) {
     NFSe.Servico.xCodigoTributacaoMunicipio = inf.xTribMun;
 
     const TXmlNode* dps = filho(ANode, "DPS");
-    if (FVersao.isEmpty())
-        FVersao = atributo(dps, "versao");
+    // The DPS carries the taxation; its own version reads it.
+    if (const QString versao = atributo(dps, "versao"); !versao.isEmpty())
+        FVersao = versao;
     LerInfDPS(filho(dps, "infDPS"));
     LerIBSCBS(filho(ANode, "IBSCBS"));
 

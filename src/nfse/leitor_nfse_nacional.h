@@ -112,7 +112,7 @@ protected:
     void LerTotTrib(const TXmlNode* ANode);
     void LerIBSCBS(const TXmlNode* ANode);
 
-    QString FVersao; // versao of the root (of the DPS when the NFS-e has none)
+    QString FVersao; // versao of the DPS read (of the NFS-e when its DPS has none)
 };
 
 } // namespace nfse

@@ -265,10 +265,6 @@ void TNFSeProviderWebISS202::Configuracao() {
             .arg(FConfigMsgDados.XmlRps.xmlns);
 }
 
-std::unique_ptr<TNFSeRClass> TNFSeProviderPadraoNacional::CriarLeitorXml(TNFSe& ANFSe) {
-    return std::make_unique<TNFSeR_PadraoNacional>(shared_from_this(), ANFSe);
-}
-
 std::unique_ptr<TNFSeRClass> TNFSeProviderWebISS202::CriarLeitorXml(TNFSe& ANFSe) {
     return std::make_unique<TNFSeR_WebISS202>(shared_from_this(), ANFSe);
 }

@@ -284,20 +284,19 @@ public:
     std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& ANFSe) override;
 };
 
-// Selectable, but their layouts have no reader here: reading a municipal
-// text raises "<reader class>.LerXml, não implementado".
+// Selectable, but their own layouts have no reader here: reading a text
+// that is no document of the national standard (which every provider reads,
+// LerXml) raises "<reader class>.LerXml, não implementado".
 class TNFSeProviderWebISS : public TNFSeXProvider {
 public:
     using TNFSeXProvider::TNFSeXProvider;
     QString NomeClasse() const override { return QStringLiteral("TNFSeProviderWebISS"); }
 };
 
-// The national standard: its reader reads every document.
 class TNFSeProviderPadraoNacional : public TNFSeXProvider {
 public:
     using TNFSeXProvider::TNFSeXProvider;
     QString NomeClasse() const override { return QStringLiteral("TNFSeProviderPadraoNacional"); }
-    std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& ANFSe) override;
 };
 
 class TNFSeXProviderManager {
