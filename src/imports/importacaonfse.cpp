@@ -311,17 +311,6 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
     }
 
     const bool nacional = documento.Nacional.Tipo == nfse::TTipoNacional::tnNFSe;
-    if (nacional && !GeradaPeloSistemaNacional(n.infNFSe.cStat)) {
-        ignora(qualNFSe(indice, arquivo.documentos) +
-               (n.infNFSe.cStat == 0
-                    ? QStringLiteral(" (nº %1) não traz a situação de geração (cStat): não foi importada").arg(numero)
-                    : QStringLiteral(" (nº %1) tem a situação de geração cStat %2, que não é de NFS-e gerada: não foi "
-                                     "importada")
-                          .arg(numero)
-                          .arg(n.infNFSe.cStat)));
-        return std::nullopt;
-    }
-
     TDocumentoImportado doc;
     doc.Origem = QStringLiteral("Saida");
     doc.Modelo = 98;
@@ -344,6 +333,17 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
         ++arquivo.outroPrestador;
         return std::nullopt;
     }
+    if (nacional && !GeradaPeloSistemaNacional(n.infNFSe.cStat)) {
+        ignora(qualNFSe(indice, arquivo.documentos) +
+               (n.infNFSe.cStat == 0
+                    ? QStringLiteral(" (nº %1) não traz a situação de geração (cStat): não foi importada").arg(numero)
+                    : QStringLiteral(" (nº %1) tem a situação de geração cStat %2, que não é de NFS-e gerada: não foi "
+                                     "importada")
+                          .arg(numero)
+                          .arg(n.infNFSe.cStat)));
+        return std::nullopt;
+    }
+
     if (NFSeSemValor(n)) {
         ignora(QStringLiteral("NFS-e nº %1 sem valor (nem valor líquido nem valor dos serviços)").arg(n.Numero));
         return std::nullopt;
