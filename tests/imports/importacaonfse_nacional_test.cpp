@@ -37,15 +37,21 @@ QByteArray deHomologacao() {
     return fixture("imp-nfse-100.xml").replace("<tpAmb>1</tpAmb>", "<tpAmb>2</tpAmb>");
 }
 
-// The cancellation of NFS-e 12 by the tax office instead of its provider.
-QByteArray cancelamentoDeOficio() {
+// An event of NFS-e 12 of the group `grupo` (its element, whole) instead of
+// the cancellation.
+QByteArray outroEvento(const QByteArray& grupo, const QByteArray& codigo) {
     QByteArray e = fixture("imp-evento-cancelamento.xml");
     const qsizetype de = e.indexOf("<e101101>");
     const qsizetype ate = e.indexOf("</e101101>") + 10;
-    e.replace(de, ate - de,
-              "<e305101><xDesc>Cancelamento de NFS-e por Ofício</xDesc><CPFAgTrib>52998224725</CPFAgTrib>"
-              "<nProcAdm>2024000123</nProcAdm><xProcAdm>Serviço declarado em duplicidade</xProcAdm></e305101>");
-    return e.replace("101101001", "305101001")
+    return e.replace(de, ate - de, grupo).replace("101101001", codigo + "001");
+}
+
+// The cancellation of NFS-e 12 by the tax office instead of its provider.
+QByteArray cancelamentoDeOficio() {
+    return outroEvento("<e305101><xDesc>Cancelamento de NFS-e por Ofício</xDesc><CPFAgTrib>52998224725</CPFAgTrib>"
+                       "<nProcAdm>2024000123</nProcAdm><xProcAdm>Serviço declarado em duplicidade</xProcAdm>"
+                       "</e305101>",
+                       "305101")
         .replace("<CNPJAutor>11222333000181</CNPJAutor>", "<CNPJAutor>00394460000141</CNPJAutor>");
 }
 
@@ -219,6 +225,27 @@ std::vector<Caso> casos() {
           sucesso(QStringLiteral("2 documentos gravados, 0 já gravados, 1 cancelamento aplicado, 0 arquivos não "
                                  "importados"))},
          {linha(QStringLiteral("12"), QStringLiteral("SUBSTITUIDO"), QStringLiteral("963.50")), g14}},
+        // An event of the test environment, and one that neither cancels nor
+        // replaces: the NFS-e stays as it is.
+        {"evento_de_homologacao",
+         {{{"a.xml", n100}, {"b.xml", QByteArray(cancelamento).replace("<tpAmb>1</tpAmb>", "<tpAmb>2</tpAmb>")}}},
+         TResultadoImportacaoNFSe::ComErros,
+         {kInicio,
+          leitura(QStringLiteral("b.xml"), QStringLiteral("o documento é um evento (e101101) da NFS-e de chave ") +
+                                               kChave12 +
+                                               QStringLiteral(" do ambiente de homologação (tpAmb 2), sem valor "
+                                                              "fiscal: não foi aplicado")),
+          kErros, comErro(QStringLiteral("1 documento gravado, 0 já gravados, 1 arquivo não importado"))},
+         {g12}},
+        {"evento_que_nao_cancela",
+         {{{"a.xml", n100},
+           {"b.xml", outroEvento("<e202201><xDesc>Confirmação do Prestador</xDesc></e202201>", "202201")}}},
+         TResultadoImportacaoNFSe::Sucesso,
+         {kInicio,
+          S(QStringLiteral("Arquivo b.xml: o evento (e202201) da NFS-e de chave ") + kChave12 +
+            QStringLiteral(" não cancela nem substitui a NFS-e: nada foi alterado")),
+          sucesso(QStringLiteral("1 documento gravado, 0 já gravados, 0 arquivos não importados"))},
+         {g12}},
         {"evento_de_outro_prestador",
          {{{"a.xml", n100}, {"b.xml", fixture("imp-evento-outro-prestador.xml")}}},
          TResultadoImportacaoNFSe::ComErros,
