@@ -131,7 +131,6 @@ private:
     // A file whose documents were events of the national layout alone:
     // imported when one of them acted on a stored NFS-e, or found it so.
     struct TArquivoDeEventos {
-        QString nome;
         int pendentes = 0;
         int aplicados = 0;
         int outroPrestador = 0;
@@ -258,7 +257,7 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaArquivo(const QStri
     }
     if (arquivo.eventos > 0 && arquivo.aproveitados == 0) {
         // Judged once its events have acted.
-        m_arquivosEventos.push_back({m_atual, arquivo.eventos, 0, 0});
+        m_arquivosEventos.push_back({arquivo.eventos, 0, 0});
         for (qsizetype i = m_eventos.size() - arquivo.eventos; i < m_eventos.size(); ++i)
             m_eventos[i].doArquivo = static_cast<int>(m_arquivosEventos.size()) - 1;
     } else if (arquivo.aproveitados == 0 && (arquivo.documentos == 0 || arquivo.outroPrestador < arquivo.documentos)) {
