@@ -17,6 +17,8 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace importacao {
 
@@ -38,6 +40,12 @@ double ValorDaNFSe(const nfse::TNFSe& n) {
     if (n.Servico.Valores.IssRetido == nfse::TnfseSituacaoTributaria::stRetencao)
         valor += n.ValoresNfse.ValorIss;
     return valor;
+}
+
+bool GeradaPeloSistemaNacional(int cStat) {
+    // 100 generated, 101 a substitute, 102 by court decision, 103 issued
+    // alone by the tax office, 107 of an individual micro-entrepreneur.
+    return cStat == 100 || cStat == 101 || cStat == 102 || cStat == 103 || cStat == 107;
 }
 
 bool NFSeSemValor(const nfse::TNFSe& n) {
@@ -118,14 +126,37 @@ private:
         int documentos = 0;     // NFS-e and lone cancellations of the file
         int aproveitados = 0;   // documents stored, or found stored before
         int outroPrestador = 0; // documents of another provider or of none
+        int eventos = 0;        // events of the national layout, applied at the end
+    };
+    // A file whose documents were events of the national layout alone:
+    // imported when one of them acted on a stored NFS-e, or found it so.
+    struct TArquivoDeEventos {
+        int pendentes = 0;
+        int aplicados = 0;
+        int outroPrestador = 0;
+    };
+    // What an event of the national layout does to the stored NFS-e of its
+    // key, once every file of the walk is stored: cancels it, or marks it
+    // replaced by `substituta`. A substitute NFS-e does the same to the one
+    // it replaces, silently when that one is not stored.
+    struct TEventoPendente {
+        QString chave;
+        QString substituta;
+        QString autor;
+        QString arquivo;
+        bool evento = true; // false: a substitute's own replacement
+        int doArquivo = -1; // into m_arquivosEventos: a file of events alone
     };
 
     std::optional<TResultadoImportacaoNFSe> importaArquivo(const QString& caminho);
     std::optional<TResultadoImportacaoNFSe> importaDocumento(const nfse::TDocumentoNFSe& documento, int indice,
                                                              TArquivo& arquivo);
+    void importaNacional(const nfse::TIdentificacaoNacional& nacional, int indice, TArquivo& arquivo);
     void ignora(const QString& motivo);
     bool deOutroPrestador(const QString& numero, const QString& cpfCnpj);
     void cancela(const TDocumentoImportado& gravada, bool substituida);
+    void aplicaEventos(bool pastaInteira);
+    void aplica(const TEventoPendente& e, bool pastaInteira);
     bool cancelaPeloNumero(const QString& numero);
     TResultadoImportacaoNFSe recusa(const QString& texto);
     TResultadoImportacaoNFSe erroDoBanco(const platform::EErroSql& e);
@@ -143,6 +174,8 @@ private:
     QString m_atual;  // the file being read, named by every failure
     int m_avisos = 0; // lines of documents or files passed over
     QString m_caixa;
+    QList<TEventoPendente> m_eventos; // in the order read
+    std::vector<TArquivoDeEventos> m_arquivosEventos;
 };
 
 TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
@@ -172,6 +205,7 @@ TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
                 return *fim;
             m_log.AvancaProgresso();
         }
+        aplicaEventos(!parada);
     } catch (const platform::EErroSql& e) {
         return erroDoBanco(e);
     } catch (const ETravaOcupada& e) {
@@ -221,8 +255,14 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaArquivo(const QStri
             if (auto fim = importaDocumento(documento, indice++, arquivo))
                 return fim;
     }
-    if (arquivo.aproveitados == 0 && (arquivo.documentos == 0 || arquivo.outroPrestador < arquivo.documentos))
+    if (arquivo.eventos > 0 && arquivo.aproveitados == 0) {
+        // Judged once its events have acted.
+        m_arquivosEventos.push_back({arquivo.eventos, 0, 0});
+        for (qsizetype i = m_eventos.size() - arquivo.eventos; i < m_eventos.size(); ++i)
+            m_eventos[i].doArquivo = static_cast<int>(m_arquivosEventos.size()) - 1;
+    } else if (arquivo.aproveitados == 0 && (arquivo.documentos == 0 || arquivo.outroPrestador < arquivo.documentos)) {
         ++m_c.Ignorados;
+    }
     return std::nullopt;
 }
 
@@ -230,6 +270,11 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaArquivo(const QStri
 // cancellation it is; a document the store took gives the walk's end.
 std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfse::TDocumentoNFSe& documento,
                                                                        int indice, TArquivo& arquivo) {
+    if (documento.Nacional.Tipo != nfse::TTipoNacional::tnNenhum &&
+        documento.Nacional.Tipo != nfse::TTipoNacional::tnNFSe) {
+        importaNacional(documento.Nacional, indice, arquivo);
+        return std::nullopt;
+    }
     if (!documento.NumeroCancelado.isEmpty()) {
         if (deOutroPrestador(documento.NumeroCancelado, documento.PrestadorCancelado))
             ++arquivo.outroPrestador;
@@ -264,6 +309,7 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
         return std::nullopt;
     }
 
+    const bool nacional = documento.Nacional.Tipo == nfse::TTipoNacional::tnNFSe;
     TDocumentoImportado doc;
     doc.Origem = QStringLiteral("Saida");
     doc.Modelo = 98;
@@ -286,6 +332,17 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
         ++arquivo.outroPrestador;
         return std::nullopt;
     }
+    if (nacional && !GeradaPeloSistemaNacional(n.infNFSe.cStat)) {
+        ignora(qualNFSe(indice, arquivo.documentos) +
+               (n.infNFSe.cStat == 0
+                    ? QStringLiteral(" (nº %1) não traz a situação de geração (cStat): não foi importada").arg(numero)
+                    : QStringLiteral(" (nº %1) tem a situação de geração cStat %2, que não é de NFS-e gerada: não foi "
+                                     "importada")
+                          .arg(numero)
+                          .arg(n.infNFSe.cStat)));
+        return std::nullopt;
+    }
+
     if (NFSeSemValor(n)) {
         ignora(QStringLiteral("NFS-e nº %1 sem valor (nem valor líquido nem valor dos serviços)").arg(n.Numero));
         return std::nullopt;
@@ -294,6 +351,10 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
     // A cancellation or replacement of a document stored before (in an
     // earlier file or earlier in this one) cancels the stored row.
     const std::optional<QString> gravada = m_tabela.InsereNFSeSeNova(doc);
+    // A substitute replaces the stored NFS-e of the key it names, as its
+    // substitution event does.
+    if (nacional && !n.subst.chSubstda.trimmed().isEmpty())
+        m_eventos.append({n.subst.chSubstda.trimmed(), n.ChaveAcesso, QString(), m_atual, false});
     if (!gravada)
         ++m_c.Gravados;
     else if (doc.Situacao == QLatin1String("CANCELADA") && *gravada != doc.Situacao)
@@ -302,6 +363,51 @@ std::optional<TResultadoImportacaoNFSe> TPasseioNFSe::importaDocumento(const nfs
         ++m_c.Repetidos;
     ++arquivo.aproveitados;
     return std::nullopt;
+}
+
+// A document of the national layout that is no NFS-e: an event, kept for
+// the end of the walk, or a request alone (a DPS, an event request), named
+// and passed over as the test environment's events are.
+void TPasseioNFSe::importaNacional(const nfse::TIdentificacaoNacional& nacional, int indice, TArquivo& arquivo) {
+    const QString qual = arquivo.documentos == 1 ? QStringLiteral("o documento")
+                                                 : QStringLiteral("o %1º documento do arquivo").arg(indice + 1);
+    const nfse::TEventoNacional& e = nacional.Evento;
+    const QString grupo = e.Grupo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(e.Grupo);
+    switch (nacional.Tipo) {
+    case nfse::TTipoNacional::tnDPS:
+        ignora(qual + QStringLiteral(" é uma DPS (nº %1), a declaração da qual a NFS-e é gerada, e não uma NFS-e: "
+                                     "importe o XML da NFS-e")
+                          .arg(nacional.Numero));
+        return;
+    case nfse::TTipoNacional::tnPedRegEvento:
+        ignora(qual + QStringLiteral(" é um pedido de registro de evento%1 da NFS-e de chave %2, e não um evento "
+                                     "registrado: importe o XML do evento")
+                          .arg(grupo, e.chNFSe));
+        return;
+    case nfse::TTipoNacional::tnEvento:
+        break;
+    case nfse::TTipoNacional::tnNenhum:
+    case nfse::TTipoNacional::tnNFSe:
+        return;
+    }
+    if (e.TpAmb == 2) {
+        ignora(qual + QStringLiteral(" é um evento%1 da NFS-e de chave %2 do ambiente de homologação (tpAmb 2), sem "
+                                     "valor fiscal: não foi aplicado")
+                          .arg(grupo, e.chNFSe));
+        return;
+    }
+    if (!e.Cancela() && !e.Substitui()) {
+        // A confirmation, a rejection, a request for review: the NFS-e stays as it is.
+        Registra(m_log, kSeparador,
+                 QStringLiteral("Arquivo %1: o evento%2 da NFS-e de chave %3 não cancela nem substitui a NFS-e: "
+                                "nada foi alterado")
+                     .arg(m_atual, grupo, e.chNFSe));
+        ++arquivo.aproveitados;
+        return;
+    }
+    m_eventos.append({e.chNFSe.trimmed(), e.Substitui() ? e.chSubstituta.trimmed() : QString(),
+                      platform::CNPJAlfanumerico(e.Autor), m_atual, true});
+    ++arquivo.eventos;
 }
 
 // A file, or a document of it, passed over: named with why.
@@ -339,6 +445,70 @@ void TPasseioNFSe::cancela(const TDocumentoImportado& gravada, bool substituida)
     ++m_c.Cancelados;
 }
 
+// The events of the walk, in the order read, each on the stored NFS-e of
+// its key; then the files of events alone that none of theirs acted on are
+// counted as not imported. A walk that stopped before the end of its folder
+// (`pastaInteira` false) applies those whose NFS-e is stored and leaves the
+// others unnamed: their NFS-e may be in the files not read.
+void TPasseioNFSe::aplicaEventos(bool pastaInteira) {
+    for (const TEventoPendente& e : std::exchange(m_eventos, {}))
+        aplica(e, pastaInteira);
+    for (const TArquivoDeEventos& a : std::exchange(m_arquivosEventos, {}))
+        if (pastaInteira && a.aplicados == 0 && a.outroPrestador < a.pendentes)
+            ++m_c.Ignorados;
+}
+
+void TPasseioNFSe::aplica(const TEventoPendente& e, bool pastaInteira) {
+    TArquivoDeEventos* arquivo = e.doArquivo >= 0 ? &m_arquivosEventos[static_cast<std::size_t>(e.doArquivo)] : nullptr;
+    const bool substituicao = !e.substituta.isEmpty();
+    const QList<TDocumentoImportado> gravadas = m_tabela.NFSeDaChave(e.chave, m_loja.COD_LOJA);
+    if (gravadas.isEmpty()) {
+        if (!e.evento || !pastaInteira)
+            return; // the replaced NFS-e was never imported here, or may come later
+        // The key holds its issuer's CNPJ or CPF after the municipality,
+        // the environment and the kind of registration.
+        const QString& cnpjLoja = m_loja.CNPJ_COMPLETO;
+        const QString emitente = platform::CNPJAlfanumerico(e.chave.mid(9, 14));
+        if (!cnpjLoja.isEmpty() && e.autor != cnpjLoja && emitente != cnpjLoja && emitente.right(11) != cnpjLoja) {
+            Registra(m_log, kSeparador,
+                     QStringLiteral("Atenção! Evento de NFS-e de outro prestador na importação de saída - Chave "
+                                    "NFS-e: %1 - Autor: %2 - arquivo %3")
+                         .arg(e.chave, e.autor.isEmpty() ? QStringLiteral("não informado") : e.autor, e.arquivo));
+            ++m_outroPrestador;
+            if (arquivo)
+                ++arquivo->outroPrestador;
+        } else {
+            Registra(m_log, kSeparador,
+                     (substituicao
+                          ? QStringLiteral("Substituição de NFS-e não importada - Chave NFS-e: %1 - arquivo %2")
+                          : QStringLiteral("Cancelamento de NFS-e não importada - Chave NFS-e: %1 - arquivo %2"))
+                         .arg(e.chave, e.arquivo));
+        }
+        ++m_avisos;
+        return;
+    }
+    if (arquivo)
+        ++arquivo->aplicados;
+    const QString situacao = substituicao ? QStringLiteral("SUBSTITUIDO") : QStringLiteral("CANCELADA");
+    for (const TDocumentoImportado& g : gravadas) {
+        if (g.Situacao != QLatin1String("AUTORIZADA")) {
+            // Cancelled or replaced already: the event was applied before.
+            if (e.evento)
+                ++m_c.Repetidos;
+            continue;
+        }
+        m_tabela.MudaSituacaoNFSe(g, situacao);
+        Registra(m_log, kSeparador,
+                 QStringLiteral("NFS-e nº %1 de %2, tomador %3, %4: gravada como %5")
+                     .arg(g.Numero, g.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                          g.CNPJ_CPF.isEmpty() ? QStringLiteral("não informado") : g.CNPJ_CPF,
+                          substituicao ? QStringLiteral("substituída pela NFS-e de chave ") + e.substituta
+                                       : QStringLiteral("cancelada por evento"),
+                          situacao));
+        ++m_c.Cancelados;
+    }
+}
+
 // A cancellation given alone names its NFS-e by number: it applies to the
 // one row of that number; none or several are named in the log.
 bool TPasseioNFSe::cancelaPeloNumero(const QString& numero) {
@@ -371,6 +541,7 @@ bool TPasseioNFSe::cancelaPeloNumero(const QString& numero) {
 
 // A document the store took ends the walk.
 TResultadoImportacaoNFSe TPasseioNFSe::recusa(const QString& texto) {
+    aplicaEventos(false);
     m_log.EscondeProgresso();
     Registra(m_log, kSeparador, texto);
     TemErro(m_log);

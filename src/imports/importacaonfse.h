@@ -34,6 +34,11 @@ inline constexpr qint64 LimiteArquivoNFSe = LimiteArquivoXml;
 // cent. The import stores it and blocks A and F report it.
 double ValorDaNFSe(const nfse::TNFSe& n);
 
+// Whether an NFS-e of the national layout of this cStat is one the national
+// system generated (100, a substitute 101, 102, 103, 107) and so is stored:
+// the layout has no cancelled value, a cancellation being an event.
+bool GeradaPeloSistemaNacional(int cStat);
+
 // True when a document gives neither a net value nor a service value above
 // zero: it has no price to store.
 bool NFSeSemValor(const nfse::TNFSe& n);
@@ -66,6 +71,17 @@ bool NFSeSemValor(const nfse::TNFSe& n);
 // losing the connection to the server (MotivoConexaoPerdidaImportacao,
 // with the documents stored, a sentence of its own), followed by the same. A file
 // is read by LeArquivoXml: what it does not read is named with why.
+// A document of the national layout is read whatever the municipality's
+// provider: an NFS-e the national system generated
+// (GeradaPeloSistemaNacional; another cStat is named) is stored as a
+// municipal one; a DPS or an event request alone is named; a registered
+// event that cancels (or replaces) an NFS-e acts on the store's stored row
+// of its key (TTabelaImportada::NFSeDaChave) once the whole folder is
+// stored, so before or after its NFS-e: "CANCELADA" (or "SUBSTITUIDO",
+// naming the substitute), as a substitute NFS-e does to the one it
+// replaces; one of an NFS-e not stored is named (as another provider's when
+// neither its author nor its key's issuer is the store), except after a
+// stop, when the files not read may hold it.
 // Rows stored before any stop stay. The import owns its NFS-e component and
 // sets it up before each walk. While it walks it holds the store's import
 // lock (TTravaDocumentos), which the NF-e imports take too: when

@@ -417,10 +417,55 @@ std::optional<QString> TTabelaImportada::InsereNFSeSeNova(const TDocumentoImport
 }
 
 void TTabelaImportada::CancelaNFSe(const TDocumentoImportado& doc) const {
+    MudaSituacaoNFSe(doc, QStringLiteral("CANCELADA"));
+}
+
+void TTabelaImportada::MudaSituacaoNFSe(const TDocumentoImportado& doc, const QString& situacao) const {
     QVariantMap valores = chaveNFSe(doc);
-    valores.insert(QStringLiteral(":SITUACAO"), QStringLiteral("CANCELADA"));
+    valores.insert(QStringLiteral(":SITUACAO"), situacao);
     platform::AbreConsulta(
         m_db, QStringLiteral("UPDATE sped_nfe_nfce_nfse_importada SET Situacao = :SITUACAO") + kOndeNFSe, valores);
+}
+
+QList<TDocumentoImportado> TTabelaImportada::NFSeDaChave(const QString& chave, int loja) const {
+    QList<TDocumentoImportado> r;
+    if (chave.size() != 50)
+        return r;
+    const QString sql =
+        QStringLiteral("SELECT ") +
+        nomes({TColuna::Numero, TColuna::Data_Emissao, TColuna::Situacao, TColuna::CNPJ_CPF}) +
+        QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE Modelo = :MODELO AND Origem = :ORIGEM AND ") +
+        kDaLoja + QStringLiteral(" AND XML LIKE :CHAVE ESCAPE '!'");
+    QVariantMap valores{{QStringLiteral(":MODELO"), QStringLiteral("98")},
+                        {QStringLiteral(":ORIGEM"), QStringLiteral("Saida")},
+                        {QStringLiteral(":LOJA"), loja},
+                        {QStringLiteral(":CHAVE"), platform::PadraoQueContem(QStringLiteral("NFS") + chave)}};
+    const auto le = [&](const QString& consulta) {
+        QSqlQuery q = platform::AbreConsulta(m_db, consulta + QStringLiteral(" ORDER BY CNPJ_CPF"), valores);
+        while (platform::ProximaLinha(q)) {
+            TDocumentoImportado d;
+            d.Origem = QStringLiteral("Saida");
+            d.Modelo = 98;
+            d.Numero = q.value(0).toString();
+            d.Data_Emissao = q.value(1).toDateTime();
+            d.Situacao = q.value(2).toString().trimmed();
+            d.CNPJ_CPF = q.value(3).toString();
+            d.Loja = loja;
+            r.append(d);
+        }
+    };
+    // The number of the NFS-e, 13 digits after the municipality, the
+    // environment, the kind of registration and the CNPJ or CPF.
+    bool ok = false;
+    const qlonglong numero = chave.mid(23, 13).toLongLong(&ok);
+    if (ok) {
+        valores.insert(QStringLiteral(":NUMERO"), QString::number(numero));
+        le(sql + QStringLiteral(" AND Numero = :NUMERO"));
+        valores.remove(QStringLiteral(":NUMERO"));
+    }
+    if (r.isEmpty())
+        le(sql);
+    return r;
 }
 
 QList<TDocumentoImportado> TTabelaImportada::NFSeDoNumero(const TDocumentoImportado& doc) const {

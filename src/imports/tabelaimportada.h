@@ -176,6 +176,15 @@ public:
     std::optional<QString> SituacaoDaNFSe(const TDocumentoImportado& doc) const;
     // Sets that row's Situacao to "CANCELADA"; nothing else of it changes.
     void CancelaNFSe(const TDocumentoImportado& doc) const;
+    // Sets that row's Situacao to `situacao`; nothing else of it changes.
+    void MudaSituacaoNFSe(const TDocumentoImportado& doc, const QString& situacao) const;
+    // The store's issued NFS-e rows (model 98, origin "Saida") whose stored
+    // XML is the NFS-e of the national layout of access key `chave` (its
+    // identifier "NFS" and the 50 digits): their Numero, Data_Emissao,
+    // Situacao, CNPJ_CPF and Loja. The rows of the number the key carries
+    // are read first; only when none is the key's are the store's other
+    // NFS-e rows read (a key whose number is not its document's).
+    QList<TDocumentoImportado> NFSeDaChave(const QString& chave, int loja) const;
     // The rows of the same number, model, origin and store, whatever the
     // party: their Numero, Data_Emissao, Situacao, CNPJ_CPF and Loja.
     QList<TDocumentoImportado> NFSeDoNumero(const TDocumentoImportado& doc) const;

@@ -21,8 +21,6 @@ namespace nfse {
 
 namespace {
 
-const QString kPadraoNacional = QStringLiteral("http://www.sped.fazenda.gov.br/nfse");
-
 // An answer given as text may hold another one as text; a few such levels
 // are read, no more.
 constexpr int kNiveisDeTexto = 3;
@@ -144,8 +142,17 @@ public:
 
 private:
     void procura(const TXmlNode& no, const QString& pai, int nivel) {
+        if (TipoNacional(no) != TTipoNacional::tnNenhum) {
+            documentos.append(documentoNacional(no));
+            return;
+        }
         if (infNfse(no)) {
-            documentos.append({xmlDoDocumento(no), pai == QLatin1String("NfseSubstituida"), &no, m_parse, {}, {}});
+            TDocumentoNFSe d;
+            d.Xml = xmlDoDocumento(no);
+            d.Substituida = pai == QLatin1String("NfseSubstituida");
+            d.Elemento = &no;
+            d.Parse = m_parse;
+            documentos.append(d);
             return;
         }
         if (no.LocalName() == QLatin1String("NfseCancelamento") && cancelamento(no))
@@ -159,6 +166,22 @@ private:
         const QString nome = no.LocalName();
         for (int i = 0; i < filhos.Count(); ++i)
             procura(*filhos.Items(i), nome, nivel);
+    }
+
+    // A document of the national standard: an NFS-e with its copy for the
+    // reader, the others by what names them.
+    TDocumentoNFSe documentoNacional(const TXmlNode& no) const {
+        TDocumentoNFSe d;
+        d.Nacional = IdentificacaoNacional(no);
+        d.Elemento = &no;
+        d.Parse = m_parse;
+        if (d.Nacional.Tipo == TTipoNacional::tnNFSe) {
+            TXmlDocument copia;
+            copia.SetSaveOptions(xmlSaveAsXml);
+            copia.CopiarElemento(no);
+            d.Xml = copia.Xml();
+        }
+        return d;
     }
 
     // A cancellation alone: the NFS-e its request names.
@@ -182,7 +205,7 @@ private:
 
     void observa(const TXmlNode& no) {
         const QString nome = no.LocalName();
-        if (m_nacional.isEmpty() && no.NamespaceURI() == kPadraoNacional)
+        if (m_nacional.isEmpty() && no.NamespaceURI() == NamespaceNacional())
             m_nacional = nome;
         if (m_erroResposta.isEmpty()) {
             if (nome == QLatin1String("MensagemRetorno")) {

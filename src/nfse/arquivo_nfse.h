@@ -5,8 +5,12 @@
 // their web services (GerarNfseResposta, ConsultarNfseFaixaResposta ...), or
 // a SOAP envelope around an answer, given as elements or as escaped text.
 // Documents are found by their structure (CompNfse/Nfse/InfNfse), whatever
-// namespace or prefix the system gives them.
+// namespace or prefix the system gives them. The documents of the national
+// standard (namespace http://www.sped.fazenda.gov.br/nfse) are found by
+// their root and namespace, whatever the municipality's provider: an NFS-e,
+// a registered event, and a DPS or an event request alone, named as such.
 
+#include "nfse/leitor_nfse_nacional.h"
 #include "nfse/nfsex.h"
 
 #include <QByteArray>
@@ -41,6 +45,14 @@ struct TDocumentoNFSe {
     // Xml is then empty.
     QString NumeroCancelado;
     QString PrestadorCancelado;
+
+    // A document of the national standard: what it is and what names it
+    // (Nacional.Tipo tnNenhum for a municipal one). An NFS-e (tnNFSe) has Xml
+    // and Elemento as a municipal one has, and TNFSeX reads it with the
+    // national reader. An event, a DPS and an event request have Elemento
+    // only (Xml is empty): an event is given in Nacional.Evento, a request
+    // alone (DPS, pedRegEvento) is only named.
+    TIdentificacaoNacional Nacional;
 };
 
 // Every NFS-e of a file's bytes, in document order. Leading blanks and a
@@ -51,10 +63,11 @@ struct TDocumentoNFSe {
 // reader values no NFS-e carries), text that is no XML (the parser's own message follows the
 // Portuguese one), an RPS alone, an error answer of the municipal system, an
 // NF-e, another XML ("o arquivo não contém NFS-e ..."), or an NFS-e of a
-// layout this reader does not read, the national standard or a
-// municipality's own ("layout de NFS-e não suportado" and the root element).
-// A cancellation outside any CompNfse that names its NFS-e's number is one
-// entry of its own.
+// municipality's own layout ("layout de NFS-e não suportado" and the root
+// element). A cancellation outside any CompNfse that names its NFS-e's
+// number is one entry of its own. Every document of the national standard
+// (an NFS-e, an event, a DPS or an event request, alone or several in one
+// element) is one entry of its own, with its kind (TDocumentoNFSe::Nacional).
 QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo);
 
 // The XML documents of a file's bytes that come one after another at its top

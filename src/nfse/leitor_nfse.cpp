@@ -1,5 +1,6 @@
 #include "nfse/leitor_nfse.h"
 
+#include "nfse/campos_xml.h"
 #include "nfse/json.h"
 #include "nfse/nfse_conversao.h"
 #include "platform/municipios.h"
@@ -11,24 +12,13 @@ namespace nfse {
 
 namespace {
 
-const TXmlNode* filho(const TXmlNode* no, const char* nome) {
-    return no ? no->Childrens()->FindAnyNs(QLatin1String(nome)) : nullptr;
-}
-QString str(const TXmlNode* no, const char* nome) {
-    return ObterConteudoTag(filho(no, nome), TTipoCampo::tcStr).toString();
-}
-int inteiro(const TXmlNode* no, const char* nome) {
-    return ObterConteudoTag(filho(no, nome), TTipoCampo::tcInt).toInt();
-}
-double de2(const TXmlNode* no, const char* nome) {
-    return ObterConteudoTag(filho(no, nome), TTipoCampo::tcDe2).toDouble();
-}
-double de4(const TXmlNode* no, const char* nome) {
-    return ObterConteudoTag(filho(no, nome), TTipoCampo::tcDe4).toDouble();
-}
-platform::TDateTime data(const TXmlNode* no, const char* nome, TTipoCampo tipo) {
-    return ObterConteudoTag(filho(no, nome), tipo).toDouble();
-}
+using campos::data;
+using campos::de2;
+using campos::de4;
+using campos::filho;
+using campos::inteiro;
+using campos::str;
+
 QString semAmp(QString s) {
     s.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return s;
@@ -433,7 +423,7 @@ void TNFSeR_ABRASFv2::LerValores(const TXmlNode* ANode) {
         s.IssRetido = FProvider->StrToSituacaoTributaria(ok, str(v, "IssRetido"));
 }
 
-void TNFSeR_ABRASFv2::CalcularValores() {
+void TNFSeRClass::CalcularValores() {
     TValores& s = NFSe.Servico.Valores;
     s.ValorIssRetido = s.IssRetido == TnfseSituacaoTributaria::stRetencao ? s.ValorIss : 0;
     long double liquido = s.ValorServicos;

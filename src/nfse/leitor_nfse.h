@@ -66,6 +66,10 @@ public:
     QString LerLinkURL() const;
 
 protected:
+    // The ISS withheld (the ISS when the taker withholds it) and the net
+    // value of the service: the service value less the withholdings, the
+    // ISS withheld and the discounts.
+    void CalcularValores();
     std::shared_ptr<INFSeXProvider> FProvider;
 };
 
@@ -108,7 +112,6 @@ protected:
     void LerNfseCancelamento(const TXmlNode* ANode);
     void LerConfirmacao(const TXmlNode* ANode);
     void LerNfseSubstituicao(const TXmlNode* ANode);
-    void CalcularValores(); // ISS withheld and the net value
 };
 
 class TNFSeR_WebISS202 : public TNFSeR_ABRASFv2 {

@@ -1,6 +1,7 @@
 #include "nfse/nfsex.h"
 
 #include "nfse/leitor_nfse.h"
+#include "nfse/leitor_nfse_nacional.h"
 #include "nfse/nfse_conversao.h"
 #include "platform/enumerado.h"
 #include "platform/municipios.h"
@@ -194,9 +195,30 @@ std::unique_ptr<TNFSeRClass> TNFSeXProvider::CriarLeitorXml(TNFSe& ANFSe) {
 
 bool TNFSeXProvider::LerXml(const QString& aXML, const TXmlNode* aElemento, TNFSe& aNFSe, QString& ATipo,
                             TtpXML& aXmlTipo) {
-    std::unique_ptr<TNFSeRClass> leitor = CriarLeitorXml(aNFSe);
-    leitor->Arquivo = aXML;
-    leitor->Elemento = aElemento;
+    // A text that names the national namespace is parsed to see its root; a
+    // municipal text (or one that does not parse) goes to the provider's
+    // reader as it came.
+    std::unique_ptr<TXmlDocument> nacional;
+    QString texto = aXML;
+    const TXmlNode* elemento = aElemento;
+    bool padraoNacional = elemento && TipoNacional(*elemento) != TTipoNacional::tnNenhum;
+    if (!elemento && aXML.contains(NamespaceNacional())) {
+        auto documento = std::make_unique<TXmlDocument>();
+        try {
+            TNFSeRClass::Parsear(*documento, texto);
+            if (documento->Root() && TipoNacional(*documento->Root()) != TTipoNacional::tnNenhum) {
+                padraoNacional = true;
+                elemento = documento->Root();
+                nacional = std::move(documento);
+            }
+        } catch (const EXmlException&) {
+            // read below as the provider's reader reads it
+        }
+    }
+    std::unique_ptr<TNFSeRClass> leitor =
+        padraoNacional ? std::make_unique<TNFSeR_PadraoNacional>(shared_from_this(), aNFSe) : CriarLeitorXml(aNFSe);
+    leitor->Arquivo = padraoNacional ? texto : aXML;
+    leitor->Elemento = elemento;
     leitor->Ambiente = FAOwner->Configuracoes()->WebServices.AmbienteCodigo() == 1 ? TTipoAmbiente::taProducao
                                                                                    : TTipoAmbiente::taHomologacao;
     leitor->Provedor = FAOwner->Configuracoes()->Geral.Provedor;

@@ -161,6 +161,8 @@ public:
     // Reads the text into the document; the normalised text and its kind
     // come back. With `aElemento` (the text's document element, already
     // parsed) the reader reads that element and does not parse the text.
+    // A document of the national standard (by its root and namespace) is
+    // read by the national reader, whatever the provider's own dialect.
     virtual bool LerXml(const QString& aXML, const TXmlNode* aElemento, TNFSe& aNFSe, QString& ATipo,
                         TtpXML& aXmlTipo) = 0;
 
@@ -282,8 +284,9 @@ public:
     std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& ANFSe) override;
 };
 
-// Selectable, but their layouts have no reader here: reading raises
-// "<reader class>.LerXml, não implementado".
+// Selectable, but their own layouts have no reader here: reading a text
+// that is no document of the national standard (which every provider reads,
+// LerXml) raises "<reader class>.LerXml, não implementado".
 class TNFSeProviderWebISS : public TNFSeXProvider {
 public:
     using TNFSeXProvider::TNFSeXProvider;

@@ -465,7 +465,7 @@ TEST_F(Demonstracao, MesDemonstracaoDosDoisArquivosFixadoPeloSha256) {
     EXPECT_EQ(sha256("/SPED/ICMS_IPI/SPED_ICMS_IPI_112026_Loja001.txt"),
               QStringLiteral("e342c9d1227fbcf99966ed34dc5e68718b1cfa4e5bad338ad095c9036e68ca73"));
     EXPECT_EQ(sha256("/SPED/PIS_COFINS/PIS_COFINS_112026.txt"),
-              QStringLiteral("97add54610f57d6c471013a82e3c518c27d0088b95e3b8c2e892f6c1ba679700"));
+              QStringLiteral("7202d6f0d975528131e11679c694cd2cef2fcbd562257e6904c9503ded1f1667"));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ protected:
                                        kDemo + QStringLiteral("nfe/saida/NFe-000000501.xml")};
         w.Btn_ImportaNfse->click();
         w.Btn_ImportaSaidaPis->click();
-        ASSERT_EQ(nfse().size(), 5);
+        ASSERT_EQ(nfse().size(), 7);
         w.De_InicioPis->setDate(QDate(2026, 11, 1));
         w.DE_FinalPis->setDate(QDate(2026, 11, 30));
         w.txt_tipo_regime->setCurrentIndex(1);
@@ -108,7 +108,9 @@ protected:
 
 // The demo folder of NFS-e that the store provided in November 2026: any
 // file chosen imports the whole folder. Values from the files: 102 had its
-// ISS withheld (net 1900.00 + ISS 100.00), 105 was cancelled.
+// ISS withheld (net 1900.00 + ISS 100.00), 105 was cancelled; of the
+// national layout, 1 had its ISS withheld (net 855.00 + ISS 45.00) and 2 is
+// cancelled by the folder's event.
 TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
@@ -134,20 +136,25 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
     // ConfiguraTelaPis ran first
     EXPECT_EQ(F_sped_pis_cofins->CB_Versao_Leiaute->currentIndex(), 3);
     EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e",
-                                  "- Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos gravados, 0 "
-                                  "já gravados, 0 arquivos não importados"}));
+                                  "- NFS-e nº 2 de 28/11/2026, tomador 23456789000195, cancelada por evento: gravada "
+                                  "como CANCELADA",
+                                  "- Processo concluido...XMLs NFS-e importado com sucesso: 7 documentos gravados, 0 "
+                                  "já gravados, 1 cancelamento aplicado, 0 arquivos não importados"}));
     EXPECT_EQ(ScriptedUI::current().texts(),
-              QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos "
-                                         "gravados, 0 já gravados, 0 arquivos não importados") +
+              QStringList{QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 7 documentos "
+                                         "gravados, 0 já gravados, 1 cancelamento aplicado, 0 arquivos não "
+                                         "importados") +
                           apptest::LinhaDoLog(pasta.path())});
     EXPECT_EQ(ScriptedUI::current().fileDialogFolders, QStringList{QString()});
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("SPED"))).exists());
     EXPECT_EQ(nfse(), (QStringList{
+                          "1|AUTORIZADA|900.00|45678123000114|Hotel Rio Lontra Ltda",
                           "101|AUTORIZADA|1500.00|23456789000195|Construtora Tocantins Ltda",
                           "102|AUTORIZADA|2000.00|34567812000135|Associação Comercial e Industrial de Araguaína",
                           "103|AUTORIZADA|350.00|52998224725|João Pereira da Silva",
                           "104|AUTORIZADA|1200.00|45678123000114|Hotel Rio Lontra Ltda",
                           "105|CANCELADA|800.00|23456789000195|Construtora Tocantins Ltda",
+                          "2|CANCELADA|600.00|23456789000195|Construtora Tocantins Ltda",
                       }));
 
     // The dialog cancelled: the start line alone, nothing stored again.
@@ -155,7 +162,7 @@ TEST_F(JanelaPis, ImportarNfseImportaAPastaEscolhida) {
     w.Btn_ImportaNfse->click();
     EXPECT_EQ(log(), QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e"});
     EXPECT_TRUE(ScriptedUI::current().texts().isEmpty());
-    EXPECT_EQ(nfse().size(), 5);
+    EXPECT_EQ(nfse().size(), 7);
 }
 
 // The demo month through the buttons: the NFS-e and the issued NF-e/NFC-e
@@ -206,8 +213,9 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
             recebido[f.value(13)] = f.value(2);
         }
     // NFS-e at their service values: 1500 + 2000 (the ISS withheld by the
-    // taker lowers nothing) + 350 + 1200; 105 is cancelled
-    EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "5050,00"}, {"65", "112,40"}, {"55", "480,00"}}));
+    // taker lowers nothing) + 350 + 1200 and the national 1 of 900; 105 and
+    // the national 2 are cancelled
+    EXPECT_EQ(recebido, (QMap<QString, QString>{{"98", "5950,00"}, {"65", "112,40"}, {"55", "480,00"}}));
     // the codes saved in the company window, in block M; block I; a 0500
     // only for the store's account, which the receipts' records name
     const auto campo = [&](const char* reg, int n) {
@@ -244,7 +252,7 @@ TEST_F(JanelaPis, GerarArquivoEscreveOArquivoDoMes) {
     const QString quantos = avisos == 1 ? QStringLiteral("1 aviso") : QStringLiteral("2 avisos");
     const QString arquivo = pastaSaida + QStringLiteral("/PIS_COFINS_112026.txt");
     EXPECT_EQ(linhasLog.mid(linhasLog.size() - 2),
-              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo (10 documentos no arquivo)" +
+              (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo (12 documentos no arquivo)" +
                                (avisos == 0 ? QString() : ": " + quantos + " (linhas \"Atenção!\" acima)"),
                            "- Arquivo gravado em: " + arquivo}));
     EXPECT_EQ(w.PageControl1->currentIndex(), 2);
@@ -324,7 +332,7 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
         EXPECT_EQ(avisos.filter(QString::fromUtf8(aviso)).size(), 1) << aviso << "\n" << l.join('\n').toStdString();
     ASSERT_GE(avisos.size(), 4);
     const QString quantos = QString::number(avisos.size()) + QStringLiteral(" avisos");
-    EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo (10 "
+    EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"- Processo concluído... SPED PIS/COFINS geração arquivo (12 "
                                                 "documentos no arquivo): " +
                                                     quantos + " (linhas \"Atenção!\" acima)",
                                                 "- Arquivo gravado em: " + arquivo}));
@@ -475,7 +483,8 @@ TEST(CaixaAberta, DoProgramaNaoParaQuemAbreERespondeUmaVez) {
     EXPECT_EQ(respostas.size(), 1u);
 }
 
-// "Sair" as the NFS-e import of the demo folder (five files, one NFS-e each)
+// "Sair" as the NFS-e import of the demo folder (eight files: seven NFS-e
+// and the cancellation event of the last, one document each)
 // reaches its second file: the question opens and the import goes on while
 // it is open, holding the store only while it works (a second station is
 // refused the store then, and takes it once the import let go, the question
@@ -489,8 +498,9 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
     const QString pergunta = QStringLiteral("Uma importação de XML está em andamento. Parar a importação depois do "
                                             "documento que está sendo gravado e fechar o programa? Os documentos já "
                                             "gravados são mantidos.");
-    const QString completa = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 5 documentos "
-                                            "gravados, 0 já gravados, 0 arquivos não importados");
+    const QString completa = QStringLiteral("Processo concluido...XMLs NFS-e importado com sucesso: 7 documentos "
+                                            "gravados, 0 já gravados, 1 cancelamento aplicado, 0 arquivos não "
+                                            "importados");
     const struct {
         const char* nome;
         std::optional<Answer> resposta; // given two passes after the question opened
@@ -505,8 +515,8 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
          QStringLiteral("\nOs documentos gravados foram mantidos; os demais arquivos da pasta não foram lidos: "
                         "importe a pasta de novo para gravá-los."),
          false},
-        {"nao", Answer::No, 5, completa, QString(), true},
-        {"sem_resposta", std::nullopt, 5, completa, QString(), true},
+        {"nao", Answer::No, 7, completa, QString(), true},
+        {"sem_resposta", std::nullopt, 7, completa, QString(), true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -557,7 +567,12 @@ TEST_F(JanelaPis, SairDuranteAImportacaoPerguntaEParaDepoisDoDocumento) {
         // unanswered.
         EXPECT_EQ(perguntaAbertaNoFim, !c.resposta.has_value());
         EXPECT_FALSE(travadaNoFim);
-        EXPECT_EQ(log(), (QStringList{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e", "- " + c.fim}));
+        // The whole folder read: the event of the national NFS-e 2 cancels it.
+        QStringList linhas{"- Processo iniciado...Sped PIS/COFINS Importação XML NFS-e"};
+        if (c.fim == completa)
+            linhas << "- NFS-e nº 2 de 28/11/2026, tomador 23456789000195, cancelada por evento: gravada como "
+                      "CANCELADA";
+        EXPECT_EQ(log(), linhas << "- " + c.fim);
         EXPECT_EQ(nfse().size(), c.gravados);
         EXPECT_EQ(w.isVisible(), c.aberta);
         EXPECT_TRUE(todosLigados(w));

@@ -95,7 +95,10 @@ const QString kDeclaracaoDeTipo =
     QStringLiteral("o XML traz uma declaração <!DOCTYPE (<!DOCTYPE GerarNfseResposta [<!ENTITY r \"Tomador Entidade "
                    "Ltda\">]>), que nenhuma NFS-e traz: as entidades e os valores que ela define não seriam lidos, "
                    "e as NFS-e dele não foram importadas");
-const QString kNacional = QStringLiteral("layout de NFS-e não suportado (elemento raiz NFSe, padrão nacional)");
+// The national NFS-e of nfseteste::kNacional is read; it names no provider.
+const QString kNacional = QStringLiteral("Atenção! NFS-e sem prestador na importação de saída - Nº NFS-e: 12");
+const QString kNacionalNaoImportada =
+    QStringLiteral("\n1 NFS-e de outro prestador ou sem prestador não foi importada.");
 
 QString leitura(const QString& arquivo) {
     return QStringLiteral("Erro na leitura do arquivo ") + arquivo + QStringLiteral(": ");
@@ -427,9 +430,8 @@ std::vector<Caso> casos() {
          {1},
          kLoja,
          TResultadoImportacaoNFSe::ComErros,
-         {kInicio, S(leitura(QStringLiteral("a.xml")) + kNacional), S(leitura(QStringLiteral("b.xml")) + kPdf), kErros,
-          S(kComErro)},
-         {fimComIgnorados(2)},
+         {kInicio, S(kNacional), S(leitura(QStringLiteral("b.xml")) + kPdf), kErros, S(kComErro)},
+         {fimComIgnorados(1) + kNacionalNaoImportada},
          {linha(QStringLiteral("70"), aut, QStringLiteral("1000.00"), kCnpjTomador)}},
         // The bad files sorted first, then every kind of good one; the second run finds them all
         // stored and logs the same bad files again.
@@ -452,15 +454,14 @@ std::vector<Caso> casos() {
          kLoja,
          TResultadoImportacaoNFSe::ComErros,
          {kInicio, S(leitura(QStringLiteral("01_pdf.xml")) + kPdf),
-          S(leitura(QStringLiteral("02_rps.xml")) + kSemNFSe + QStringLiteral(": contém somente RPS")),
-          S(leitura(QStringLiteral("03_nacional.xml")) + kNacional),
+          S(leitura(QStringLiteral("02_rps.xml")) + kSemNFSe + QStringLiteral(": contém somente RPS")), S(kNacional),
           S(leitura(QStringLiteral("04_erro.xml")) + kSemNFSe +
             QStringLiteral(": é uma resposta de erro do sistema municipal (E160 - Arquivo em desacordo com o XML "
                            "Schema)")),
           S(leitura(QStringLiteral("05_cortado.xml")) + kIlegivel + QStringLiteral("*")),
           S(leitura(QStringLiteral("06_aninhado.xml")) + kIlegivel + QStringLiteral("Excessive depth in document*")),
           kErros, S(kComErro)},
-         {fimComIgnorados(6)},
+         {fimComIgnorados(5) + kNacionalNaoImportada},
          {linha(QStringLiteral("10"), aut, QStringLiteral("1000.00"), kCnpjTomador),
           faixaGravada(QStringLiteral("2"))[0], faixaGravada(QStringLiteral("2"))[1],
           faixaGravada(QStringLiteral("2"))[2],

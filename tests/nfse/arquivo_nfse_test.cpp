@@ -163,10 +163,7 @@ std::vector<Caso> casos() {
                        "</soap:Body></soap:Envelope>",
          {},
          semNFSe + QStringLiteral(": é uma resposta de erro do sistema municipal (Serviço indisponível)")},
-        {"padrao_nacional",
-         kNacional,
-         {},
-         QStringLiteral("layout de NFS-e não suportado (elemento raiz NFSe, padrão nacional)")},
+        {"padrao_nacional", kNacional, {QStringLiteral("12|0|")}, {}},
         {"layout_do_municipio",
          kDeclaracao + "<tbnfd><nfdok numeronfd=\"15\"><NewDataSet><NOTA_FISCAL><NumeroNota>15</NumeroNota>"
                        "</NOTA_FISCAL></NewDataSet></nfdok></tbnfd>",
