@@ -139,11 +139,20 @@ QString textoDaLeitura(const QString& texto) {
     const char16_t* d = t.utf16();
     for (qsizetype p = 0; p < n; ++p) {
         const char16_t c = d[p];
-        const bool muda = c == u'<'                 ? fimDaDeclaracao(t, p) != 0
-                          : c == u'&'               ? fimDaReferenciaRecusada(t, p) != 0
-                          : c < 0x20 || c >= 0xD800 ? ehControle(c) && !(QChar::isHighSurrogate(c) && p + 1 < n &&
-                                                                         QChar::isLowSurrogate(d[p + 1]))
-                                                    : false;
+        if (c > u'<' && c < 0xD800)
+            continue;
+        bool muda = false;
+        if (c == u'<') {
+            const char16_t depois = p + 1 < n ? d[p + 1] : u'\0';
+            muda = (depois == u'?' || depois == u'!') && fimDaDeclaracao(t, p) != 0;
+        } else if (c == u'&') {
+            muda = fimDaReferenciaRecusada(t, p) != 0;
+        } else if (c < 0x20 || c >= 0xD800) {
+            if (QChar::isHighSurrogate(c) && p + 1 < n && QChar::isLowSurrogate(d[p + 1]))
+                ++p;
+            else
+                muda = ehControle(c);
+        }
         if (muda) {
             QString r;
             r.reserve(n);
@@ -151,8 +160,6 @@ QString textoDaLeitura(const QString& texto) {
             trechoDaLeitura(t, p, n, r);
             return r;
         }
-        if (QChar::isHighSurrogate(c) && p + 1 < n && QChar::isLowSurrogate(d[p + 1]))
-            ++p;
     }
     return texto;
 }
