@@ -437,11 +437,7 @@ private:
         if (c == u'!') {
             if (vem(QLatin1StringView("<!--"))) {
                 token.tipo = TToken::Tipo::Comentario;
-                const qsizetype f = m_t.indexOf(u"--", m_p + 4);
-                if (f < 0 || em(f + 2) != u'>')
-                    return false;
-                m_p = f + 3;
-                return true;
+                return comentario();
             }
             if (vem(QLatin1StringView("<![CDATA["))) {
                 token.tipo = TToken::Tipo::CDATA;
@@ -457,6 +453,15 @@ private:
             return false;
         }
         return inicioDeElemento(token);
+    }
+
+    // The comment whose "<!--" is at m_p, moved past: it holds no "--".
+    bool comentario() {
+        const qsizetype f = m_t.indexOf(u"--", m_p + 4);
+        if (f < 0 || em(f + 2) != u'>')
+            return false;
+        m_p = f + 3;
+        return true;
     }
 
     bool inicioDeElemento(TToken& token) {
@@ -601,10 +606,8 @@ private:
                     break;
                 }
                 if (vem(QLatin1StringView("<!--"))) {
-                    const qsizetype f = m_t.indexOf(u"--", m_p + 4);
-                    if (f < 0 || em(f + 2) != u'>')
+                    if (!comentario())
                         return false;
-                    m_p = f + 3;
                 } else if (vem(QLatin1StringView("<?"))) {
                     TToken pi;
                     if (!instrucao(pi))
