@@ -63,10 +63,35 @@ QString codigoFinalidade(const nfe::NotaFiscal& nota) {
     return leitor.rCampo(nfe::tcStr, QLatin1String("finNFe")).AsString().trimmed();
 }
 
+// Whether every "finNFe" the text holds, in any letter case, is an element
+// "<finNFe>1</finNFe>" to "<finNFe>4</finNFe>": then the purpose code, found
+// wherever the reader finds it, is one of those, or absent.
+bool soFinalidadesConhecidas(const QByteArray& xml) {
+    static constexpr char kNome[] = "finnfe";
+    const QByteArrayView x(xml);
+    for (qsizetype p = 0; p + 6 <= x.size(); ++p) {
+        if ((x[p] | 0x20) != 'f')
+            continue;
+        qsizetype k = 1;
+        while (k < 6 && (x[p + k] | 0x20) == kNome[k])
+            ++k;
+        if (k < 6)
+            continue;
+        // "<finNFe>" d "</finNFe>", as written
+        if (p < 1 || p + 17 > x.size() || !x.sliced(p - 1).startsWith("<finNFe>") || x[p + 7] < '1' || x[p + 7] > '4' ||
+            !x.sliced(p + 8).startsWith("</finNFe>"))
+            return false;
+        p += 15; // past the "finNFe" of the end tag
+    }
+    return true;
+}
+
 // Why a document whose purpose the model has no member for (a credit or a
 // debit note) is not imported: it would be read as a normal one. Empty when
 // the purpose is one the model carries, or absent.
 QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
+    if (soFinalidadesConhecidas(nota.XMLOriginal))
+        return {};
     const QString codigo = codigoFinalidade(nota);
     bool conhecida = false;
     nfe::StrToFinNFe(conhecida, codigo);
@@ -81,6 +106,44 @@ QString finalidadeSemCodigo(const nfe::NotaFiscal& nota) {
         .arg(nota.NFe.infNFe.ID.mid(3, 44), codigo, nome);
 }
 
+// What the walk stores of one NF-e of a file, taken when the file's keys are
+// checked: the walk reads each NF-e once, and a file of thousands of them
+// holds these few fields of each, not the documents.
+struct TNFeLida {
+    QString finalidade; // why its purpose keeps it out (finalidadeSemCodigo); empty when it does not
+    QString chave;      // the access key of its Id
+    int modelo = 0;
+    int serie = 0;
+    int numero = 0;
+    platform::TDateTime emissao = 0;
+    double valor = 0;
+    nfe::TpcnTipoNFe tpNF = nfe::TpcnTipoNFe::tnSaida;
+    nfe::TpcnTipoAmbiente tpAmb = nfe::TpcnTipoAmbiente::taProducao;
+    int status = 0;                 // nfe::StatusNFe
+    QString emitente, destinatario; // CNPJ or CPF as written
+    QString nomeEmitente, nomeDestinatario;
+};
+
+TNFeLida nfeLida(const nfe::NotaFiscal& nota) {
+    const nfe::TNFe& nf = nota.NFe;
+    TNFeLida l;
+    l.finalidade = finalidadeSemCodigo(nota);
+    l.chave = nf.infNFe.ID.mid(3, 44);
+    l.modelo = nf.Ide.modelo;
+    l.serie = nf.Ide.serie;
+    l.numero = nf.Ide.nNF;
+    l.emissao = nf.Ide.dEmi;
+    l.valor = nf.Total.ICMSTot.vNF.toDouble();
+    l.tpNF = nf.Ide.tpNF;
+    l.tpAmb = nf.Ide.tpAmb;
+    l.status = nfe::StatusNFe(nf);
+    l.emitente = nf.Emit.CNPJCPF;
+    l.destinatario = nf.Dest.CNPJCPF;
+    l.nomeEmitente = nf.Emit.xNome;
+    l.nomeDestinatario = nf.Dest.xNome;
+    return l;
+}
+
 // What the walk's file reader found in a file: its NF-e documents (with the
 // events beside them), events alone, or nothing to import, and why.
 struct TConteudoArquivo {
@@ -89,6 +152,7 @@ struct TConteudoArquivo {
     QString motivo;                   // why it is not imported (Recusado)
     QList<nfe::TEventoNFe> eventos{}; // the file's events (Documentos, SoEventos, Inutilizacoes)
     QStringList chaves{};             // the access keys of its NF-e, in order (Documentos)
+    std::vector<TNFeLida> notas{};    // its NF-e as read, in order (Documentos)
     // its answers voiding numbers (Inutilizacoes; beside NF-e, Documentos)
     QList<nfe::TInutilizacaoNFe> inutilizacoes{};
     // what an answer of the distribution service held besides its documents
@@ -114,7 +178,8 @@ bool ehNFSe(const QByteArray& dados) {
 
 // Reads the bytes of one file into `notas` by its one parse (nfe::TNotasFiscais, which
 // reads its documents one at a time): not well-formed, "XML malformado"; its
-// documents, each read once to check its key; or, when it holds none, its
+// documents, each read once to check its key and kept as the walk stores it
+// (TNFeLida); or, when it holds none, its
 // events, each one inside an NFS-e that the NFS-e reader takes from the file
 // acting on nothing (the reader is asked only then); or why nothing of it is
 // imported (one of its NF-e under a key that does not name it among the
@@ -126,7 +191,7 @@ TConteudoArquivo leConteudo(nfe::TNotasFiscais& notas, QByteArray& dados, const 
         if (!notas.BemFormado())
             return recusado(QStringLiteral("XML malformado"));
         if (notas.Documentos() == 0 && !notas.Inutilizacoes().isEmpty())
-            return {TConteudoArquivo::Tipo::Inutilizacoes, {}, notas.Eventos(), {}, notas.Inutilizacoes()};
+            return {TConteudoArquivo::Tipo::Inutilizacoes, {}, notas.Eventos(), {}, {}, notas.Inutilizacoes()};
         if (notas.Documentos() == 0) {
             QList<nfe::TEventoNFe> eventos = notas.Eventos();
             if (!eventos.isEmpty()) {
@@ -149,13 +214,21 @@ TConteudoArquivo leConteudo(nfe::TNotasFiscais& notas, QByteArray& dados, const 
         // Every NF-e of the file must carry a key that names it, before
         // anything of the file (its documents, its events) acts.
         QStringList chaves;
+        std::vector<TNFeLida> lidas;
+        lidas.reserve(static_cast<std::size_t>(notas.Documentos()));
         for (int i = 0; i < notas.Documentos(); ++i) {
-            const nfe::TNFe& NFe = notas.LeDocumento(i)->NFe;
-            if (QString motivo = nfe::MotivoChaveAlheia(NFe); !motivo.isEmpty())
+            const nfe::NotaFiscal& nota = *notas.LeDocumento(i);
+            if (QString motivo = nfe::MotivoChaveAlheia(nota.NFe); !motivo.isEmpty())
                 return recusado(std::move(motivo));
-            chaves << NFe.infNFe.ID.mid(3, 44);
+            lidas.push_back(nfeLida(nota));
+            chaves << lidas.back().chave;
         }
-        return {TConteudoArquivo::Tipo::Documentos, {}, notas.Eventos(), std::move(chaves), notas.Inutilizacoes()};
+        return {TConteudoArquivo::Tipo::Documentos,
+                {},
+                notas.Eventos(),
+                std::move(chaves),
+                std::move(lidas),
+                notas.Inutilizacoes()};
     } catch (const platform::Exception& e) {
         return recusado(e.message());
     } catch (const std::bad_alloc&) {
@@ -283,10 +356,9 @@ QString LinhaCancelamento(const TLinhaImportada& linha) {
              linha.Data_Emissao.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave) {
+QString LinhaRecebidaCancelada(const QString& documento, const QDateTime& emissao) {
     return QStringLiteral("NF-e recebida cancelada, não importada: %1, emitida em %2")
-        .arg(nfe::IdentificaDocumento(NFe, chave),
-             platform::QDateTimeFromDateTime(NFe.Ide.dEmi).toString(QStringLiteral("dd/MM/yyyy")));
+        .arg(documento, emissao.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 namespace {
@@ -328,7 +400,8 @@ private:
 
     std::optional<TResultadoImportacao> importaArquivo(nfe::TNotasFiscais& notas, const QString& caminho,
                                                        const QString& nome);
-    std::optional<TResultadoImportacao> importaDocumento(const nfe::NotaFiscal& nota, const QString& nome);
+    std::optional<TResultadoImportacao> importaDocumento(const TNFeLida& nf, const QByteArray& xml,
+                                                         const QString& nome);
     void importaInutilizacoes(const TConteudoArquivo& conteudo, const QString& nome);
     // Stores the numbers of one answer voiding them: how many were stored
     // and how many were stored already as voided.
@@ -509,16 +582,17 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
 
     // The events of the file's own NF-e were read into them (their
     // cancellations); any other is named now. Then each NF-e of the file, in
-    // order, one parsed at a time.
+    // order, as it was read when the file's keys were checked.
     guardaEventos(conteudo.eventos, nome, conteudo.chaves, -1);
-    const int documentos = notas.Documentos();
+    const int documentos = static_cast<int>(conteudo.notas.size());
     m_noLote = documentos > 1;
     m_documentos = documentos;
     // The gauge advances once per NF-e, and the window answers between them.
     if (m_noLote)
         m_log.AmpliaProgresso(documentos - 1);
     for (m_documento = 0; m_documento < documentos; ++m_documento) {
-        if (auto fim = importaDocumento(*notas.LeDocumento(m_documento), nome))
+        if (auto fim = importaDocumento(conteudo.notas[static_cast<std::size_t>(m_documento)],
+                                        notas.XMLOriginalDoDocumento(m_documento), nome))
             return fim;
         if (!m_noLote)
             continue;
@@ -539,35 +613,35 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaArquivo(nfe::TNotasFisca
     return std::nullopt;
 }
 
-// Classifies and stores one NF-e of the file `nome`; a refused document gives
-// the walk's end.
-std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::NotaFiscal& nota, const QString& nome) {
-    const nfe::TNFe& nf = nota.NFe;
-    if (const QString motivo = finalidadeSemCodigo(nota); !motivo.isEmpty()) {
-        naoImportado(nome, QString::number(nf.Ide.nNF), motivo, true);
+// Classifies and stores one NF-e of the file `nome` (`xml`: its stored text);
+// a refused document gives the walk's end.
+std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const TNFeLida& nf, const QByteArray& xml,
+                                                                  const QString& nome) {
+    if (!nf.finalidade.isEmpty()) {
+        naoImportado(nome, QString::number(nf.numero), nf.finalidade, true);
         return std::nullopt;
     }
     TDocumentoImportado doc;
-    doc.Chave = nf.infNFe.ID.mid(3, 44);
-    doc.Modelo = nf.Ide.modelo;
-    doc.Numero = QString::number(nf.Ide.nNF);
-    doc.Data_Emissao = platform::QDateTimeFromDateTime(nf.Ide.dEmi);
-    doc.Valor = nf.Total.ICMSTot.vNF.toDouble();
-    doc.XML = QString::fromUtf8(nota.XMLOriginal);
+    doc.Chave = nf.chave;
+    doc.Modelo = nf.modelo;
+    doc.Numero = QString::number(nf.numero);
+    doc.Data_Emissao = platform::QDateTimeFromDateTime(nf.emissao);
+    doc.Valor = nf.valor;
+    doc.XML = QString::fromUtf8(xml);
     doc.Loja = m_loja.COD_LOJA;
-    const QString& emitente = nf.Emit.CNPJCPF;
-    const QString& dest = nf.Dest.CNPJCPF;
+    const QString& emitente = nf.emitente;
+    const QString& dest = nf.destinatario;
     // Compared by their digits and letters (the store's CNPJ is never empty
     // here: Percorre refuses a store without one).
     const QString cnpjLoja = platform::CNPJAlfanumerico(m_loja.CNPJ_COMPLETO);
     const bool emitLoja = platform::CNPJAlfanumerico(emitente) == cnpjLoja;
     const bool destLoja = platform::CNPJAlfanumerico(dest) == cnpjLoja;
-    const bool entradaPropria = emitLoja && nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada;
+    const bool entradaPropria = emitLoja && nf.tpNF == nfe::TpcnTipoNFe::tnEntrada;
     // "a NFC-e nº 12 (chave ...)"
     const QString qual =
         QStringLiteral("a %1 nº %2 (chave %3)")
             .arg(doc.Modelo == 65 ? QStringLiteral("NFC-e") : QStringLiteral("NF-e"), doc.Numero, doc.Chave);
-    if (nf.Ide.tpAmb == nfe::TpcnTipoAmbiente::taHomologacao) {
+    if (nf.tpAmb == nfe::TpcnTipoAmbiente::taHomologacao) {
         naoImportado(nome, doc.Numero,
                      qual + QStringLiteral(" é do ambiente de homologação da SEFAZ (tpAmb 2), um documento de teste "
                                            "sem valor fiscal: não é compra nem venda da loja"),
@@ -593,12 +667,12 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::Not
         if (emitLoja && !destLoja && !entradaPropria)
             return recusa(QStringLiteral("Atenção! NF-e/NFC-e de saída na importação de entrada - Chave: ") +
                           doc.Chave);
-        doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
+        doc.Situacao = SituacaoDoStatus(nf.status);
         // The other party: the emitter, or the recipient of the store's own
         // entry NF-e.
         const bool propria = emitLoja && !destLoja;
         doc.CNPJ_CPF = propria ? dest : emitente;
-        doc.Razao_Social = propria ? nf.Dest.xNome : nf.Emit.xNome;
+        doc.Razao_Social = propria ? nf.nomeDestinatario : nf.nomeEmitente;
         if (doc.Situacao.isEmpty())
             return recusa(QStringLiteral("Atenção! NF-e sem tag de autorização no xml - Chave: ") + doc.Chave);
         doc.Origem = kEntrada;
@@ -614,7 +688,9 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::Not
                 } else if (const TLinhaImportada outra = m_tabela.ProcuraConflito(doc); outra.ID != 0) {
                     recusaConflito(doc, outra, nome);
                 } else {
-                    Registra(m_log, m_sep, LinhaRecebidaCancelada(nf, doc.Chave));
+                    Registra(m_log, m_sep,
+                             LinhaRecebidaCancelada(nfe::IdentificaDocumento(nf.modelo, nf.serie, nf.numero, doc.Chave),
+                                                    doc.Data_Emissao));
                     ++m_avisos;
                     ++m_c.RecebidasDeixadas;
                 }
@@ -623,18 +699,18 @@ std::optional<TResultadoImportacao> TPasseioNFe::importaDocumento(const nfe::Not
             ++m_c.RecebidasDeixadas; // denied: no entry either
         }
     } else {
-        doc.Origem = nf.Ide.tpNF == nfe::TpcnTipoNFe::tnEntrada ? kEntrada : kSaida;
+        doc.Origem = nf.tpNF == nfe::TpcnTipoNFe::tnEntrada ? kEntrada : kSaida;
         if (destLoja) {
             if (!emitLoja)
                 return recusa(QStringLiteral("Atenção! NF-e/NFC-e de entrada na importação de saída - Chave: ") +
                               doc.Chave);
             doc.Origem = kEntrada;
         }
-        doc.Situacao = SituacaoDoStatus(nfe::StatusNFe(nf));
+        doc.Situacao = SituacaoDoStatus(nf.status);
         if (doc.Situacao.isEmpty())
             return recusa(QStringLiteral("Atenção! NF-e/NFC-e sem tag de autorização no xml - Chave: ") + doc.Chave);
         doc.CNPJ_CPF = dest;
-        doc.Razao_Social = nf.Dest.xNome;
+        doc.Razao_Social = nf.nomeDestinatario;
         guardaDocumento(doc, true, nome);
     }
     return std::nullopt;

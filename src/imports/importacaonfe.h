@@ -44,8 +44,9 @@ QString MotivoLojaSemCNPJ(int codLoja);
 // The log line of a stored NF-e set to cancelled by its cancellation: the
 // document with its key (IdentificaDocumento) and its date.
 QString LinhaCancelamento(const TLinhaImportada& linha);
-// The log line of a cancelled received NF-e the entry import leaves out.
-QString LinhaRecebidaCancelada(const nfe::TNFe& NFe, const QString& chave);
+// The log line of a cancelled received NF-e the entry import leaves out: the
+// document with its key (nfe::IdentificaDocumento) and its date.
+QString LinhaRecebidaCancelada(const QString& documento, const QDateTime& emissao);
 
 // True when the text is well-formed XML holding at least one element, as the
 // imports' one parse of a file tells it (nfe::LeituraDoTexto). Several

@@ -50,8 +50,21 @@ QString DocumentoDaChave(const QString& chave) {
 }
 
 QString ChaveDoXml(const QString& xml) {
-    if (!xml.contains(QLatin1String("<infNFe")))
+    const qsizetype infNFe = xml.indexOf(QLatin1String("<infNFe"));
+    if (infNFe < 0)
         return {};
+    // What is no content (a comment, a CDATA section, a processing
+    // instruction, a declaration) starts with "<!" or "<?": when none starts
+    // before the end of that tag but the text's leading declaration, the tag
+    // is the content's first one as written, and the text need not be read
+    // as content.
+    const qsizetype fimDaTag = xml.indexOf(QLatin1Char('>'), infNFe);
+    const QStringView ate = QStringView(xml).first(fimDaTag < 0 ? xml.size() : fimDaTag);
+    qsizetype de = 0;
+    if (ate.startsWith(QLatin1String("<?xml ")))
+        de = ate.indexOf(QLatin1String("?>")) + 2;
+    if (de > 1 && !ate.sliced(de).contains(QLatin1String("<!")) && !ate.sliced(de).contains(QLatin1String("<?")))
+        return chaveDoTexto(xml);
     return chaveDoTexto(TextoDoConteudo(xml));
 }
 
@@ -96,8 +109,12 @@ QString IdentificaDocumento(const QString& modelo, const QString& numero, const 
 }
 
 QString IdentificaDocumento(const TNFe& NFe, const QString& chave) {
+    return IdentificaDocumento(NFe.Ide.modelo, NFe.Ide.serie, NFe.Ide.nNF, chave);
+}
+
+QString IdentificaDocumento(int modelo, int serie, int numero, const QString& chave) {
     return QStringLiteral("modelo %1, série %2, número %3, chave %4")
-        .arg(QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), QString::number(NFe.Ide.nNF), chave);
+        .arg(QString::number(modelo), QString::number(serie), QString::number(numero), chave);
 }
 
 } // namespace nfe

@@ -40,5 +40,6 @@ QString ReferenciasDoXml(const QString& xml);
 // and the key read from the stored text where it still holds them.
 QString IdentificaDocumento(const QString& modelo, const QString& numero, const QString& xml);
 QString IdentificaDocumento(const TNFe& NFe, const QString& chave);
+QString IdentificaDocumento(int modelo, int serie, int numero, const QString& chave);
 
 } // namespace nfe

@@ -3,22 +3,22 @@
 
 #include "nfe/eventos.h"
 
+#include "nfe/busca.h"
 #include "platform/strings.h"
 
 #include <QHash>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace nfe {
 
 namespace {
 
 const QLatin1String kUriNFe("http://www.portalfiscal.inf.br/nfe");
-const QLatin1String kRaiz("<quorix>");
-const QLatin1String kFimRaiz("</quorix>");
 
 // A character XML refuses in a document.
 bool ehControle(char32_t c) {
@@ -131,41 +131,521 @@ qsizetype trechoDaLeitura(QStringView t, qsizetype de, qsizetype ate, QString& r
     return p;
 }
 
-// The text as the parse reads it (trechoDaLeitura) inside one root element,
-// handed to the parse a part at a time: a text of thousands of documents is
-// never copied whole. Each part ends after a ">", where the parse rarely
-// has character data open.
-class TTextoDaLeitura {
-public:
-    explicit TTextoDaLeitura(QStringView texto) : m_t(texto) {}
+// The text as the parse reads it (trechoDaLeitura): the text itself when it
+// holds nothing the parse reads as blanks, else a copy of the same length.
+QString textoDaLeitura(const QString& texto) {
+    const QStringView t(texto);
+    const qsizetype n = t.size();
+    const char16_t* d = t.utf16();
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = d[p];
+        if (c > u'<' && c < 0xD800)
+            continue;
+        bool muda = false;
+        if (c == u'<') {
+            const char16_t depois = p + 1 < n ? d[p + 1] : u'\0';
+            muda = (depois == u'?' || depois == u'!') && fimDaDeclaracao(t, p) != 0;
+        } else if (c == u'&') {
+            muda = fimDaReferenciaRecusada(t, p) != 0;
+        } else if (c < 0x20 || c >= 0xD800) {
+            if (QChar::isHighSurrogate(c) && p + 1 < n && QChar::isLowSurrogate(d[p + 1]))
+                ++p;
+            else
+                muda = ehControle(c);
+        }
+        if (muda) {
+            QString r;
+            r.reserve(n);
+            r += t.first(p);
+            trechoDaLeitura(t, p, n, r);
+            return r;
+        }
+    }
+    return texto;
+}
 
-    // Hands the parse its next part; false when it has had the whole text.
-    bool proxima(QXmlStreamReader& xml) {
-        if (m_de > m_t.size())
+// ---- the parse ---------------------------------------------------------------
+
+bool ehBrancoXml(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The characters a name may start with, and those it may hold, ":" apart (a
+// name is one or two of these parts joined by ":"). Characters beyond
+// U+FFFF are none, nor the halves that make them.
+bool inicioDeNome(char16_t c) {
+    if (c < 0x80)
+        return ehLetra(c) || c == u'_';
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
+}
+bool caractereDeNome(char16_t c) {
+    if (c < 0x80)
+        return ehLetra(c) || ehDigito(c) || c == u'_' || c == u'-' || c == u'.';
+    return inicioDeNome(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The characters that end an attribute's name (":" apart, which splits it
+// once); a name starts with none of them, nor with a digit, "-" or ".", and
+// "^" may start it. Within those bounds an attribute's name is taken as
+// written.
+bool fimDeNomeDeAtributo(char16_t c) {
+    switch (c) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case u'&':
+    case u'#':
+    case u'\'':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'[':
+    case u']':
+    case u'=':
+    case u'%':
+    case u'/':
+    case u';':
+    case u'?':
+    case u'!':
+    case u'^':
+    case u'|':
+    case u',':
+    case u'(':
+    case u')':
+    case u'+':
+    case u'*':
+    case u':':
+        return true;
+    default:
+        return false;
+    }
+}
+bool inicioDeNomeDeAtributo(char16_t c) {
+    return c == u'^' || !(fimDeNomeDeAtributo(c) || ehDigito(c) || c == u'-' || c == u'.');
+}
+
+// One step of the parse: a construct of the text and where it lies.
+struct TToken {
+    enum class Tipo { Inicio, Fim, Texto, CDATA, Comentario, Instrucao, Declaracao };
+    Tipo tipo = Tipo::Texto;
+    qsizetype inicio = 0, fim = 0; // [inicio, fim) in the text
+    QStringView nome;              // the element's name as written (Inicio, Fim)
+    qsizetype doisPontos = -1;     // where its ":" is, -1 when it has none
+    QStringView conteudo;          // the character data as written (Texto), the section's text (CDATA)
+
+    QStringView prefixo() const { return doisPontos < 0 ? QStringView() : nome.first(doisPontos); }
+    QStringView local() const { return doisPontos < 0 ? nome : nome.sliced(doisPontos + 1); }
+};
+
+// An attribute of the start tag just read, as written.
+struct TAtributoLido {
+    QStringView nome, valor;
+};
+
+// Appends the character data `texto` as XML reads it: its references
+// replaced by their characters, its line breaks ("\r\n", "\r") read as
+// "\n". A reference here is one the parse has let through (one of XML's
+// five, or a character's).
+void acrescentaTexto(QString& r, QStringView texto, bool referencias) {
+    const qsizetype n = texto.size();
+    qsizetype de = 0;
+    for (qsizetype p = 0; p < n; ++p) {
+        const char16_t c = texto[p].unicode();
+        if (c == u'\r') {
+            r += texto.sliced(de, p - de);
+            r += QLatin1Char('\n');
+            if (p + 1 < n && texto[p + 1] == u'\n')
+                ++p;
+            de = p + 1;
+        } else if (c == u'&' && referencias) {
+            r += texto.sliced(de, p - de);
+            const qsizetype fim = texto.indexOf(u';', p);
+            const QStringView ref = texto.sliced(p + 1, fim - p - 1);
+            if (ref.startsWith(u'#')) {
+                const bool hex = ref.size() > 1 && ref[1] == u'x';
+                const char32_t codigo = ref.sliced(hex ? 2 : 1).toUInt(nullptr, hex ? 16 : 10);
+                r += QString::fromUcs4(&codigo, 1);
+            } else {
+                r += ref == u"lt"     ? QLatin1Char('<')
+                     : ref == u"gt"   ? QLatin1Char('>')
+                     : ref == u"amp"  ? QLatin1Char('&')
+                     : ref == u"apos" ? QLatin1Char('\'')
+                                      : QLatin1Char('"');
+            }
+            p = fim;
+            de = fim + 1;
+        }
+    }
+    r += texto.sliced(de);
+}
+
+// A parse of XML text, one construct at a time, inside one root element of
+// its own (the text read as that element's content), with no namespace
+// processing: names are told apart as written, their prefix and local part
+// split at the ":". Nothing is copied: every name and text is a view of the
+// text. A document type declaration is passed over (its declarations are
+// not used).
+class TAnaliseXml {
+public:
+    explicit TAnaliseXml(QStringView texto) : m_d(texto.utf16()), m_n(texto.size()), m_t(texto) {}
+
+    // The next construct; false at the end of the text or at what is no XML
+    // (Erro tells which).
+    bool Proximo(TToken& token) {
+        if (m_erro)
             return false;
-        QString parte;
-        if (m_de == 0 && !m_raiz) {
-            parte = kRaiz;
-            m_raiz = true;
+        if (m_vazio) { // the end of the empty element just read, where its tag ends
+            m_vazio = false;
+            token.tipo = TToken::Tipo::Fim;
+            token.inicio = token.fim = m_p;
+            token.nome = m_abertos.back();
+            token.doisPontos = token.nome.indexOf(u':');
+            m_abertos.pop_back();
+            return true;
         }
-        if (m_de < m_t.size()) {
-            qsizetype ate = m_t.indexOf(u'>', std::min(m_de + kParte, m_t.size()));
-            ate = ate < 0 ? m_t.size() : ate + 1;
-            m_de = trechoDaLeitura(m_t, m_de, ate, parte);
+        if (m_p >= m_n) {
+            m_erro = !m_abertos.empty(); // an element left open
+            return false;
         }
-        if (m_de >= m_t.size()) {
-            parte += kFimRaiz;
-            m_de = m_t.size() + 1;
+        token.inicio = m_p;
+        const bool ok = m_d[m_p] == u'<' ? marcacao(token) : texto(token);
+        if (!ok) {
+            m_erro = true;
+            return false;
         }
-        xml.addData(parte);
+        token.fim = m_p;
         return true;
     }
 
+    bool Erro() const { return m_erro; }
+    // The attributes of the start tag read last.
+    const std::vector<TAtributoLido>& Atributos() const { return m_atributos; }
+
 private:
-    static constexpr qsizetype kParte = 64 * 1024;
+    char16_t em(qsizetype p) const { return p < m_n ? m_d[p] : u'\0'; }
+    void brancos() {
+        while (m_p < m_n && ehBrancoXml(m_d[m_p]))
+            ++m_p;
+    }
+    bool vem(QLatin1StringView s) const { return m_t.sliced(m_p).startsWith(s); }
+
+    // A name of one part from m_p (no ":"); false when none starts there.
+    bool parte() {
+        if (m_p >= m_n || !inicioDeNome(m_d[m_p]))
+            return false;
+        ++m_p;
+        while (m_p < m_n && caractereDeNome(m_d[m_p]))
+            ++m_p;
+        return true;
+    }
+
+    // A name of one or two parts from m_p, with where its ":" is.
+    bool nome(QStringView& nome, qsizetype& doisPontos) {
+        const qsizetype inicio = m_p;
+        doisPontos = -1;
+        if (!parte())
+            return false;
+        if (em(m_p) == u':') {
+            doisPontos = m_p - inicio;
+            ++m_p;
+            if (!parte() || em(m_p) == u':')
+                return false;
+        }
+        nome = m_t.sliced(inicio, m_p - inicio);
+        return true;
+    }
+
+    // An attribute's name from m_p: one or two parts joined by ":".
+    bool nomeDeAtributo(QStringView& nome) {
+        const qsizetype inicio = m_p;
+        if (m_p >= m_n || !inicioDeNomeDeAtributo(m_d[m_p]))
+            return false;
+        ++m_p;
+        const auto resto = [this] {
+            while (m_p < m_n && !fimDeNomeDeAtributo(m_d[m_p]))
+                ++m_p;
+        };
+        resto();
+        if (em(m_p) == u':') {
+            const qsizetype local = ++m_p;
+            resto();
+            if (m_p == local || em(m_p) == u':')
+                return false;
+        }
+        nome = m_t.sliced(inicio, m_p - inicio);
+        return true;
+    }
+
+    // The reference whose "&" is at m_p, moved past: one of XML's five or a
+    // character's; false for any other (the text's own entities and those
+    // the parse refuses were read as blanks before).
+    bool referencia() {
+        qsizetype q = m_p + 1;
+        if (em(q) == u'#') {
+            ++q;
+            const bool hex = em(q) == u'x';
+            if (hex)
+                ++q;
+            const qsizetype digitos = q;
+            while (q < m_n && (hex ? ehHex(m_d[q]) : ehDigito(m_d[q])))
+                ++q;
+            if (q == digitos || em(q) != u';')
+                return false;
+        } else {
+            while (q < m_n && q - m_p < 6 && ehLetra(m_d[q]))
+                ++q;
+            if (em(q) != u';')
+                return false;
+            const QStringView nome = m_t.sliced(m_p + 1, q - m_p - 1);
+            if (nome != u"lt" && nome != u"gt" && nome != u"amp" && nome != u"apos" && nome != u"quot")
+                return false;
+        }
+        m_p = q + 1;
+        return true;
+    }
+
+    // Character data up to the next "<" or the end.
+    bool texto(TToken& token) {
+        token.tipo = TToken::Tipo::Texto;
+        const qsizetype inicio = m_p;
+        for (;;) {
+            const qsizetype de = m_p;
+            m_p = ProximoDe(m_d, m_p, m_n, u'<', u'&');
+            if (m_t.sliced(de, m_p - de).contains(u"]]>")) // it ends no section here
+                return false;
+            if (m_p >= m_n || m_d[m_p] == u'<')
+                break;
+            if (!referencia())
+                return false;
+        }
+        token.conteudo = m_t.sliced(inicio, m_p - inicio);
+        return true;
+    }
+
+    // From the "<" at m_p: a tag, a comment, a CDATA section, a processing
+    // instruction or a document type declaration.
+    bool marcacao(TToken& token) {
+        const char16_t c = em(m_p + 1);
+        if (c == u'/')
+            return fimDeElemento(token);
+        if (c == u'?')
+            return instrucao(token);
+        if (c == u'!') {
+            if (vem(QLatin1StringView("<!--"))) {
+                token.tipo = TToken::Tipo::Comentario;
+                return comentario();
+            }
+            if (vem(QLatin1StringView("<![CDATA["))) {
+                token.tipo = TToken::Tipo::CDATA;
+                const qsizetype f = m_t.indexOf(u"]]>", m_p + 9);
+                if (f < 0)
+                    return false;
+                token.conteudo = m_t.sliced(m_p + 9, f - m_p - 9);
+                m_p = f + 3;
+                return true;
+            }
+            if (vem(QLatin1StringView("<!DOCTYPE")))
+                return tipoDeDocumento(token);
+            return false;
+        }
+        return inicioDeElemento(token);
+    }
+
+    // The comment whose "<!--" is at m_p, moved past: it holds no "--".
+    bool comentario() {
+        const qsizetype f = m_t.indexOf(u"--", m_p + 4);
+        if (f < 0 || em(f + 2) != u'>')
+            return false;
+        m_p = f + 3;
+        return true;
+    }
+
+    bool inicioDeElemento(TToken& token) {
+        token.tipo = TToken::Tipo::Inicio;
+        ++m_p;
+        if (!nome(token.nome, token.doisPontos))
+            return false;
+        m_atributos.clear();
+        for (;;) {
+            const qsizetype antes = m_p;
+            brancos();
+            const char16_t c = em(m_p);
+            if (c == u'>') {
+                ++m_p;
+                break;
+            }
+            if (c == u'/') {
+                if (em(m_p + 1) != u'>')
+                    return false;
+                m_p += 2;
+                m_vazio = true;
+                break;
+            }
+            if (m_p == antes) // an attribute comes after a blank
+                return false;
+            TAtributoLido a;
+            if (!nomeDeAtributo(a.nome))
+                return false;
+            brancos();
+            if (em(m_p) != u'=')
+                return false;
+            ++m_p;
+            brancos();
+            const char16_t aspas = em(m_p);
+            if (aspas != u'"' && aspas != u'\'')
+                return false;
+            const qsizetype valor = ++m_p;
+            for (;;) {
+                const qsizetype q = ProximoDe(m_d, m_p, m_n, aspas, u'<');
+                const qsizetype e = m_t.sliced(0, q).indexOf(u'&', m_p);
+                if (e >= 0) {
+                    m_p = e;
+                    if (!referencia())
+                        return false;
+                    continue;
+                }
+                if (q >= m_n || m_d[q] == u'<')
+                    return false;
+                m_p = q;
+                break;
+            }
+            a.valor = m_t.sliced(valor, m_p - valor);
+            ++m_p;
+            for (const TAtributoLido& outro : m_atributos)
+                if (outro.nome == a.nome)
+                    return false; // an attribute given twice
+            m_atributos.push_back(a);
+        }
+        m_abertos.push_back(token.nome);
+        return true;
+    }
+
+    bool fimDeElemento(TToken& token) {
+        token.tipo = TToken::Tipo::Fim;
+        m_p += 2;
+        if (!nome(token.nome, token.doisPontos))
+            return false;
+        brancos();
+        if (em(m_p) != u'>' || m_abertos.empty() || m_abertos.back() != token.nome)
+            return false;
+        ++m_p;
+        m_abertos.pop_back();
+        return true;
+    }
+
+    bool instrucao(TToken& token) {
+        token.tipo = TToken::Tipo::Instrucao;
+        m_p += 2;
+        const qsizetype alvo = m_p;
+        if (!parte())
+            return false;
+        if (m_t.sliced(alvo, m_p - alvo).compare(u"xml", Qt::CaseInsensitive) == 0)
+            return false; // a declaration, out of its place
+        if (em(m_p) == u'?') {
+            if (em(m_p + 1) != u'>')
+                return false;
+            m_p += 2;
+            return true;
+        }
+        if (!ehBrancoXml(em(m_p)))
+            return false;
+        const qsizetype f = m_t.indexOf(u"?>", m_p);
+        if (f < 0)
+            return false;
+        m_p = f + 2;
+        return true;
+    }
+
+    // A quoted literal from m_p, moved past.
+    bool literal() {
+        const char16_t aspas = em(m_p);
+        if (aspas != u'"' && aspas != u'\'')
+            return false;
+        const qsizetype f = m_t.indexOf(QChar(aspas), m_p + 1);
+        if (f < 0)
+            return false;
+        m_p = f + 1;
+        return true;
+    }
+
+    // "<!DOCTYPE" name, an external id, an internal subset of markup
+    // declarations, comments and processing instructions, ">".
+    bool tipoDeDocumento(TToken& token) {
+        token.tipo = TToken::Tipo::Declaracao;
+        m_p += 9;
+        const qsizetype antes = m_p;
+        brancos();
+        QStringView n;
+        qsizetype d = -1;
+        if (m_p == antes || !nome(n, d))
+            return false;
+        brancos();
+        if (vem(QLatin1StringView("SYSTEM")) || vem(QLatin1StringView("PUBLIC"))) {
+            const bool publico = vem(QLatin1StringView("PUBLIC"));
+            m_p += 6;
+            brancos();
+            if (!literal())
+                return false;
+            if (publico) {
+                brancos();
+                if (!literal())
+                    return false;
+            }
+            brancos();
+        }
+        if (em(m_p) == u'[') {
+            ++m_p;
+            for (;;) {
+                brancos();
+                if (em(m_p) == u']') {
+                    ++m_p;
+                    break;
+                }
+                if (vem(QLatin1StringView("<!--"))) {
+                    if (!comentario())
+                        return false;
+                } else if (vem(QLatin1StringView("<?"))) {
+                    TToken pi;
+                    if (!instrucao(pi))
+                        return false;
+                } else if (vem(QLatin1StringView("<!ELEMENT")) || vem(QLatin1StringView("<!ATTLIST")) ||
+                           vem(QLatin1StringView("<!ENTITY")) || vem(QLatin1StringView("<!NOTATION"))) {
+                    m_p += 2;
+                    while (m_p < m_n && m_d[m_p] != u'>') {
+                        if (m_d[m_p] == u'"' || m_d[m_p] == u'\'') {
+                            if (!literal())
+                                return false;
+                        } else {
+                            ++m_p;
+                        }
+                    }
+                    if (m_p >= m_n)
+                        return false;
+                    ++m_p;
+                } else {
+                    return false;
+                }
+            }
+            brancos();
+        }
+        if (em(m_p) != u'>')
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    const char16_t* m_d;
+    qsizetype m_n;
     QStringView m_t;
-    qsizetype m_de = 0;
-    bool m_raiz = false;
+    qsizetype m_p = 0;
+    bool m_erro = false;
+    bool m_vazio = false;
+    std::vector<QStringView> m_abertos;
+    std::vector<TAtributoLido> m_atributos;
 };
 
 // An event being read: its root element and the fields met so far.
@@ -266,48 +746,76 @@ struct TInutilizacaoEmLeitura {
 // element of another fiscal document's namespace.
 class TNamespaces {
 public:
-    void abre(const QXmlStreamReader& xml) {
-        m_abertos << m_declarados.size();
-        for (const QXmlStreamAttribute& a : xml.attributes()) {
-            const QStringView nome = a.qualifiedName();
-            if (nome == u"xmlns")
-                m_declarados.append({QString(), a.value().toString()});
-            else if (nome.startsWith(u"xmlns:"))
-                m_declarados.append({nome.mid(6).toString(), a.value().toString()});
+    void abre(const TToken& elemento, const std::vector<TAtributoLido>& atributos) {
+        m_abertos.push_back(m_declarados.size());
+        for (const TAtributoLido& a : atributos) {
+            if (!a.nome.startsWith(u"xmlns"))
+                continue;
+            if (a.nome.size() == 5)
+                m_declarados.push_back({QString(), valorDoAtributo(a.valor)});
+            else if (a.nome[5] == u':')
+                m_declarados.push_back({a.nome.sliced(6).toString(), valorDoAtributo(a.valor)});
         }
         if (!m_outro.isEmpty())
             return;
-        const QString tipo = DocumentoDoNamespace(uri(xml.prefix()));
-        if (!tipo.isEmpty()) {
-            m_outro = tipo + QStringLiteral(" (<") + xml.qualifiedName().toString() + QStringLiteral(">)");
+        if (TDeclaracao* d = declaracao(elemento.prefixo()); d && !d->tipo(d->uri).isEmpty()) {
+            m_outro = *d->documento + QStringLiteral(" (<") + elemento.nome.toString() + QStringLiteral(">)");
             m_outroEm = m_abertos.size();
         }
     }
 
     void fecha() {
-        if (m_abertos.isEmpty())
+        if (m_abertos.empty())
             return;
         if (m_abertos.size() == m_outroEm)
             m_outro.clear();
-        m_declarados.resize(m_abertos.takeLast());
+        m_declarados.resize(m_abertos.back());
+        m_abertos.pop_back();
     }
 
     const QString& outro() const { return m_outro; }
 
     // The namespace a prefix (empty: the default one) is declared for where
     // the parse stands; empty when none.
-    QStringView uri(QStringView prefixo) const {
-        for (qsizetype i = m_declarados.size() - 1; i >= 0; --i)
-            if (m_declarados[i].first == prefixo)
-                return m_declarados[i].second;
-        return {};
+    QStringView uri(QStringView prefixo) {
+        const TDeclaracao* d = declaracao(prefixo);
+        return d ? QStringView(d->uri) : QStringView();
     }
 
 private:
-    QList<std::pair<QString, QString>> m_declarados; // prefix (empty: the default) and namespace, in order
-    QList<qsizetype> m_abertos;                      // m_declarados' size at each open element
+    struct TDeclaracao {
+        QString prefixo; // empty: the default namespace
+        QString uri;
+        std::optional<QString> documento = std::nullopt; // DocumentoDoNamespace of uri, once asked
+        const QString& tipo(const QString& u) {
+            if (!documento)
+                documento = DocumentoDoNamespace(u);
+            return *documento;
+        }
+    };
+
+    TDeclaracao* declaracao(QStringView prefixo) {
+        for (auto i = m_declarados.size(); i-- > 0;)
+            if (m_declarados[i].prefixo == prefixo)
+                return &m_declarados[i];
+        return nullptr;
+    }
+
+    // An attribute's value as XML reads it: its references replaced, each
+    // blank a space.
+    static QString valorDoAtributo(QStringView valor) {
+        QString r;
+        acrescentaTexto(r, valor, true);
+        for (QChar& c : r)
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = QLatin1Char(' ');
+        return r;
+    }
+
+    std::vector<TDeclaracao> m_declarados; // in order
+    std::vector<std::size_t> m_abertos;    // m_declarados' size at each open element
     QString m_outro;
-    qsizetype m_outroEm = 0; // the depth of that element
+    std::size_t m_outroEm = 0; // the depth of that element
 };
 
 // The type of an event as a person knows it.
@@ -357,21 +865,8 @@ QString DocumentoDoNamespace(QStringView uri) {
 
 TLeituraDoTexto LeituraDoTexto(const QString& texto) {
     TLeituraDoTexto leitura;
-    QXmlStreamReader xml;
-    xml.setNamespaceProcessing(false); // names compared without their prefix; an undeclared one is no fault
-    TTextoDaLeitura partes(texto);
-    partes.proxima(xml);
-
-    // Offsets in the parsed text are the text's past the added root.
-    const auto fimDoToken = [&] { return static_cast<qsizetype>(xml.characterOffset()) - kRaiz.size(); };
-    // Where the construct just read starts: where the token before it
-    // ended, or one before, the parse having counted the "<" it met to end
-    // character data.
-    qsizetype fimAnterior = 0;
-    const auto trechoLido = [&] {
-        const qsizetype inicio = fimAnterior > 0 && texto[fimAnterior - 1] == u'<' ? fimAnterior - 1 : fimAnterior;
-        return std::pair<qsizetype, qsizetype>{inicio, fimDoToken()};
-    };
+    const QString lido = textoDaLeitura(texto);
+    TAnaliseXml xml(lido);
     int elementos = 0;
     int emNFe = 0;  // open elements from an NFe element down
     int emProt = 0; // open elements from a protNFe element down (outside an NFe)
@@ -386,27 +881,20 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
     // Where each open element's start tag ends, and the list of ends it goes
     // to when it is an NFe, nfeProc or procNFe of the NF-e namespace (or of
     // none) written with an end tag (an empty element <NFe/> has none).
-    QList<std::pair<QList<qsizetype>*, qsizetype>> fins;
+    std::vector<std::pair<QList<qsizetype>*, qsizetype>> fins;
+    TToken token;
     const auto doNFe = [&] {
-        const QStringView uri = namespaces.uri(xml.prefix());
+        const QStringView uri = namespaces.uri(token.prefixo());
         return uri.isEmpty() || uri == kUriNFe;
     };
-    for (;;) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            // the end of the part handed so far: the parse goes on with the next
-            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && partes.proxima(xml))
-                continue;
-            break;
-        }
-        switch (token) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView nome = xml.name();
-            ++elementos;
-            if (elementos == 2)
-                leitura.Raiz = xml.qualifiedName().toString();
+    while (xml.Proximo(token)) {
+        switch (token.tipo) {
+        case TToken::Tipo::Inicio: {
+            const QStringView nome = token.local();
+            if (++elementos == 1)
+                leitura.Raiz = token.nome.toString();
             valor.clear();
-            namespaces.abre(xml);
+            namespaces.abre(token, xml.Atributos());
             QList<qsizetype>* fim = nullptr;
             if (nome == u"NFe" || nome == u"nfeProc" || nome == u"procNFe") {
                 if (doNFe())
@@ -414,7 +902,7 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                           : nome == u"nfeProc" ? &leitura.FimNfeProc
                                                : &leitura.FimProcNFe;
             }
-            fins.append({fim, fimDoToken()});
+            fins.emplace_back(fim, token.fim);
             if (emProt > 0 || (emNFe == 0 && nome == u"protNFe"))
                 ++emProt;
             if (emNFe > 0 || nome == u"NFe") {
@@ -429,7 +917,7 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
                 inutilizacao.raiz = nome == u"procInutNFe"  ? TInutilizacaoEmLeitura::Raiz::Proc
                                     : nome == u"retInutNFe" ? TInutilizacaoEmLeitura::Raiz::Resposta
                                                             : TInutilizacaoEmLeitura::Raiz::Pedido;
-                inutilizacao.inicio = trechoLido().first;
+                inutilizacao.inicio = token.inicio;
                 inutilizacao.outroDocumento = namespaces.outro();
                 caminhoInutilizacao.clear();
             } else if (nome == u"procEventoNFe" || nome == u"retEvento") {
@@ -441,25 +929,25 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
             }
             break;
         }
-        case QXmlStreamReader::Characters:
+        case TToken::Tipo::Texto:
+        case TToken::Tipo::CDATA:
             if (lendo || lendoInutilizacao)
-                valor += xml.text();
-            if (xml.isCDATA() && emNFe == 0 && emProt == 0)
-                leitura.ForaDoConteudo.append(trechoLido());
+                acrescentaTexto(valor, token.conteudo, token.tipo == TToken::Tipo::Texto);
+            if (token.tipo == TToken::Tipo::CDATA && emNFe == 0 && emProt == 0)
+                leitura.ForaDoConteudo.append({token.inicio, token.fim});
             break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            leitura.ForaDoConteudo.append(trechoLido());
+        case TToken::Tipo::Comentario:
+        case TToken::Tipo::Instrucao:
+            leitura.ForaDoConteudo.append({token.inicio, token.fim});
             break;
-        case QXmlStreamReader::EndElement:
+        case TToken::Tipo::Fim: {
             namespaces.fecha();
             if (emProt > 0)
                 --emProt;
-            if (!fins.isEmpty()) {
-                const auto [fim, fimDoInicio] = fins.takeLast();
-                if (fim && fimDoToken() > fimDoInicio)
-                    *fim << fimDoToken();
-            }
+            const auto [fim, fimDoInicio] = fins.back();
+            fins.pop_back();
+            if (fim && token.fim > fimDoInicio)
+                *fim << token.fim;
             if (emNFe > 0) {
                 --emNFe;
             } else if (lendo && !caminho.isEmpty()) {
@@ -475,18 +963,16 @@ TLeituraDoTexto LeituraDoTexto(const QString& texto) {
             } else if (lendoInutilizacao) {
                 lendoInutilizacao = false;
                 leitura.Inutilizacoes << inutilizacao.fim(
-                    texto.mid(inutilizacao.inicio, fimDoToken() - inutilizacao.inicio));
+                    texto.mid(inutilizacao.inicio, token.fim - inutilizacao.inicio));
             }
             valor.clear();
             break;
-        default:
+        }
+        case TToken::Tipo::Declaracao:
             break;
         }
-        fimAnterior = fimDoToken();
-        if (token == QXmlStreamReader::EndDocument)
-            break;
     }
-    leitura.BemFormado = !xml.hasError() && elementos > 1;
+    leitura.BemFormado = !xml.Erro() && elementos > 0;
     return leitura;
 }
 

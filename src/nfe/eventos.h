@@ -63,10 +63,12 @@ struct TInutilizacaoNFe {
 // document type declarations without an internal subset, the control
 // characters XML refuses, the character references to them and the
 // references to entities other than XML's five read as blanks of their
-// length, so that every offset is the text's own. Comments, CDATA sections
-// and processing instructions are never markup, whatever they hold.
-// Elements are known by their local name whatever their prefix, and their
-// namespaces by the declarations the text makes.
+// length, so that every offset is the text's own; one with an internal
+// subset is checked and passed over, its declarations unused. Comments,
+// CDATA sections and processing instructions are never markup, whatever they
+// hold. Elements are known by their local name whatever their prefix, and
+// their namespaces by the declarations the text makes. The parse is one pass
+// over the text that copies none of it.
 struct TLeituraDoTexto {
     // The whole text is well-formed and holds at least one element.
     bool BemFormado = false;

@@ -625,6 +625,13 @@ TLeituraDoTexto fimDasTags(const QString& texto, TVarredura&& varredura) {
     return leitura;
 }
 
+// An index outside a list of `itens` raises EArgumentOutOfRange.
+void conferirIndice(int Index, int itens) {
+    if (Index < 0 || Index >= itens)
+        throw platform::EArgumentOutOfRange(
+            QStringLiteral("Índice fora dos limites da lista (%1, itens %2)").arg(Index).arg(itens));
+}
+
 void recusarGeracao(bool AGerarNFe) {
     if (AGerarNFe)
         throw platform::Exception(QStringLiteral("A geração do XML da NF-e não está disponível neste sistema."));
@@ -673,8 +680,12 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& c) {
     NFe.Dest.EnderDest.cPais = 1058;
 }
 
+QByteArray NotaFiscal::XMLOriginalDe(const QString& AXML) {
+    return declaraUTF8(AXML) ? platform::toWin1252(AXML) : ComDeclaracaoUTF8(AXML);
+}
+
 void NotaFiscal::SetXMLOriginal(const QString& AXML) {
-    XMLOriginal = declaraUTF8(AXML) ? platform::toWin1252(AXML) : ComDeclaracaoUTF8(AXML);
+    XMLOriginal = XMLOriginalDe(AXML);
     XMLAssinado = contemAssinatura(XMLOriginal) ? XMLOriginal : QByteArray();
 }
 
@@ -714,9 +725,7 @@ NotaFiscal* TNotasFiscais::Add() {
 }
 
 NotaFiscal* TNotasFiscais::GetItem(int Index) const {
-    if (Index < 0 || Index >= Count())
-        throw platform::EArgumentOutOfRange(
-            QStringLiteral("Índice fora dos limites da lista (%1, itens %2)").arg(Index).arg(Count()));
+    conferirIndice(Index, Count());
     return m_itens[static_cast<std::size_t>(Index)].get();
 }
 
@@ -878,9 +887,7 @@ NotaFiscal* TNotasFiscais::leCorte(int i) {
 }
 
 NotaFiscal* TNotasFiscais::LeDocumento(int Index) {
-    if (Index < 0 || Index >= Documentos())
-        throw platform::EArgumentOutOfRange(
-            QStringLiteral("Índice fora dos limites da lista (%1, itens %2)").arg(Index).arg(Documentos()));
+    conferirIndice(Index, Documentos());
     if (m_corte.lido == Index && Count() == 1)
         return m_itens.front().get();
     m_itens.clear();
@@ -893,6 +900,16 @@ NotaFiscal* TNotasFiscais::LeDocumento(int Index) {
     }
     m_corte.lido = Index;
     return m_itens.front().get();
+}
+
+QByteArray TNotasFiscais::XMLOriginalDoDocumento(int Index) const {
+    conferirIndice(Index, Documentos());
+    if (m_corte.lido == Index && Count() == 1)
+        return m_itens.front()->XMLOriginal;
+    if (!m_guardaOriginal)
+        return {};
+    const auto [de, fim] = m_corte.documentos[Index];
+    return NotaFiscal::XMLOriginalDe(m_corte.texto.mid(de, fim - de));
 }
 
 bool TNotasFiscais::LoadFromStream(QIODevice& AStream, bool AGerarNFe) {

@@ -59,6 +59,8 @@ public:
     // The UTF-8 declaration followed by the text's UTF-8 form (unchanged when
     // it starts with a declaration of UTF-8 already); nothing is read.
     void SetXMLOriginal(const QString& AXML);
+    // What SetXMLOriginal keeps of a text.
+    static QByteArray XMLOriginalDe(const QString& AXML);
 
     TNFe NFe;
     TNFeR Leitor{&NFe};
@@ -109,6 +111,10 @@ public:
     // last. Index outside the documents raises EArgumentOutOfRange, reader
     // failures raise and leave the list empty.
     NotaFiscal* LeDocumento(int Index);
+    // The XMLOriginal of document `Index` as LeDocumento gives it, without
+    // reading the document again (empty when the documents keep no text).
+    // Index outside the documents raises EArgumentOutOfRange.
+    QByteArray XMLOriginalDoDocumento(int Index) const;
 
     // Each true when the list holds an entry afterwards (UmPorVez: when the
     // text holds a document). The text is parsed

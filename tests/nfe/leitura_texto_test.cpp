@@ -199,4 +199,65 @@ TEST(LeituraDoTexto, ForaDoConteudoNoTextoDoArquivo) {
     EXPECT_EQ(leitura.ForaDoConteudo, esperados);
 }
 
+// The markup rules the parse holds a text to, each case one rule broken or
+// kept, inside a document of its own.
+TEST(LeituraDoTexto, RegrasDaMarcacao) {
+    const struct {
+        const char* texto;
+        bool bemFormado;
+    } casos[] = {
+        {"<a b='1' c=\"2\"/>", true},
+        {"<a b='1' b='2'/>", false}, // an attribute given twice
+        {"<a b='1'c='2'/>", false},  // no blank between attributes
+        {"<a b='<'/>", false},       // "<" in a value
+        {"<a b=1/>", false},         // a value without quotes
+        {"<a>x]]>y</a>", false},     // "]]>" in character data
+        {"<a><![CDATA[x]]>y]]></a>", false},
+        {"<a><![CDATA[<b>]]></a>", true},
+        {"<!-- a - b --><a/>", true},
+        {"<!-- a -- b --><a/>", false}, // "--" in a comment
+        {"<a/><?pi x?>", true},
+        {"<?XML a?><a/>", false}, // a declaration's name for an instruction
+        {"<1a/>", false},         // a name starting with a digit
+        {"<a:b:c/>", false},      // a name of three parts
+        {"<p:a></p:a >", true},
+        {"<a></ a>", false},
+        {"<a></b>", false},
+        {"<\xc3\xa7\xc3\xa3o/>", true}, // "ção"
+        {"<a\xc3\x97/>", false},        // "×" is no character of a name
+        {"<a>&#x41;&#65;&lt;&apos;</a>", true},
+        {"<a>&#X41;</a>", false}, // the hexadecimal reference is "&#x"
+        {"<a>&#;</a>", false},
+        {"<a>& b</a>", false},
+        {"<a>&\xc3\xa7;</a>", false}, // an entity no document declares
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", true},
+        {"<!DOCTYPE a [ x ]><a/>", false},
+        {"<a/>x</a>", false}, // an end tag of no element
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(LeituraDoTexto(QString::fromUtf8(c.texto)).BemFormado, c.bemFormado) << c.texto;
+}
+
+// The stored text of each document of a lot, as the reading of the document
+// keeps it, is given without reading the document, in any order.
+TEST(LeituraDoTexto, TextoGuardadoSemLerODocumento) {
+    const QByteArray lote = "<lote>" + kProc + "\n<!-- x -->" + kOutra + "</lote>";
+    TNFeComponente componente;
+    TNotasFiscais& notas = componente.NotasFiscais;
+    notas.DefineLeitura(TNotasFiscais::TLeitura::UmPorVez);
+    ASSERT_TRUE(notas.LoadFromFileData(lote, QStringLiteral("l.xml"), true));
+    ASSERT_EQ(notas.Documentos(), 2);
+    const QByteArray declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    EXPECT_EQ(notas.XMLOriginalDoDocumento(1), declaracao + kOutra);
+    EXPECT_EQ(notas.Count(), 0); // nothing was read
+    for (const int i : {1, 0, 1}) {
+        const QByteArray lido = notas.LeDocumento(i)->XMLOriginal;
+        EXPECT_EQ(lido, declaracao + (i == 0 ? kProc : kOutra));
+        EXPECT_EQ(notas.XMLOriginalDoDocumento(0), declaracao + kProc);
+        EXPECT_EQ(notas.XMLOriginalDoDocumento(1), declaracao + kOutra);
+    }
+    EXPECT_THROW(notas.XMLOriginalDoDocumento(2), platform::EArgumentOutOfRange);
+    EXPECT_THROW(notas.XMLOriginalDoDocumento(-1), platform::EArgumentOutOfRange);
+}
+
 } // namespace
