@@ -61,13 +61,13 @@ protected:
     void Grava(int linhas) {
         for (int i = 0; i < linhas; ++i) {
             const bool servico = i % 10 == 9;
-            const QString xml = i == 17 ? kRecusado
+            const QString xml = i == 17   ? kRecusado
                                 : servico ? QStringLiteral("<CompNfse><Nfse/></CompNfse>")
                                           : QString::fromUtf8(m_textos.at(i % m_textos.size()));
             m_db.exec(QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, XML, Loja) "
                                      "VALUES (?, ?, ?, ?, 1)"),
-                      {QStringLiteral("Saida"), servico ? QStringLiteral("98") : QStringLiteral("65"), QString::number(i),
-                       xml});
+                      {QStringLiteral("Saida"), servico ? QStringLiteral("98") : QStringLiteral("65"),
+                       QString::number(i), xml});
         }
     }
 
@@ -84,7 +84,7 @@ TEST_P(LeituraAdiante, LinhasDocumentosEFalhasNaOrdemDaConsulta) {
     constexpr int kLinhas = 60;
     Grava(kLinhas);
     QSqlQuery q = Consulta();
-    geracao::TLeituraAdiante leitura(
+    geracao::TLinhasAdiante leitura(
         q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam());
     EXPECT_EQ(leitura.Trabalhadores(), GetParam());
     int linha = 0;
@@ -114,10 +114,10 @@ TEST_P(LeituraAdiante, LinhasDocumentosEFalhasNaOrdemDaConsulta) {
 
 // The caller's reading: the row's number, the summary of the NF-e list it was
 // given (or "-"), and how many rows this reader read before it; row 23 raises.
-class TLeitorDeTeste : public geracao::TLeitorDaLinha {
+class TLeitorDeTeste {
 public:
     explicit TLeitorDeTeste(std::atomic<int>& leitores) { ++leitores; }
-    std::any Le(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) override {
+    QStringList operator()(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) {
         if (v.at(0).toInt() == 23)
             throw std::runtime_error("linha 23");
         return QStringList{v.at(0).toString(), lista ? Resumo(*lista) : QStringLiteral("-"),
@@ -133,9 +133,9 @@ TEST_P(LeituraAdiante, LeituraDoChamadorEmCadaLinhaComLeitoresProprios) {
     Grava(kLinhas);
     QSqlQuery q = Consulta();
     std::atomic<int> leitores{0};
-    geracao::TLeituraAdiante leitura(
+    geracao::TLeituraAdiante<QStringList> leitura(
         q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam(),
-        [&] { return std::make_unique<TLeitorDeTeste>(leitores); });
+        [&] { return TLeitorDeTeste(leitores); });
     int linha = 0;
     int anteriores = 0; // the rows read before this one, by all readers
     while (leitura.Proxima()) {
@@ -146,7 +146,7 @@ TEST_P(LeituraAdiante, LeituraDoChamadorEmCadaLinhaComLeitoresProprios) {
             ++linha;
             continue;
         }
-        const QStringList lido = std::any_cast<QStringList>(leitura.Leitura());
+        const QStringList lido = leitura.Leitura();
         ASSERT_EQ(lido.size(), 3);
         EXPECT_EQ(lido.at(0), QString::number(linha));
         // the list as NotasFiscais gives it; none for an NFS-e or a refused text
@@ -170,7 +170,8 @@ TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
     QElapsedTimer relogio;
     {
         QSqlQuery q = Consulta();
-        geracao::TLeituraAdiante leitura(q, 2, [](const QList<QVariant>&) { return true; }, GetParam());
+        geracao::TLinhasAdiante leitura(
+            q, 2, [](const QList<QVariant>&) { return true; }, GetParam());
         ASSERT_TRUE(leitura.Proxima());
         EXPECT_GT(leitura.NotasFiscais().Count(), 0);
         ASSERT_TRUE(leitura.Proxima()); // passed without its NF-e

@@ -20,8 +20,11 @@ int TrabalhadoresDaMaquina() {
 
 } // namespace
 
-TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores,
-                                 TFabricaDeLeitores leitores)
+TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores)
+    : TLinhasAdiante(consulta, colunaXml, std::move(ler), trabalhadores, {}) {}
+
+TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores,
+                               TLeitoresGuardados leitores)
     : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)), m_leitores(std::move(leitores)) {
     const int n = trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores;
     m_threads.reserve(static_cast<std::size_t>(std::max(n, 0)));
@@ -39,7 +42,7 @@ TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, i
     m_adiante = m_threads.empty() ? 1 : m_threads.size() * 4;
 }
 
-TLeituraAdiante::~TLeituraAdiante() {
+TLinhasAdiante::~TLinhasAdiante() {
     {
         const std::lock_guard<std::mutex> trava(m_mutex);
         m_parar = true;
@@ -52,7 +55,7 @@ TLeituraAdiante::~TLeituraAdiante() {
 
 // Raises nothing: whatever the reading raises (even for want of memory) is
 // kept for the walk, so that a row taken for reading is always marked read.
-void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor) {
+void TLinhasAdiante::le(TLinha& linha, TLeitorGuardado& leitor) {
     if (linha.ler) {
         try {
             linha.nfe = std::make_unique<nfe::TNFeComponente>();
@@ -69,15 +72,15 @@ void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor)
             if (!leitor)
                 leitor = m_leitores(); // once a thread, at its first row
             linha.leitura =
-                leitor->Le(linha.valores, linha.ler && !linha.erroDaLeitura ? &linha.nfe->NotasFiscais : nullptr);
+                leitor(linha.valores, linha.ler && !linha.erroDaLeitura ? &linha.nfe->NotasFiscais : nullptr);
         } catch (...) {
             linha.erroDoLeitor = std::current_exception();
         }
     }
 }
 
-void TLeituraAdiante::trabalha(int fio) {
-    std::unique_ptr<TLeitorDaLinha> leitor;
+void TLinhasAdiante::trabalha(int fio) {
+    TLeitorGuardado leitor;
     std::unique_lock<std::mutex> trava(m_mutex);
     for (;;) {
         ++m_ociosos;
@@ -101,7 +104,7 @@ void TLeituraAdiante::trabalha(int fio) {
     }
 }
 
-void TLeituraAdiante::busca() {
+void TLinhasAdiante::busca() {
     while (!m_fim && m_linhas.size() < m_adiante) {
         auto linha = std::make_shared<TLinha>();
         try {
@@ -136,7 +139,7 @@ void TLeituraAdiante::busca() {
     }
 }
 
-bool TLeituraAdiante::Proxima() {
+bool TLinhasAdiante::Proxima() {
     if (m_atual) {
         const std::lock_guard<std::mutex> trava(m_mutex);
         // a row passed without its readings asked for is not read any more
@@ -163,11 +166,11 @@ bool TLeituraAdiante::Proxima() {
     return true;
 }
 
-const QVariant& TLeituraAdiante::Valor(int coluna) const {
+const QVariant& TLinhasAdiante::Valor(int coluna) const {
     return m_atual->valores.at(coluna);
 }
 
-TLeituraAdiante::TLinha& TLeituraAdiante::lida() {
+TLinhasAdiante::TLinha& TLinhasAdiante::lida() {
     TLinha& linha = *m_atual;
     if (!m_threads.empty() && (linha.ler || m_leitores)) {
         std::unique_lock<std::mutex> trava(m_mutex);
@@ -195,18 +198,18 @@ TLeituraAdiante::TLinha& TLeituraAdiante::lida() {
     return linha;
 }
 
-nfe::TNotasFiscais& TLeituraAdiante::NotasFiscais() {
+nfe::TNotasFiscais& TLinhasAdiante::NotasFiscais() {
     const TLinha& linha = lida();
     if (linha.erroDaLeitura)
         std::rethrow_exception(linha.erroDaLeitura);
     return linha.nfe->NotasFiscais;
 }
 
-std::any& TLeituraAdiante::Leitura() {
+TLinhasAdiante::TLeituraGuardada& TLinhasAdiante::leitura() {
     TLinha& linha = lida();
     if (linha.erroDoLeitor)
         std::rethrow_exception(linha.erroDoLeitor);
-    return linha.leitura;
+    return *linha.leitura;
 }
 
 } // namespace geracao

@@ -3,7 +3,7 @@
 // The month's stored rows as a generation walks them, each row's NF-e read
 // ahead: while the generation treats one row, the XML of the next rows is
 // parsed by threads of this reader, with whatever else the generation reads
-// of a row (a TLeitorDaLinha). The rows are fetched on the caller's thread,
+// of a row (TLeituraAdiante). The rows are fetched on the caller's thread,
 // in the query's order, and handed over in that order; whatever a row's
 // fetch or readings raise is raised when the walk reaches that row, so a
 // generation sees the same rows, lists and failures in the same order as
@@ -15,7 +15,6 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QVariant>
-#include <any>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -27,19 +26,8 @@
 
 namespace geracao {
 
-// What a generation reads of a row besides its NF-e, done ahead with it.
-// Each thread that reads rows has a reader of its own (TFabricaDeLeitores),
-// so a reader keeps what it likes between rows without locks.
-class TLeitorDaLinha {
-public:
-    virtual ~TLeitorDaLinha() = default;
-    // The reading of a row, from its column values and, when the row was read
-    // as NF-e and that read raised nothing, its NF-e list (else null).
-    virtual std::any Le(const QList<QVariant>& valores, const nfe::TNotasFiscais* nfe) = 0;
-};
-using TFabricaDeLeitores = std::function<std::unique_ptr<TLeitorDaLinha>()>;
-
-class TLeituraAdiante {
+// The rows with their NF-e only.
+class TLinhasAdiante {
 public:
     // Whether a row's XML is read as NF-e, from the row's column values.
     using TLer = std::function<bool(const QList<QVariant>& valores)>;
@@ -47,14 +35,12 @@ public:
     // The rows of `consulta` (executed, before its first row), the XML in
     // column `colunaXml`. `trabalhadores` threads read ahead; -1 takes one
     // fewer than the cores the process may use, three at most: on one core
-    // each row is read when NotasFiscais or Leitura asks for it. With
-    // `leitores`, every row is also read by one of theirs (Leitura).
-    TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores = -1,
-                    TFabricaDeLeitores leitores = {});
+    // each row is read when NotasFiscais asks for it.
+    TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores = -1);
     // Waits for the parses under way; those not started are dropped.
-    ~TLeituraAdiante();
-    TLeituraAdiante(const TLeituraAdiante&) = delete;
-    TLeituraAdiante& operator=(const TLeituraAdiante&) = delete;
+    ~TLinhasAdiante();
+    TLinhasAdiante(const TLinhasAdiante&) = delete;
+    TLinhasAdiante& operator=(const TLinhasAdiante&) = delete;
 
     // Moves to the next row: false after the last one. Raises what the
     // row's fetch raised (platform::ProximaLinha).
@@ -66,11 +52,26 @@ public:
     // (XMLOriginal); raises what that raised.
     // Only for a row that `ler` chose.
     nfe::TNotasFiscais& NotasFiscais();
-    // What the row's TLeitorDaLinha gave (the caller may take it); raises
-    // what it raised. Only with `leitores`.
-    std::any& Leitura();
 
     int Trabalhadores() const { return static_cast<int>(m_threads.size()); }
+
+protected:
+    // A row's reading kept for the walk (TLeituraAdiante's, of its type).
+    struct TLeituraGuardada {
+        virtual ~TLeituraGuardada() = default;
+    };
+    // A thread's reader: a row's reading from its column values and, when the
+    // row was read as NF-e and that read raised nothing, its NF-e list (else
+    // null).
+    using TLeitorGuardado =
+        std::function<std::unique_ptr<TLeituraGuardada>(const QList<QVariant>& valores, const nfe::TNotasFiscais* nfe)>;
+    // Makes the reader of the thread that calls it, at its first row.
+    using TLeitoresGuardados = std::function<TLeitorGuardado()>;
+
+    // As above, every row also read by the reader of the thread reading it.
+    TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores, TLeitoresGuardados leitores);
+    // The current row's reading; raises what its reader raised.
+    TLeituraGuardada& leitura();
 
 private:
     struct TLinha {
@@ -80,7 +81,7 @@ private:
         // the readings, done by a thread or by the walk
         std::unique_ptr<nfe::TNFeComponente> nfe;
         std::exception_ptr erroDaLeitura;
-        std::any leitura; // the TLeitorDaLinha's
+        std::unique_ptr<TLeituraGuardada> leitura;
         std::exception_ptr erroDoLeitor;
         bool lida = false;
         int fio = -1; // the thread that read it; -1 the walk's
@@ -88,7 +89,7 @@ private:
 
     void busca();
     // Reads a row with the calling thread's reader, made at its first row.
-    void le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor);
+    void le(TLinha& linha, TLeitorGuardado& leitor);
     void trabalha(int fio);
     // The current row read, by this thread or by the one reading it.
     TLinha& lida();
@@ -96,8 +97,8 @@ private:
     QSqlQuery& m_consulta;
     int m_colunaXml;
     TLer m_ler;
-    TFabricaDeLeitores m_leitores;
-    std::unique_ptr<TLeitorDaLinha> m_leitorDaCaminhada; // the walk's thread's
+    TLeitoresGuardados m_leitores;
+    TLeitorGuardado m_leitorDaCaminhada; // the walk's thread's
     std::size_t m_adiante;
     int m_colunas = -1;
     bool m_fim = false;
@@ -114,6 +115,35 @@ private:
     int m_ociosos = 0; // threads waiting for a row
     bool m_parar = false;
     std::vector<std::thread> m_threads;
+};
+
+// The rows as above, each also read ahead by a reader of the generation's,
+// which gives a TLeitura. Each thread that reads rows calls `leitores` once,
+// at its first row, for a reader of its own (`leitores` is called by several
+// threads at once), so a reader keeps what it likes between rows without
+// locks.
+template <typename TLeitura> class TLeituraAdiante : public TLinhasAdiante {
+public:
+    using TLeitor = std::function<TLeitura(const QList<QVariant>& valores, const nfe::TNotasFiscais* nfe)>;
+    using TLeitores = std::function<TLeitor()>;
+
+    TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores, TLeitores leitores)
+        : TLinhasAdiante(consulta, colunaXml, std::move(ler), trabalhadores, [leitores = std::move(leitores)] {
+              return TLeitorGuardado(
+                  [leitor = leitores()](const QList<QVariant>& v, const nfe::TNotasFiscais* nfe) mutable {
+                      return std::unique_ptr<TLeituraGuardada>(std::make_unique<TGuardada>(leitor(v, nfe)));
+                  });
+          }) {}
+
+    // What the row's reader gave (the caller may take it); raises what it
+    // raised.
+    TLeitura& Leitura() { return static_cast<TGuardada&>(leitura()).valor; }
+
+private:
+    struct TGuardada : TLeituraGuardada {
+        explicit TGuardada(TLeitura v) : valor(std::move(v)) {}
+        TLeitura valor;
+    };
 };
 
 } // namespace geracao
