@@ -1,7 +1,7 @@
 // The month's rows walked with their NF-e, and a reading of the caller's,
 // read ahead by other threads: the same rows, values, documents, readings
-// and failures, in the same order, whatever the number of threads, and a walk
-// left midway ends at once.
+// and failures, in the same order, whatever the number of threads and however
+// far behind the walk they fall, and a walk left midway ends at once.
 
 #include "generation/comum/leituraadiante.h"
 #include "nfe/notasfiscais.h"
@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -180,6 +183,51 @@ TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
     }
     // the rows after the third were neither fetched nor parsed
     EXPECT_LT(relogio.elapsed(), 2000);
+}
+
+// Threads that are never ahead of the walk (each of their readings takes
+// longer than the whole walk, as on a machine whose cores are busy): the walk
+// waits for none of them and reads every row itself, in the query's order;
+// with no thread, every row is read by the walk's one reader.
+TEST_P(LeituraAdiante, ThreadsQueNaoEstaoAFrenteNaoAtrasamACaminhada) {
+    constexpr int kLinhas = 60;
+    Grava(kLinhas);
+    QSqlQuery q = Consulta();
+    const std::thread::id caminhada = std::this_thread::get_id();
+    std::atomic<int> leitores{0};
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        geracao::TLeituraAdiante<std::pair<int, bool>> leitura(
+            q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam(),
+            [&] {
+                ++leitores;
+                const bool daCaminhada = std::this_thread::get_id() == caminhada;
+                return [daCaminhada](const QList<QVariant>& v, const nfe::TNotasFiscais*) {
+                    if (!daCaminhada)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    return std::make_pair(v.at(0).toInt(), daCaminhada);
+                };
+            });
+        EXPECT_EQ(leitura.Trabalhadores(), GetParam());
+        int linha = 0;
+        while (leitura.Proxima()) {
+            SCOPED_TRACE(linha);
+            const auto [numero, daCaminhada] = leitura.Leitura();
+            EXPECT_EQ(numero, linha);
+            EXPECT_TRUE(daCaminhada);
+            if (linha % 10 != 9 && linha != 17) {
+                EXPECT_EQ(Resumo(leitura.NotasFiscais()), ResumoDoTexto(m_textos.at(linha % m_textos.size())));
+            }
+            ++linha;
+        }
+        EXPECT_EQ(linha, kLinhas);
+        // a thread's reading would have kept the walk 300 ms on that row
+        EXPECT_LT(relogio.elapsed(), 2000);
+    }
+    if (GetParam() == 0) {
+        EXPECT_EQ(leitores.load(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trabalhadores, LeituraAdiante, ::testing::Values(0, 1, 3),

@@ -8,7 +8,11 @@
 // fetch or readings raise is raised when the walk reaches that row, so a
 // generation sees the same rows, lists and failures in the same order as
 // when it fetched and read each row itself. A walk that reaches a row still
-// being read reads the rows after it meanwhile.
+// being read reads the rows after it meanwhile, then waits for it about as
+// long as reading it would take the walk; past that the thread is not ahead
+// of the walk (the machine's cores are busy): the walk reads the row itself
+// and hands that thread no rows for a while, so that threads which do not
+// help the walk do not slow it either.
 
 #include "nfe/notasfiscais.h"
 
@@ -74,22 +78,43 @@ protected:
     TLeituraGuardada& leitura();
 
 private:
-    struct TLinha {
-        QList<QVariant> valores;
-        bool ler = false;
-        std::exception_ptr erroDaLinha; // the fetch's, raised by Proxima
-        // the readings, done by a thread or by the walk
+    // A row's readings, by a thread or by the walk.
+    struct TLeituras {
         std::unique_ptr<nfe::TNFeComponente> nfe;
         std::exception_ptr erroDaLeitura;
         std::unique_ptr<TLeituraGuardada> leitura;
         std::exception_ptr erroDoLeitor;
+    };
+    struct TLinha {
+        QList<QVariant> valores;
+        bool ler = false;
+        qsizetype bytes = 0;            // of its XML: how long its readings take
+        std::exception_ptr erroDaLinha; // the fetch's, raised by Proxima
+        TLeituras leituras;
         bool lida = false;
-        int fio = -1; // the thread that read it; -1 the walk's
+        int fio = -1;             // the thread that took it; -1 none
+        bool doFio = false;       // its readings are that thread's
+        bool daCaminhada = false; // the walk took it back from its thread
+    };
+    // A reading thread.
+    struct TFio {
+        std::condition_variable acorda; // a row for it, or the end
+        bool ocioso = false;            // waiting, and not woken yet
+        // It is handed rows once the walk has passed `volta` rows; `pausa`
+        // rows are added each time the walk finds it behind (doubled each
+        // time, and worn down by the rows it reads ahead).
+        std::size_t volta = 0;
+        std::size_t pausa = 0;
+        // its documents of rows passed, for it to let go
+        std::vector<std::unique_ptr<nfe::TNFeComponente>> passadas;
     };
 
     void busca();
-    // Reads a row with the calling thread's reader, made at its first row.
-    void le(TLinha& linha, TLeitorGuardado& leitor);
+    // A row's readings with the calling thread's reader, made at its first
+    // row; raises nothing (what they raise is kept for the walk).
+    TLeituras le(const TLinha& linha, TLeitorGuardado& leitor);
+    // The same on the walk's thread, timed.
+    TLeituras leNaCaminhada(const TLinha& linha);
     void trabalha(int fio);
     // The current row read, by this thread or by the one reading it.
     TLinha& lida();
@@ -99,6 +124,7 @@ private:
     TLer m_ler;
     TLeitoresGuardados m_leitores;
     TLeitorGuardado m_leitorDaCaminhada; // the walk's thread's
+    double m_nsPorByte = 0;              // what the walk's own readings take
     std::size_t m_adiante;
     int m_colunas = -1;
     bool m_fim = false;
@@ -107,13 +133,11 @@ private:
     std::shared_ptr<TLinha> m_atual;
 
     std::mutex m_mutex;
-    std::condition_variable m_trabalho; // a row to parse, or the end
-    std::condition_variable m_lida;     // a row parsed
+    std::condition_variable m_lida; // a row read by a thread
     std::deque<std::shared_ptr<TLinha>> m_porLer;
-    // each thread's documents of rows passed, for it to let go
-    std::vector<std::vector<std::unique_ptr<nfe::TNFeComponente>>> m_passadas;
-    int m_ociosos = 0; // threads waiting for a row
+    std::size_t m_passadas = 0; // the rows the walk has passed
     bool m_parar = false;
+    std::vector<TFio> m_fios;
     std::vector<std::thread> m_threads;
 };
 
