@@ -186,11 +186,13 @@ TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
 }
 
 // Threads that are never ahead of the walk (each of their readings takes
-// longer than the whole walk, as on a machine whose cores are busy): the walk
-// waits for none of them and reads every row itself, in the query's order;
-// with no thread, every row is read by the walk's one reader.
+// longer than the whole walk, as on a machine whose cores are busy, and uses
+// no processor time): the walk waits for none of them and reads every row
+// itself, in the query's order, those after the first rows without handing
+// them to the threads; with no thread, every row is read by the walk's one
+// reader.
 TEST_P(LeituraAdiante, ThreadsQueNaoEstaoAFrenteNaoAtrasamACaminhada) {
-    constexpr int kLinhas = 60;
+    constexpr int kLinhas = 150;
     Grava(kLinhas);
     QSqlQuery q = Consulta();
     const std::thread::id caminhada = std::this_thread::get_id();
@@ -223,7 +225,7 @@ TEST_P(LeituraAdiante, ThreadsQueNaoEstaoAFrenteNaoAtrasamACaminhada) {
         }
         EXPECT_EQ(linha, kLinhas);
         // a thread's reading would have kept the walk 300 ms on that row
-        EXPECT_LT(relogio.elapsed(), 2000);
+        EXPECT_LT(relogio.elapsed(), 300 * kLinhas / 10);
     }
     if (GetParam() == 0) {
         EXPECT_EQ(leitores.load(), 1);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <system_error>
 
 namespace geracao {
@@ -27,6 +28,20 @@ constexpr double kEsperaMinimaNs = 20'000;
 constexpr double kEsperaSemMedidaNs = 1'000'000;
 // The rows a thread found behind the walk first waits to be handed rows again.
 constexpr std::size_t kPausaMinima = 16;
+// Over so many rows handed to them, the threads ran beside the walk when the
+// process used this much more processor time than the walk took (a thread
+// that only takes turns with the walk on one core adds none); else no rows
+// are handed to them for the next 256 rows at least.
+constexpr std::size_t kLinhasDaMedida = 64;
+constexpr double kParaleloMinimo = 1.2;
+constexpr std::size_t kPausaSemFiosMinima = 256;
+
+// The processor time of the whole process, in ms.
+double CpuDoProcesso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 qsizetype BytesDoXml(const QVariant& xml) {
     // a copy of either type shares the column's data
@@ -41,6 +56,7 @@ TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int
 TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores,
                                TLeitoresGuardados leitores)
     : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)), m_leitores(std::move(leitores)),
+      m_pausaSemFios(kPausaSemFiosMinima),
       m_fios(static_cast<std::size_t>(std::max(trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores, 0))) {
     m_threads.reserve(m_fios.size());
     for (std::size_t i = 0; i < m_fios.size(); ++i) {
@@ -165,8 +181,9 @@ void TLinhasAdiante::busca() {
         for (int i = 0; i < m_colunas; ++i)
             linha->valores.append(m_consulta.value(i));
         linha->ler = m_ler(linha->valores);
-        if ((linha->ler || m_leitores) && !m_threads.empty()) {
+        if ((linha->ler || m_leitores) && !m_threads.empty() && m_passadas >= m_comFios) {
             linha->bytes = BytesDoXml(linha->valores.at(m_colunaXml));
+            linha->entregue = true;
             TFio* acordar = nullptr;
             {
                 const std::lock_guard<std::mutex> trava(m_mutex);
@@ -201,6 +218,7 @@ bool TLinhasAdiante::Proxima() {
         m_atual.reset();
         ++m_passadas;
     }
+    mede();
     busca();
     if (m_linhas.empty())
         return false;
@@ -217,13 +235,37 @@ bool TLinhasAdiante::Proxima() {
     return true;
 }
 
+void TLinhasAdiante::mede() {
+    if (m_threads.empty() || m_passadas < m_comFios)
+        return;
+    const auto agora = std::chrono::steady_clock::now();
+    if (!m_medindo) {
+        m_medindo = true;
+        m_inicioDaMedida = m_passadas;
+        m_relogio = agora;
+        m_cpu = CpuDoProcesso();
+        return;
+    }
+    if (m_passadas - m_inicioDaMedida < kLinhasDaMedida)
+        return;
+    const double ms = std::chrono::duration<double, std::milli>(agora - m_relogio).count();
+    const double cpu = CpuDoProcesso() - m_cpu;
+    m_medindo = false;
+    if (ms > 0 && cpu < kParaleloMinimo * ms) {
+        m_comFios = m_passadas + m_pausaSemFios;
+        m_pausaSemFios *= 2;
+    } else {
+        m_pausaSemFios = kPausaSemFiosMinima;
+    }
+}
+
 const QVariant& TLinhasAdiante::Valor(int coluna) const {
     return m_atual->valores.at(coluna);
 }
 
 TLinhasAdiante::TLinha& TLinhasAdiante::lida() {
     TLinha& linha = *m_atual;
-    if (!m_threads.empty() && (linha.ler || m_leitores)) {
+    if (linha.entregue) {
         std::unique_lock<std::mutex> trava(m_mutex);
         const auto it = std::find(m_porLer.begin(), m_porLer.end(), m_atual);
         if (it != m_porLer.end()) {

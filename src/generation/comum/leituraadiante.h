@@ -11,7 +11,10 @@
 // being read reads the rows after it meanwhile, then waits for it about as
 // long as reading it would take the walk; past that the thread is not ahead
 // of the walk (the machine's cores are busy): the walk reads the row itself
-// and hands that thread no rows for a while, so that threads which do not
+// and hands that thread no rows for a while. And every so many rows the walk
+// checks that the process's threads together ran for longer than the walk
+// took: threads that only take turns with the walk on the same core (the
+// others busy) are handed no rows for a while, so that threads which do not
 // help the walk do not slow it either.
 
 #include "nfe/notasfiscais.h"
@@ -19,6 +22,7 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QVariant>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -91,6 +95,7 @@ private:
         qsizetype bytes = 0;            // of its XML: how long its readings take
         std::exception_ptr erroDaLinha; // the fetch's, raised by Proxima
         TLeituras leituras;
+        bool entregue = false; // handed to the threads (m_porLer)
         bool lida = false;
         int fio = -1;             // the thread that took it; -1 none
         bool doFio = false;       // its readings are that thread's
@@ -116,6 +121,9 @@ private:
     // The same on the walk's thread, timed.
     TLeituras leNaCaminhada(const TLinha& linha);
     void trabalha(int fio);
+    // After the walk passed a row: whether the threads ran beside the walk
+    // over the last rows handed to them.
+    void mede();
     // The current row read, by this thread or by the one reading it.
     TLinha& lida();
 
@@ -126,6 +134,15 @@ private:
     TLeitorGuardado m_leitorDaCaminhada; // the walk's thread's
     double m_nsPorByte = 0;              // what the walk's own readings take
     std::size_t m_adiante;
+    // Rows are handed to the threads from the walk's row `m_comFios` on;
+    // `m_pausaSemFios` rows are added when they did not run beside it
+    // (doubled each time, back to the least when they did).
+    std::size_t m_comFios = 0;
+    std::size_t m_pausaSemFios;
+    bool m_medindo = false;
+    std::size_t m_inicioDaMedida = 0;
+    std::chrono::steady_clock::time_point m_relogio;
+    double m_cpu = 0; // the process's, in ms
     int m_colunas = -1;
     bool m_fim = false;
     // the rows fetched and not yet passed, the current one first
