@@ -1,7 +1,7 @@
 // The month's rows walked with their NF-e, and a reading of the caller's,
 // read ahead by other threads: the same rows, values, documents, readings
-// and failures, in the same order, whatever the number of threads, and a walk
-// left midway ends at once.
+// and failures, in the same order, whatever the number of threads and however
+// far behind the walk they fall, and a walk left midway ends at once.
 
 #include "generation/comum/leituraadiante.h"
 #include "nfe/notasfiscais.h"
@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -61,13 +64,13 @@ protected:
     void Grava(int linhas) {
         for (int i = 0; i < linhas; ++i) {
             const bool servico = i % 10 == 9;
-            const QString xml = i == 17 ? kRecusado
+            const QString xml = i == 17   ? kRecusado
                                 : servico ? QStringLiteral("<CompNfse><Nfse/></CompNfse>")
                                           : QString::fromUtf8(m_textos.at(i % m_textos.size()));
             m_db.exec(QStringLiteral("INSERT INTO sped_nfe_nfce_nfse_importada (Origem, Modelo, Numero, XML, Loja) "
                                      "VALUES (?, ?, ?, ?, 1)"),
-                      {QStringLiteral("Saida"), servico ? QStringLiteral("98") : QStringLiteral("65"), QString::number(i),
-                       xml});
+                      {QStringLiteral("Saida"), servico ? QStringLiteral("98") : QStringLiteral("65"),
+                       QString::number(i), xml});
         }
     }
 
@@ -84,7 +87,7 @@ TEST_P(LeituraAdiante, LinhasDocumentosEFalhasNaOrdemDaConsulta) {
     constexpr int kLinhas = 60;
     Grava(kLinhas);
     QSqlQuery q = Consulta();
-    geracao::TLeituraAdiante leitura(
+    geracao::TLinhasAdiante leitura(
         q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam());
     EXPECT_EQ(leitura.Trabalhadores(), GetParam());
     int linha = 0;
@@ -114,10 +117,10 @@ TEST_P(LeituraAdiante, LinhasDocumentosEFalhasNaOrdemDaConsulta) {
 
 // The caller's reading: the row's number, the summary of the NF-e list it was
 // given (or "-"), and how many rows this reader read before it; row 23 raises.
-class TLeitorDeTeste : public geracao::TLeitorDaLinha {
+class TLeitorDeTeste {
 public:
     explicit TLeitorDeTeste(std::atomic<int>& leitores) { ++leitores; }
-    std::any Le(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) override {
+    QStringList operator()(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) {
         if (v.at(0).toInt() == 23)
             throw std::runtime_error("linha 23");
         return QStringList{v.at(0).toString(), lista ? Resumo(*lista) : QStringLiteral("-"),
@@ -133,9 +136,9 @@ TEST_P(LeituraAdiante, LeituraDoChamadorEmCadaLinhaComLeitoresProprios) {
     Grava(kLinhas);
     QSqlQuery q = Consulta();
     std::atomic<int> leitores{0};
-    geracao::TLeituraAdiante leitura(
+    geracao::TLeituraAdiante<QStringList> leitura(
         q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam(),
-        [&] { return std::make_unique<TLeitorDeTeste>(leitores); });
+        [&] { return TLeitorDeTeste(leitores); });
     int linha = 0;
     int anteriores = 0; // the rows read before this one, by all readers
     while (leitura.Proxima()) {
@@ -146,7 +149,7 @@ TEST_P(LeituraAdiante, LeituraDoChamadorEmCadaLinhaComLeitoresProprios) {
             ++linha;
             continue;
         }
-        const QStringList lido = std::any_cast<QStringList>(leitura.Leitura());
+        const QStringList lido = leitura.Leitura();
         ASSERT_EQ(lido.size(), 3);
         EXPECT_EQ(lido.at(0), QString::number(linha));
         // the list as NotasFiscais gives it; none for an NFS-e or a refused text
@@ -170,7 +173,8 @@ TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
     QElapsedTimer relogio;
     {
         QSqlQuery q = Consulta();
-        geracao::TLeituraAdiante leitura(q, 2, [](const QList<QVariant>&) { return true; }, GetParam());
+        geracao::TLinhasAdiante leitura(
+            q, 2, [](const QList<QVariant>&) { return true; }, GetParam());
         ASSERT_TRUE(leitura.Proxima());
         EXPECT_GT(leitura.NotasFiscais().Count(), 0);
         ASSERT_TRUE(leitura.Proxima()); // passed without its NF-e
@@ -179,6 +183,53 @@ TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
     }
     // the rows after the third were neither fetched nor parsed
     EXPECT_LT(relogio.elapsed(), 2000);
+}
+
+// Threads that are never ahead of the walk (each of their readings takes
+// longer than the whole walk, as on a machine whose cores are busy, and uses
+// no processor time): the walk waits for none of them and reads every row
+// itself, in the query's order, those after the first rows without handing
+// them to the threads; with no thread, every row is read by the walk's one
+// reader.
+TEST_P(LeituraAdiante, ThreadsQueNaoEstaoAFrenteNaoAtrasamACaminhada) {
+    constexpr int kLinhas = 150;
+    Grava(kLinhas);
+    QSqlQuery q = Consulta();
+    const std::thread::id caminhada = std::this_thread::get_id();
+    std::atomic<int> leitores{0};
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        geracao::TLeituraAdiante<std::pair<int, bool>> leitura(
+            q, 2, [](const QList<QVariant>& v) { return v.at(1).toString() != QLatin1String("98"); }, GetParam(),
+            [&] {
+                ++leitores;
+                const bool daCaminhada = std::this_thread::get_id() == caminhada;
+                return [daCaminhada](const QList<QVariant>& v, const nfe::TNotasFiscais*) {
+                    if (!daCaminhada)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    return std::make_pair(v.at(0).toInt(), daCaminhada);
+                };
+            });
+        EXPECT_EQ(leitura.Trabalhadores(), GetParam());
+        int linha = 0;
+        while (leitura.Proxima()) {
+            SCOPED_TRACE(linha);
+            const auto [numero, daCaminhada] = leitura.Leitura();
+            EXPECT_EQ(numero, linha);
+            EXPECT_TRUE(daCaminhada);
+            if (linha % 10 != 9 && linha != 17) {
+                EXPECT_EQ(Resumo(leitura.NotasFiscais()), ResumoDoTexto(m_textos.at(linha % m_textos.size())));
+            }
+            ++linha;
+        }
+        EXPECT_EQ(linha, kLinhas);
+        // a thread's reading would have kept the walk 300 ms on that row
+        EXPECT_LT(relogio.elapsed(), 300 * kLinhas / 10);
+    }
+    if (GetParam() == 0) {
+        EXPECT_EQ(leitores.load(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trabalhadores, LeituraAdiante, ::testing::Values(0, 1, 3),

@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <system_error>
 
 namespace geracao {
@@ -18,17 +20,48 @@ int TrabalhadoresDaMaquina() {
     return nucleos <= 1 ? 0 : std::min(nucleos - 1, 3);
 }
 
+// How long the walk waits for a row a thread is reading before it reads the
+// row itself: twice what its own readings took for as many bytes, never less
+// than a thread's wake-up takes, and before the walk has read a row itself
+// a millisecond.
+constexpr double kEsperaMinimaNs = 20'000;
+constexpr double kEsperaSemMedidaNs = 1'000'000;
+// The rows a thread found behind the walk first waits to be handed rows again.
+constexpr std::size_t kPausaMinima = 16;
+// Over so many rows handed to them, the threads ran beside the walk when the
+// process used this much more processor time than the walk took (a thread
+// that only takes turns with the walk on one core adds none); else no rows
+// are handed to them for the next 256 rows at least.
+constexpr std::size_t kLinhasDaMedida = 64;
+constexpr double kParaleloMinimo = 1.2;
+constexpr std::size_t kPausaSemFiosMinima = 256;
+
+// The processor time of the whole process, in ms.
+double CpuDoProcesso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+qsizetype BytesDoXml(const QVariant& xml) {
+    // a copy of either type shares the column's data
+    return xml.typeId() == QMetaType::QString ? xml.toString().size() : xml.toByteArray().size();
+}
+
 } // namespace
 
-TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores,
-                                 TFabricaDeLeitores leitores)
-    : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)), m_leitores(std::move(leitores)) {
-    const int n = trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores;
-    m_threads.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    m_passadas.resize(static_cast<std::size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
+TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores)
+    : TLinhasAdiante(consulta, colunaXml, std::move(ler), trabalhadores, {}) {}
+
+TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int trabalhadores,
+                               TLeitoresGuardados leitores)
+    : m_consulta(consulta), m_colunaXml(colunaXml), m_ler(std::move(ler)), m_leitores(std::move(leitores)),
+      m_pausaSemFios(kPausaSemFiosMinima),
+      m_fios(static_cast<std::size_t>(std::max(trabalhadores < 0 ? TrabalhadoresDaMaquina() : trabalhadores, 0))) {
+    m_threads.reserve(m_fios.size());
+    for (std::size_t i = 0; i < m_fios.size(); ++i) {
         try {
-            m_threads.emplace_back([this, i] { trabalha(i); });
+            m_threads.emplace_back([this, i] { trabalha(static_cast<int>(i)); });
         } catch (const std::system_error&) {
             break; // the system gives no more threads: the walk reads what they do not
         }
@@ -39,69 +72,95 @@ TLeituraAdiante::TLeituraAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, i
     m_adiante = m_threads.empty() ? 1 : m_threads.size() * 4;
 }
 
-TLeituraAdiante::~TLeituraAdiante() {
+TLinhasAdiante::~TLinhasAdiante() {
     {
         const std::lock_guard<std::mutex> trava(m_mutex);
         m_parar = true;
         m_porLer.clear();
     }
-    m_trabalho.notify_all();
+    for (std::size_t i = 0; i < m_threads.size(); ++i)
+        m_fios[i].acorda.notify_one();
     for (std::thread& t : m_threads)
         t.join();
 }
 
-// Raises nothing: whatever the reading raises (even for want of memory) is
-// kept for the walk, so that a row taken for reading is always marked read.
-void TLeituraAdiante::le(TLinha& linha, std::unique_ptr<TLeitorDaLinha>& leitor) {
+// Whatever the reading raises (even for want of memory) is kept for the walk,
+// so that a row taken for reading is always marked read.
+TLinhasAdiante::TLeituras TLinhasAdiante::le(const TLinha& linha, TLeitorGuardado& leitor) {
+    TLeituras l;
     if (linha.ler) {
         try {
-            linha.nfe = std::make_unique<nfe::TNFeComponente>();
+            l.nfe = std::make_unique<nfe::TNFeComponente>();
             // the generations read the documents' fields, never their text
-            linha.nfe->NotasFiscais.DefineGuardaXMLOriginal(false);
+            l.nfe->NotasFiscais.DefineGuardaXMLOriginal(false);
             const QVariant& xml = linha.valores.at(m_colunaXml);
-            linha.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
+            l.nfe->NotasFiscais.LoadFromString(xml.isNull() ? QByteArray() : XmlEmBytes(xml), false);
         } catch (...) {
-            linha.erroDaLeitura = std::current_exception();
+            l.erroDaLeitura = std::current_exception();
         }
     }
     if (m_leitores) {
         try {
             if (!leitor)
                 leitor = m_leitores(); // once a thread, at its first row
-            linha.leitura =
-                leitor->Le(linha.valores, linha.ler && !linha.erroDaLeitura ? &linha.nfe->NotasFiscais : nullptr);
+            l.leitura = leitor(linha.valores, linha.ler && !l.erroDaLeitura ? &l.nfe->NotasFiscais : nullptr);
         } catch (...) {
-            linha.erroDoLeitor = std::current_exception();
+            l.erroDoLeitor = std::current_exception();
+        }
+    }
+    return l;
+}
+
+TLinhasAdiante::TLeituras TLinhasAdiante::leNaCaminhada(const TLinha& linha) {
+    const auto inicio = std::chrono::steady_clock::now();
+    TLeituras l = le(linha, m_leitorDaCaminhada);
+    if (linha.bytes > 0) {
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - inicio).count();
+        const double porByte = ns / static_cast<double>(linha.bytes);
+        m_nsPorByte = m_nsPorByte == 0 ? porByte : (7 * m_nsPorByte + porByte) / 8;
+    }
+    return l;
+}
+
+void TLinhasAdiante::trabalha(int fio) {
+    TFio& f = m_fios[static_cast<std::size_t>(fio)];
+    TLeitorGuardado leitor;
+    std::unique_lock<std::mutex> trava(m_mutex);
+    for (;;) {
+        while (!m_parar && (m_porLer.empty() || m_passadas < f.volta)) {
+            f.ocioso = true;
+            f.acorda.wait(trava);
+            f.ocioso = false;
+        }
+        if (m_parar)
+            return;
+        std::shared_ptr<TLinha> linha = m_porLer.front();
+        m_porLer.pop_front();
+        linha->fio = fio;
+        // the documents of the rows this thread read and the walk passed are
+        // let go here, by the thread whose memory they took
+        std::vector<std::unique_ptr<nfe::TNFeComponente>> passadas;
+        passadas.swap(f.passadas);
+        trava.unlock();
+        passadas.clear();
+        TLeituras l = le(*linha, leitor);
+        trava.lock();
+        if (!linha->daCaminhada) {
+            linha->leituras = std::move(l);
+            linha->doFio = true;
+            linha->lida = true;
+            m_lida.notify_one();
+        } else {
+            // the walk read it meanwhile: this reading is let go here
+            trava.unlock();
+            l = TLeituras();
+            linha.reset();
+            trava.lock();
         }
     }
 }
 
-void TLeituraAdiante::trabalha(int fio) {
-    std::unique_ptr<TLeitorDaLinha> leitor;
-    std::unique_lock<std::mutex> trava(m_mutex);
-    for (;;) {
-        ++m_ociosos;
-        m_trabalho.wait(trava, [this] { return m_parar || !m_porLer.empty(); });
-        --m_ociosos;
-        if (m_parar)
-            return;
-        const std::shared_ptr<TLinha> linha = m_porLer.front();
-        m_porLer.pop_front();
-        // the documents of the rows this thread read and the walk passed are
-        // let go here, by the thread whose memory they took
-        std::vector<std::unique_ptr<nfe::TNFeComponente>> passadas;
-        passadas.swap(m_passadas[static_cast<std::size_t>(fio)]);
-        trava.unlock();
-        passadas.clear();
-        le(*linha, leitor);
-        trava.lock();
-        linha->fio = fio;
-        linha->lida = true;
-        m_lida.notify_all();
-    }
-}
-
-void TLeituraAdiante::busca() {
+void TLinhasAdiante::busca() {
     while (!m_fim && m_linhas.size() < m_adiante) {
         auto linha = std::make_shared<TLinha>();
         try {
@@ -122,31 +181,44 @@ void TLeituraAdiante::busca() {
         for (int i = 0; i < m_colunas; ++i)
             linha->valores.append(m_consulta.value(i));
         linha->ler = m_ler(linha->valores);
-        if ((linha->ler || m_leitores) && !m_threads.empty()) {
-            bool acorda = false;
+        if ((linha->ler || m_leitores) && !m_threads.empty() && m_passadas >= m_comFios) {
+            linha->bytes = BytesDoXml(linha->valores.at(m_colunaXml));
+            linha->entregue = true;
+            TFio* acordar = nullptr;
             {
                 const std::lock_guard<std::mutex> trava(m_mutex);
                 m_porLer.push_back(linha);
-                acorda = m_ociosos > 0;
+                // an idle thread that is handed rows now
+                for (std::size_t i = 0; i < m_threads.size() && !acordar; ++i)
+                    if (m_fios[i].ocioso && m_passadas >= m_fios[i].volta) {
+                        acordar = &m_fios[i];
+                        acordar->ocioso = false;
+                    }
             }
-            if (acorda)
-                m_trabalho.notify_one();
+            if (acordar)
+                acordar->acorda.notify_one();
         }
         m_linhas.push_back(std::move(linha));
     }
 }
 
-bool TLeituraAdiante::Proxima() {
+bool TLinhasAdiante::Proxima() {
     if (m_atual) {
         const std::lock_guard<std::mutex> trava(m_mutex);
         // a row passed without its readings asked for is not read any more
         m_porLer.erase(std::remove(m_porLer.begin(), m_porLer.end(), m_atual), m_porLer.end());
-        // (a row still being parsed is let go by its thread; one read here
-        // is let go here)
-        if (m_atual->lida && m_atual->nfe && m_atual->fio >= 0)
-            m_passadas[static_cast<std::size_t>(m_atual->fio)].push_back(std::move(m_atual->nfe));
+        // (a row still being read is let go by its thread; one read here is
+        // let go here)
+        if (m_atual->lida && m_atual->doFio) {
+            TFio& f = m_fios[static_cast<std::size_t>(m_atual->fio)];
+            f.pausa -= f.pausa / 16; // read ahead of the walk
+            if (m_atual->leituras.nfe)
+                f.passadas.push_back(std::move(m_atual->leituras.nfe));
+        }
         m_atual.reset();
+        ++m_passadas;
     }
+    mede();
     busca();
     if (m_linhas.empty())
         return false;
@@ -157,56 +229,91 @@ bool TLeituraAdiante::Proxima() {
         m_atual.reset();
         std::rethrow_exception(erro);
     }
-    // the rows after it start their fetch and parse now
+    // the rows after it start their fetch and reading now
     if (!m_threads.empty())
         busca();
     return true;
 }
 
-const QVariant& TLeituraAdiante::Valor(int coluna) const {
+void TLinhasAdiante::mede() {
+    if (m_threads.empty() || m_passadas < m_comFios)
+        return;
+    const auto agora = std::chrono::steady_clock::now();
+    if (!m_medindo) {
+        m_medindo = true;
+        m_inicioDaMedida = m_passadas;
+        m_relogio = agora;
+        m_cpu = CpuDoProcesso();
+        return;
+    }
+    if (m_passadas - m_inicioDaMedida < kLinhasDaMedida)
+        return;
+    const double ms = std::chrono::duration<double, std::milli>(agora - m_relogio).count();
+    const double cpu = CpuDoProcesso() - m_cpu;
+    m_medindo = false;
+    if (ms > 0 && cpu < kParaleloMinimo * ms) {
+        m_comFios = m_passadas + m_pausaSemFios;
+        m_pausaSemFios *= 2;
+    } else {
+        m_pausaSemFios = kPausaSemFiosMinima;
+    }
+}
+
+const QVariant& TLinhasAdiante::Valor(int coluna) const {
     return m_atual->valores.at(coluna);
 }
 
-TLeituraAdiante::TLinha& TLeituraAdiante::lida() {
+TLinhasAdiante::TLinha& TLinhasAdiante::lida() {
     TLinha& linha = *m_atual;
-    if (!m_threads.empty() && (linha.ler || m_leitores)) {
+    if (linha.entregue) {
         std::unique_lock<std::mutex> trava(m_mutex);
         const auto it = std::find(m_porLer.begin(), m_porLer.end(), m_atual);
         if (it != m_porLer.end()) {
-            // not started by a thread yet: read here rather than wait
+            // not taken by a thread yet: read here rather than wait
             m_porLer.erase(it);
-        } else {
+        } else if (!linha.lida) {
             // a thread is reading it: read the rows after it meanwhile
             while (!linha.lida && !m_porLer.empty()) {
                 const std::shared_ptr<TLinha> outra = m_porLer.front();
                 m_porLer.pop_front();
                 trava.unlock();
-                le(*outra, m_leitorDaCaminhada);
+                TLeituras l = leNaCaminhada(*outra);
                 trava.lock();
+                outra->leituras = std::move(l);
                 outra->lida = true;
             }
-            m_lida.wait(trava, [&] { return linha.lida; });
+            const double espera = m_nsPorByte == 0
+                                      ? kEsperaSemMedidaNs
+                                      : std::max(kEsperaMinimaNs, 2 * m_nsPorByte * static_cast<double>(linha.bytes));
+            if (!m_lida.wait_for(trava, std::chrono::duration<double, std::nano>(espera), [&] { return linha.lida; })) {
+                // That thread is not ahead of the walk: the walk reads the
+                // row itself, and hands it no rows for a while.
+                linha.daCaminhada = true;
+                TFio& f = m_fios[static_cast<std::size_t>(linha.fio)];
+                f.pausa = std::max(kPausaMinima, 2 * f.pausa);
+                f.volta = m_passadas + f.pausa;
+            }
         }
     }
     if (!linha.lida) {
-        le(linha, m_leitorDaCaminhada);
+        linha.leituras = leNaCaminhada(linha);
         linha.lida = true;
     }
     return linha;
 }
 
-nfe::TNotasFiscais& TLeituraAdiante::NotasFiscais() {
+nfe::TNotasFiscais& TLinhasAdiante::NotasFiscais() {
     const TLinha& linha = lida();
-    if (linha.erroDaLeitura)
-        std::rethrow_exception(linha.erroDaLeitura);
-    return linha.nfe->NotasFiscais;
+    if (linha.leituras.erroDaLeitura)
+        std::rethrow_exception(linha.leituras.erroDaLeitura);
+    return linha.leituras.nfe->NotasFiscais;
 }
 
-std::any& TLeituraAdiante::Leitura() {
+TLinhasAdiante::TLeituraGuardada& TLinhasAdiante::leitura() {
     TLinha& linha = lida();
-    if (linha.erroDoLeitor)
-        std::rethrow_exception(linha.erroDoLeitor);
-    return linha.leitura;
+    if (linha.leituras.erroDoLeitor)
+        std::rethrow_exception(linha.leituras.erroDoLeitor);
+    return *linha.leituras.leitura;
 }
 
 } // namespace geracao

@@ -30,7 +30,7 @@ QString TLinhaDoMes::MensagemXmlSemNFe() const {
         .arg(Identificacao());
 }
 
-TLinhaDoMes LinhaDoMes(const TLeituraAdiante& leitura) {
+TLinhaDoMes LinhaDoMes(const TLinhasAdiante& leitura) {
     TLinhaDoMes l;
     l.Origem = leitura.Valor(ColunaOrigem).toString();
     l.Modelo = leitura.Valor(ColunaModelo).toString().trimmed();

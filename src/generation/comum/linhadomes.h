@@ -8,7 +8,7 @@
 
 namespace geracao {
 
-class TLeituraAdiante;
+class TLinhasAdiante;
 
 // The columns of the month's query, in this order: the stored row's own
 // columns, then the walk's flags (an integer the walk's query computes from
@@ -38,6 +38,6 @@ struct TLinhaDoMes {
 };
 
 // The walk's current row.
-TLinhaDoMes LinhaDoMes(const TLeituraAdiante& leitura);
+TLinhaDoMes LinhaDoMes(const TLinhasAdiante& leitura);
 
 } // namespace geracao

@@ -6,6 +6,7 @@
 // in the same order.
 
 #include "geracao_pis_cofins.h"
+#include "leitordocumento.h"
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/leituraadiante.h"
@@ -22,7 +23,6 @@
 
 #include <QHash>
 #include <QSqlQuery>
-#include <any>
 
 namespace pis_cofins {
 
@@ -141,25 +141,20 @@ const nfse::TNFSe& CarregaNFSe(nfse::TNFSeX& componente, const QVariant& xml, co
     return lista[0]->NFSe;
 }
 
-// What a row gives the documents' records, read ahead with its NF-e.
-struct TLeituraDoDocumento {
-    TNFSeLida NFSe;
-    QString ErroNFSe;
-    std::vector<TNFeLida> NFe; // when its NF-e list was read and holds documents
-};
-
 // The reader of a reading thread: an NFS-e component of its own, set up at
-// its first NFS-e as the run's is, and its own digits of descriptions.
-class TLeitorDocumento : public geracao::TLeitorDaLinha {
+// its first NFS-e as the run's is (a set-up that raises leaves none, and the
+// next NFS-e sets one up again), and its own digits of descriptions.
+class TLeitorDocumento {
 public:
     explicit TLeitorDocumento(const nfse::TAjustesNFSe& ajustes) : m_ajustes(ajustes) {}
 
-    std::any Le(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) override {
+    TLeituraDoDocumento Le(const QList<QVariant>& v, const nfe::TNotasFiscais* lista) {
         TLeituraDoDocumento l;
         if (LidaComoNFSe(v)) {
             if (!m_nfse) {
-                m_nfse = std::make_unique<nfse::TNFSeX>();
-                nfse::ConfiguraNFSe(*m_nfse, m_ajustes);
+                auto componente = std::make_unique<nfse::TNFSeX>();
+                nfse::ConfiguraNFSe(*componente, m_ajustes);
+                m_nfse = std::move(componente);
             }
             try {
                 l.NFSe =
@@ -183,6 +178,11 @@ private:
 };
 
 } // namespace
+
+geracao::TLeituraAdiante<TLeituraDoDocumento>::TLeitor LeitorDocumento(const nfse::TAjustesNFSe& ajustes) {
+    return [leitor = std::make_shared<TLeitorDocumento>(ajustes)](
+               const QList<QVariant>& v, const nfe::TNotasFiscais* lista) { return leitor->Le(v, lista); };
+}
 
 QString TNFeLida::Identificacao() const {
     nfe::TNFe n;
@@ -237,8 +237,8 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     QSqlQuery q = geracao::AbreComProgresso(m_db, *m_acomp, colunas, filtro, params);
     // An NFS-e row is read as NF-e only when block C reads it (a model the
     // database tells apart from the services').
-    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, LidaComoNFe, -1,
-                                     [this] { return std::make_unique<TLeitorDocumento>(m_ajustesNFSe); });
+    geracao::TLeituraAdiante<TLeituraDoDocumento> leitura(q, geracao::ColunaXml, LidaComoNFe, -1,
+                                                          [this] { return LeitorDocumento(m_ajustesNFSe); });
     while (leitura.Proxima()) {
         m_acomp->ProcessaEventos();
         const geracao::TLinhaDoMes linha = geracao::LinhaDoMes(leitura);
@@ -254,7 +254,7 @@ void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
         d.Venda = (blocos & Venda) != 0;
         d.Compra = (blocos & Compra) != 0;
         d.Servico = d.Modelo == kModeloNFSe;
-        auto& lido = std::any_cast<TLeituraDoDocumento&>(leitura.Leitura());
+        TLeituraDoDocumento& lido = leitura.Leitura();
         if (d.Servico || d.BlocoA) {
             d.NFSe = std::move(lido.NFSe);
             d.ErroNFSe = std::move(lido.ErroNFSe);

@@ -503,8 +503,7 @@ void TGeracaoPisCofins::ConfiguraNFSe() {
     nfse::ConfiguraNFSe(*m_nfse, m_ajustesNFSe);
 }
 
-nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLeituraAdiante& leitura,
-                                                  const geracao::TLinhaDoMes& linha) {
+nfe::TNotasFiscais& TGeracaoPisCofins::CarregaNFe(geracao::TLinhasAdiante& leitura, const geracao::TLinhaDoMes& linha) {
     // The column's UTF-8 bytes went to the reader as they are; the text is
     // decoded only to name a document that cannot be read.
     nfe::TNotasFiscais* lista = nullptr;

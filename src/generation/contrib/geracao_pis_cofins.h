@@ -43,7 +43,7 @@
 #include <vector>
 
 namespace geracao {
-class TLeituraAdiante;
+class TLinhasAdiante;
 struct TLinhaDoMes;
 } // namespace geracao
 
@@ -515,7 +515,7 @@ private:
     // The NF-e list of the walk's current row (its stored NF-e/NFC-e text,
     // read ahead); a text that cannot be read or holds no NF-e raises
     // EDocumentoGeracao naming the row.
-    nfe::TNotasFiscais& CarregaNFe(geracao::TLeituraAdiante& leitura, const geracao::TLinhaDoMes& linha);
+    nfe::TNotasFiscais& CarregaNFe(geracao::TLinhasAdiante& leitura, const geracao::TLinhaDoMes& linha);
 
     // ---- CdsF550 and Cds1900, filled for blocks F and 1 ----
     enum class TAgrupamentoF550 {

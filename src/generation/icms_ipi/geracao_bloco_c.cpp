@@ -223,7 +223,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
     };
     // Every row's XML is read as NF-e, ahead of the row being treated, but a
     // voided number's, which holds the authority's answer.
-    geracao::TLeituraAdiante leitura(q, geracao::ColunaXml, [](const QList<QVariant>& v) {
+    geracao::TLinhasAdiante leitura(q, geracao::ColunaXml, [](const QList<QVariant>& v) {
         return v.at(geracao::ColunaSituacao).toString() != importacao::kSituacaoInutilizada;
     });
     while (ok && leitura.Proxima()) {
