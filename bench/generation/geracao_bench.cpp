@@ -2,10 +2,15 @@
 // received NF-e on an embedded Firebird database (run with FIREBIRD_LOCK set
 // to a private folder). Reports the run's time and the process's peak memory,
 // and beside it the time of reading the month's stored XML back and streaming
-// each text through libxml2 (the floor), and the ratio of the two
-// (razao_piso).
+// each text through libxml2 on as many threads as the generation's walk
+// takes (the floor, `fios` threads), and the ratio of the two (razao_piso);
+// the processor time of both and their ratio (razao_cpu_piso); and the ratio
+// of the same benchmark run again in a process of its own pinned to one core
+// and to two (razao_piso_1nucleo, razao_piso_2nucleos), where the walk takes
+// the threads those cores give.
 
 #include "benchsupport.h"
+#include "fios_da_geracao.h"
 
 #include "generation/icms_ipi/geracao_icms_ipi.h"
 #include "platform/programfolder.h"
@@ -27,6 +32,10 @@ void BM_GeracaoMes(benchmark::State& state) {
     const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
     // issued on day 1 + number % 28 of January
     const auto dia = [](int numero) { return QDate(2024, 1, 1 + numero % 28); };
+    // the month stored in one transaction (the table set up first): quick
+    // also in the processes pinned to some cores, which store it again
+    tabela.AtualizaEstrutura();
+    const bool emTransacao = db.db().transaction();
     for (int i = 0; i < nfce; ++i)
         benchsupport::Guarda(tabela, QStringLiteral("Saida"), 65, QString::number(10000 + i),
                              benchsupport::NfceCincoItens(modeloNfce, i), dia(10000 + i));
@@ -34,6 +43,10 @@ void BM_GeracaoMes(benchmark::State& state) {
         QString x = modeloEntrada;
         x.replace(QStringLiteral("<cProd>123</cProd>"), QStringLiteral("<cProd>R%1</cProd>").arg(i % 300));
         benchsupport::Guarda(tabela, QStringLiteral("Entrada"), 55, QString::number(100 + i), x, dia(100 + i));
+    }
+    if (!emTransacao || !db.db().commit()) {
+        state.SkipWithError("o mês não foi gravado");
+        return;
     }
     // The conversions of the received documents' CFOP and CST, as a store has them.
     const char* cfops[][3] = {{"5102", "1102", nullptr}, {"5405", "1403", "60"}, {"6403", "2403", nullptr}};
@@ -63,34 +76,46 @@ void BM_GeracaoMes(benchmark::State& state) {
     loja.RAZAO_SOCIAL_CONTABIL_COMPLETO = QStringLiteral("CONTADOR");
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     icms_ipi::TGeracaoICMSIPI g(db.db());
-    // Three rounds, each the generation then the floor, so that both meet the
-    // same load of the machine; the fastest of each counts.
+    const int fios = benchsupport::FiosDaGeracao();
+    // Three rounds, each the generation then the floor on as many threads as
+    // the generation's walk, so that both meet the same load of the machine;
+    // the fastest of each counts, in wall time and in processor time.
     constexpr int rodadas = 3;
-    double geracao = 0;
-    double fluxo = 0;
+    double geracao = 0, fluxo = 0, cpuGeracao = 0, cpuFluxo = 0;
     for (auto _ : state) {
         for (int r = 0; r < rodadas; ++r) {
             QElapsedTimer t;
             t.start();
+            double cpu = benchsupport::CpuDoProcessoMs();
             if (g.Executa(o, loja) != icms_ipi::TResultadoGeracao::Concluido)
                 state.SkipWithError("a geração falhou");
             const double ms = t.nsecsElapsed() / 1e6;
+            const double cpuMs = benchsupport::CpuDoProcessoMs() - cpu;
             geracao = r == 0 ? ms : std::min(geracao, ms);
+            cpuGeracao = r == 0 ? cpuMs : std::min(cpuGeracao, cpuMs);
             t.restart();
-            const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
+            cpu = benchsupport::CpuDoProcessoMs();
+            const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA, fios);
             const double piso = t.nsecsElapsed() / 1e6;
+            const double cpuPiso = benchsupport::CpuDoProcessoMs() - cpu;
             fluxo = r == 0 ? piso : std::min(fluxo, piso);
+            cpuFluxo = r == 0 ? cpuPiso : std::min(cpuFluxo, cpuPiso);
             if (lidos != nfce + nfce / 20)
                 state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
         }
     }
     state.counters["geracao_ms"] = geracao;
     state.counters["leitura_fluxo_ms"] = fluxo;
+    state.counters["fios"] = fios;
     state.counters["geracao_por_fluxo"] = fluxo > 0 ? geracao / fluxo : 0;
     // the ratio against the floor measured in this same run
     state.counters["razao_piso"] = state.counters["geracao_por_fluxo"];
+    state.counters["cpu_geracao_ms"] = cpuGeracao;
+    state.counters["cpu_piso_ms"] = cpuFluxo;
+    state.counters["razao_cpu_piso"] = cpuFluxo > 0 ? cpuGeracao / cpuFluxo : 0;
     state.counters["documentos"] = nfce + nfce / 20;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
+    benchsupport::RelataEmNucleos(state, QStringLiteral("BM_GeracaoMes/%1").arg(nfce));
 }
 BENCHMARK(BM_GeracaoMes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

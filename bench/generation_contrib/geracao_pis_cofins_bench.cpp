@@ -4,11 +4,15 @@
 // the bookkeeping regime's index (1 consolidated); a detailed regime is the
 // month of a Lucro Real store (blocks C and A, purchases by item). Reports
 // the run's time, the floor's (the same stored month read back in one query
-// and streamed through libxml2, measured in the same process) and their
-// ratio, and the process's peak memory; run one size per process for its own
-// peak (--benchmark_filter=.../1000/).
+// and streamed through libxml2 on as many threads as the generation's walk
+// takes, `fios`, measured in the same process) and their ratio, the
+// processor time of both and their ratio (razao_cpu_piso), the ratio of the
+// same benchmark in a process of its own pinned to one core and to two
+// (razao_piso_1nucleo, razao_piso_2nucleos), and the process's peak memory;
+// run one size per process for its own peak (--benchmark_filter=.../1000/).
 
 #include "benchsupport.h"
+#include "fios_da_geracao.h"
 
 #include "generation/contrib/geracao_pis_cofins.h"
 #include "platform/programfolder.h"
@@ -34,10 +38,15 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
     QFile arquivoNfse(QStringLiteral(QUORIX_NFSE_FIXTURE));
     const QString modeloNfse =
         arquivoNfse.open(QIODevice::ReadOnly) ? platform::fromWin1252(arquivoNfse.readAll()) : QString();
-    if (modeloNfce.isEmpty() || modeloNfse.isEmpty()) {
+    const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
+    if (modeloNfce.isEmpty() || modeloNfse.isEmpty() || modeloEntrada.isEmpty()) {
         state.SkipWithError("modelos de XML ausentes");
         return;
     }
+    // the month stored in one transaction (the table set up first): quick
+    // also in the processes pinned to some cores, which store it again
+    tabela.AtualizaEstrutura();
+    const bool emTransacao = db.db().transaction();
     for (int i = 0; i < nfce; ++i)
         benchsupport::Guarda(tabela, QStringLiteral("Saida"), 65, QString::number(10000 + i),
                              benchsupport::NfceCincoItens(modeloNfce, i), QDate(2024, 1, 1 + i % 31));
@@ -48,11 +57,6 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
                              QDate(2024, 1, 1 + i % 31));
     }
     const bool detalhado = state.range(1) != pis_cofins::RegimeConsolidado;
-    const QString modeloEntrada = benchsupport::LeArquivo(QStringLiteral(QUORIX_FIXTURES_DIR "/entrada/e101.xml"));
-    if (modeloEntrada.isEmpty()) {
-        state.SkipWithError("modelo de NF-e de entrada ausente");
-        return;
-    }
     constexpr int entradas = 500;
     for (int i = 0; i < entradas; ++i) {
         QString x = modeloEntrada;
@@ -61,6 +65,10 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
         x.replace(QStringLiteral("<cProd>123</cProd>"), QStringLiteral("<cProd>P%1</cProd>").arg(i / 10));
         benchsupport::Guarda(tabela, QStringLiteral("Entrada"), 55, QString::number(20000 + i), x,
                              QDate(2024, 1, 1 + i % 31));
+    }
+    if (!emTransacao || !db.db().commit()) {
+        state.SkipWithError("o mês não foi gravado");
+        return;
     }
     if (detalhado) {
         QSqlQuery q(db.db());
@@ -93,28 +101,38 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     loja.TRIBUTACAO_COMPLETO = detalhado ? 1 : 2; // Lucro Real in the detailed regime
     pis_cofins::TGeracaoPisCofins g(db.db());
-    double geracao = 0;
+    double geracao = 0, cpuGeracao = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double cpu = benchsupport::CpuDoProcessoMs();
         if (g.Executa(o, loja) != pis_cofins::TResultadoGeracaoPisCofins::Concluido ||
             !QFile::exists(g.CaminhoArquivo()))
             state.SkipWithError("a geração falhou");
         geracao = t.nsecsElapsed() / 1e6;
+        cpuGeracao = benchsupport::CpuDoProcessoMs() - cpu;
     }
     const int documentos = nfce + nfse + entradas;
+    const int fios = benchsupport::FiosDaGeracao();
     QElapsedTimer t;
     t.start();
-    const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA);
+    const double cpu = benchsupport::CpuDoProcessoMs();
+    const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA, fios);
     const double piso = t.nsecsElapsed() / 1e6;
+    const double cpuPiso = benchsupport::CpuDoProcessoMs() - cpu;
     if (lidos != documentos)
         state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
     state.counters["geracao_ms"] = geracao;
     state.counters["piso_ms"] = piso;
+    state.counters["fios"] = fios;
     state.counters["razao_piso"] = piso > 0 ? geracao / piso : 0;
+    state.counters["cpu_geracao_ms"] = cpuGeracao;
+    state.counters["cpu_piso_ms"] = cpuPiso;
+    state.counters["razao_cpu_piso"] = cpuPiso > 0 ? cpuGeracao / cpuPiso : 0;
     state.counters["documentos"] = documentos;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
     platform::SetProgramFolder(QString());
+    benchsupport::RelataEmNucleos(state, QStringLiteral("BM_GeracaoPisCofinsMes/%1/%2").arg(nfce).arg(state.range(1)));
 }
 // {NFC-e, regime index}: the consolidated and the detailed regime ("Escrituração
 // Detalhada", index 2) at 1,000 and 10,000 NFC-e.

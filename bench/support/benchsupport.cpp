@@ -6,11 +6,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlQuery>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <condition_variable>
 #include <cstdio>
+#include <ctime>
+#include <deque>
+#include <linux/magic.h>
+#include <mutex>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
+#include <thread>
+#include <utility>
 
 namespace benchsupport {
 
@@ -69,7 +83,7 @@ void Guarda(const importacao::TTabelaImportada& tabela, const QString& origem, i
     tabela.Insere(d);
 }
 
-int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja) {
+int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja, int fios) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT XML FROM sped_nfe_nfce_nfse_importada WHERE CAST(Data_Emissao AS DATE) "
@@ -80,13 +94,55 @@ int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, 
     q.bindValue(QStringLiteral(":LOJA"), loja);
     if (!q.exec())
         return -1;
-    int lidos = 0;
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        const QByteArray xml = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    std::atomic<int> lidos{0};
+    const auto le = [&lidos](const QByteArray& xml) {
         if (bench::LeFluxoLibxml2(xml.constData(), static_cast<int>(xml.size())) > 0)
             ++lidos;
+    };
+    std::mutex mutex;
+    std::condition_variable haLinha;
+    std::deque<QByteArray> porLer;
+    bool acabou = false;
+    std::vector<std::thread> outros;
+    for (int i = 1; i < fios; ++i)
+        outros.emplace_back([&] {
+            for (;;) {
+                QByteArray xml;
+                {
+                    std::unique_lock<std::mutex> trava(mutex);
+                    haLinha.wait(trava, [&] { return acabou || !porLer.empty(); });
+                    if (porLer.empty())
+                        return;
+                    xml = std::move(porLer.front());
+                    porLer.pop_front();
+                }
+                le(xml);
+            }
+        });
+    const std::size_t limite = outros.size() * 4;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        QByteArray xml = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        bool entregue = false;
+        {
+            const std::lock_guard<std::mutex> trava(mutex);
+            if (porLer.size() < limite) {
+                porLer.push_back(std::move(xml));
+                entregue = true;
+            }
+        }
+        if (entregue)
+            haLinha.notify_one();
+        else
+            le(xml);
     }
+    {
+        const std::lock_guard<std::mutex> trava(mutex);
+        acabou = true;
+    }
+    haLinha.notify_all();
+    for (std::thread& t : outros)
+        t.join();
     return lidos;
 }
 
@@ -152,6 +208,78 @@ void RelataContraOPiso(benchmark::State& state, const std::string& nome, const s
     state.counters["piso_med_" + unidade] = medPiso;
     state.counters["razao_min"] = minimo / minimoPiso;
     state.counters["razao_med"] = med / medPiso;
+}
+
+double CpuDoProcessoMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+namespace {
+constexpr char kNucleosDoProcesso[] = "QUORIX_BENCH_NUCLEOS";
+} // namespace
+
+bool ProcessoFixado() {
+    return qEnvironmentVariableIsSet(kNucleosDoProcesso);
+}
+
+double MedeEmNucleos(const QString& filtro, int nucleos, const char* contador) {
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) != 0)
+        return -1;
+    QStringList lista;
+    for (int c = 0; c < CPU_SETSIZE && lista.size() < nucleos; ++c)
+        if (CPU_ISSET(c, &permitidos))
+            lista << QString::number(c);
+    if (lista.size() < nucleos) {
+        std::fprintf(stderr, "%s não medido em %d núcleos: o processo só pode usar %lld\n", qPrintable(filtro), nucleos,
+                     static_cast<long long>(lista.size()));
+        return 0;
+    }
+    QProcess medida;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QLatin1String(kNucleosDoProcesso), QString::number(nucleos));
+    medida.setProcessEnvironment(ambiente);
+    medida.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    medida.start(QStringLiteral("taskset"),
+                 {QStringLiteral("-c"), lista.join(QLatin1Char(',')), QCoreApplication::applicationFilePath(),
+                  QStringLiteral("--benchmark_filter=^") + filtro + QLatin1Char('/'),
+                  QStringLiteral("--benchmark_format=json")});
+    if (!medida.waitForFinished(-1) || medida.exitStatus() != QProcess::NormalExit || medida.exitCode() != 0) {
+        std::fprintf(stderr, "%s em %d núcleos: taskset ou o processo falhou (%s)\n", qPrintable(filtro), nucleos,
+                     qPrintable(medida.errorString()));
+        return -1;
+    }
+    // the JSON of the run; a line the program wrote before it is skipped
+    const QByteArray saida = medida.readAllStandardOutput();
+    const QJsonArray resultados =
+        QJsonDocument::fromJson(saida.mid(saida.indexOf('{'))).object().value(QLatin1String("benchmarks")).toArray();
+    const QJsonObject r = resultados.isEmpty() ? QJsonObject() : resultados.first().toObject();
+    if (r.value(QLatin1String("error_occurred")).toBool() || !r.contains(QLatin1String(contador))) {
+        std::fprintf(stderr, "%s em %d núcleos: sem o contador %s\n", qPrintable(filtro), nucleos, contador);
+        return -1;
+    }
+    return r.value(QLatin1String(contador)).toDouble();
+}
+
+void RelataEmNucleos(benchmark::State& state, const QString& filtro) {
+    if (ProcessoFixado())
+        return;
+    for (const auto& [nucleos, contador] : {std::pair(1, "razao_piso_1nucleo"), std::pair(2, "razao_piso_2nucleos")}) {
+        const double razao = MedeEmNucleos(filtro, nucleos, "razao_piso");
+        if (razao < 0)
+            state.SkipWithError("a medida em núcleos fixados falhou");
+        state.counters[contador] = razao;
+    }
+}
+
+std::string MeioDosTemporarios() {
+    struct statfs meio {};
+    if (statfs(QFile::encodeName(QDir::tempPath()).constData(), &meio) != 0)
+        return "?";
+    return meio.f_type == TMPFS_MAGIC ? "tmpfs" : "disco";
 }
 
 double PicoMemoriaMB() {

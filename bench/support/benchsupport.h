@@ -57,9 +57,36 @@ void Guarda(const importacao::TTabelaImportada& tabela, const QString& origem, i
 
 // The floor of a generation: the month's stored XML of the store read back in
 // one query, as a generation selects it, and each text streamed through
-// libxml2 (every name and value touched); the number of texts libxml2 read
-// whole, -1 when the query fails.
-int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja);
+// libxml2 (every name and value touched) by `fios` threads, as many as the
+// generation's walk takes (FiosDaGeracao): the rows are fetched on the
+// calling thread, which hands them to the other threads and streams a row
+// itself whenever four rows a thread wait already. The number of texts
+// libxml2 read whole, -1 when the query fails.
+int LeMesEmFluxo(const QSqlDatabase& db, const QDate& inicio, const QDate& fim, int loja, int fios = 1);
+
+// The processor time the process has taken so far, all its threads, in ms.
+double CpuDoProcessoMs();
+
+// Whether this process is one of MedeEmNucleos's (it then measures no
+// pinned runs of its own).
+bool ProcessoFixado();
+
+// The benchmark `filtro` (its full name) run again by this program in a
+// process of its own, pinned with taskset to the first `nucleos` cores this
+// process may run on: the value of its counter `contador`; 0 when this
+// process may run on fewer cores, -1 when that process fails (why, on the
+// standard error).
+double MedeEmNucleos(const QString& filtro, int nucleos, const char* contador);
+
+// In a process that is none of MedeEmNucleos's, the counters
+// razao_piso_1nucleo and razao_piso_2nucleos: razao_piso of the benchmark
+// `filtro` pinned to one core and to two (an error of the benchmark when
+// either process fails).
+void RelataEmNucleos(benchmark::State& state, const QString& filtro);
+
+// Where the benchmarks' databases and files are (TMPDIR, else /tmp):
+// "tmpfs" or "disco", for the label of each import's results.
+std::string MeioDosTemporarios();
 
 // The floor of a folder import: each "*.xml" file of `pasta`, in name
 // order, read, streamed through libxml2 and stored as one row of
