@@ -12,32 +12,45 @@
 # is (scripts/servidores-teste.sh, port QUORIX_TEST_MYSQL_PORT or 13306);
 # and 1,000 NFC-e in one file, a lot, against the same NFC-e one per file
 # (razao_lote, goal 1.5) with the lot's growth of peak memory over its size
-# (razao_memoria_lote, goal 4).
+# (razao_memoria_lote, goal 4), measured in a process that imported nothing
+# before. The imports' benchmarks run twice, their databases and files in
+# tmpfs (/dev/shm) and on disk (the run's folder), each case's label saying
+# which. Each generation's floor reads on as many threads as its walk takes
+# (fios), beside the processor time of both (razao_cpu_piso) and the same
+# benchmark pinned to one core and to two in processes of their own
+# (razao_piso_1nucleo, razao_piso_2nucleos). QUORIX_BENCH_BUILD names the
+# build folder (default build-bench), QUORIX_BENCH_JOBS its jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh --testes
 
 WORK=$(mktemp -d); chmod 755 "$WORK" # the user mysql reaches its folder (root's run)
 mkdir -p "$WORK/tmp" "$WORK/fblock" "$WORK/xdg"; chmod 700 "$WORK/xdg"
+# the imports' second place: a folder in tmpfs, when the machine has one
+MEMORIA=""
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
+  MEMORIA=$(mktemp -d -p /dev/shm)
+fi
 source scripts/servidores-teste.sh
-trap 'para_servidores; rm -rf "$WORK"' EXIT
+trap 'para_servidores; rm -rf "$WORK" ${MEMORIA:+"$MEMORIA"}' EXIT
 if [ -z "${MYSQL_TEST_HOST:-}" ]; then
   inicia_mariadb "$WORK/mysql" "${QUORIX_TEST_MYSQL_PORT:-13306}" || echo "MariaDB not started: its benchmark reports an ERROR" >&2
 fi
 export TMPDIR=$WORK/tmp FIREBIRD_LOCK=$WORK/fblock XDG_RUNTIME_DIR=$WORK/xdg QT_QPA_PLATFORM=offscreen
 
 echo "== the benchmarks' build ($SECONDS s into the benchmarks)"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+BUILD=${QUORIX_BENCH_BUILD:-build-bench}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORIX_BUILD_BENCH=ON >/dev/null
 BENCHES=(nfe_bench generation_bench generation_contrib_bench importacao_bench nfse_bench importacao_nfse_bench
          app_bench)
-cmake --build build-bench --target "${BENCHES[@]}"
+cmake --build "$BUILD" ${QUORIX_BENCH_JOBS:+-j "$QUORIX_BENCH_JOBS"} --target "${BENCHES[@]}"
 
 if [ "${QUORIX_BENCH_MES:-0}" = 1 ]; then
   TAMANHO=10000; NOTAS=10000
 else
   TAMANHO=1000; NOTAS=1000
 fi
-B=build-bench/bench
+B=$BUILD/bench
 # Each benchmark program ends within LIMITE_BENCH seconds (at the default
 # sizes the slowest takes about a minute on 2 cores); one that does not is
 # stopped and fails the run, named.
@@ -55,10 +68,19 @@ run() {
     exit 1
   fi
 }
+# An import's benchmark with its databases and files in tmpfs, then on disk.
+run_em_memoria_e_disco() {
+  if [ -n "$MEMORIA" ]; then
+    TMPDIR=$MEMORIA run "$@"
+  else
+    echo "== no tmpfs at /dev/shm: $(basename "$1") runs on disk alone"
+  fi
+  run "$@"
+}
 run $B/nfe/nfe_bench
 run $B/generation/generation_bench --benchmark_filter="BM_GeracaoMes/$TAMANHO/"
 run $B/generation_contrib/generation_contrib_bench --benchmark_filter="/$TAMANHO/"
-QUORIX_BENCH_NOTAS=$NOTAS run $B/imports/importacao_bench
+QUORIX_BENCH_NOTAS=$NOTAS run_em_memoria_e_disco $B/imports/importacao_bench
 run $B/nfse/nfse_bench
-QUORIX_BENCH_NOTAS=$NOTAS run $B/imports/importacao_nfse_bench
+QUORIX_BENCH_NOTAS=$NOTAS run_em_memoria_e_disco $B/imports/importacao_nfse_bench
 run $B/app/app_bench

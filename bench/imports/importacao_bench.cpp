@@ -29,8 +29,11 @@
 //
 // A fourth case imports 1,000 NFC-e in one file, a lot, against the same
 // NFC-e one per file (razao_lote, time), and the lot again in a process of
-// its own, whose growth of peak memory over the file's size is
-// razao_memoria_lote.
+// its own that imported nothing before, whose growth of peak memory over the
+// file's size is razao_memoria_lote.
+//
+// Each case's label says where its databases and files are (TMPDIR):
+// "tmpfs" or "disco"; scripts/bench.sh runs them on both.
 
 #include "benchsupport.h"
 
@@ -97,6 +100,7 @@ std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
 }
 
 void BM_ImportaPastaNfce(benchmark::State& state) {
+    state.SetLabel(benchsupport::MeioDosTemporarios());
     const int n = benchsupport::VariavelInteira("QUORIX_BENCH_NOTAS", 10000);
     QTemporaryDir pasta;
     const std::vector<QString> partes = GravaNfce(QDir(pasta.path()), n, kPorParte);
@@ -210,6 +214,7 @@ constexpr int kNotasLojaCheia = 1000;
 constexpr int kPorParteLojaCheia = 100;
 
 void BM_ImportaEmLojaCheia(benchmark::State& state) {
+    state.SetLabel(benchsupport::MeioDosTemporarios());
     const int linhas = benchsupport::VariavelInteira("QUORIX_BENCH_LINHAS", 300000);
     QTemporaryDir pasta;
     const std::vector<QString> partes = GravaNfce(QDir(pasta.path()), kNotasLojaCheia, kPorParteLojaCheia);
@@ -369,6 +374,7 @@ bool EncheNumerosRepetidosMySql(const QSqlDatabase& db, int numeros, int porNume
 }
 
 void ImportaNumeroRepetido(benchmark::State& state, bool firebird) {
+    state.SetLabel(benchsupport::MeioDosTemporarios());
     const int porNumero = benchsupport::VariavelInteira("QUORIX_BENCH_POR_NUMERO", 300);
     const int linhas = kNumerosRepetidos * porNumero;
     QTemporaryDir pasta;
@@ -459,29 +465,27 @@ double MemoriaMB(const char* campo) {
 }
 
 // The process of its own that measures an import's memory (main, given
-// kMemoriaDaImportacao, the folder and the NF-e it holds): on a fresh
-// database it imports the same NF-e one per file first, into store 2 (the
-// engine's page cache and the program's code then in use as in a running
-// program), sets its peak back to what it holds, imports the folder into
-// store 1 and writes the growth of its peak, in MB, to the standard output.
-// A failed step writes why to the standard error and returns 1.
+// kMemoriaDaImportacao, the folder and the number of NF-e it holds), cold:
+// nothing imported before in the process. On a fresh database, once the
+// import is set up, it sets its peak back to what it holds, imports the
+// folder into store 1 and writes the growth of its peak, in MB, to the
+// standard output. A failed step writes why to the standard error and
+// returns 1.
 int MedeMemoriaDaImportacao(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "uso: %s %s <pasta> <pasta das mesmas NF-e uma por arquivo>\n", argv[0],
-                     kMemoriaDaImportacao);
+        std::fprintf(stderr, "uso: %s %s <pasta> <NF-e da pasta>\n", argv[0], kMemoriaDaImportacao);
         return 1;
     }
     QCoreApplication app(argc, argv);
     benchsupport::SemJanelas ui(false);
     platform::SetUI(&ui);
-    const QString pasta = QString::fromLocal8Bit(argv[2]), aquecimento = QString::fromLocal8Bit(argv[3]);
+    const QString pasta = QString::fromLocal8Bit(argv[2]);
+    const int esperados = QByteArray(argv[3]).toInt();
     int resultado = 1;
     {
         testsupport::FirebirdTestDb banco;
         nfeteste::LogMemoria log;
         importacao::TImportacaoNFe importacao(banco.db(), log);
-        importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {2, nfeteste::kLoja}, aquecimento);
-        const int esperados = importacao.Gravados();
         QFile limpa(QStringLiteral("/proc/self/clear_refs"));
         if (!limpa.open(QIODevice::WriteOnly) || limpa.write("5") != 1) {
             std::fprintf(stderr, "o pico de memória não pôde ser zerado (/proc/self/clear_refs)\n");
@@ -490,7 +494,7 @@ int MedeMemoriaDaImportacao(int argc, char** argv) {
             const double antes = MemoriaMB("VmRSS:");
             importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, pasta);
             const double pico = MemoriaMB("VmHWM:");
-            if (esperados == 0 || importacao.Gravados() != esperados)
+            if (esperados <= 0 || importacao.Gravados() != esperados)
                 std::fprintf(stderr, "gravados %d de %d\n", importacao.Gravados(), esperados);
             else if (antes < 0 || pico < 0)
                 std::fprintf(stderr, "/proc/self/status não diz a memória\n");
@@ -508,10 +512,11 @@ int MedeMemoriaDaImportacao(int argc, char** argv) {
 // imported into a fresh database of its own (forced writes off, as in the
 // cases above: the comparison is of the import's work), the lot and the
 // folder in turn twice. razao_lote: the time of the lot over the time of the
-// files (goal meta_lote). Then a process of its own (MedeMemoriaDaImportacao)
-// imports the lot: razao_memoria_lote is the growth of its peak memory over
-// the file's size (goal meta_memoria_lote).
+// files (goal meta_lote). Then a process of its own (MedeMemoriaDaImportacao),
+// cold, imports the lot: razao_memoria_lote is the growth of its peak memory
+// over the file's size (goal meta_memoria_lote).
 void BM_ImportaLote(benchmark::State& state) {
+    state.SetLabel(benchsupport::MeioDosTemporarios());
     const int n = benchsupport::VariavelInteira("QUORIX_BENCH_LOTE", 1000);
     const nfeteste::Modelos modelos(QStringLiteral(QUORIX_FIXTURES_DIR));
     QTemporaryDir pasta;
@@ -543,7 +548,8 @@ void BM_ImportaLote(benchmark::State& state) {
                 state.SkipWithError("nem todas as notas foram gravadas");
         }
         QProcess medida;
-        medida.start(QCoreApplication::applicationFilePath(), {QLatin1String(kMemoriaDaImportacao), lote, arquivos});
+        medida.start(QCoreApplication::applicationFilePath(),
+                     {QLatin1String(kMemoriaDaImportacao), lote, QString::number(n)});
         if (!medida.waitForFinished(600000) || medida.exitStatus() != QProcess::NormalExit || medida.exitCode() != 0)
             state.SkipWithError("a medida da memória do lote falhou");
         const double crescimento = medida.readAllStandardOutput().trimmed().toDouble();

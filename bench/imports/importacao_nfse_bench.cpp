@@ -5,7 +5,8 @@
 // libxml2 and stored as one row committed on its own. Run with FIREBIRD_LOCK
 // set to a private folder; QUORIX_BENCH_RODADAS sets the rounds (default 3).
 // Reports the minimum and the median of both, their ratios and the peak
-// memory.
+// memory; the label says where the databases and files are (TMPDIR):
+// "tmpfs" or "disco".
 
 #include "benchsupport.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 void BM_ImportaPastaNfse(benchmark::State& state) {
+    state.SetLabel(benchsupport::MeioDosTemporarios());
     const int n = benchsupport::VariavelInteira("QUORIX_BENCH_NOTAS", 1000);
     const int rodadas = benchsupport::VariavelInteira("QUORIX_BENCH_RODADAS", 3);
     QTemporaryDir pasta;
