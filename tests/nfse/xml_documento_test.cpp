@@ -469,6 +469,24 @@ TEST(XmlDocumento, CopiaDeElementoComOsNamespacesQueUsa) {
     EXPECT_EQ(semNamespace.Root()->NamespaceURI(), QString());
 }
 
+// The copy held without wrappers gives the same text, and names an element
+// under the copied one as the copy does: by the declarations of the copy,
+// where the ancestors' default namespace and prefixes are declared again.
+TEST(XmlDocumento, CopiaSemInvolucrosComOMesmoTexto) {
+    TXmlDocument d;
+    d.LoadFromXml(bytes("<r xmlns=\"urn:a\" xmlns:x=\"urn:x\"><lista><!-- c --><e x:t=\"\xC3\xA9\">texto <x:f>\xC3\xA9"
+                        "</x:f><![CDATA[<y>]]></e></lista></r>"));
+    const TXmlNode* e = d.Root()->Childrens()->Items(0)->Childrens()->Items(0);
+    const TCopiaXml copia(*e);
+    EXPECT_EQ(platform::toWin1252(copia.Xml(xmlSaveAsXml)),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<e xmlns=\"urn:a\" xmlns:x=\"urn:x\" x:t=\"\xC3\xA9\">texto <x:f>\xC3\xA9</x:f>"
+                         "<![CDATA[<y>]]></e>\n"));
+    EXPECT_EQ(copia.Name(*e), QStringLiteral("e"));
+    EXPECT_EQ(copia.Name(*e->Childrens()->Items(0)), QStringLiteral("x:f"));
+    EXPECT_EQ(copia.Name(*d.Root()), QString());
+}
+
 } // namespace
 
 namespace {
