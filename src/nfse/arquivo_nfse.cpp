@@ -59,7 +59,7 @@ QString xmlDoDocumento(const TXmlNode& no) {
         const TCopiaXml copia(no);
         const QString fechamento = QStringLiteral("</") + copia.Name(*infNfse(no)) + QLatin1Char('>');
         if (RemoverPrefixosDesnecessarios(fechamento) == QLatin1String("</InfNfse>"))
-            return copia.Xml(xmlSaveAsXml);
+            return copia.Xml();
     }
     TXmlDocument copia;
     copia.SetSaveOptions(xmlSaveAsXml);
@@ -181,7 +181,7 @@ private:
         d.Elemento = &no;
         d.Parse = m_parse;
         if (d.Nacional.Tipo == TTipoNacional::tnNFSe)
-            d.Xml = TCopiaXml(no).Xml(xmlSaveAsXml);
+            d.Xml = TCopiaXml(no).Xml();
         return d;
     }
 

@@ -767,6 +767,11 @@ void TXmlDocument::SaveToStream(QIODevice& AStream) const {
 }
 
 TCopiaXml::TCopiaXml(const TXmlNode& AElemento) : FOriginal(AElemento.xmlNode()) {
+    // The root of a document without a document type declares every
+    // namespace it uses: its text is the copy's, written from it.
+    const xmlDoc* doc = FOriginal->doc;
+    if (doc && FOriginal->parent == reinterpret_cast<const xmlNode*>(doc) && !doc->intSubset && !doc->extSubset)
+        return;
     Silencio silencio;
     FCopia = copiaDoElemento(FOriginal).release();
 }
@@ -787,7 +792,7 @@ QString TCopiaXml::Name(const TXmlNode& ADescendente) const {
             ++lugar;
         lugares.push_back(lugar);
     }
-    const xmlNode* no = xmlDocGetRootElement(FCopia);
+    const xmlNode* no = FCopia ? xmlDocGetRootElement(FCopia) : FOriginal;
     for (auto lugar = lugares.rbegin(); lugar != lugares.rend() && no; ++lugar) {
         no = no->children;
         for (int i = 0; i < *lugar && no; ++i)
@@ -801,8 +806,31 @@ QString TCopiaXml::Name(const TXmlNode& ADescendente) const {
     return local;
 }
 
-QString TCopiaXml::Xml(int AOpcoes) const {
-    return textoDoDocumento(FCopia, AOpcoes);
+QString TCopiaXml::Xml() const {
+    if (FCopia)
+        return textoDoDocumento(FCopia, xmlSaveAsXml);
+    // As the copy's document is written: the declaration, the element, a
+    // line end; while it is written the document declares the encoding of
+    // the text, so attribute values keep their characters, as in the copy.
+    Silencio silencio;
+    xmlDocPtr doc = FOriginal->doc;
+    BufferPtr buf(xmlBufferCreate());
+    xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf.get(), "UTF-8", xmlSaveAsXml);
+    long escrito = -1;
+    int fechado = -1;
+    if (salvar) {
+        const xmlChar* codificacao = doc->encoding;
+        doc->encoding = BAD_CAST "UTF-8";
+        escrito = xmlSaveTree(salvar, const_cast<xmlNodePtr>(FOriginal));
+        doc->encoding = codificacao;
+        fechado = xmlSaveClose(salvar);
+    }
+    if (escrito < 0 || fechado < 0)
+        throw EXmlException(mensagemGlobal());
+    QByteArray texto = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    texto.append(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+    texto.append('\n');
+    return platform::fromWin1252(texto);
 }
 
 } // namespace nfse

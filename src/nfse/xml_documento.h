@@ -286,7 +286,8 @@ private:
 
 // A copy of an element alone, as TXmlDocument::CopiarElemento makes it, held
 // without wrappers: for the text of the copy (as TXmlDocument::Xml gives it
-// with the options) when nothing in it is to change.
+// with xmlSaveAsXml) when nothing in it is to change. The root of a
+// document without a document type is not copied: its text is the same.
 class TCopiaXml {
 public:
     // Raises EXmlException when the copy cannot be made.
@@ -298,7 +299,7 @@ public:
     // The qualified name the copy gives an element of the original: the
     // copied element itself or one under it (empty for any other).
     QString Name(const TXmlNode& ADescendente) const;
-    QString Xml(int AOpcoes) const;
+    QString Xml() const;
 
 private:
     const _xmlNode* FOriginal;
