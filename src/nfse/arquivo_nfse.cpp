@@ -53,14 +53,19 @@ TXmlNode* infNfse(const TXmlNode& no) {
 // it knows are removed: another prefix is renamed to one of those that the
 // copy does not declare.
 QString xmlDoDocumento(const TXmlNode& no) {
+    {
+        // Most documents keep their names: their copy's text is taken
+        // without wrappers for it.
+        const TCopiaXml copia(no);
+        const QString fechamento = QStringLiteral("</") + copia.Name(*infNfse(no)) + QLatin1Char('>');
+        if (RemoverPrefixosDesnecessarios(fechamento) == QLatin1String("</InfNfse>"))
+            return copia.Xml();
+    }
     TXmlDocument copia;
     copia.SetSaveOptions(xmlSaveAsXml);
     copia.CopiarElemento(no);
     const QString xml = copia.Xml();
     TXmlNode* inf = infNfse(*copia.Root());
-    const QString fechamento = QStringLiteral("</") + inf->Name() + QLatin1Char('>');
-    if (RemoverPrefixosDesnecessarios(fechamento) == QLatin1String("</InfNfse>"))
-        return xml;
     for (const QString& conhecido : PrefixosDesnecessarios()) {
         const QString prefixo = conhecido.chopped(1);
         if (!xml.contains(QStringLiteral("xmlns:") + prefixo + QLatin1Char('='))) {
@@ -175,12 +180,8 @@ private:
         d.Nacional = IdentificacaoNacional(no);
         d.Elemento = &no;
         d.Parse = m_parse;
-        if (d.Nacional.Tipo == TTipoNacional::tnNFSe) {
-            TXmlDocument copia;
-            copia.SetSaveOptions(xmlSaveAsXml);
-            copia.CopiarElemento(no);
-            d.Xml = copia.Xml();
-        }
+        if (d.Nacional.Tipo == TTipoNacional::tnNFSe)
+            d.Xml = TCopiaXml(no).Xml();
         return d;
     }
 
@@ -535,15 +536,18 @@ private:
 } // namespace
 
 QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
-    QString xml = SemPreambulo(platform::fromWin1252(conteudo));
-    if (xml.isEmpty())
+    // The bytes are the text, one character each: they reach the parser as
+    // they are, and a text is made of them only for a document type.
+    const QByteArray bytes = SemPreambulo(conteudo);
+    if (bytes.isEmpty())
         throw EArquivoSemNFSe(QStringLiteral("o arquivo está vazio"));
-    if (xml.startsWith(QLatin1String("%PDF")))
+    if (bytes.startsWith("%PDF"))
         throw EArquivoSemNFSe(QStringLiteral("o arquivo é um PDF, não um XML de NFS-e"));
-    recusaDeclaracaoDeTipo(xml);
+    if (bytes.contains("<!DOCTYPE"))
+        recusaDeclaracaoDeTipo(platform::fromWin1252(bytes));
     auto documento = std::make_shared<TXmlDocument>();
     try {
-        TNFSeRClass::Parsear(*documento, xml);
+        TNFSeRClass::Parsear(*documento, bytes);
     } catch (const EXmlException& e) {
         throw EArquivoIlegivel(e.message());
     }

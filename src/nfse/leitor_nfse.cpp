@@ -8,6 +8,8 @@
 #include "platform/textoxml.h"
 #include "platform/win1252.h"
 
+#include <iterator>
+
 namespace nfse {
 
 namespace {
@@ -97,30 +99,56 @@ void TNFSeRClass::Parsear(TXmlDocument& ADocumento, QString& ATexto) {
     ATexto = normalizado;
 }
 
-bool TNFSeRClass::TipodeXMLLeitura(const QString& aArquivo) const {
-    // The closing tag searched in the text as if lower-cased, without a
-    // lower-cased copy: lowering makes "/infnfse>" appear exactly where the
-    // characters, ASCII letters lowered, spell it. No other character lowers
-    // to one of these but U+0130, to "i" and a combining dot, which cannot go
-    // on to the "n" that follows the "i".
-    static const QLatin1String fechamento("/infnfse>");
-    const QString texto = RemoverPrefixosDesnecessarios(aArquivo);
+namespace {
+
+// Whether the text holds "/infnfse>" with its ASCII letters in any case. No
+// other character is taken for one of those letters: lowering the text would
+// make "/infnfse>" appear exactly there, but for U+0130, which lowers to "i"
+// and a combining dot that cannot go on to the "n" that follows the "i".
+bool temFechamentoInfNfse(QStringView texto) {
+    static constexpr char16_t fechamento[] = u"/infnfse>";
+    constexpr qsizetype tamanho = std::size(fechamento) - 1;
     const QChar* c = texto.constData();
-    const qsizetype fim = texto.size() - fechamento.size();
-    for (qsizetype i = 0; i <= fim; ++i) {
-        qsizetype k = 0;
-        while (k < fechamento.size()) {
+    const qsizetype fim = texto.size() - tamanho;
+    for (qsizetype i = texto.indexOf(QLatin1Char('/')); i >= 0 && i <= fim;
+         i = texto.indexOf(QLatin1Char('/'), i + 1)) {
+        qsizetype k = 1;
+        while (k < tamanho) {
             char16_t u = c[i + k].unicode();
             if (u >= 'A' && u <= 'Z')
                 u = static_cast<char16_t>(u + ('a' - 'A'));
-            if (u != static_cast<char16_t>(fechamento[k].unicode()))
+            if (u != fechamento[k])
                 break;
             ++k;
         }
-        if (k == fechamento.size())
+        if (k == tamanho)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+void TNFSeRClass::Parsear(TXmlDocument& ADocumento, const QByteArray& ABytes) {
+    const QByteArray bytes = SemPreambulo(ABytes);
+    ADocumento.Clear();
+    try {
+        ADocumento.LoadFromBytes(bytes);
+        return;
+    } catch (const EXmlException&) {
+        // Not well-formed as it stands: the decoded form, as of a text.
+    }
+    const QString normalizado = NormatizarXml(platform::fromWin1252(bytes));
+    ADocumento.Clear();
+    ADocumento.LoadFromXml(normalizado);
+}
+
+bool TNFSeRClass::TipodeXMLLeitura(const QString& aArquivo) const {
+    // The closing tag once the prefixes the reader knows are removed. Their
+    // removal takes "<" or "</" and the prefix's letters, which end in ":",
+    // so a closing tag the text spells already stays: it is looked for
+    // first, without the copy the removal makes.
+    return temFechamentoInfNfse(aArquivo) || temFechamentoInfNfse(RemoverPrefixosDesnecessarios(aArquivo));
 }
 
 QString TNFSeRClass::NormatizarItemListaServico(const QString& Codigo) {

@@ -51,6 +51,9 @@ public:
     // error of that second parse is the one raised). The text that parsed is
     // left in ATexto.
     static void Parsear(TXmlDocument& ADocumento, QString& ATexto);
+    // The same of a text's bytes, one byte per character, which reach the
+    // parser as they are; the text is made of them only for the fall-back.
+    static void Parsear(TXmlDocument& ADocumento, const QByteArray& ABytes);
     // The entity decoding of the fall-back above.
     static QString NormatizarXml(const QString& AXml);
     // True when the text holds the closing tag of InfNfse (prefixes

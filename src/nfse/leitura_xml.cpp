@@ -419,6 +419,19 @@ QString SemPreambulo(const QString& aXML) {
     return i == 0 ? aXML : aXML.mid(i);
 }
 
+QByteArray SemPreambulo(const QByteArray& aXML) {
+    qsizetype i = 0;
+    for (;;) {
+        if (i < aXML.size() && (aXML.at(i) == ' ' || aXML.at(i) == '\t' || aXML.at(i) == '\r' || aXML.at(i) == '\n'))
+            ++i;
+        else if (QByteArrayView(aXML).sliced(i).startsWith("\xEF\xBB\xBF"))
+            i += 3;
+        else
+            break;
+    }
+    return i == 0 ? aXML : aXML.mid(i);
+}
+
 QString RemoverIdentacao(const QString& aXML) {
     QString r = aXML;
     QString anterior;

@@ -9,6 +9,7 @@
 #include "nfse/xml_documento.h"
 #include "platform/datetime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -91,6 +92,9 @@ QString RemoverIdentacao(const QString& aXML);
 // the parser refuses before the XML declaration). The mark is taken both as
 // its three bytes widened one character each and as the character U+FEFF.
 QString SemPreambulo(const QString& aXML);
+// The same of a file's bytes, one character each: the blanks and the marks'
+// three bytes before the first markup.
+QByteArray SemPreambulo(const QByteArray& aXML);
 QString XmlToStr(const QString& aXML);
 QString StrToXml(const QString& aXML);
 QString IncluirCDATA(const QString& aXML);

@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace nfse {
 
@@ -172,6 +173,39 @@ private:
 QString bufferTexto(xmlBufferPtr buf) {
     return platform::fromWin1252(
         QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf)));
+}
+
+// The document's text with the save options, one character per byte of
+// its UTF-8 form.
+// Writes the document through the context (none: it could not be made) and
+// closes it; a failure raises.
+void salvaDocumento(xmlSaveCtxtPtr salvar, xmlDocPtr doc) {
+    long escrito = -1;
+    int fechado = -1;
+    if (salvar) {
+        escrito = xmlSaveDoc(salvar, doc);
+        fechado = xmlSaveClose(salvar);
+    }
+    if (escrito < 0 || fechado < 0)
+        throw EXmlException(mensagemGlobal());
+}
+
+QString textoDoDocumento(xmlDocPtr doc, int opcoes) {
+    Silencio silencio;
+    BufferPtr buf(xmlBufferCreate());
+    salvaDocumento(xmlSaveToBuffer(buf.get(), "UTF-8", opcoes), doc);
+    return bufferTexto(buf.get());
+}
+
+// A new document whose root is a copy of the element, everything under it
+// included, with the declarations it uses from the element's ancestors.
+DocPtr copiaDoElemento(const xmlNode* elemento) {
+    DocPtr novo(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNodePtr copia = novo ? xmlDocCopyNode(const_cast<xmlNodePtr>(elemento), novo.get(), 1) : nullptr;
+    if (!copia)
+        throw EXmlException(mensagemGlobal());
+    xmlDocSetRootElement(novo.get(), copia);
+    return novo;
 }
 
 // Drops references to a declaration that goes away from the subtree.
@@ -476,6 +510,8 @@ TXmlNode::~TXmlNode() {
     FNamespaceEnumerator.reset();
     FAttributeList.reset();
     FNamespaceList.reset();
+    if (FXmlDoc && FXmlDoc->FLiberando)
+        return;
     xmlUnlinkNode(FXmlNode);
     xmlFreeNode(FXmlNode);
 }
@@ -642,6 +678,9 @@ TXmlDocument::TXmlDocument(const QString& AName, const QString& ANamespace, cons
 }
 
 TXmlDocument::~TXmlDocument() {
+    // The wrappers mirror the tree under the root: every element goes with
+    // the document, freed at once.
+    FLiberando = true;
     xmlRootElement.reset();
     xmlFreeDoc(xmlDocInternal);
 }
@@ -672,9 +711,13 @@ void TXmlDocument::Carregar(_xmlDoc* novo, const QString& erro) {
 }
 
 void TXmlDocument::LoadFromXml(const QString& AXmlDocument) {
+    LoadFromBytes(platform::toWin1252(AXmlDocument));
+}
+
+void TXmlDocument::LoadFromBytes(const QByteArray& ABytes) {
     Silencio silencio;
     Leitura leitura;
-    DocPtr novo = leitura.memoria(platform::toWin1252(AXmlDocument));
+    DocPtr novo = leitura.memoria(ABytes);
     const QString erro = leitura.mensagem();
     Carregar(novo.release(), erro);
 }
@@ -693,11 +736,7 @@ void TXmlDocument::LoadFromStream(QIODevice& AStream) {
 
 void TXmlDocument::CopiarElemento(const TXmlNode& AElemento) {
     Silencio silencio;
-    DocPtr novo(xmlNewDoc(BAD_CAST "1.0"));
-    xmlNodePtr copia = novo ? xmlDocCopyNode(AElemento.xmlNode(), novo.get(), 1) : nullptr;
-    if (!copia)
-        throw EXmlException(mensagemGlobal());
-    xmlDocSetRootElement(novo.get(), copia);
+    DocPtr novo = copiaDoElemento(AElemento.xmlNode());
     Carregar(novo.release(), mensagemGlobal());
 }
 
@@ -715,35 +754,83 @@ std::unique_ptr<TXmlNode> TXmlDocument::CreateElement(const QString& AName, cons
 }
 
 QString TXmlDocument::Xml() const {
-    Silencio silencio;
-    BufferPtr buf(xmlBufferCreate());
-    xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf.get(), "UTF-8", FSaveOptions);
-    long escrito = -1;
-    int fechado = -1;
-    if (salvar) {
-        escrito = xmlSaveDoc(salvar, xmlDocInternal);
-        fechado = xmlSaveClose(salvar);
-    }
-    if (escrito < 0 || fechado < 0)
-        throw EXmlException(mensagemGlobal());
-    return bufferTexto(buf.get());
+    return textoDoDocumento(xmlDocInternal, FSaveOptions);
 }
 
 void TXmlDocument::SaveToFile(const QString& AFilename) const {
     Silencio silencio;
-    xmlSaveCtxtPtr salvar = xmlSaveToFilename(QFile::encodeName(AFilename).constData(), "UTF-8", FSaveOptions);
-    long escrito = -1;
-    int fechado = -1;
-    if (salvar) {
-        escrito = xmlSaveDoc(salvar, xmlDocInternal);
-        fechado = xmlSaveClose(salvar);
-    }
-    if (escrito < 0 || fechado < 0)
-        throw EXmlException(mensagemGlobal());
+    salvaDocumento(xmlSaveToFilename(QFile::encodeName(AFilename).constData(), "UTF-8", FSaveOptions), xmlDocInternal);
 }
 
 void TXmlDocument::SaveToStream(QIODevice& AStream) const {
     AStream.write(platform::toWin1252(Xml()));
+}
+
+TCopiaXml::TCopiaXml(const TXmlNode& AElemento) : FOriginal(AElemento.xmlNode()) {
+    // The root of a document without a document type declares every
+    // namespace it uses: its text is the copy's, written from it.
+    const xmlDoc* doc = FOriginal->doc;
+    if (doc && FOriginal->parent == reinterpret_cast<const xmlNode*>(doc) && !doc->intSubset && !doc->extSubset)
+        return;
+    Silencio silencio;
+    FCopia = copiaDoElemento(FOriginal).release();
+}
+
+TCopiaXml::~TCopiaXml() {
+    xmlFreeDoc(FCopia);
+}
+
+QString TCopiaXml::Name(const TXmlNode& ADescendente) const {
+    // The copy holds every node of the original in the same order: the
+    // element is found in it by its places among its siblings.
+    std::vector<int> lugares;
+    for (const xmlNode* n = ADescendente.xmlNode(); n != FOriginal; n = n->parent) {
+        if (!n->parent)
+            return {};
+        int lugar = 0;
+        for (const xmlNode* irmao = n->parent->children; irmao != n; irmao = irmao->next)
+            ++lugar;
+        lugares.push_back(lugar);
+    }
+    const xmlNode* no = FCopia ? xmlDocGetRootElement(FCopia) : FOriginal;
+    for (auto lugar = lugares.rbegin(); lugar != lugares.rend() && no; ++lugar) {
+        no = no->children;
+        for (int i = 0; i < *lugar && no; ++i)
+            no = no->next;
+    }
+    if (!no)
+        return {};
+    const QString local = deUtf8(no->name);
+    if (no->ns && no->ns->prefix)
+        return deUtf8(no->ns->prefix) + QLatin1Char(':') + local;
+    return local;
+}
+
+QString TCopiaXml::Xml() const {
+    if (FCopia)
+        return textoDoDocumento(FCopia, xmlSaveAsXml);
+    // As the copy's document is written: the declaration, the element, a
+    // line end; while it is written the document declares the encoding of
+    // the text, so attribute values keep their characters, as in the copy.
+    Silencio silencio;
+    xmlDocPtr doc = FOriginal->doc;
+    BufferPtr buf(xmlBufferCreate());
+    xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf.get(), "UTF-8", xmlSaveAsXml);
+    long escrito = -1;
+    int fechado = -1;
+    if (salvar) {
+        const xmlChar* codificacao = doc->encoding;
+        doc->encoding = BAD_CAST "UTF-8";
+        escrito = xmlSaveTree(salvar, const_cast<xmlNodePtr>(FOriginal));
+        doc->encoding = codificacao;
+        fechado = xmlSaveClose(salvar);
+    }
+    if (escrito < 0 || fechado < 0)
+        throw EXmlException(mensagemGlobal());
+    QByteArray texto = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    texto.append(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+    texto.append('\n');
+    return platform::fromWin1252(texto);
 }
 
 } // namespace nfse

@@ -253,6 +253,8 @@ public:
 
     // A failed load raises EXmlException and keeps the previous content.
     void LoadFromXml(const QString& AXmlDocument);
+    // The bytes of such a text (one byte per character), as they are.
+    void LoadFromBytes(const QByteArray& ABytes);
     void LoadFromFile(const QString& AFilename);
     void LoadFromStream(QIODevice& AStream);
     // Replaces the content with a copy of an element of another document
@@ -271,11 +273,37 @@ public:
     _xmlDoc* xmlDoc() const { return xmlDocInternal; }
 
 private:
+    friend class TXmlNode;
     void Carregar(_xmlDoc* novo, const QString& erro);
 
     _xmlDoc* xmlDocInternal = nullptr;
     std::unique_ptr<TXmlNode> xmlRootElement;
     int FSaveOptions = xmlSaveFormat + xmlSaveAsXml;
+    // While the document goes: its wrappers leave their elements to the one
+    // free of the whole tree.
+    bool FLiberando = false;
+};
+
+// A copy of an element alone, as TXmlDocument::CopiarElemento makes it, held
+// without wrappers: for the text of the copy (as TXmlDocument::Xml gives it
+// with xmlSaveAsXml) when nothing in it is to change. The root of a
+// document without a document type is not copied: its text is the same.
+class TCopiaXml {
+public:
+    // Raises EXmlException when the copy cannot be made.
+    explicit TCopiaXml(const TXmlNode& AElemento);
+    ~TCopiaXml();
+    TCopiaXml(const TCopiaXml&) = delete;
+    TCopiaXml& operator=(const TCopiaXml&) = delete;
+
+    // The qualified name the copy gives an element of the original: the
+    // copied element itself or one under it (empty for any other).
+    QString Name(const TXmlNode& ADescendente) const;
+    QString Xml() const;
+
+private:
+    const _xmlNode* FOriginal;
+    _xmlDoc* FCopia = nullptr;
 };
 
 } // namespace nfse

@@ -469,6 +469,47 @@ TEST(XmlDocumento, CopiaDeElementoComOsNamespacesQueUsa) {
     EXPECT_EQ(semNamespace.Root()->NamespaceURI(), QString());
 }
 
+// The copy held without wrappers gives the same text, and names an element
+// under the copied one as the copy does: by the declarations of the copy,
+// where the ancestors' default namespace and prefixes are declared again.
+TEST(XmlDocumento, CopiaSemInvolucrosComOMesmoTexto) {
+    TXmlDocument d;
+    d.LoadFromXml(bytes("<r xmlns=\"urn:a\" xmlns:x=\"urn:x\"><lista><!-- c --><e x:t=\"\xC3\xA9\">texto <x:f>\xC3\xA9"
+                        "</x:f><![CDATA[<y>]]></e></lista></r>"));
+    const TXmlNode* e = d.Root()->Childrens()->Items(0)->Childrens()->Items(0);
+    const TCopiaXml copia(*e);
+    EXPECT_EQ(platform::toWin1252(copia.Xml()),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<e xmlns=\"urn:a\" xmlns:x=\"urn:x\" x:t=\"\xC3\xA9\">texto <x:f>\xC3\xA9</x:f>"
+                         "<![CDATA[<y>]]></e>\n"));
+    EXPECT_EQ(copia.Name(*e), QStringLiteral("e"));
+    EXPECT_EQ(copia.Name(*e->Childrens()->Items(0)), QStringLiteral("x:f"));
+    EXPECT_EQ(copia.Name(*d.Root()), QString());
+}
+
+// The root of a document is written as its copy is, whatever the document's
+// declaration (an encoding, none, standalone), what lies around the root
+// and the characters of its attributes and texts.
+TEST(XmlDocumento, RaizEscritaComoASuaCopia) {
+    const char* textos[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r xmlns=\"urn:a\" xmlns:x=\"urn:x\" x:t=\"\xC3\xA9 &amp; &lt;\">"
+        "<!-- c --><x:f a=\"&#10;\">\xC3\xA9 &amp;&#13;</x:f><![CDATA[<y>]]><?pi d?></r>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r t=\"\xE9\">\xE9</r>",
+        "<r t=\"\xC3\xA9\" xml:lang=\"pt\"><f/></r>",
+        "<?xml version=\"1.0\" standalone=\"yes\"?><!-- antes --><?pi a?><p:r xmlns:p=\"urn:p\" p:a=\"1\"><p:f>"
+        "\xC3\xA9</p:f></p:r><!-- depois -->",
+    };
+    for (const char* texto : textos) {
+        TXmlDocument d;
+        d.LoadFromBytes(QByteArray(texto));
+        TXmlDocument copia;
+        copia.SetSaveOptions(xmlSaveAsXml);
+        copia.CopiarElemento(*d.Root());
+        EXPECT_EQ(TCopiaXml(*d.Root()).Xml(), copia.Xml()) << texto;
+        EXPECT_EQ(TCopiaXml(*d.Root()).Name(*d.Root()), copia.Root()->Name()) << texto;
+    }
+}
+
 } // namespace
 
 namespace {
