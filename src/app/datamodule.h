@@ -98,7 +98,10 @@ public:
     void BUSCAR_DADOS_LOJA_COMPLETO();
     // Writes the company and accountant data into the store's sped_empresa
     // row (found by LOJAQUORIX, appended when missing), leaving the settings
-    // columns untouched; shows the accountant warning when the name is empty.
+    // columns untouched; a row that holds them already is not written. It
+    // ends the open transaction (the store's reads) before it writes, so the
+    // write runs in a transaction of its own. Shows the accountant warning
+    // when the name is empty.
     void AtualizadadosEmpresa();
     void LimpaDadosLoja();
     // The company, accountant and SPED settings fields of the back office's
@@ -134,6 +137,8 @@ public:
 private:
     QSqlQuery abreEmpresa(int codLoja);
     static void leConfiguracao(QSqlQuery& empresa, TDadosLoja& dados);
+    // The accountant warning, when the store has no accountant's name.
+    void avisaContador() const;
 };
 
 // The data module of the run; set by the start-up (and by tests).
