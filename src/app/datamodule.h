@@ -94,7 +94,9 @@ public:
     // AtualizadadosEmpresa. An upgrade that cannot be made, or a database of
     // a newer version (whose every command is refused), is shown in a box
     // (the store is loaded all the same, and the next choice of a store or
-    // import tries again); a lost connection is thrown.
+    // import tries again); a lost connection is thrown. The version and the
+    // store's rows are read in one transaction (the caller's, when one is
+    // open), which ends before anything is written.
     void BUSCAR_DADOS_LOJA_COMPLETO();
     // Writes the company and accountant data into the store's sped_empresa
     // row (found by LOJAQUORIX, appended when missing), leaving the settings
