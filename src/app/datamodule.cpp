@@ -3,11 +3,13 @@
 #include "imports/esquema.h"
 #include "platform/errors.h"
 #include "platform/strings.h"
+#include "platform/transacao.h"
 #include "platform/ui.h"
 #include "registers/empresa.h"
 
 #include <QHash>
 #include <QSqlRecord>
+#include <optional>
 
 namespace app {
 
@@ -59,6 +61,25 @@ QString MotivoBancoPadrao(const QString& erro, const TConfiguracao& config) {
                              "servidor/porta:caminho no servidor).")
                   .arg(config.BancoPadrao, arquivo);
     return frase + QStringLiteral("\n\n") + erro;
+}
+
+// Whether a column read as `lido` already holds what binding `valor` stores:
+// a null value (an invalid one, a null of a type, a null text) stores NULL;
+// a text, exactly that text; a whole number, that number. Anything else is
+// taken as different, and written.
+bool guardaOValor(const QVariant& lido, const QVariant& valor) {
+    const bool nulo =
+        !valor.isValid() || valor.isNull() || (valor.typeId() == QMetaType::QString && valor.toString().isNull());
+    if (nulo || lido.isNull())
+        return nulo && lido.isNull();
+    if (valor.typeId() == QMetaType::QString)
+        return lido.typeId() == QMetaType::QString && lido.toString() == valor.toString();
+    if (valor.typeId() == QMetaType::Int) {
+        bool ok = false;
+        const qlonglong n = lido.toLongLong(&ok);
+        return ok && n == valor.toLongLong();
+    }
+    return false;
 }
 
 } // namespace
@@ -126,25 +147,38 @@ void TDM::LeConfiguracaoSped() {
 }
 
 void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
+    // The store's reads run in one transaction, not each statement in one of
+    // its own (each a synchronous write of the embedded engine); one the
+    // caller opened (the start-up's, with the store list) serves as it is.
+    // Whatever writes (the upgrade's steps, the company row) runs after it
+    // ends, each statement in a transaction of its own as before, so what
+    // another station committed in the meantime is what it changes.
+    std::optional<platform::TTransacao> leitura;
+    if (!conecta.InTransaction())
+        leitura.emplace(conecta);
     // Every command works on the chosen store: the tables it needs are there
-    // before any of them runs.
-    try {
-        // A database of a newer version is said at once, in words of its own.
-        importacao::ConfereVersaoDoBanco(conecta.database(),
-                                         QStringLiteral("as importações, as gerações e os saldos ficam recusados "
-                                                        "nesta estação"));
-        importacao::AtualizaEsquema(
-            conecta.database(), importacao::kEsperaAtualizacaoSegundos,
-            {QStringLiteral("o banco continua na versão anterior, e os arquivos SPED não podem ser gerados até que "
-                            "seja atualizado"),
-             QStringLiteral("abra o programa")});
-    } catch (const importacao::EAtualizacaoDoBanco& e) {
-        platform::ShowMessage(e.message());
+    // before any of them runs. A database at the program's version is only
+    // read, once.
+    if (importacao::VersaoDoEsquema(conecta.database()) != importacao::kVersaoEsquema) {
+        conecta.Commit();
+        try {
+            // A database of a newer version is said at once, in words of its own.
+            importacao::ConfereVersaoDoBanco(conecta.database(),
+                                             QStringLiteral("as importações, as gerações e os saldos ficam recusados "
+                                                            "nesta estação"));
+            importacao::AtualizaEsquema(
+                conecta.database(), importacao::kEsperaAtualizacaoSegundos,
+                {QStringLiteral("o banco continua na versão anterior, e os arquivos SPED não podem ser gerados até "
+                                "que seja atualizado"),
+                 QStringLiteral("abra o programa")});
+        } catch (const importacao::EAtualizacaoDoBanco& e) {
+            platform::ShowMessage(e.message());
+        }
     }
     LimpaDadosLoja();
     static_cast<TDadosLoja&>(*this) = LeDadosLoja(COD_LOJA);
 
-    AtualizadadosEmpresa();
+    AtualizadadosEmpresa(); // ends the reading transaction
     Qry1 = QSqlQuery();
 }
 
@@ -212,9 +246,6 @@ void TDM::AtualizadadosEmpresa() {
         codMunContabil = n;
     }
 
-    const QVariant existente = conecta.ExecSQLScalar(
-        QStringLiteral("SELECT CODLOJA FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"), {LOJAQUORIX});
-
     // The company and accountant columns (the ones the company window shows
     // and never writes); the settings columns are the company register's and
     // stay as they are.
@@ -253,9 +284,31 @@ void TDM::AtualizadadosEmpresa() {
         valores << daRetaguarda.value(c);
     }
 
+    // The rows of the store as they are: when each holds what would be
+    // written, nothing is written.
+    bool existente = false;
+    bool igual = true;
+    {
+        QSqlQuery atual = conecta.OpenQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                                                QStringLiteral(" FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"),
+                                            {{QStringLiteral("LOJAQUORIX"), LOJAQUORIX}});
+        while (atual.next()) {
+            existente = true;
+            for (int i = 0; igual && i < valores.size(); ++i)
+                igual = guardaOValor(atual.value(i), valores.at(i));
+        }
+    }
+    // The reading transaction (the store's load) ends before the write, which
+    // runs in a transaction of its own.
+    conecta.Commit();
+    if (existente && igual) {
+        avisaContador();
+        return;
+    }
+
     QString sql;
     QVariantList binds = valores;
-    if (existente.isValid()) {
+    if (existente) {
         QStringList sets;
         for (const QString& c : colunas)
             sets << c + QStringLiteral(" = :") + c;
@@ -271,8 +324,11 @@ void TDM::AtualizadadosEmpresa() {
     }
     conecta.ExecSQL(sql, binds);
     conecta.Commit();
+    avisaContador();
+}
 
-    if (Trim(RAZAO_SOCIAL_CONTABIL_COMPLETO).isEmpty())
+void TDM::avisaContador() const {
+    if (platform::Trim(RAZAO_SOCIAL_CONTABIL_COMPLETO).isEmpty())
         platform::ShowMessage(
             QStringLiteral("Atenção...você precisa informar os dados do contador no Quorix Retaguarda"));
 }

@@ -94,11 +94,16 @@ public:
     // AtualizadadosEmpresa. An upgrade that cannot be made, or a database of
     // a newer version (whose every command is refused), is shown in a box
     // (the store is loaded all the same, and the next choice of a store or
-    // import tries again); a lost connection is thrown.
+    // import tries again); a lost connection is thrown. The version and the
+    // store's rows are read in one transaction (the caller's, when one is
+    // open), which ends before anything is written.
     void BUSCAR_DADOS_LOJA_COMPLETO();
     // Writes the company and accountant data into the store's sped_empresa
     // row (found by LOJAQUORIX, appended when missing), leaving the settings
-    // columns untouched; shows the accountant warning when the name is empty.
+    // columns untouched; a row that holds them already is not written. It
+    // ends the open transaction (the store's reads) before it writes, so the
+    // write runs in a transaction of its own. Shows the accountant warning
+    // when the name is empty.
     void AtualizadadosEmpresa();
     void LimpaDadosLoja();
     // The company, accountant and SPED settings fields of the back office's
@@ -134,6 +139,8 @@ public:
 private:
     QSqlQuery abreEmpresa(int codLoja);
     static void leConfiguracao(QSqlQuery& empresa, TDadosLoja& dados);
+    // The accountant warning, when the store has no accountant's name.
+    void avisaContador() const;
 };
 
 // The data module of the run; set by the start-up (and by tests).

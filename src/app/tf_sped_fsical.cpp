@@ -9,6 +9,7 @@
 #include "periodo.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "platform/transacao.h"
 #include "platform/ui.h"
 #include "registers/saldos.h"
 #include "sped/efd/efdblocos.h"
@@ -290,8 +291,14 @@ void TF_sped_fsical::FormCreate() {
         DefinePeriodoPadrao();
         ConectaBancoRetaguarda();
         LeConfiguracaoNFe();
-        SelecionaEmpresa();
-        CbEmpresaChange(this);
+        {
+            // The store list and the chosen store's reads in one transaction,
+            // which the store's load ends before it writes.
+            platform::TTransacao leitura(DM->conecta);
+            SelecionaEmpresa();
+            CbEmpresaChange(this);
+            leitura.Commit();
+        }
         MostraCnpj();
         AplicaPadroesDaLoja();
         cxData_Inventario->setFocus();

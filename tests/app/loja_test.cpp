@@ -2,6 +2,7 @@
 
 #include "app/lojas.h"
 #include "platform/errors.h"
+#include "platform/transacao.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -161,4 +162,31 @@ TEST_F(LojaTest, CodigoDeMunicipioDoContadorInvalidoNaoGrava) {
     d.LOJAQUORIX = QStringLiteral("001");
     EXPECT_THROW(d.BUSCAR_DADOS_LOJA_COMPLETO(), platform::EConvertError);
     EXPECT_EQ(banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_empresa")).toInt(), 0);
+}
+
+// Two stations: while this one starts (its reads in one transaction, as the
+// main window's start-up takes them), the other saves the store's company row.
+// This station's load raises no error, keeps what the other saved, and still
+// writes the back office's new company data over the row.
+TEST_F(LojaTest, OutraEstacaoGravaAEmpresaDuranteOInicio) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    TDM& d = abreDM();
+    const TEscolhaLoja um = EscolheLoja({QStringLiteral("001 - Loja Um")}, QStringLiteral("001 - Loja Um"), QString());
+    AplicaLoja(d, um);
+    banco->exec(QStringLiteral("UPDATE loja SET Razao = 'Razão Nova' WHERE CdLoja = '001'"));
+    {
+        platform::TTransacao leitura(d.conecta);
+        EXPECT_EQ(ListaLojas(d), QStringList{QStringLiteral("001 - Razão Nova")});
+        banco->exec(QStringLiteral("UPDATE sped_empresa SET TRIBUTACAO = 1, CODIGO_RECEITA_REGISTRO_E116 = '1234' "
+                                   "WHERE CODLOJA = 1"));
+        EXPECT_NO_THROW(AplicaLoja(d, um));
+        leitura.Commit();
+    }
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT TRIBUTACAO FROM sped_empresa WHERE CODLOJA = 1")).toInt(), 1);
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT CODIGO_RECEITA_REGISTRO_E116 FROM sped_empresa")).toString(),
+              QStringLiteral("1234"));
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT NOMERAZAOSOCIAL FROM sped_empresa")).toString(),
+              QStringLiteral("Razão Nova"));
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_empresa")).toInt(), 1);
 }
