@@ -28,18 +28,24 @@ constexpr double kEsperaMinimaNs = 20'000;
 constexpr double kEsperaSemMedidaNs = 1'000'000;
 // The rows a thread found behind the walk first waits to be handed rows again.
 constexpr std::size_t kPausaMinima = 16;
-// Over so many rows handed to them, the threads ran beside the walk when the
-// process used this much more processor time than the walk took (a thread
-// that only takes turns with the walk on one core adds none); else no rows
-// are handed to them for the next 256 rows at least.
+// Over so many rows handed to them, the threads ran beside the walk when
+// the walk's processor time and theirs on their readings came to this much
+// more than the walk's own time: its processor time and its waits for rows
+// the threads were reading (threads that read nothing add nothing, and one
+// that the walk waits for adds to its time). Each thread's time is its own
+// clock's: the process's clock counts the time of threads still running
+// only every few milliseconds, about as long as the walk takes over these
+// rows; and the wall clock also counts the walk's turns lost to other
+// programs, which it loses with or without threads. Else no rows are handed
+// to them for the next 256 rows at least.
 constexpr std::size_t kLinhasDaMedida = 64;
 constexpr double kParaleloMinimo = 1.2;
 constexpr std::size_t kPausaSemFiosMinima = 256;
 
-// The processor time of the whole process, in ms.
-double CpuDoProcesso() {
+// The processor time of the calling thread, in ms.
+double CpuDaThread() {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -143,8 +149,11 @@ void TLinhasAdiante::trabalha(int fio) {
         passadas.swap(f.passadas);
         trava.unlock();
         passadas.clear();
+        const double cpu = CpuDaThread();
         TLeituras l = le(*linha, leitor);
+        const double cpuDaLeitura = CpuDaThread() - cpu;
         trava.lock();
+        m_cpuDosFios += cpuDaLeitura;
         if (!linha->daCaminhada) {
             linha->leituras = std::move(l);
             linha->doFio = true;
@@ -238,18 +247,24 @@ bool TLinhasAdiante::Proxima() {
 void TLinhasAdiante::mede() {
     if (m_threads.empty() || m_passadas < m_comFios)
         return;
-    const auto agora = std::chrono::steady_clock::now();
     if (!m_medindo) {
         m_medindo = true;
         m_inicioDaMedida = m_passadas;
-        m_relogio = agora;
-        m_cpu = CpuDoProcesso();
+        m_esperaMs = 0;
+        m_cpuDaCaminhada = CpuDaThread();
+        const std::lock_guard<std::mutex> trava(m_mutex);
+        m_cpuDosFios = 0;
         return;
     }
     if (m_passadas - m_inicioDaMedida < kLinhasDaMedida)
         return;
-    const double ms = std::chrono::duration<double, std::milli>(agora - m_relogio).count();
-    const double cpu = CpuDoProcesso() - m_cpu;
+    const double caminhada = CpuDaThread() - m_cpuDaCaminhada;
+    const double ms = caminhada + m_esperaMs;
+    double cpu = caminhada;
+    {
+        const std::lock_guard<std::mutex> trava(m_mutex);
+        cpu += m_cpuDosFios;
+    }
     m_medindo = false;
     if (ms > 0 && cpu < kParaleloMinimo * ms) {
         m_comFios = m_passadas + m_pausaSemFios;
@@ -285,7 +300,11 @@ TLinhasAdiante::TLinha& TLinhasAdiante::lida() {
             const double espera = m_nsPorByte == 0
                                       ? kEsperaSemMedidaNs
                                       : std::max(kEsperaMinimaNs, 2 * m_nsPorByte * static_cast<double>(linha.bytes));
-            if (!m_lida.wait_for(trava, std::chrono::duration<double, std::nano>(espera), [&] { return linha.lida; })) {
+            const auto inicio = std::chrono::steady_clock::now();
+            const bool aTempo =
+                m_lida.wait_for(trava, std::chrono::duration<double, std::nano>(espera), [&] { return linha.lida; });
+            m_esperaMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+            if (!aTempo) {
                 // That thread is not ahead of the walk: the walk reads the
                 // row itself, and hands it no rows for a while.
                 linha.daCaminhada = true;
