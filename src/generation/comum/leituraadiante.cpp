@@ -30,14 +30,12 @@ constexpr double kEsperaSemMedidaNs = 1'000'000;
 constexpr std::size_t kPausaMinima = 16;
 // Over so many rows handed to them, the threads ran beside the walk when
 // the walk's processor time and theirs on their readings came to this much
-// more than the walk's own time: its processor time and its waits for rows
-// the threads were reading (threads that read nothing add nothing, and one
-// that the walk waits for adds to its time). Each thread's time is its own
-// clock's: the process's clock counts the time of threads still running
-// only every few milliseconds, about as long as the walk takes over these
-// rows; and the wall clock also counts the walk's turns lost to other
-// programs, which it loses with or without threads. Else no rows are handed
-// to them for the next 256 rows at least.
+// more than the walk took (a thread that only takes turns with the walk on
+// one core adds none); else no rows are handed to them for the next 256 rows
+// at least. Each thread's time is its own clock's: the process's clock counts
+// the time of threads still running only every few milliseconds, about as
+// long as the walk takes over these rows, so that it missed their readings
+// and turned the threads off on machines where they paid.
 constexpr std::size_t kLinhasDaMedida = 64;
 constexpr double kParaleloMinimo = 1.2;
 constexpr std::size_t kPausaSemFiosMinima = 256;
@@ -247,10 +245,11 @@ bool TLinhasAdiante::Proxima() {
 void TLinhasAdiante::mede() {
     if (m_threads.empty() || m_passadas < m_comFios)
         return;
+    const auto agora = std::chrono::steady_clock::now();
     if (!m_medindo) {
         m_medindo = true;
         m_inicioDaMedida = m_passadas;
-        m_esperaMs = 0;
+        m_relogio = agora;
         m_cpuDaCaminhada = CpuDaThread();
         const std::lock_guard<std::mutex> trava(m_mutex);
         m_cpuDosFios = 0;
@@ -258,9 +257,8 @@ void TLinhasAdiante::mede() {
     }
     if (m_passadas - m_inicioDaMedida < kLinhasDaMedida)
         return;
-    const double caminhada = CpuDaThread() - m_cpuDaCaminhada;
-    const double ms = caminhada + m_esperaMs;
-    double cpu = caminhada;
+    const double ms = std::chrono::duration<double, std::milli>(agora - m_relogio).count();
+    double cpu = CpuDaThread() - m_cpuDaCaminhada;
     {
         const std::lock_guard<std::mutex> trava(m_mutex);
         cpu += m_cpuDosFios;
@@ -300,11 +298,7 @@ TLinhasAdiante::TLinha& TLinhasAdiante::lida() {
             const double espera = m_nsPorByte == 0
                                       ? kEsperaSemMedidaNs
                                       : std::max(kEsperaMinimaNs, 2 * m_nsPorByte * static_cast<double>(linha.bytes));
-            const auto inicio = std::chrono::steady_clock::now();
-            const bool aTempo =
-                m_lida.wait_for(trava, std::chrono::duration<double, std::nano>(espera), [&] { return linha.lida; });
-            m_esperaMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
-            if (!aTempo) {
+            if (!m_lida.wait_for(trava, std::chrono::duration<double, std::nano>(espera), [&] { return linha.lida; })) {
                 // That thread is not ahead of the walk: the walk reads the
                 // row itself, and hands it no rows for a while.
                 linha.daCaminhada = true;

@@ -12,11 +12,10 @@
 // long as reading it would take the walk; past that the thread is not ahead
 // of the walk (the machine's cores are busy): the walk reads the row itself
 // and hands that thread no rows for a while. And every so many rows the walk
-// checks that the threads' readings took more processor time than the walk
-// spent waiting for them: threads that read little beside the walk (the
-// cores busy) are handed no rows for a while, so that threads which do not
-// help the walk do not slow it either. The walk's turns lost to other
-// programs count against neither: they are lost with or without threads.
+// checks that the processor time of its own thread and of the other
+// threads' readings came to more than the walk took: threads that only take turns with the walk on
+// the same core (the others busy) are handed no rows for a while, so that
+// threads which do not help the walk do not slow it either.
 
 #include "nfe/notasfiscais.h"
 
@@ -142,8 +141,8 @@ private:
     std::size_t m_pausaSemFios;
     bool m_medindo = false;
     std::size_t m_inicioDaMedida = 0;
+    std::chrono::steady_clock::time_point m_relogio;
     double m_cpuDaCaminhada = 0; // the walk's thread's, in ms
-    double m_esperaMs = 0;       // the walk's waits for the threads' rows
     int m_colunas = -1;
     bool m_fim = false;
     // the rows fetched and not yet passed, the current one first
