@@ -28,18 +28,22 @@ constexpr double kEsperaMinimaNs = 20'000;
 constexpr double kEsperaSemMedidaNs = 1'000'000;
 // The rows a thread found behind the walk first waits to be handed rows again.
 constexpr std::size_t kPausaMinima = 16;
-// Over so many rows handed to them, the threads ran beside the walk when the
-// process used this much more processor time than the walk took (a thread
-// that only takes turns with the walk on one core adds none); else no rows
-// are handed to them for the next 256 rows at least.
+// Over so many rows handed to them, the threads ran beside the walk when
+// the walk's processor time and theirs on their readings came to this much
+// more than the walk took (a thread that only takes turns with the walk on
+// one core adds none); else no rows are handed to them for the next 256 rows
+// at least. Each thread's time is its own clock's: the process's clock counts
+// the time of threads still running only every few milliseconds, about as
+// long as the walk takes over these rows, so that it missed their readings
+// and turned the threads off on machines where they paid.
 constexpr std::size_t kLinhasDaMedida = 64;
 constexpr double kParaleloMinimo = 1.2;
 constexpr std::size_t kPausaSemFiosMinima = 256;
 
-// The processor time of the whole process, in ms.
-double CpuDoProcesso() {
+// The processor time of the calling thread, in ms.
+double CpuDaThread() {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -143,8 +147,11 @@ void TLinhasAdiante::trabalha(int fio) {
         passadas.swap(f.passadas);
         trava.unlock();
         passadas.clear();
+        const double cpu = CpuDaThread();
         TLeituras l = le(*linha, leitor);
+        const double cpuDaLeitura = CpuDaThread() - cpu;
         trava.lock();
+        m_cpuDosFios += cpuDaLeitura;
         if (!linha->daCaminhada) {
             linha->leituras = std::move(l);
             linha->doFio = true;
@@ -243,13 +250,19 @@ void TLinhasAdiante::mede() {
         m_medindo = true;
         m_inicioDaMedida = m_passadas;
         m_relogio = agora;
-        m_cpu = CpuDoProcesso();
+        m_cpuDaCaminhada = CpuDaThread();
+        const std::lock_guard<std::mutex> trava(m_mutex);
+        m_cpuDosFios = 0;
         return;
     }
     if (m_passadas - m_inicioDaMedida < kLinhasDaMedida)
         return;
     const double ms = std::chrono::duration<double, std::milli>(agora - m_relogio).count();
-    const double cpu = CpuDoProcesso() - m_cpu;
+    double cpu = CpuDaThread() - m_cpuDaCaminhada;
+    {
+        const std::lock_guard<std::mutex> trava(m_mutex);
+        cpu += m_cpuDosFios;
+    }
     m_medindo = false;
     if (ms > 0 && cpu < kParaleloMinimo * ms) {
         m_comFios = m_passadas + m_pausaSemFios;

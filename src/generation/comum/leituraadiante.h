@@ -12,10 +12,10 @@
 // long as reading it would take the walk; past that the thread is not ahead
 // of the walk (the machine's cores are busy): the walk reads the row itself
 // and hands that thread no rows for a while. And every so many rows the walk
-// checks that the process's threads together ran for longer than the walk
-// took: threads that only take turns with the walk on the same core (the
-// others busy) are handed no rows for a while, so that threads which do not
-// help the walk do not slow it either.
+// checks that the processor time of its own thread and of the other
+// threads' readings came to more than the walk took: threads that only take turns with the walk on
+// the same core (the others busy) are handed no rows for a while, so that
+// threads which do not help the walk do not slow it either.
 
 #include "nfe/notasfiscais.h"
 
@@ -142,7 +142,7 @@ private:
     bool m_medindo = false;
     std::size_t m_inicioDaMedida = 0;
     std::chrono::steady_clock::time_point m_relogio;
-    double m_cpu = 0; // the process's, in ms
+    double m_cpuDaCaminhada = 0; // the walk's thread's, in ms
     int m_colunas = -1;
     bool m_fim = false;
     // the rows fetched and not yet passed, the current one first
@@ -153,6 +153,7 @@ private:
     std::condition_variable m_lida; // a row read by a thread
     std::deque<std::shared_ptr<TLinha>> m_porLer;
     std::size_t m_passadas = 0; // the rows the walk has passed
+    double m_cpuDosFios = 0;    // the threads' on their readings since the measure began, in ms
     bool m_parar = false;
     std::vector<TFio> m_fios;
     std::vector<std::thread> m_threads;

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -122,6 +123,10 @@ QString CstComOrigem(nfe::TpcnOrigemMercadoria orig, const QString& codigo) {
         return codigo;
     return nfe::OrigToStr(orig) + codigo;
 }
+
+// The widths an analytic group keeps of its key and of its code and CFOP.
+constexpr int kLarguraChaveDoGrupo = 200;
+constexpr int kLarguraCodigoDoGrupo = 20;
 
 // The walk's flag of a received row with XML, whose items register 0200 lists.
 constexpr int kRecebidaComXml = 1;
@@ -258,7 +263,7 @@ bool TGeracaoICMSIPI::Gera_Bloco_C() {
         }
         if (linha.Marcas == kRecebidaComXml)
             guardaItensRecebidos(lista, linha.Situacao == QLatin1String("AUTORIZADA"));
-        CdsItensSped.EmptyDataSet();
+        m_gruposC190.clear();
         for (int i = 0; ok && i < lista.Count(); ++i) {
             m_acomp->ProcessaEventos();
             const nfe::TNFe& NFe = lista.GetItem(i)->NFe;
@@ -440,20 +445,19 @@ void TGeracaoICMSIPI::trataDocumento(const nfe::TNFe& NFe, const geracao::TLinha
     // a document without items has no party's state: its totals are
     // written as those of another state
     const bool outraUFDoDocumento = NFe.Det.Count() > 0 ? outraUF : !m_loja.UF_COMPLETO.isEmpty();
-    const TColunasItens& c = m_colItens;
-    for (int g = 0; g < CdsItensSped.RecordCount(); ++g) {
+    for (const TGrupoC190& g : m_gruposC190) {
         efd::TRegistroC190* C190 = bloco.RegistroC190New();
-        const auto valor = [&](int col) { return Currency::fromDouble(CdsItensSped.AsFloat(g, col)); };
-        C190->CST_ICMS = CdsItensSped.AsString(g, c.CST_ICMS);
-        C190->CFOP = CdsItensSped.AsString(g, c.CFOP);
-        C190->ALIQ_ICMS = valor(c.ALIQ_ICMS);
-        C190->VL_ICMS = emitidaParaCupom ? Currency() : valor(c.VL_ICMS);
-        C190->VL_OPR = valor(c.VL_OPR);
-        C190->VL_BC_ICMS = emitidaParaCupom ? Currency() : valor(c.VL_BC_ICMS);
-        C190->VL_BC_ICMS_ST = outraUFDoDocumento ? valor(c.VL_BC_ICMS_ST) : Currency();
-        C190->VL_ICMS_ST = outraUFDoDocumento ? valor(c.VL_ICMS_ST) : Currency();
-        C190->VL_RED_BC = valor(c.VL_RED_BC);
-        C190->VL_IPI = valor(c.VL_IPI);
+        const auto valor = [](double v) { return Currency::fromDouble(v); };
+        C190->CST_ICMS = g.CST_ICMS;
+        C190->CFOP = g.CFOP;
+        C190->ALIQ_ICMS = valor(g.ALIQ_ICMS);
+        C190->VL_ICMS = emitidaParaCupom ? Currency() : valor(g.VL_ICMS);
+        C190->VL_OPR = valor(g.VL_OPR);
+        C190->VL_BC_ICMS = emitidaParaCupom ? Currency() : valor(g.VL_BC_ICMS);
+        C190->VL_BC_ICMS_ST = outraUFDoDocumento ? valor(g.VL_BC_ICMS_ST) : Currency();
+        C190->VL_ICMS_ST = outraUFDoDocumento ? valor(g.VL_ICMS_ST) : Currency();
+        C190->VL_RED_BC = valor(g.VL_RED_BC);
+        C190->VL_IPI = valor(g.VL_IPI);
         // by the participant's state: an NFC-e has none
         if (!extemporaneo && modelo != 65 && NFe.Det.Count() > 0 && !ufParte.isEmpty() &&
             ufParte != QLatin1String("EX"))
@@ -622,42 +626,40 @@ void TGeracaoICMSIPI::gravaC170(const nfe::TDetCollectionItem& det, const TIcmsD
 }
 
 void TGeracaoICMSIPI::somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item) {
-    const TColunasItens& c = m_colItens;
-    TWorkTable& t = CdsItensSped;
     const double vIPI = det.Imposto.IPI.vIPI.toDouble();
-    int g = t.Locate(item.Grupo);
-    if (g < 0) {
-        g = t.Append();
-        t.SetValue(g, c.CHAVE, item.Grupo);
-        t.SetValue(g, c.CST_ICMS, item.Cst);
-        t.SetValue(g, c.CFOP, item.Cfop);
-        t.SetValue(g, c.ALIQ_ICMS, item.AliqIcms.toDouble());
-        t.SetValue(g, c.VL_OPR, item.VlOpr);
-        t.SetValue(g, c.VL_RED_BC, item.VlRedBC);
-        t.SetValue(g, c.VL_BC_ICMS, item.VlBcIcms.toDouble());
-        t.SetValue(g, c.VL_BC_ICMS_ST, item.VlBcIcmsSt.toDouble());
-        t.SetValue(g, c.VL_ICMS, item.VlIcms.toDouble());
-        t.SetValue(g, c.VL_ICMS_ST, item.VlIcmsSt.toDouble());
-        t.SetValue(g, c.VL_IPI, vIPI);
+    // a document's items fall in a few groups: the earliest of the same key
+    const auto g = std::find_if(m_gruposC190.begin(), m_gruposC190.end(),
+                                [&](const TGrupoC190& grupo) { return grupo.Chave == item.Grupo; });
+    if (g == m_gruposC190.end()) {
+        TGrupoC190& novo = m_gruposC190.emplace_back();
+        novo.Chave = item.Grupo.left(kLarguraChaveDoGrupo);
+        novo.CST_ICMS = item.Cst.left(kLarguraCodigoDoGrupo);
+        novo.CFOP = item.Cfop.left(kLarguraCodigoDoGrupo);
+        novo.ALIQ_ICMS = item.AliqIcms.toDouble();
+        novo.VL_OPR = item.VlOpr;
+        novo.VL_RED_BC = item.VlRedBC;
+        novo.VL_BC_ICMS = item.VlBcIcms.toDouble();
+        novo.VL_BC_ICMS_ST = item.VlBcIcmsSt.toDouble();
+        novo.VL_ICMS = item.VlIcms.toDouble();
+        novo.VL_ICMS_ST = item.VlIcmsSt.toDouble();
+        novo.VL_IPI = vIPI;
         return;
     }
-    const auto soma = [&](int col, double v) { t.SetValue(g, col, t.AsFloat(g, col) + v); };
-    t.SetValue(g, c.CST_ICMS, item.Cst);
-    t.SetValue(g, c.CFOP, item.Cfop);
-    soma(c.VL_OPR, item.VlOpr);
-    soma(c.VL_RED_BC, item.VlRedBC);
+    g->CST_ICMS = item.Cst.left(kLarguraCodigoDoGrupo);
+    g->CFOP = item.Cfop.left(kLarguraCodigoDoGrupo);
+    g->VL_OPR += item.VlOpr;
+    g->VL_RED_BC += item.VlRedBC;
     if (!item.St60) {
-        soma(c.VL_BC_ICMS, item.VlBcIcms.toDouble());
-        soma(c.VL_BC_ICMS_ST, item.VlBcIcmsSt.toDouble());
-        soma(c.VL_ICMS, item.VlIcms.toDouble());
-        soma(c.VL_ICMS_ST, item.VlIcmsSt.toDouble());
-        t.SetValue(g, c.ALIQ_ICMS, item.AliqIcms.toDouble());
+        g->VL_BC_ICMS += item.VlBcIcms.toDouble();
+        g->VL_BC_ICMS_ST += item.VlBcIcmsSt.toDouble();
+        g->VL_ICMS += item.VlIcms.toDouble();
+        g->VL_ICMS_ST += item.VlIcmsSt.toDouble();
+        g->ALIQ_ICMS = item.AliqIcms.toDouble();
     } else {
         // an item of ICMS charged before empties the group's own amounts
-        for (const int col : {c.VL_BC_ICMS, c.VL_BC_ICMS_ST, c.VL_ICMS, c.VL_ICMS_ST, c.ALIQ_ICMS})
-            t.SetValue(g, col, 0.0);
+        g->VL_BC_ICMS = g->VL_BC_ICMS_ST = g->VL_ICMS = g->VL_ICMS_ST = g->ALIQ_ICMS = 0.0;
     }
-    soma(c.VL_IPI, vIPI);
+    g->VL_IPI += vIPI;
 }
 
 int TGeracaoICMSIPI::linhaStDaUf(const QString& uf) {

@@ -31,10 +31,6 @@ const auto Data = geracao::ColunaData;
 
 TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento)
     : cds_0150(geracao::ColunasParticipante(), QStringLiteral("CHAVE")),
-      CdsItensSped({Texto("CST_ICMS", 20), Texto("CFOP", 20), Real("ALIQ_ICMS"), Real("VL_OPR"), Real("VL_BC_ICMS"),
-                    Real("VL_BC_ICMS_ST"), Real("VL_ICMS"), Real("VL_ICMS_ST"), Real("VL_IPI"), Texto("CHAVE", 200),
-                    Real("VL_RED_BC")},
-                   QStringLiteral("CHAVE")),
       CdsE200({Texto("UF", 20), Data("DT_INI"), Data("DT_FIN"), Real("VL_DEVOL_ST"), Real("VL_RESSARC_ST"),
                Real("VL_OUT_CRED_ST"), Real("VL_RETENCAO_ST")},
               QStringLiteral("UF")),
@@ -48,10 +44,6 @@ TGeracaoICMSIPI::TGeracaoICMSIPI(QSqlDatabase conexao, TAcompanhamentoGeracao* a
       m_registro(*m_acomp, QStringLiteral("SPED ICMS/IPI geração arquivo")),
       m_sped(std::make_unique<efd::TSPEDFiscal>()) {
     const auto col = [](const TWorkTable& t, const char* nome) { return t.IndiceColuna(QString::fromLatin1(nome)); };
-    const TWorkTable& i = CdsItensSped;
-    m_colItens = {col(i, "CST_ICMS"),   col(i, "CFOP"),          col(i, "ALIQ_ICMS"), col(i, "VL_OPR"),
-                  col(i, "VL_BC_ICMS"), col(i, "VL_BC_ICMS_ST"), col(i, "VL_ICMS"),   col(i, "VL_ICMS_ST"),
-                  col(i, "VL_IPI"),     col(i, "CHAVE"),         col(i, "VL_RED_BC")};
     m_colE200 = {col(CdsE200, "UF"),
                  col(CdsE200, "DT_INI"),
                  col(CdsE200, "DT_FIN"),
@@ -143,8 +135,9 @@ void TGeracaoICMSIPI::Configura_SPED() {
 
 void TGeracaoICMSIPI::CancelaGeracao() {
     m_sped->CancelaGeracao();
-    for (TWorkTable* t : {&cds_0150, &CdsItensSped, &CdsE200, &cds_1601, &Cds_0200, &Cds_190})
+    for (TWorkTable* t : {&cds_0150, &CdsE200, &cds_1601, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
+    m_gruposC190.clear();
     m_itensRecebidos.clear();
     m_fimDosRecebidos.clear();
     m_difal.clear();

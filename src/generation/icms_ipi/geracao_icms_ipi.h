@@ -142,7 +142,6 @@ public:
 
     // Working tables (the run empties and refills them).
     platform::TWorkTable cds_0150;
-    platform::TWorkTable CdsItensSped;
     platform::TWorkTable CdsE200;
     platform::TWorkTable cds_1601;
     platform::TWorkTable Cds_0200;
@@ -205,10 +204,15 @@ private:
         geracao::TMapaConversao<> CstIcms;                          // CfopSaida -> CST_ICMS of a 1401/1403 row
         geracao::TMapaConversao<std::array<QString, 3>> CstEntrada; // "ipi|pis|cofins" -> IPI, PIS, COFINS to book
     };
-    // The working tables' columns, found once by the constructor.
-    struct TColunasItens {
-        int CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_BC_ICMS_ST, VL_ICMS, VL_ICMS_ST, VL_IPI, CHAVE, VL_RED_BC;
+    // An analytic group (C190) of the document being read: its key
+    // "CFOP|CST|rate", its code and CFOP as the file writes them, and its
+    // running values, in the order the document's items open the groups.
+    struct TGrupoC190 {
+        QString Chave, CST_ICMS, CFOP;
+        double ALIQ_ICMS = 0, VL_OPR = 0, VL_BC_ICMS = 0, VL_BC_ICMS_ST = 0, VL_ICMS = 0, VL_ICMS_ST = 0, VL_IPI = 0,
+               VL_RED_BC = 0;
     };
+    // The working tables' columns, found once by the constructor.
     struct TColunasE200 {
         int UF, DT_INI, DT_FIN, VL_DEVOL_ST, VL_RESSARC_ST, VL_OUT_CRED_ST, VL_RETENCAO_ST;
     };
@@ -258,7 +262,7 @@ private:
                            const QString& crt, const QString& chave) const;
     // C170 of a received item; `outraUF`: the party is of another state.
     void gravaC170(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item, bool outraUF);
-    // The item's values added to its analytic group (CdsItensSped).
+    // The item's values added to its analytic group (m_gruposC190).
     void somaAoGrupo(const nfe::TDetCollectionItem& det, const TIcmsDoItem& item);
     // The row of the state `uf` in CdsE200 (added with zeros when new).
     int linhaStDaUf(const QString& uf);
@@ -309,7 +313,7 @@ private:
     std::unique_ptr<TConversoes> m_conversoes;
     // The received CFOPs of the run without a conversion row (block C).
     geracao::TCfopsSemConversao m_semConversao;
-    TColunasItens m_colItens;
+    std::vector<TGrupoC190> m_gruposC190; // the current document's
     TColunasE200 m_colE200;
     TColunas1601 m_col1601;
     TColunas0200 m_col0200;
