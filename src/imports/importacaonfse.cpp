@@ -88,13 +88,8 @@ QString qualNFSe(int indice, qsizetype total) {
 bool deHomologacao(const QString& xml) {
     static const QRegularExpression tpAmb(
         QStringLiteral("<(?:[A-Za-z_][\\w.-]*:)?tpAmb\\s*>\\s*2\\s*</(?:[A-Za-z_][\\w.-]*:)?tpAmb\\s*>"));
-    // The name alone first, which most documents lack: by its "A", which
-    // few texts hold often.
-    const QStringView texto = xml;
-    bool nomeia = false;
-    for (qsizetype i = texto.indexOf(u'A', 2); i >= 0 && !nomeia; i = texto.indexOf(u'A', i + 1))
-        nomeia = texto.sliced(i - 2).startsWith(u"tpAmb");
-    return nomeia && xml.contains(tpAmb);
+    // The name alone first, which most documents lack.
+    return xml.contains(u"tpAmb") && xml.contains(tpAmb);
 }
 
 // What the end box adds to the import's end: the NFS-e of another provider
