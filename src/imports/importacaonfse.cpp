@@ -83,13 +83,23 @@ QString qualNFSe(int indice, qsizetype total) {
     return total == 1 ? QStringLiteral("a NFS-e") : QStringLiteral("a %1ª NFS-e do arquivo").arg(indice + 1);
 }
 
+// Whether the text spells "tpAmb" anywhere: looked for by its one capital,
+// which the processor finds many characters at a time, then the letters
+// around it.
+bool contemTpAmb(QStringView xml) {
+    for (qsizetype i = xml.indexOf(u'A', 2); i >= 0 && i + 2 < xml.size(); i = xml.indexOf(u'A', i + 1))
+        if (xml[i - 2] == u't' && xml[i - 1] == u'p' && xml[i + 1] == u'm' && xml[i + 2] == u'b')
+            return true;
+    return false;
+}
+
 // Whether the document is of the authority's test environment: a tpAmb of
 // 2 (homologação), under any prefix, as the national layout writes it.
 bool deHomologacao(const QString& xml) {
     static const QRegularExpression tpAmb(
         QStringLiteral("<(?:[A-Za-z_][\\w.-]*:)?tpAmb\\s*>\\s*2\\s*</(?:[A-Za-z_][\\w.-]*:)?tpAmb\\s*>"));
     // The name alone first, which most documents lack.
-    return xml.contains(u"tpAmb") && xml.contains(tpAmb);
+    return contemTpAmb(xml) && xml.contains(tpAmb);
 }
 
 // What the end box adds to the import's end: the NFS-e of another provider

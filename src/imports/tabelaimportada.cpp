@@ -109,11 +109,29 @@ QString colunasInseridas(const std::function<QString(const TColunaImportada&)>& 
     return r.join(QStringLiteral(", "));
 }
 
-// Binds the columns of a row to their parameters.
-void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& prefixo) {
+// The parameters of the columns, in the table's order (empty for a column
+// the database gives).
+QStringList parametros(const QString& prefixo) {
+    QStringList r;
     for (const TColunaImportada& c : ColunasImportadas())
+        r << (c.Valor ? parametro(c, prefixo) : QString());
+    return r;
+}
+
+// Binds the columns of a row to their parameters, whose names the two
+// prefixes the inserts use keep made once.
+void ligaColunas(QSqlQuery& q, const TDocumentoImportado& doc, const QString& prefixo) {
+    static const QStringList simples = parametros(QString());
+    static const QStringList condicionais = parametros(QStringLiteral("I_"));
+    const QStringList nomes = prefixo.isEmpty()                ? simples
+                              : prefixo == QLatin1String("I_") ? condicionais
+                                                               : parametros(prefixo);
+    qsizetype i = 0;
+    for (const TColunaImportada& c : ColunasImportadas()) {
         if (c.Valor)
-            q.bindValue(parametro(c, prefixo), c.Valor(doc));
+            q.bindValue(nomes.at(i), c.Valor(doc));
+        ++i;
+    }
 }
 
 // "INSERT INTO ... (Origem, ...) " of the table.

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 
 namespace nfse {
@@ -175,6 +176,91 @@ QString parseDataHora(const QString& DataStr) {
     return Trim(data + QLatin1Char(' ') + hora + zona);
 }
 
+// The digits of `s` from `de`, `n` of them, as a number; -1 when any is not
+// a digit.
+int digitos(const QString& s, qsizetype de, qsizetype n) {
+    int v = 0;
+    for (qsizetype i = de; i < de + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The form nearly every document writes, "YYYY-MM-DD" or
+// "YYYY-MM-DDThh:mm:ss" with an optional fraction of a second and an
+// optional "Z" or "+hh:mm"/"-hh:mm" zone, of a valid date and time and a
+// year above zero, read field by field to what the whole normalisation and
+// reading give it: the fraction and the zone are dropped. False for any
+// other text, which takes the whole way.
+bool dataHoraIso(const QString& s, TDateTime& r) {
+    const qsizetype n = s.size();
+    if (n < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return false;
+    const int a = digitos(s, 0, 4), m = digitos(s, 5, 2), d = digitos(s, 8, 2);
+    if (a <= 0 || m < 0 || d < 0)
+        return false;
+    const QDate data(a, m, d);
+    if (!data.isValid())
+        return false;
+    if (n == 10) {
+        r = platform::DateTimeFromQDate(data);
+        return true;
+    }
+    if (n < 19 || s[10] != QLatin1Char('T') || s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
+        return false;
+    const int h = digitos(s, 11, 2), mi = digitos(s, 14, 2), se = digitos(s, 17, 2);
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59)
+        return false;
+    qsizetype i = 19;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        const qsizetype fracao = ++i;
+        while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+            ++i;
+        if (i == fracao)
+            return false;
+    }
+    const qsizetype resto = n - i;
+    const bool zona = resto == 6 && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')) &&
+                      digitos(s, i + 1, 2) >= 0 && s[i + 3] == QLatin1Char(':') && digitos(s, i + 4, 2) >= 0;
+    if (resto != 0 && !(resto == 1 && s[i] == QLatin1Char('Z')) && !zona)
+        return false;
+    r = platform::DateTimeFromQDate(data) + horaDoDia(h, mi, se, s);
+    return true;
+}
+
+// A decimal written "-ddd.ddd" (sign and fraction optional, no leading
+// zero before another digit, at most 30 characters) converted without the
+// text's clean-up: what QString's C-locale conversion gives it, as both
+// round to the nearest double. False for any other text.
+bool decimalSimples(const QString& s, double& r) {
+    const qsizetype n = s.size();
+    if (n == 0 || n > 30)
+        return false;
+    char buf[32];
+    qsizetype i = 0;
+    if (s[0] == QLatin1Char('-'))
+        buf[i++] = '-';
+    const qsizetype inteiro = i;
+    bool ponto = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'.' && !ponto && i > inteiro && i + 1 < n) {
+            ponto = true;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+        buf[i] = static_cast<char>(c);
+    }
+    if (i == inteiro || (buf[inteiro] == '0' && inteiro + 1 < n && buf[inteiro + 1] != '.'))
+        return false;
+    const auto [fim, erro] = std::from_chars(buf, buf + n, r);
+    // a negative zero takes the whole way too
+    return erro == std::errc() && fim == buf + n && std::isfinite(r) && !(r == 0 && std::signbit(r));
+}
+
 double deTexto(const QString& t, bool& ok) {
     const double v = t.toDouble(&ok);
     if (ok && !std::isfinite(v))
@@ -226,6 +312,9 @@ TDateTime StringToDateTime(const QString& DateTimeString, const QString& Format)
 }
 
 TDateTime EncodeDataHora(const QString& DataStr, const QString& FormatoData) {
+    if (TDateTime r = 0;
+        (FormatoData.isEmpty() || FormatoData == QLatin1String("YYYY/MM/DD")) && dataHoraIso(DataStr, r))
+        return r;
     try {
         QString s = parseDataHora(DataStr);
         if (s.isEmpty())
@@ -247,6 +336,8 @@ TDateTime EncodeDataHora(const QString& DataStr, const QString& FormatoData) {
 double StringToFloatDef(const QString& NumString, double DefaultValue) {
     if (NumString.isEmpty())
         return DefaultValue;
+    if (double r = 0; decimalSimples(NumString, r))
+        return r;
     QString t = Trim(NumString);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     while (t.count(QLatin1Char('.')) > 1)

@@ -234,23 +234,28 @@ const QString kItemAusente = QStringLiteral("Item não se encontra na lista.");
 // True when the element's LocalName() (what follows the first ':' of its
 // qualified name) is the ASCII name `procurado`, compared on libxml2's own
 // UTF-8 strings without building either text.
-bool nomeLocalIgual(const xmlNode* no, const QByteArray& procurado) {
+bool igualA(QByteArrayView procurado, const char* nome) {
+    const std::size_t n = std::strlen(nome);
+    return static_cast<std::size_t>(procurado.size()) == n && std::memcmp(procurado.data(), nome, n) == 0;
+}
+
+bool nomeLocalIgual(const xmlNode* no, QByteArrayView procurado) {
     const char* nome = no->name ? reinterpret_cast<const char*>(no->name) : "";
     if (no->ns && no->ns->prefix) {
         const char* prefixo = reinterpret_cast<const char*>(no->ns->prefix);
         const char* doisPontos = std::strchr(prefixo, ':');
         if (!doisPontos)
-            return procurado == nome;
+            return igualA(procurado, nome);
         // The qualified name's first ':' lies in the prefix itself.
         const char* resto = doisPontos + 1;
         const qsizetype tamanhoResto = static_cast<qsizetype>(std::strlen(resto));
         return procurado.size() == tamanhoResto + 1 + static_cast<qsizetype>(std::strlen(nome)) &&
                std::memcmp(procurado.constData(), resto, static_cast<size_t>(tamanhoResto)) == 0 &&
-               procurado.at(tamanhoResto) == ':' && procurado.mid(tamanhoResto + 1) == nome;
+               procurado.at(tamanhoResto) == ':' && procurado.sliced(tamanhoResto + 1) == QByteArrayView(nome);
     }
     if (const char* doisPontos = std::strchr(nome, ':'))
         nome = doisPontos + 1;
-    return procurado == nome;
+    return igualA(procurado, nome);
 }
 
 // Tells whether an element's LocalName() is a given name: for an ASCII name
@@ -295,6 +300,21 @@ TXmlNode* TXMLNodeList::FindAnyNs(const QString& Name) const {
     const TNomeLocal igual(Name);
     for (const auto& n : FItems)
         if (igual(*n))
+            return n.get();
+    return nullptr;
+}
+
+TXmlNode* TXMLNodeList::FindAnyNs(QLatin1String Name) const {
+    // An ASCII name is compared on libxml2's strings as it is; any other
+    // takes the text's way.
+    const QByteArrayView procurado(Name.data(), Name.size());
+    if (procurado.isEmpty())
+        return FindAnyNs(QString(Name));
+    for (const char c : procurado)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return FindAnyNs(QString(Name));
+    for (const auto& n : FItems)
+        if (nomeLocalIgual(n->xmlNode(), procurado))
             return n.get();
     return nullptr;
 }
@@ -478,9 +498,6 @@ TXmlNode::TXmlNode(TXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode),
         throw EXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
     if (!xmlNode)
         throw EXmlException(QStringLiteral("XmlNode não pode ser nulo."));
-    FNamespaceList = std::make_unique<TXMLNamespaceList>(this);
-    FNodeList = std::make_unique<TXMLNodeList>(this);
-    FAttributeList = std::make_unique<TXMLAttributeList>(this);
     // the walks of GetNextChild, GetNextAttribute and GetNextNamespace are
     // made by their first call
     ConstruirListas();
@@ -489,27 +506,27 @@ TXmlNode::TXmlNode(TXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode),
 void TXmlNode::ConstruirListas() {
     for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next)
         if (a->type == XML_ATTRIBUTE_NODE)
-            FAttributeList->FItems.Add(std::make_unique<TXmlAttribute>(this, a));
+            FAttributeList.FItems.Add(std::make_unique<TXmlAttribute>(this, a));
     for (xmlNsPtr n = FXmlNode->nsDef; n; n = n->next)
-        FNamespaceList->FItems.Add(std::make_unique<TXmlNamespace>(this, n));
+        FNamespaceList.FItems.Add(std::make_unique<TXmlNamespace>(this, n));
     for (xmlNodePtr c = FXmlNode->children; c; c = c->next)
         if (c->type == XML_ELEMENT_NODE)
-            FNodeList->Insert(std::make_unique<TXmlNode>(FXmlDoc, c));
+            FNodeList.Insert(std::make_unique<TXmlNode>(FXmlDoc, c));
 }
 
 TXmlNode::~TXmlNode() {
     // The child wrappers free their own elements first; the attributes and
     // declarations of this element go with it, in one xmlFreeNode.
     FChildEnumerator.reset();
-    FNodeList.reset();
-    for (const auto& a : FAttributeList->FItems)
+    FNodeList.FItems.Clear();
+    for (const auto& a : FAttributeList.FItems)
         a->xmlAttInternal = nullptr;
-    for (const auto& n : FNamespaceList->FItems)
+    for (const auto& n : FNamespaceList.FItems)
         n->xmlNsInternal = nullptr;
     FAttributeEnumerator.reset();
     FNamespaceEnumerator.reset();
-    FAttributeList.reset();
-    FNamespaceList.reset();
+    FAttributeList.FItems.Clear();
+    FNamespaceList.FItems.Clear();
     if (FXmlDoc && FXmlDoc->FLiberando)
         return;
     xmlUnlinkNode(FXmlNode);
@@ -575,7 +592,7 @@ void TXmlNode::SetContent(const QString& AContent) {
     // The element children go with their wrappers before the text replaces
     // them, so no wrapper is left over a freed element.
     FChildEnumerator = nullptr;
-    FNodeList = std::make_unique<TXMLNodeList>(this);
+    FNodeList.FItems.Clear();
     const QByteArray texto = utf8(AContent);
     xmlNodeSetContent(FXmlNode, x(texto));
 }
@@ -598,7 +615,7 @@ void TXmlNode::AppendChild(std::unique_ptr<TXmlNode> ANode) {
         return;
     ANode->FXmlNode = xmlAddChild(FXmlNode, ANode->FXmlNode);
     ANode->FXmlDoc = FXmlDoc;
-    FNodeList->Insert(std::move(ANode));
+    FNodeList.Insert(std::move(ANode));
 }
 
 void TXmlNode::ImportXml(const QString& AXmlString) {
@@ -625,10 +642,10 @@ void TXmlNode::SetAttribute(const QString& AName, const QString& AContent) {
     xmlAttrPtr a = xmlSetProp(FXmlNode, x(nome), x(valor));
     if (!a)
         throw EXmlException(QStringLiteral("Erro ao adicionar atributo"));
-    for (const auto& existente : FAttributeList->FItems)
+    for (const auto& existente : FAttributeList.FItems)
         if (existente->xmlAttInternal == a)
             return;
-    FAttributeList->FItems.Add(std::make_unique<TXmlAttribute>(this, a));
+    FAttributeList.FItems.Add(std::make_unique<TXmlAttribute>(this, a));
 }
 
 TXmlNamespace* TXmlNode::SetNamespace(const QString& AHref, const QString& APrefix) {
@@ -639,12 +656,12 @@ TXmlNamespace* TXmlNode::SetNamespace(const QString& AHref, const QString& APref
     xmlNsPtr ns = xmlNewNs(FXmlNode, x(href), platform::Trim(APrefix).isEmpty() ? nullptr : x(prefixo));
     if (!ns)
         throw EXmlException(QStringLiteral("Erro ao adicionar namespace"));
-    return FNamespaceList->FItems.Add(std::make_unique<TXmlNamespace>(this, ns));
+    return FNamespaceList.FItems.Add(std::make_unique<TXmlNamespace>(this, ns));
 }
 
 bool TXmlNode::GetNextChild(TXmlNode*& ANode) {
     if (!FChildEnumerator)
-        FChildEnumerator = FNodeList->GetEnumerator();
+        FChildEnumerator = FNodeList.GetEnumerator();
     const bool ok = FChildEnumerator->MoveNext();
     ANode = ok ? FChildEnumerator->Current() : nullptr;
     return ok;
@@ -652,7 +669,7 @@ bool TXmlNode::GetNextChild(TXmlNode*& ANode) {
 
 bool TXmlNode::GetNextAttribute(TXmlAttribute*& AAttribute) {
     if (!FAttributeEnumerator)
-        FAttributeEnumerator = FAttributeList->GetEnumerator();
+        FAttributeEnumerator = FAttributeList.GetEnumerator();
     const bool ok = FAttributeEnumerator->MoveNext();
     AAttribute = ok ? FAttributeEnumerator->Current() : nullptr;
     return ok;
@@ -660,7 +677,7 @@ bool TXmlNode::GetNextAttribute(TXmlAttribute*& AAttribute) {
 
 bool TXmlNode::GetNextNamespace(TXmlNamespace*& ANamespace) {
     if (!FNamespaceEnumerator)
-        FNamespaceEnumerator = FNamespaceList->GetEnumerator();
+        FNamespaceEnumerator = FNamespaceList.GetEnumerator();
     const bool ok = FNamespaceEnumerator->MoveNext();
     ANamespace = ok ? FNamespaceEnumerator->Current() : nullptr;
     return ok;

@@ -75,6 +75,8 @@ public:
     TXmlNodeArray FindAll(const QString& Name) const;
     // Exact local name, whatever the prefix.
     TXmlNode* FindAnyNs(const QString& Name) const;
+    // The same for a name given in Latin-1, as the readers spell theirs.
+    TXmlNode* FindAnyNs(QLatin1String Name) const;
     TXmlNodeArray FindAllAnyNs(const QString& Name) const;
     void Insert(std::unique_ptr<TXmlNode> Item);
     // Destroys the wrapper and its element; raises when it is not listed.
@@ -82,6 +84,7 @@ public:
     std::unique_ptr<TXmlListEnumerator<TXMLNodeList, TXmlNode>> GetEnumerator() const;
 
 private:
+    friend class TXmlNode;
     TXmlNode* FParent;
     platform::TObjectList<TXmlNode> FItems;
 };
@@ -182,9 +185,9 @@ public:
     // element and attribute in that declaration follows. Choose a prefix not
     // declared elsewhere in scope.
     void SetPrefixoDoNamespace(const QString& APrefixo);
-    TXMLNamespaceList* Namespaces() const { return FNamespaceList.get(); }
-    TXMLNodeList* Childrens() const { return FNodeList.get(); }
-    TXMLAttributeList* Attributes() const { return FAttributeList.get(); }
+    TXMLNamespaceList* Namespaces() const { return &FNamespaceList; }
+    TXMLNodeList* Childrens() const { return &FNodeList; }
+    TXMLAttributeList* Attributes() const { return &FAttributeList; }
     // The text of the element and all its descendants, references resolved.
     QString Content() const;
     QString AsString() const { return Content(); }
@@ -217,9 +220,10 @@ private:
     _xmlNode* FXmlNode;
     _xmlNode* FXmlCdataNode = nullptr;
     TXmlDocument* FXmlDoc;
-    std::unique_ptr<TXMLNamespaceList> FNamespaceList;
-    std::unique_ptr<TXMLNodeList> FNodeList;
-    std::unique_ptr<TXMLAttributeList> FAttributeList;
+    // Held in the wrapper itself: one allocation per element.
+    mutable TXMLNamespaceList FNamespaceList{this};
+    mutable TXMLNodeList FNodeList{this};
+    mutable TXMLAttributeList FAttributeList{this};
     std::unique_ptr<TXmlListEnumerator<TXMLNamespaceList, TXmlNamespace>> FNamespaceEnumerator;
     std::unique_ptr<TXmlListEnumerator<TXMLNodeList, TXmlNode>> FChildEnumerator;
     std::unique_ptr<TXmlListEnumerator<TXMLAttributeList, TXmlAttribute>> FAttributeEnumerator;
