@@ -783,6 +783,140 @@ void TXmlDocument::SaveToStream(QIODevice& AStream) const {
     AStream.write(platform::toWin1252(Xml()));
 }
 
+namespace {
+
+// Appends `texto` with the characters that `especial` picks replaced by
+// what `troca` gives them, runs of the others copied whole.
+template <typename Especial, typename Troca>
+void escreveEscapado(QByteArray& saida, const xmlChar* texto, Especial especial, Troca troca) {
+    if (!texto)
+        return;
+    const char* inicio = reinterpret_cast<const char*>(texto);
+    const char* c = inicio;
+    for (; *c; ++c) {
+        if (!especial(static_cast<unsigned char>(*c)))
+            continue;
+        saida.append(inicio, c - inicio);
+        saida.append(troca(*c));
+        inicio = c + 1;
+    }
+    saida.append(inicio, c - inicio);
+}
+
+// A text's content as libxml2 writes it to a UTF-8 output: "<", ">", "&" and
+// a carriage return escaped, every other byte as it is.
+void escreveTexto(QByteArray& saida, const xmlChar* texto) {
+    escreveEscapado(
+        saida, texto, [](unsigned char c) { return c == '<' || c == '>' || c == '&' || c == '\r'; },
+        [](char c) -> const char* {
+            switch (c) {
+            case '<':
+                return "&lt;";
+            case '>':
+                return "&gt;";
+            case '&':
+                return "&amp;";
+            }
+            return "&#13;";
+        });
+}
+
+// An attribute value's text as libxml2 writes it while its document
+// declares an encoding: line breaks, tabs, quotes and the markup characters
+// escaped, every other byte as it is.
+void escreveValor(QByteArray& saida, const xmlChar* texto) {
+    escreveEscapado(
+        saida, texto,
+        [](unsigned char c) {
+            return c == '\n' || c == '\r' || c == '\t' || c == '"' || c == '<' || c == '>' || c == '&';
+        },
+        [](char c) -> const char* {
+            switch (c) {
+            case '\n':
+                return "&#10;";
+            case '\r':
+                return "&#13;";
+            case '\t':
+                return "&#9;";
+            case '"':
+                return "&quot;";
+            case '<':
+                return "&lt;";
+            case '>':
+                return "&gt;";
+            }
+            return "&amp;";
+        });
+}
+
+void escreveNome(QByteArray& saida, const xmlNs* ns, const xmlChar* nome) {
+    if (ns && ns->prefix) {
+        saida.append(reinterpret_cast<const char*>(ns->prefix));
+        saida.append(':');
+    }
+    saida.append(reinterpret_cast<const char*>(nome));
+}
+
+// An element and everything under it as libxml2's tree writer gives it
+// with xmlSaveAsXml to a UTF-8 output, its document declaring an encoding:
+// no indentation, an element without children closed in its start tag, its
+// namespace declarations before its attributes. Only elements, texts and
+// attributes of texts are written here: false, with part of the text
+// written, for any other node, which the writer itself is left to.
+bool escreveElemento(QByteArray& saida, const xmlNode* no) {
+    saida.append('<');
+    escreveNome(saida, no->ns, no->name);
+    for (const xmlNs* ns = no->nsDef; ns; ns = ns->next) {
+        if (ns->type != XML_LOCAL_NAMESPACE)
+            return false;
+        if (!ns->href || (ns->prefix && std::strcmp(reinterpret_cast<const char*>(ns->prefix), "xml") == 0))
+            continue;
+        const char* href = reinterpret_cast<const char*>(ns->href);
+        if (std::strchr(href, '"'))
+            return false;
+        saida.append(ns->prefix ? " xmlns:" : " xmlns");
+        if (ns->prefix)
+            saida.append(reinterpret_cast<const char*>(ns->prefix));
+        saida.append("=\"");
+        saida.append(href);
+        saida.append('"');
+    }
+    for (const xmlAttr* a = no->properties; a; a = a->next) {
+        if (a->type != XML_ATTRIBUTE_NODE)
+            return false;
+        saida.append(' ');
+        escreveNome(saida, a->ns, a->name);
+        saida.append("=\"");
+        for (const xmlNode* t = a->children; t; t = t->next) {
+            if (t->type != XML_TEXT_NODE)
+                return false;
+            escreveValor(saida, t->content);
+        }
+        saida.append('"');
+    }
+    if (!no->children) {
+        saida.append("/>");
+        return true;
+    }
+    saida.append('>');
+    for (const xmlNode* filho = no->children; filho; filho = filho->next) {
+        if (filho->type == XML_ELEMENT_NODE) {
+            if (filho->parent != no || !escreveElemento(saida, filho))
+                return false;
+        } else if (filho->type == XML_TEXT_NODE && filho->name == xmlStringText) {
+            escreveTexto(saida, filho->content);
+        } else {
+            return false;
+        }
+    }
+    saida.append("</");
+    escreveNome(saida, no->ns, no->name);
+    saida.append('>');
+    return true;
+}
+
+} // namespace
+
 TCopiaXml::TCopiaXml(const TXmlNode& AElemento) : FOriginal(AElemento.xmlNode()) {
     // The root of a document without a document type declares every
     // namespace it uses: its text is the copy's, written from it.
@@ -829,6 +963,15 @@ QString TCopiaXml::Xml() const {
     // As the copy's document is written: the declaration, the element, a
     // line end; while it is written the document declares the encoding of
     // the text, so attribute values keep their characters, as in the copy.
+    QByteArray texto = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const qsizetype declaracao = texto.size();
+    texto.reserve(4096);
+    if (escreveElemento(texto, FOriginal)) {
+        texto.append('\n');
+        return platform::fromWin1252(texto);
+    }
+    // Another kind of node in it: the writer's own text.
+    texto.truncate(declaracao);
     Silencio silencio;
     xmlDocPtr doc = FOriginal->doc;
     BufferPtr buf(xmlBufferCreate());
@@ -844,7 +987,6 @@ QString TCopiaXml::Xml() const {
     }
     if (escrito < 0 || fechado < 0)
         throw EXmlException(mensagemGlobal());
-    QByteArray texto = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     texto.append(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
     texto.append('\n');
     return platform::fromWin1252(texto);

@@ -498,6 +498,16 @@ TEST(XmlDocumento, RaizEscritaComoASuaCopia) {
         "<r t=\"\xC3\xA9\" xml:lang=\"pt\"><f/></r>",
         "<?xml version=\"1.0\" standalone=\"yes\"?><!-- antes --><?pi a?><p:r xmlns:p=\"urn:p\" p:a=\"1\"><p:f>"
         "\xC3\xA9</p:f></p:r><!-- depois -->",
+        // blanks, quotes and markup characters in values and texts, elements
+        // without children written either way
+        "<r a=\"x&#9;y&quot;z&apos;&gt;\" b='s\"q' c=\"\r\n\t\"><e/><f></f>t&gt;u&#13;v \"q\" 'a' ]]&gt;</r>",
+        "<r>\n  <a>1</a>\r\n  <b>\t2 </b>\n</r>\n",
+        // default and prefixed namespaces declared again below, the xml prefix
+        "<p:r xmlns:p=\"urn:p\" xmlns=\"urn:d\" xmlns:q=\"urn:'q'\"><e xmlns=\"urn:e\" p:a=\"1\" xml:lang=\"pt\">"
+        "<q:f q:b=\"&lt;&amp;\" xmlns:p=\"urn:p2\"><p:g/></q:f></e><d/></p:r>",
+        "<r xmlns:q='urn:\"q\"' q:a=\"1\"/>",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\x80 \x93\">\x93x\x94 \xE7</r>",
+        "<r><a>&#x1F600; &#xA0;</a><!-- c --><b/></r>",
     };
     for (const char* texto : textos) {
         TXmlDocument d;
@@ -508,6 +518,11 @@ TEST(XmlDocumento, RaizEscritaComoASuaCopia) {
         EXPECT_EQ(TCopiaXml(*d.Root()).Xml(), copia.Xml()) << texto;
         EXPECT_EQ(TCopiaXml(*d.Root()).Name(*d.Root()), copia.Root()->Name()) << texto;
     }
+    TXmlDocument d;
+    d.LoadFromBytes(QByteArray("<p:r xmlns:p=\"urn:p\" a=\"x&#9;&quot;\"><e/>t&gt;&#13;\xC3\xA9</p:r>"));
+    EXPECT_EQ(platform::toWin1252(TCopiaXml(*d.Root()).Xml()),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:r xmlns:p=\"urn:p\" a=\"x&#9;&quot;\"><e/>"
+                         "t&gt;&#13;\xC3\xA9</p:r>\n"));
 }
 
 } // namespace
@@ -538,5 +553,8 @@ TEST(XmlDocumento, FindAnyNsPeloNomeLocal) {
         const TXmlNodeArray esperados = comNomeLocal(filhos, nome);
         EXPECT_EQ(filhos.FindAllAnyNs(nome), esperados) << nome.toStdString();
         EXPECT_EQ(filhos.FindAnyNs(nome), esperados.isEmpty() ? nullptr : esperados[0]) << nome.toStdString();
+        const QByteArray latin1 = nome.toLatin1();
+        EXPECT_EQ(filhos.FindAnyNs(QLatin1String(latin1)), esperados.isEmpty() ? nullptr : esperados[0])
+            << nome.toStdString();
     }
 }
