@@ -17,6 +17,8 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -567,6 +569,11 @@ void TXmlNode::SetPrefixoDoNamespace(const QString& APrefixo) {
 }
 
 QString TXmlNode::Content() const {
+    // An element of one text child, as most are: that text, which is what
+    // the copy of its content would hold.
+    const _xmlNode* filho = FXmlNode->children;
+    if (FXmlNode->type == XML_ELEMENT_NODE && filho && !filho->next && filho->type == XML_TEXT_NODE && filho->content)
+        return deUtf8(filho->content);
     xmlChar* c = xmlNodeGetContent(FXmlNode);
     const QString r = deUtf8(c);
     xmlFree(c);
@@ -785,27 +792,66 @@ void TXmlDocument::SaveToStream(QIODevice& AStream) const {
 
 namespace {
 
+// The bytes of a text being written: grown as it is written, cut to what
+// was written at the end.
+class TEscrita {
+public:
+    explicit TEscrita(QByteArray& destino) : m_b(destino), m_n(destino.size()) {}
+    ~TEscrita() { m_b.truncate(m_n); }
+    TEscrita(const TEscrita&) = delete;
+    TEscrita& operator=(const TEscrita&) = delete;
+
+    void Poe(const char* s, std::size_t k) {
+        std::memcpy(reserva(static_cast<qsizetype>(k)), s, k);
+        m_n += static_cast<qsizetype>(k);
+    }
+    void Poe(const char* s) { Poe(s, std::strlen(s)); }
+    void Poe(const xmlChar* s) { Poe(reinterpret_cast<const char*>(s)); }
+    void Poe(char c) {
+        *reserva(1) = c;
+        ++m_n;
+    }
+
+private:
+    char* reserva(qsizetype k) {
+        if (m_n + k > m_b.size())
+            m_b.resize(std::max(m_b.size() * 2, m_n + k + 4096));
+        return m_b.data() + m_n;
+    }
+    QByteArray& m_b;
+    qsizetype m_n;
+};
+
 // Appends `texto` with the characters that `especial` picks replaced by
 // what `troca` gives them, runs of the others copied whole.
 template <typename Especial, typename Troca>
-void escreveEscapado(QByteArray& saida, const xmlChar* texto, Especial especial, Troca troca) {
+void escreveEscapado(TEscrita& saida, const xmlChar* texto, Especial especial, Troca troca) {
     if (!texto)
         return;
+    // The bytes that stop the copy: the ones `especial` picks, and the end.
+    static const std::array<bool, 256> para = [&] {
+        std::array<bool, 256> r{};
+        for (int c = 0; c < 256; ++c)
+            r[static_cast<std::size_t>(c)] = c == 0 || especial(static_cast<unsigned char>(c));
+        return r;
+    }();
     const char* inicio = reinterpret_cast<const char*>(texto);
     const char* c = inicio;
-    for (; *c; ++c) {
-        if (!especial(static_cast<unsigned char>(*c)))
-            continue;
-        saida.append(inicio, c - inicio);
-        saida.append(troca(*c));
+    for (;; ++c) {
+        while (!para[static_cast<unsigned char>(*c)])
+            ++c;
+        if (!*c)
+            break;
+        saida.Poe(inicio, static_cast<std::size_t>(c - inicio));
+        saida.Poe(troca(*c));
         inicio = c + 1;
     }
-    saida.append(inicio, c - inicio);
+    saida.Poe(inicio, static_cast<std::size_t>(c - inicio));
 }
 
 // A text's content as libxml2 writes it to a UTF-8 output: "<", ">", "&" and
 // a carriage return escaped, every other byte as it is.
-void escreveTexto(QByteArray& saida, const xmlChar* texto) {
+void escreveTexto(TEscrita& saida, const xmlChar* texto) {
     escreveEscapado(
         saida, texto, [](unsigned char c) { return c == '<' || c == '>' || c == '&' || c == '\r'; },
         [](char c) -> const char* {
@@ -824,7 +870,7 @@ void escreveTexto(QByteArray& saida, const xmlChar* texto) {
 // An attribute value's text as libxml2 writes it while its document
 // declares an encoding: line breaks, tabs, quotes and the markup characters
 // escaped, every other byte as it is.
-void escreveValor(QByteArray& saida, const xmlChar* texto) {
+void escreveValor(TEscrita& saida, const xmlChar* texto) {
     escreveEscapado(
         saida, texto,
         [](unsigned char c) {
@@ -849,12 +895,12 @@ void escreveValor(QByteArray& saida, const xmlChar* texto) {
         });
 }
 
-void escreveNome(QByteArray& saida, const xmlNs* ns, const xmlChar* nome) {
+void escreveNome(TEscrita& saida, const xmlNs* ns, const xmlChar* nome) {
     if (ns && ns->prefix) {
-        saida.append(reinterpret_cast<const char*>(ns->prefix));
-        saida.append(':');
+        saida.Poe(ns->prefix);
+        saida.Poe(':');
     }
-    saida.append(reinterpret_cast<const char*>(nome));
+    saida.Poe(nome);
 }
 
 // An element and everything under it as libxml2's tree writer gives it
@@ -863,8 +909,8 @@ void escreveNome(QByteArray& saida, const xmlNs* ns, const xmlChar* nome) {
 // namespace declarations before its attributes. Only elements, texts and
 // attributes of texts are written here: false, with part of the text
 // written, for any other node, which the writer itself is left to.
-bool escreveElemento(QByteArray& saida, const xmlNode* no) {
-    saida.append('<');
+bool escreveElemento(TEscrita& saida, const xmlNode* no) {
+    saida.Poe('<');
     escreveNome(saida, no->ns, no->name);
     for (const xmlNs* ns = no->nsDef; ns; ns = ns->next) {
         if (ns->type != XML_LOCAL_NAMESPACE)
@@ -874,31 +920,34 @@ bool escreveElemento(QByteArray& saida, const xmlNode* no) {
         const char* href = reinterpret_cast<const char*>(ns->href);
         if (std::strchr(href, '"'))
             return false;
-        saida.append(ns->prefix ? " xmlns:" : " xmlns");
-        if (ns->prefix)
-            saida.append(reinterpret_cast<const char*>(ns->prefix));
-        saida.append("=\"");
-        saida.append(href);
-        saida.append('"');
+        if (ns->prefix) {
+            saida.Poe(" xmlns:", 7);
+            saida.Poe(ns->prefix);
+        } else {
+            saida.Poe(" xmlns", 6);
+        }
+        saida.Poe("=\"", 2);
+        saida.Poe(href);
+        saida.Poe('"');
     }
     for (const xmlAttr* a = no->properties; a; a = a->next) {
         if (a->type != XML_ATTRIBUTE_NODE)
             return false;
-        saida.append(' ');
+        saida.Poe(' ');
         escreveNome(saida, a->ns, a->name);
-        saida.append("=\"");
+        saida.Poe("=\"", 2);
         for (const xmlNode* t = a->children; t; t = t->next) {
             if (t->type != XML_TEXT_NODE)
                 return false;
             escreveValor(saida, t->content);
         }
-        saida.append('"');
+        saida.Poe('"');
     }
     if (!no->children) {
-        saida.append("/>");
+        saida.Poe("/>", 2);
         return true;
     }
-    saida.append('>');
+    saida.Poe('>');
     for (const xmlNode* filho = no->children; filho; filho = filho->next) {
         if (filho->type == XML_ELEMENT_NODE) {
             if (filho->parent != no || !escreveElemento(saida, filho))
@@ -909,10 +958,20 @@ bool escreveElemento(QByteArray& saida, const xmlNode* no) {
             return false;
         }
     }
-    saida.append("</");
+    saida.Poe("</", 2);
     escreveNome(saida, no->ns, no->name);
-    saida.append('>');
+    saida.Poe('>');
     return true;
+}
+
+// The bytes one character each, as platform::fromWin1252 gives them: a text
+// without the bytes 0x80 to 0x9F, which Windows-1252 alone maps apart from
+// Latin-1, is widened as Latin-1, many bytes at a time.
+QString umCaracterPorByte(const QByteArray& bytes) {
+    unsigned char apartes = 0;
+    for (const char c : bytes)
+        apartes |= static_cast<unsigned char>((static_cast<unsigned char>(c) & 0xE0) == 0x80);
+    return apartes ? platform::fromWin1252(bytes) : QString::fromLatin1(bytes);
 }
 
 } // namespace
@@ -965,27 +1024,31 @@ QString TCopiaXml::Xml() const {
     // the text, so attribute values keep their characters, as in the copy.
     QByteArray texto = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     const qsizetype declaracao = texto.size();
-    texto.reserve(4096);
-    if (escreveElemento(texto, FOriginal)) {
-        texto.append('\n');
-        return platform::fromWin1252(texto);
+    bool escrito = false;
+    {
+        TEscrita saida(texto);
+        escrito = escreveElemento(saida, FOriginal);
+        if (escrito)
+            saida.Poe('\n');
     }
+    if (escrito)
+        return umCaracterPorByte(texto);
     // Another kind of node in it: the writer's own text.
     texto.truncate(declaracao);
     Silencio silencio;
     xmlDocPtr doc = FOriginal->doc;
     BufferPtr buf(xmlBufferCreate());
     xmlSaveCtxtPtr salvar = xmlSaveToBuffer(buf.get(), "UTF-8", xmlSaveAsXml);
-    long escrito = -1;
+    long gravado = -1;
     int fechado = -1;
     if (salvar) {
         const xmlChar* codificacao = doc->encoding;
         doc->encoding = BAD_CAST "UTF-8";
-        escrito = xmlSaveTree(salvar, const_cast<xmlNodePtr>(FOriginal));
+        gravado = xmlSaveTree(salvar, const_cast<xmlNodePtr>(FOriginal));
         doc->encoding = codificacao;
         fechado = xmlSaveClose(salvar);
     }
-    if (escrito < 0 || fechado < 0)
+    if (gravado < 0 || fechado < 0)
         throw EXmlException(mensagemGlobal());
     texto.append(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
     texto.append('\n');
