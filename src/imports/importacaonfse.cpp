@@ -2,6 +2,7 @@
 #include "esquema.h"
 
 #include "nfse/arquivo_nfse.h"
+#include "nfse/xml_documento.h"
 #include "platform/consulta.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
@@ -204,6 +205,8 @@ TResultadoImportacaoNFSe TPasseioNFSe::Percorre(const QString& pasta) {
             m_log.ProcessaEventos();
         });
         nfse::ConfiguraNFSe(m_componente, m_ajustes);
+        // The files are parsed one after another on this thread.
+        const nfse::TLeiturasSeguidas leituras;
         for (const QString& nome : arquivos) {
             m_log.ProcessaEventos();
             // Between two files: the last file's documents are stored.

@@ -96,21 +96,46 @@ struct LiberaBuffer {
 };
 using BufferPtr = std::unique_ptr<xmlBuffer, LiberaBuffer>;
 
-// One parse with its own context; the message of a failure is the
-// context's own last error, or the guard's that stopped a long text.
+// The context that the parses of this thread share while a
+// TLeiturasSeguidas lives (none until the first of them).
+struct TContextoCompartilhado {
+    xmlParserCtxtPtr ctxt = nullptr;
+    int seguidas = 0; // TLeiturasSeguidas alive on the thread
+};
+thread_local TContextoCompartilhado tlContexto;
+
+xmlParserCtxtPtr novoContexto() {
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        throw EXmlException(QStringLiteral("Erro ao inicializar a Biblioteca LibXML2"));
+    ctxt->sax->serror = semSaidaEstruturada;
+    return ctxt;
+}
+
+// One parse with its own context, or the thread's shared one (a parse of a
+// text within the limits, while a TLeiturasSeguidas lives); the message of a
+// failure is the context's own last error, or the guard's that stopped a
+// long text. A shared context a parse failed in is given up with it: the
+// next parse starts from a new one.
 class Leitura {
 public:
-    Leitura() : ctxt(xmlNewParserCtxt()) {
+    Leitura() = default;
+    ~Leitura() {
         if (!ctxt)
-            throw EXmlException(QStringLiteral("Erro ao inicializar a Biblioteca LibXML2"));
-        ctxt->sax->serror = semSaidaEstruturada;
+            return;
+        if (!m_compartilhado) {
+            xmlFreeParserCtxt(ctxt);
+        } else if (m_falhou) {
+            xmlFreeParserCtxt(ctxt);
+            tlContexto.ctxt = nullptr;
+        }
     }
-    ~Leitura() { xmlFreeParserCtxt(ctxt); }
     Leitura(const Leitura&) = delete;
     Leitura& operator=(const Leitura&) = delete;
 
     DocPtr memoria(const QByteArray& bytes) {
         const bool longo = bytes.size() > kLimiteTexto;
+        contexto(!longo);
         if (longo)
             guarda();
         return conferido(DocPtr(xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()), nullptr,
@@ -118,6 +143,7 @@ public:
     }
     DocPtr arquivo(const QString& nome) {
         const bool longo = QFileInfo(nome).size() > kLimiteTexto;
+        contexto(false);
         if (longo)
             guarda();
         return conferido(DocPtr(xmlCtxtReadFile(ctxt, QFile::encodeName(nome).constData(), nullptr, opcoes(longo))));
@@ -130,6 +156,17 @@ public:
 
 private:
     static int opcoes(bool longo) { return longo ? kOpcoesLeitura | XML_PARSE_HUGE : kOpcoesLeitura; }
+
+    void contexto(bool compartilhavel) {
+        if (compartilhavel && tlContexto.seguidas > 0) {
+            if (!tlContexto.ctxt)
+                tlContexto.ctxt = novoContexto();
+            ctxt = tlContexto.ctxt;
+            m_compartilhado = true;
+        } else {
+            ctxt = novoContexto();
+        }
+    }
 
     // The guards of a long text, on the context's own SAX handler.
     void guarda() {
@@ -161,13 +198,20 @@ private:
         de(contexto).recusa(QStringLiteral("XML de mais de %1 bytes com entidades declaradas").arg(kLimiteTexto));
     }
     // A parse a guard stopped gives no document.
-    DocPtr conferido(DocPtr doc) const { return m_recusa.isEmpty() ? std::move(doc) : DocPtr(); }
+    DocPtr conferido(DocPtr doc) {
+        if (!m_recusa.isEmpty())
+            doc.reset();
+        m_falhou = !doc;
+        return doc;
+    }
 
     const xmlError* ultimo() const {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
         return e && e->code != XML_ERR_OK ? e : nullptr;
     }
-    xmlParserCtxtPtr ctxt;
+    xmlParserCtxtPtr ctxt = nullptr;
+    bool m_compartilhado = false;
+    bool m_falhou = false;
     int m_niveis = 0;
     QString m_recusa; // why a guard stopped the parse
 };
@@ -280,6 +324,17 @@ private:
 };
 
 } // namespace
+
+TLeiturasSeguidas::TLeiturasSeguidas() {
+    ++tlContexto.seguidas;
+}
+
+TLeiturasSeguidas::~TLeiturasSeguidas() {
+    if (--tlContexto.seguidas == 0 && tlContexto.ctxt) {
+        xmlFreeParserCtxt(tlContexto.ctxt);
+        tlContexto.ctxt = nullptr;
+    }
+}
 
 // ---- lists ------------------------------------------------------------------
 

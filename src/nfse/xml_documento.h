@@ -36,6 +36,20 @@ public:
     using platform::Exception::Exception;
 };
 
+// While one lives, the loads of this thread that parse a text within the
+// limits share one parser context, and with it the dictionary of the names
+// they meet, in place of a context made and freed for each: for a walk that
+// parses many documents one after another. Each parse gives the same tree
+// and the same messages as with a context of its own; one that fails gives
+// the shared context up. They nest; the last to go frees the context.
+class TLeiturasSeguidas {
+public:
+    TLeiturasSeguidas();
+    ~TLeiturasSeguidas();
+    TLeiturasSeguidas(const TLeiturasSeguidas&) = delete;
+    TLeiturasSeguidas& operator=(const TLeiturasSeguidas&) = delete;
+};
+
 class TXmlDocument;
 class TXmlNode;
 class TXmlAttribute;

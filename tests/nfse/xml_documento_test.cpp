@@ -487,6 +487,53 @@ TEST(XmlDocumento, CopiaSemInvolucrosComOMesmoTexto) {
     EXPECT_EQ(copia.Name(*d.Root()), QString());
 }
 
+// Parses that share one context give each the tree and the message a parse
+// of its own gives, a broken text (its namespaces left open) between two
+// whole ones included, and nested.
+TEST(XmlDocumento, LeiturasSeguidasComoAsAvulsas) {
+    const char* textos[] = {
+        "<p:r xmlns:p=\"urn:p\"><p:a x=\"1\">\xC3\xA9</p:a></p:r>",
+        "<q:r xmlns:q=\"urn:q\"><q:a xmlns=\"urn:d\"><b>cortado",
+        "<r><a/><q:b/></r>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r t=\"\xE9\">\xE9</r>",
+        "<r><a></b></r>",
+        "<p:r xmlns:p=\"urn:p2\"><b/></p:r>",
+    };
+    const auto le = [&] {
+        QStringList r;
+        for (const char* texto : textos) {
+            TXmlDocument d;
+            try {
+                d.LoadFromBytes(QByteArray(texto));
+                TXmlDocument copia;
+                copia.SetSaveOptions(xmlSaveAsXml);
+                copia.CopiarElemento(*d.Root());
+                r << copia.Xml() + d.Root()->NamespaceURI();
+            } catch (const EXmlException& e) {
+                r << QStringLiteral("erro: ") + e.message();
+            }
+        }
+        return r;
+    };
+    const QStringList avulsas = le();
+    ASSERT_EQ(avulsas.size(), 6);
+    EXPECT_TRUE(avulsas[1].startsWith(QStringLiteral("erro: ")));
+    EXPECT_TRUE(avulsas[4].startsWith(QStringLiteral("erro: ")));
+    EXPECT_EQ(avulsas[5],
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:r xmlns:p=\"urn:p2\"><b/></p:r>\n"
+                             "urn:p2"));
+    {
+        const TLeiturasSeguidas seguidas;
+        EXPECT_EQ(le(), avulsas);
+        {
+            const TLeiturasSeguidas dentro;
+            EXPECT_EQ(le(), avulsas);
+        }
+        EXPECT_EQ(le(), avulsas);
+    }
+    EXPECT_EQ(le(), avulsas);
+}
+
 // The root of a document is written as its copy is, whatever the document's
 // declaration (an encoding, none, standalone), what lies around the root
 // and the characters of its attributes and texts.
