@@ -535,7 +535,11 @@ private:
 
 } // namespace
 
-QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
+namespace {
+
+// DocumentosDoArquivo, telling in `lido` whether the file parsed as one
+// XML document, what it says when it raises too.
+QList<TDocumentoNFSe> documentosDoArquivo(const QByteArray& conteudo, bool& lido) {
     // The bytes are the text, one character each: they reach the parser as
     // they are, and a text is made of them only for a document type.
     const QByteArray bytes = SemPreambulo(conteudo);
@@ -551,6 +555,7 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
     } catch (const EXmlException& e) {
         throw EArquivoIlegivel(e.message());
     }
+    lido = true;
     Busca busca;
     try {
         busca.ProcuraNoDocumento(documento, QString(), 0);
@@ -560,6 +565,13 @@ QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
     if (busca.documentos.isEmpty())
         throw EArquivoSemNFSe(busca.Motivo());
     return busca.documentos;
+}
+
+} // namespace
+
+QList<TDocumentoNFSe> DocumentosDoArquivo(const QByteArray& conteudo) {
+    bool lido = false;
+    return documentosDoArquivo(conteudo, lido);
 }
 
 namespace {
@@ -584,6 +596,16 @@ QList<QByteArray> DocumentosSeguidos(const QByteArray& conteudo) {
 }
 
 QList<TRespostaNFSe> RespostasDoArquivo(const QByteArray& conteudo) {
+    // A file that parses as one XML document is one piece of the cut: the
+    // file is cut only when it does not, or when it was not parsed (a
+    // document type, say).
+    bool lido = false;
+    try {
+        return {{documentosDoArquivo(conteudo, lido), {}}};
+    } catch (const EArquivoSemNFSe&) {
+        if (lido)
+            throw;
+    }
     const std::vector<TPeca> pecas = pecasDoArquivo(conteudo);
     if (pecas.size() == 1)
         return {{DocumentosDoArquivo(conteudo), {}}};
