@@ -92,6 +92,10 @@ void TNFSe::Clear() {
 QString TNFSe::LinkNFSe(const TLinkNFSeParam* AParam) const {
     if (!AParam)
         return {};
+    // Every marker starts with "%": a link without one is what it is.
+    if (const QString& modelo = AParam->Ambiente != 0 ? AParam->HomLinkURL : AParam->ProLinkURL;
+        !modelo.contains(QLatin1Char('%')))
+        return modelo;
     TLinkNFSeParam p = *AParam;
     if (p.CodVerificacao.isEmpty())
         p.CodVerificacao = CodigoVerificacao;

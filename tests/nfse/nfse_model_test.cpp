@@ -158,6 +158,12 @@ TEST(NfseModelo, LinkNFSe) {
     // An empty format is the Brazilian date; only the first placeholder is filled.
     EXPECT_EQ(n.LinkNFSe(&p), "XYZ/1/10/05/2023/%DataEmissao:yyyy%");
 
+    // A link without markers, and the test environment's empty one, as they are.
+    p.ProLinkURL = QStringLiteral("https://nfse/consulta?x=1");
+    EXPECT_EQ(n.LinkNFSe(&p), "https://nfse/consulta?x=1");
+    p.Ambiente = 1;
+    EXPECT_EQ(n.LinkNFSe(&p), QString());
+
     p.Ambiente = 1; // test environment, empty template
     EXPECT_EQ(n.LinkNFSe(&p), "");
     p.HomLinkURL = QStringLiteral("hom/%NumeroNFSe%");
