@@ -29,7 +29,9 @@ namespace {
 
 // Outside XML: no network, no entity substitution, no DTD loading, no
 // XInclude, no huge-document relaxation, and no report on the console.
-constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Short texts are kept inside their nodes (no allocation of their own);
+// libxml2's functions that change a tree know such nodes.
+constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
 
 // libxml2 refuses a text node past 10,000,000 bytes (an answer of about
 // 2,700 NFS-e escaped in a SOAP envelope), which only a longer text can
