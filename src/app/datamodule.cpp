@@ -8,7 +8,10 @@
 #include "registers/empresa.h"
 
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <ibase.h>
 #include <optional>
 
 namespace app {
@@ -63,17 +66,44 @@ QString MotivoBancoPadrao(const QString& erro, const TConfiguracao& config) {
     return frase + QStringLiteral("\n\n") + erro;
 }
 
+// A text without the spaces at its end.
+QString semEspacosNoFim(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+// Which columns of a Firebird query are CHAR: texts of fixed length, which
+// the engine pads with spaces to their length and the driver reads padded to
+// their size in bytes (UF 'TO' reads 'TO' and six spaces in a UTF8
+// attachment). The query's record is read once, and holds no scaled numeric
+// column, for which the driver would run a statement of its own.
+QList<bool> colunasDeTamanhoFixo(const QSqlQuery& q) {
+    const QSqlRecord campos = q.record();
+    const bool firebird = q.driver() && q.driver()->dbmsType() == QSqlDriver::Interbase;
+    QList<bool> fixas;
+    for (int i = 0; i < campos.count(); ++i)
+        fixas << (firebird && (campos.field(i).typeID() & ~1) == SQL_TEXT);
+    return fixas;
+}
+
 // Whether a column read as `lido` already holds what binding `valor` stores:
 // a null value (an invalid one, a null of a type, a null text) stores NULL;
-// a text, exactly that text; a whole number, that number. Anything else is
-// taken as different, and written.
-bool guardaOValor(const QVariant& lido, const QVariant& valor) {
+// a text, exactly that text (in a column of fixed length, that text padded
+// with spaces: the same text but for the spaces at its end); a whole number,
+// that number. Anything else is taken as different, and written.
+bool guardaOValor(const QVariant& lido, const QVariant& valor, bool tamanhoFixo) {
     const bool nulo =
         !valor.isValid() || valor.isNull() || (valor.typeId() == QMetaType::QString && valor.toString().isNull());
     if (nulo || lido.isNull())
         return nulo && lido.isNull();
-    if (valor.typeId() == QMetaType::QString)
-        return lido.typeId() == QMetaType::QString && lido.toString() == valor.toString();
+    if (valor.typeId() == QMetaType::QString) {
+        if (lido.typeId() != QMetaType::QString)
+            return false;
+        return tamanhoFixo ? semEspacosNoFim(lido.toString()) == semEspacosNoFim(valor.toString())
+                           : lido.toString() == valor.toString();
+    }
     if (valor.typeId() == QMetaType::Int) {
         bool ok = false;
         const qlonglong n = lido.toLongLong(&ok);
@@ -292,10 +322,11 @@ void TDM::AtualizadadosEmpresa() {
         QSqlQuery atual = conecta.OpenQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                                                 QStringLiteral(" FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"),
                                             {{QStringLiteral("LOJAQUORIX"), LOJAQUORIX}});
+        const QList<bool> fixas = colunasDeTamanhoFixo(atual);
         while (atual.next()) {
             existente = true;
             for (int i = 0; igual && i < valores.size(); ++i)
-                igual = guardaOValor(atual.value(i), valores.at(i));
+                igual = guardaOValor(atual.value(i), valores.at(i), fixas.value(i));
         }
     }
     // The reading transaction (the store's load) ends before the write, which

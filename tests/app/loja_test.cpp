@@ -106,6 +106,46 @@ TEST_F(LojaTest, CarregaDadosDaLojaEDoContadorEGravaSpedEmpresa) {
               QStringLiteral("nota"));
 }
 
+// A row that holds the back office's data already is not written again, its
+// CHAR columns (UF, UF_CONTABIL) read back padded with spaces; a column that
+// differs, by a NULL, another text or a space at the end of a VARCHAR, has
+// the row written.
+TEST_F(LojaTest, LinhaDaEmpresaQueJaGuardaOsDadosNaoEReescrita) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    TDM& d = abreDM();
+    AplicaLoja(d, EscolheLoja({QStringLiteral("001 - Loja Um")}, QStringLiteral("001 - Loja Um"), QString()));
+    const auto versao = [&] {
+        return banco->scalar(QStringLiteral("SELECT RDB$RECORD_VERSION FROM sped_empresa WHERE CODLOJA = 1"))
+            .toLongLong();
+    };
+    const qlonglong escrita = versao();
+    d.BUSCAR_DADOS_LOJA_COMPLETO();
+    EXPECT_EQ(versao(), escrita);
+
+    const struct {
+        const char* mudanca;
+        const char* leitura;
+        QString depois;
+    } casos[] = {
+        {"UF = 'GO'", "UF || '|'", QStringLiteral("TO|")},
+        {"UF_CONTABIL = NULL", "UF_CONTABIL || '|'", QStringLiteral("TO|")},
+        {"ENDERECO = 'Rua São João '", "ENDERECO || '|'", QStringLiteral("Rua São João|")},
+        {"CODMUNICIPIO_CONTABIL = 1", "CODMUNICIPIO_CONTABIL", QStringLiteral("1721000")},
+    };
+    for (const auto& c : casos) {
+        banco->exec(QStringLiteral("UPDATE sped_empresa SET ") + QString::fromUtf8(c.mudanca));
+        const qlonglong mudada = versao();
+        d.BUSCAR_DADOS_LOJA_COMPLETO();
+        EXPECT_NE(versao(), mudada) << c.mudanca;
+        EXPECT_EQ(
+            banco->scalar(QStringLiteral("SELECT ") + QLatin1String(c.leitura) + QStringLiteral(" FROM sped_empresa"))
+                .toString(),
+            c.depois)
+            << c.mudanca;
+    }
+}
+
 // A store and an accounting office of alphanumeric CNPJ (issued since July
 // 2026), typed formatted and in small letters in the back office: kept with
 // their letters, as capitals, without the punctuation.
