@@ -23,9 +23,9 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
         MostraExcecao(e);
         return false;
     }
+    // The EFD-Contribuições window and the inventory window are made when a
+    // command first needs them (ConfiguraTelaPis, the inventory menu item).
     F_sped_fsical = new TF_sped_fsical;
-    F_sped_pis_cofins = new TF_sped_pis_cofins;
-    F_ImportaInventario = new TF_ImportaInventario;
     return true;
 }
 
