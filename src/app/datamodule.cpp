@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <ibase.h>
 #include <optional>
+#include <utility>
 
 namespace app {
 
@@ -20,30 +21,53 @@ TDM* DM = nullptr;
 
 namespace {
 
-// The current row of a query, its fields found by name. The query's record
-// is read once: with QIBASE each reading of it runs a statement of its own
-// for every scaled numeric column.
+// A row of a query, its fields found by name among some of the query's
+// columns (the first of that name, in any case of letters, as
+// QSqlRecord::indexOf finds it); without a row, or without the field, a
+// field reads empty, or 0. The query's record is read once: with QIBASE each
+// reading of it runs a statement of its own for every scaled numeric column.
 class TLinha {
 public:
-    explicit TLinha(QSqlQuery& q) : m_q(q), m_temLinha(q.next()) {
-        if (m_temLinha)
-            m_registro = q.record();
+    TLinha() = default;
+    // The query's next row, all its columns.
+    explicit TLinha(QSqlQuery& q) {
+        if (!q.next())
+            return;
+        m_registro = q.record();
+        for (int i = 0; i < m_registro.count(); ++i)
+            m_colunas << i;
+        copiaValores(q);
+    }
+    // The query's current row, the `colunas` of its record `registro`.
+    TLinha(const QSqlQuery& q, const QSqlRecord& registro, QList<int> colunas)
+        : m_registro(registro), m_colunas(std::move(colunas)) {
+        copiaValores(q);
     }
     QString texto(const char* campo) const {
         const int i = indice(campo);
-        return i < 0 ? QString() : TextoDoCampo(m_q.value(i));
+        return i < 0 ? QString() : TextoDoCampo(m_valores.at(i));
     }
     int inteiro(const char* campo) const {
         const int i = indice(campo);
-        return i < 0 ? 0 : m_q.value(i).toInt();
+        return i < 0 ? 0 : m_valores.at(i).toInt();
     }
 
 private:
-    int indice(const char* campo) const { return m_temLinha ? m_registro.indexOf(QLatin1String(campo)) : -1; }
+    void copiaValores(const QSqlQuery& q) {
+        for (const int i : std::as_const(m_colunas))
+            m_valores << q.value(i);
+    }
+    int indice(const char* campo) const {
+        const QLatin1String nome(campo);
+        for (int k = 0; k < m_colunas.size(); ++k)
+            if (m_registro.fieldName(m_colunas.at(k)).compare(nome, Qt::CaseInsensitive) == 0)
+                return k;
+        return -1;
+    }
 
-    const QSqlQuery& m_q;
-    bool m_temLinha;
     QSqlRecord m_registro;
+    QList<int> m_colunas;
+    QVariantList m_valores;
 };
 
 // The engine's reason why the back-office default database did not open,
@@ -216,20 +240,46 @@ TDadosLoja TDM::LeDadosLoja(int codLoja) {
     TDadosLoja d;
     // The back office knows a store by "00" followed by its number.
     const QString cdLoja = QStringLiteral("00") + QString::number(codLoja);
+    // One read of the store's rows, each with its district and city twice:
+    // the company's (codbai, codcid), then the accounting office's
+    // (cont_codbai, cont_codcid), and whether the row is active. The company
+    // is the first active row with the first of its own; the accountant, the
+    // first row with the second.
     QSqlQuery loja = conecta.OpenQuery(
-        QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja  left join bairro on "
-                       "bairro.codbai = loja.codbai  left join cidade on cidade.codcid = loja.codcid  where CdLoja "
-                       "=:COD_LOJA and STATUS='A'   "),
+        QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe, bairro_contabil.bairro, "
+                       "cidade_contabil.cidade, cidade_contabil.codnfe, CASE WHEN STATUS='A' THEN 1 ELSE 0 END "
+                       "FROM loja  left join bairro on bairro.codbai = loja.codbai  left join cidade on "
+                       "cidade.codcid = loja.codcid  left join bairro bairro_contabil on bairro_contabil.codbai = "
+                       "loja.cont_codbai  left join cidade cidade_contabil on cidade_contabil.codcid = "
+                       "loja.cont_codcid  where CdLoja =:COD_LOJA"),
         {{QStringLiteral("COD_LOJA"), cdLoja}});
-    QSqlQuery contabil;
-    conecta.Prepare(contabil,
-                    QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja    "
-                                   "left join bairro on bairro.codbai = loja.cont_codbai    left join cidade on "
-                                   "cidade.codcid = loja.cont_codcid    where CdLoja =:COD_LOJA "));
-    contabil.bindValue(QStringLiteral(":COD_LOJA"), cdLoja);
-    ExecOrThrow(contabil);
+    TLinha l;
+    TLinha c;
+    bool temEmpresa = false;
+    bool temContabil = false;
+    QSqlRecord registro;
+    QList<int> daEmpresa;
+    QList<int> doContabil;
+    while ((!temEmpresa || !temContabil) && loja.next()) {
+        if (registro.isEmpty()) {
+            registro = loja.record();
+            const int colunasDaLoja = registro.count() - 7; // loja.*, then the six joined and the active flag
+            for (int i = 0; i < colunasDaLoja + 3; ++i)
+                daEmpresa << i;
+            doContabil = daEmpresa.mid(0, colunasDaLoja);
+            for (int i = colunasDaLoja + 3; i < colunasDaLoja + 6; ++i)
+                doContabil << i;
+        }
+        if (!temContabil) {
+            c = TLinha(loja, registro, doContabil);
+            temContabil = true;
+        }
+        if (!temEmpresa && loja.value(registro.count() - 1).toInt() == 1) {
+            l = TLinha(loja, registro, daEmpresa);
+            temEmpresa = true;
+        }
+    }
 
-    const TLinha l(loja);
     d.NOME_RAZAO_SOCIAL_COMPLETO = l.texto("Razao");
     d.NOME_FANTASIA_COMPLENTO = l.texto("Fantasia");
     d.CNPJ_COMPLETO = platform::CNPJAlfanumerico(l.texto("CGC"));
@@ -244,7 +294,6 @@ TDadosLoja TDM::LeDadosLoja(int codLoja) {
     d.EMAIL_COMPLETO = l.texto("Email");
     d.INSC_ESTADUAL_COMPLETO = l.texto("InscEst");
 
-    const TLinha c(contabil);
     d.CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::CNPJAlfanumerico(c.texto("cont_cnpj"));
     d.RAZAO_SOCIAL_CONTABIL_COMPLETO = c.texto("Cont_nome");
     d.CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("Cont_CPF"));

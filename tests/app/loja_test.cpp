@@ -182,6 +182,23 @@ TEST_F(LojaTest, LojaInexistenteGravaCamposVazios) {
     EXPECT_EQ(banco->scalar(QStringLiteral("SELECT CODLOJA FROM sped_empresa WHERE LOJAQUORIX = '007'")).toInt(), 7);
 }
 
+// An inactive store has no company data and keeps its accountant's, with
+// the accounting office's own district and city.
+TEST_F(LojaTest, LojaInativaTemSoOsDadosDoContador) {
+    criaCidades();
+    criaLoja(QStringLiteral("003"), QStringLiteral("Loja Inativa"), QStringLiteral("Ana Contadora"),
+             QStringLiteral("I"));
+    const TDadosLoja d = abreDM().LeDadosLoja(3);
+    EXPECT_EQ(d.NOME_RAZAO_SOCIAL_COMPLETO, QString());
+    EXPECT_EQ(d.CNPJ_COMPLETO, QString());
+    EXPECT_EQ(d.BAIRRO_COMPLETO, QString());
+    EXPECT_EQ(d.COD_MUNICIPIO_COMPLETO, QString());
+    EXPECT_EQ(d.RAZAO_SOCIAL_CONTABIL_COMPLETO, QStringLiteral("Ana Contadora"));
+    EXPECT_EQ(d.BAIRRO_CONTABIL_COMPLETO, QStringLiteral("Setor Água Fria"));
+    EXPECT_EQ(d.CIDADE_CONTABIL_COMPLETO, QStringLiteral("Palmas"));
+    EXPECT_EQ(d.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("1721000"));
+}
+
 TEST_F(LojaTest, LojaDozeELidaComoDoze) {
     criaCidades();
     criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
