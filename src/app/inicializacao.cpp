@@ -23,9 +23,10 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
         MostraExcecao(e);
         return false;
     }
-    // The EFD-Contribuições window and the inventory window are made when a
-    // command first needs them (ConfiguraTelaPis, the inventory menu item).
+    // The EFD-Contribuições window, never shown, is made when a command of
+    // the main window's second tab first needs it (ConfiguraTelaPis).
     F_sped_fsical = new TF_sped_fsical;
+    F_ImportaInventario = new TF_ImportaInventario;
     return true;
 }
 

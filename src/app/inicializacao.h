@@ -5,8 +5,8 @@
 namespace app {
 
 // Start-up: the data module (its stored connection opens at once), then the
-// main window; the hidden EFD-Contribuições window and the inventory window
-// are created when a command first needs them. When the data module cannot
+// main window and the inventory window; the hidden EFD-Contribuições window
+// is created when a command first needs it. When the data module cannot
 // connect, its message is shown, nothing else is created and the result is
 // false.
 bool CriaProgramaEJanelas(const TConfiguracao& config);

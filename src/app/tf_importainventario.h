@@ -11,7 +11,7 @@ class QPushButton;
 namespace app {
 
 // The closing-inventory import window ("Importa Inventário Produtos"),
-// created and shown modally by the inventory menu item, and freed after. Its two
+// created at start-up and shown modally by the inventory menu item. Its two
 // import buttons run registers::TImportacaoInventario on the data module's
 // connection for the current store; while one runs the buttons are disabled
 // and the window cannot be closed.

@@ -63,14 +63,14 @@ TEST_F(InicializacaoTest, BancoDaRetaguardaAcessivelAbreAJanelaPrincipal) {
     EXPECT_EQ(F_sped_fsical->De_InicioPis->date(), F_sped_fsical->DE_Inicio->date());
     EXPECT_EQ(F_sped_fsical->cCaminhoXml, pasta.path());
     EXPECT_EQ(DM->conecta.Param(QStringLiteral("Database")), banco->path());
-    // the hidden windows: the EFD-Contribuições one as the second tab's commands
-    // reach it, the inventory one made by its menu item
-    EXPECT_TRUE(F_ImportaInventario == nullptr || !F_ImportaInventario->isVisible());
+    // the hidden EFD-Contribuições window, as the second tab's commands reach it
     F_sped_fsical->ConfiguraTelaPis();
     ASSERT_NE(F_sped_pis_cofins, nullptr);
     EXPECT_FALSE(F_sped_pis_cofins->isVisible());
     EXPECT_EQ(F_sped_pis_cofins->LB_EMPRESA->text(), QStringLiteral("EMPRESA: Fantasia 001"));
     EXPECT_EQ(F_sped_pis_cofins->txt_tipo_regime->currentText(), QStringLiteral("Escrituração Consolidada"));
+    ASSERT_NE(F_ImportaInventario, nullptr);
+    EXPECT_FALSE(F_ImportaInventario->isVisible());
     F_sped_fsical->show();
     EXPECT_TRUE(F_sped_fsical->isVisible());
 }
