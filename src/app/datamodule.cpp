@@ -98,18 +98,22 @@ QString semEspacosNoFim(const QString& s) {
     return s.left(n);
 }
 
-// Which columns of a Firebird query are CHAR: texts of fixed length, which
-// the engine pads with spaces to their length and the driver reads padded to
-// their size in bytes (UF 'TO' reads 'TO' and six spaces in a UTF8
-// attachment). The query's record is read once, and holds no scaled numeric
-// column, for which the driver would run a statement of its own.
-QList<bool> colunasDeTamanhoFixo(const QSqlQuery& q) {
-    const QSqlRecord campos = q.record();
+// Which `colunas` of a Firebird query's record are CHAR: texts of fixed
+// length, which the engine pads with spaces to their length and the driver
+// reads padded to their size in bytes (UF 'TO' reads 'TO' and six spaces in a
+// UTF8 attachment).
+QList<bool> colunasDeTamanhoFixo(const QSqlQuery& q, const QSqlRecord& campos, const QList<int>& colunas) {
     const bool firebird = q.driver() && q.driver()->dbmsType() == QSqlDriver::Interbase;
     QList<bool> fixas;
-    for (int i = 0; i < campos.count(); ++i)
+    for (const int i : colunas)
         fixas << (firebird && (campos.field(i).typeID() & ~1) == SQL_TEXT);
     return fixas;
+}
+
+// The columns of the store's sped_empresa row that the store's load writes:
+// its keys, then the back office's.
+QStringList colunasGravadasDaEmpresa() {
+    return QStringList{QStringLiteral("CODLOJA"), QStringLiteral("LOJAQUORIX")} + registers::ColunasDaRetaguarda();
 }
 
 // Whether a column read as `lido` already holds what binding `valor` stores:
@@ -134,6 +138,22 @@ bool guardaOValor(const QVariant& lido, const QVariant& valor, bool tamanhoFixo)
         return ok && n == valor.toLongLong();
     }
     return false;
+}
+
+// The SPED settings fields of the store's sped_empresa row `e`.
+void leConfiguracaoDaLinha(const TLinha& e, TDadosLoja& d) {
+    d.TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
+    d.TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
+    d.NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
+    d.CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
+    d.TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
+    d.REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
+    d.TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
+    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
+    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
+    d.CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
+    d.CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
+    d.CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
 }
 
 } // namespace
@@ -180,19 +200,7 @@ QSqlQuery TDM::abreEmpresa(int codLoja) {
 }
 
 void TDM::leConfiguracao(QSqlQuery& empresa, TDadosLoja& d) {
-    const TLinha e(empresa);
-    d.TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
-    d.TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
-    d.NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
-    d.CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
-    d.TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
-    d.REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
-    d.TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
-    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
-    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
-    d.CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
-    d.CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
-    d.CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
+    leConfiguracaoDaLinha(TLinha(empresa), d);
 }
 
 void TDM::LeConfiguracaoSped() {
@@ -230,13 +238,18 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
         }
     }
     LimpaDadosLoja();
-    static_cast<TDadosLoja&>(*this) = LeDadosLoja(COD_LOJA);
+    static_cast<TDadosLoja&>(*this) = leDadosLoja(COD_LOJA, &LOJAQUORIX);
 
     AtualizadadosEmpresa(); // ends the reading transaction
     Qry1 = QSqlQuery();
 }
 
 TDadosLoja TDM::LeDadosLoja(int codLoja) {
+    return leDadosLoja(codLoja, nullptr);
+}
+
+TDadosLoja TDM::leDadosLoja(int codLoja, const QString* lojaQuorix) {
+    m_empresaLida.reset();
     TDadosLoja d;
     // The back office knows a store by "00" followed by its number.
     const QString cdLoja = QStringLiteral("00") + QString::number(codLoja);
@@ -308,13 +321,60 @@ TDadosLoja TDM::LeDadosLoja(int codLoja) {
     d.UF_CONTABIL_COMPLETO = c.texto("cont_UF");
     d.COD_MUNICIPIO_CONTABIL_COMPLETO = c.texto("codnfe");
 
-    QSqlQuery empresa = abreEmpresa(codLoja);
-    leConfiguracao(empresa, d);
+    if (!lojaQuorix) {
+        QSqlQuery empresa = abreEmpresa(codLoja);
+        leConfiguracao(empresa, d);
+        return d;
+    }
+    // The store's row (its settings) and the rows of its LOJAQUORIX (which
+    // AtualizadadosEmpresa compares with what it would write) in one read,
+    // each row saying which it is.
+    QSqlQuery empresa = conecta.OpenQuery(
+        QStringLiteral("SELECT sped_empresa.*, CASE WHEN CodLoja =:COD_LOJA THEN 1 ELSE 0 END, CASE WHEN LOJAQUORIX "
+                       "= :LOJAQUORIX THEN 1 ELSE 0 END FROM sped_empresa where CodLoja =:COD_LOJA OR LOJAQUORIX = "
+                       ":LOJAQUORIX"),
+        {{QStringLiteral("COD_LOJA"), codLoja}, {QStringLiteral("LOJAQUORIX"), *lojaQuorix}});
+    TLinha e;
+    TEmpresaLida lida{codLoja, *lojaQuorix, {}, {}};
+    const QSqlRecord campos = empresa.record();
+    const int colunasDaTabela = campos.count() - 2; // sped_empresa.*, then the two flags
+    QList<int> daTabela;
+    for (int i = 0; i < colunasDaTabela; ++i)
+        daTabela << i;
+    QList<int> gravadas;
+    bool completas = true;
+    for (const QString& c : colunasGravadasDaEmpresa()) {
+        const int i = campos.indexOf(c);
+        completas = completas && i >= 0 && i < colunasDaTabela;
+        gravadas << i;
+    }
+    if (completas)
+        lida.Fixas = colunasDeTamanhoFixo(empresa, campos, gravadas);
+    while (empresa.next()) {
+        if (empresa.value(campos.count() - 2).toInt() == 1)
+            e = TLinha(empresa, campos, daTabela);
+        if (completas && empresa.value(campos.count() - 1).toInt() == 1) {
+            QVariantList valores;
+            for (const int i : std::as_const(gravadas))
+                valores << empresa.value(i);
+            lida.Linhas << valores;
+        }
+    }
+    leConfiguracaoDaLinha(e, d);
+    // A table without one of the columns is left to the comparison's own
+    // read, which the engine refuses naming the column.
+    if (completas)
+        m_empresaLida = std::move(lida);
     return d;
 }
 
 void TDM::AtualizadadosEmpresa() {
     using platform::Trim;
+    // The rows the store's load read, when it read them for this store.
+    std::optional<TEmpresaLida> lida = std::exchange(m_empresaLida, std::nullopt);
+    if (lida && (lida->CodLoja != COD_LOJA || lida->LojaQuorix != LOJAQUORIX ||
+                 lida->LojaQuorix.isNull() != LOJAQUORIX.isNull()))
+        lida.reset();
     QVariant codMunContabil(QMetaType::fromType<int>()); // an empty text stores no value
     if (!COD_MUNICIPIO_CONTABIL_COMPLETO.isEmpty()) {
         bool ok = false;
@@ -355,27 +415,37 @@ void TDM::AtualizadadosEmpresa() {
         {QStringLiteral("UF_CONTABIL"), Trim(UF_CONTABIL_COMPLETO)},
         {QStringLiteral("CODMUNICIPIO_CONTABIL"), codMunContabil},
     };
-    QStringList colunas = {QStringLiteral("CODLOJA"), QStringLiteral("LOJAQUORIX")};
+    const QStringList colunas = colunasGravadasDaEmpresa();
     QVariantList valores = {COD_LOJA, LOJAQUORIX};
     Q_ASSERT(daRetaguarda.size() == registers::ColunasDaRetaguarda().size());
-    for (const QString& c : registers::ColunasDaRetaguarda()) {
-        colunas << c;
+    for (const QString& c : registers::ColunasDaRetaguarda())
         valores << daRetaguarda.value(c);
-    }
 
     // The rows of the store as they are: when each holds what would be
     // written, nothing is written.
     bool existente = false;
     bool igual = true;
-    {
+    const auto compara = [&](const QVariantList& linha, const QList<bool>& fixas) {
+        existente = true;
+        for (int i = 0; igual && i < valores.size(); ++i)
+            igual = guardaOValor(linha.at(i), valores.at(i), fixas.value(i));
+    };
+    if (lida) {
+        for (const QVariantList& linha : std::as_const(lida->Linhas))
+            compara(linha, lida->Fixas);
+    } else {
         QSqlQuery atual = conecta.OpenQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                                                 QStringLiteral(" FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"),
                                             {{QStringLiteral("LOJAQUORIX"), LOJAQUORIX}});
-        const QList<bool> fixas = colunasDeTamanhoFixo(atual);
+        QList<int> todas;
+        for (int i = 0; i < colunas.size(); ++i)
+            todas << i;
+        const QList<bool> fixas = colunasDeTamanhoFixo(atual, atual.record(), todas);
         while (atual.next()) {
-            existente = true;
-            for (int i = 0; igual && i < valores.size(); ++i)
-                igual = guardaOValor(atual.value(i), valores.at(i), fixas.value(i));
+            QVariantList linha;
+            for (const int i : std::as_const(todas))
+                linha << atual.value(i);
+            compara(linha, fixas);
         }
     }
     // The reading transaction (the store's load) ends before the write, which
