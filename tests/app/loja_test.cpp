@@ -146,6 +146,30 @@ TEST_F(LojaTest, LinhaDaEmpresaQueJaGuardaOsDadosNaoEReescrita) {
     }
 }
 
+// The settings are those of the row of the store's code; the company row
+// compared and written is the one of its LOJAQUORIX: a row of that LOJAQUORIX
+// under another code gives no settings, and is written with the store's code
+// and data, its settings kept, which the next load reads.
+TEST_F(LojaTest, ConfiguracaoDoCodigoDaLojaELinhaDoSeuLojaQuorix) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    banco->exec(QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, TRIBUTACAO, TIPOPERFIL_SPED) VALUES "
+                               "(5, '001', 1, 2)"));
+    TDM& d = abreDM();
+    AplicaLoja(d, EscolheLoja({QStringLiteral("001 - Loja Um")}, QStringLiteral("001 - Loja Um"), QString()));
+    EXPECT_EQ(d.TRIBUTACAO_COMPLETO, 0);
+    EXPECT_EQ(d.TIPO_PERFIL_SPED_COMPLETO, 0);
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_empresa")).toInt(), 1);
+    EXPECT_EQ(banco
+                  ->scalar(QStringLiteral("SELECT CODLOJA || '|' || NOMERAZAOSOCIAL || '|' || TRIBUTACAO FROM "
+                                          "sped_empresa"))
+                  .toString(),
+              QStringLiteral("1|Loja Um|1"));
+    d.BUSCAR_DADOS_LOJA_COMPLETO();
+    EXPECT_EQ(d.TRIBUTACAO_COMPLETO, 1);
+    EXPECT_EQ(d.TIPO_PERFIL_SPED_COMPLETO, 2);
+}
+
 // A store and an accounting office of alphanumeric CNPJ (issued since July
 // 2026), typed formatted and in small letters in the back office: kept with
 // their letters, as capitals, without the punctuation.
