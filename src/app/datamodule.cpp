@@ -8,8 +8,12 @@
 #include "registers/empresa.h"
 
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <ibase.h>
 #include <optional>
+#include <utility>
 
 namespace app {
 
@@ -17,30 +21,53 @@ TDM* DM = nullptr;
 
 namespace {
 
-// The current row of a query, its fields found by name. The query's record
-// is read once: with QIBASE each reading of it runs a statement of its own
-// for every scaled numeric column.
+// A row of a query, its fields found by name among some of the query's
+// columns (the first of that name, in any case of letters, as
+// QSqlRecord::indexOf finds it); without a row, or without the field, a
+// field reads empty, or 0. The query's record is read once: with QIBASE each
+// reading of it runs a statement of its own for every scaled numeric column.
 class TLinha {
 public:
-    explicit TLinha(QSqlQuery& q) : m_q(q), m_temLinha(q.next()) {
-        if (m_temLinha)
-            m_registro = q.record();
+    TLinha() = default;
+    // The query's next row, all its columns.
+    explicit TLinha(QSqlQuery& q) {
+        if (!q.next())
+            return;
+        m_registro = q.record();
+        for (int i = 0; i < m_registro.count(); ++i)
+            m_colunas << i;
+        copiaValores(q);
+    }
+    // The query's current row, the `colunas` of its record `registro`.
+    TLinha(const QSqlQuery& q, const QSqlRecord& registro, QList<int> colunas)
+        : m_registro(registro), m_colunas(std::move(colunas)) {
+        copiaValores(q);
     }
     QString texto(const char* campo) const {
         const int i = indice(campo);
-        return i < 0 ? QString() : TextoDoCampo(m_q.value(i));
+        return i < 0 ? QString() : TextoDoCampo(m_valores.at(i));
     }
     int inteiro(const char* campo) const {
         const int i = indice(campo);
-        return i < 0 ? 0 : m_q.value(i).toInt();
+        return i < 0 ? 0 : m_valores.at(i).toInt();
     }
 
 private:
-    int indice(const char* campo) const { return m_temLinha ? m_registro.indexOf(QLatin1String(campo)) : -1; }
+    void copiaValores(const QSqlQuery& q) {
+        for (const int i : std::as_const(m_colunas))
+            m_valores << q.value(i);
+    }
+    int indice(const char* campo) const {
+        const QLatin1String nome(campo);
+        for (int k = 0; k < m_colunas.size(); ++k)
+            if (m_registro.fieldName(m_colunas.at(k)).compare(nome, Qt::CaseInsensitive) == 0)
+                return k;
+        return -1;
+    }
 
-    const QSqlQuery& m_q;
-    bool m_temLinha;
     QSqlRecord m_registro;
+    QList<int> m_colunas;
+    QVariantList m_valores;
 };
 
 // The engine's reason why the back-office default database did not open,
@@ -63,23 +90,70 @@ QString MotivoBancoPadrao(const QString& erro, const TConfiguracao& config) {
     return frase + QStringLiteral("\n\n") + erro;
 }
 
+// A text without the spaces at its end.
+QString semEspacosNoFim(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+// Which `colunas` of a Firebird query's record are CHAR: texts of fixed
+// length, which the engine pads with spaces to their length and the driver
+// reads padded to their size in bytes (UF 'TO' reads 'TO' and six spaces in a
+// UTF8 attachment).
+QList<bool> colunasDeTamanhoFixo(const QSqlQuery& q, const QSqlRecord& campos, const QList<int>& colunas) {
+    const bool firebird = q.driver() && q.driver()->dbmsType() == QSqlDriver::Interbase;
+    QList<bool> fixas;
+    for (const int i : colunas)
+        fixas << (firebird && (campos.field(i).typeID() & ~1) == SQL_TEXT);
+    return fixas;
+}
+
+// The columns of the store's sped_empresa row that the store's load writes:
+// its keys, then the back office's.
+QStringList colunasGravadasDaEmpresa() {
+    return QStringList{QStringLiteral("CODLOJA"), QStringLiteral("LOJAQUORIX")} + registers::ColunasDaRetaguarda();
+}
+
 // Whether a column read as `lido` already holds what binding `valor` stores:
 // a null value (an invalid one, a null of a type, a null text) stores NULL;
-// a text, exactly that text; a whole number, that number. Anything else is
-// taken as different, and written.
-bool guardaOValor(const QVariant& lido, const QVariant& valor) {
+// a text, exactly that text (in a column of fixed length, that text padded
+// with spaces: the same text but for the spaces at its end); a whole number,
+// that number. Anything else is taken as different, and written.
+bool guardaOValor(const QVariant& lido, const QVariant& valor, bool tamanhoFixo) {
     const bool nulo =
         !valor.isValid() || valor.isNull() || (valor.typeId() == QMetaType::QString && valor.toString().isNull());
     if (nulo || lido.isNull())
         return nulo && lido.isNull();
-    if (valor.typeId() == QMetaType::QString)
-        return lido.typeId() == QMetaType::QString && lido.toString() == valor.toString();
+    if (valor.typeId() == QMetaType::QString) {
+        if (lido.typeId() != QMetaType::QString)
+            return false;
+        return tamanhoFixo ? semEspacosNoFim(lido.toString()) == semEspacosNoFim(valor.toString())
+                           : lido.toString() == valor.toString();
+    }
     if (valor.typeId() == QMetaType::Int) {
         bool ok = false;
         const qlonglong n = lido.toLongLong(&ok);
         return ok && n == valor.toLongLong();
     }
     return false;
+}
+
+// The SPED settings fields of the store's sped_empresa row `e`.
+void leConfiguracaoDaLinha(const TLinha& e, TDadosLoja& d) {
+    d.TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
+    d.TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
+    d.NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
+    d.CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
+    d.TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
+    d.REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
+    d.TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
+    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
+    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
+    d.CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
+    d.CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
+    d.CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
 }
 
 } // namespace
@@ -126,19 +200,7 @@ QSqlQuery TDM::abreEmpresa(int codLoja) {
 }
 
 void TDM::leConfiguracao(QSqlQuery& empresa, TDadosLoja& d) {
-    const TLinha e(empresa);
-    d.TRIBUTACAO_COMPLETO = e.inteiro("Tributacao");
-    d.TIPO_CONA_CONTABIL_COMPLETO = e.inteiro("TipoConta_Contabil");
-    d.NOME_CONTA_CONTABIL_COMPLETO = e.texto("Nome_Conta_Contabil");
-    d.CODCONTA_CONTABIL_COMPLETO = e.texto("CodConta_Contabil");
-    d.TIPO_PERFIL_SPED_COMPLETO = e.inteiro("TipoPerfil_SPED");
-    d.REGISTRO_1601_SPED_COMPLETO = e.inteiro("Gerar_Registro_1601_SPED");
-    d.TIPO_COMPETENCIA_EFD_CONTRIB_COMPLETO = e.inteiro("TIPO_COMPETENCIA_EFD_CONTRIB");
-    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M410 = e.texto("Cod_NaturezaReceita_Reg_M410");
-    d.CODIGO_NATUREZA_RECEITA_REGISTRO_M810 = e.texto("Cod_NaturezaReceita_Reg_M810");
-    d.CODIGO_RECEITA_REGISTRO_M605 = e.texto("Codigo_Receita_Registro_M605");
-    d.CODIGO_RECEITA_REGISTRO_M205 = e.texto("Codigo_Receita_Registro_M205");
-    d.CODIGO_RECEITA_REGISTRO_E116 = e.texto("Codigo_Receita_Registro_E116");
+    leConfiguracaoDaLinha(TLinha(empresa), d);
 }
 
 void TDM::LeConfiguracaoSped() {
@@ -176,30 +238,61 @@ void TDM::BUSCAR_DADOS_LOJA_COMPLETO() {
         }
     }
     LimpaDadosLoja();
-    static_cast<TDadosLoja&>(*this) = LeDadosLoja(COD_LOJA);
+    static_cast<TDadosLoja&>(*this) = leDadosLoja(COD_LOJA, &LOJAQUORIX);
 
     AtualizadadosEmpresa(); // ends the reading transaction
     Qry1 = QSqlQuery();
 }
 
 TDadosLoja TDM::LeDadosLoja(int codLoja) {
+    return leDadosLoja(codLoja, nullptr);
+}
+
+TDadosLoja TDM::leDadosLoja(int codLoja, const QString* lojaQuorix) {
+    m_empresaLida.reset();
     TDadosLoja d;
     // The back office knows a store by "00" followed by its number.
     const QString cdLoja = QStringLiteral("00") + QString::number(codLoja);
+    // One read of the store's rows, each with its district and city twice:
+    // the company's (codbai, codcid), then the accounting office's
+    // (cont_codbai, cont_codcid), and whether the row is active. The company
+    // is the first active row with the first of its own; the accountant, the
+    // first row with the second.
     QSqlQuery loja = conecta.OpenQuery(
-        QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja  left join bairro on "
-                       "bairro.codbai = loja.codbai  left join cidade on cidade.codcid = loja.codcid  where CdLoja "
-                       "=:COD_LOJA and STATUS='A'   "),
+        QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe, bairro_contabil.bairro, "
+                       "cidade_contabil.cidade, cidade_contabil.codnfe, CASE WHEN STATUS='A' THEN 1 ELSE 0 END "
+                       "FROM loja  left join bairro on bairro.codbai = loja.codbai  left join cidade on "
+                       "cidade.codcid = loja.codcid  left join bairro bairro_contabil on bairro_contabil.codbai = "
+                       "loja.cont_codbai  left join cidade cidade_contabil on cidade_contabil.codcid = "
+                       "loja.cont_codcid  where CdLoja =:COD_LOJA"),
         {{QStringLiteral("COD_LOJA"), cdLoja}});
-    QSqlQuery contabil;
-    conecta.Prepare(contabil,
-                    QStringLiteral("SELECT loja.* , bairro.bairro, cidade.cidade, cidade.codnfe FROM loja    "
-                                   "left join bairro on bairro.codbai = loja.cont_codbai    left join cidade on "
-                                   "cidade.codcid = loja.cont_codcid    where CdLoja =:COD_LOJA "));
-    contabil.bindValue(QStringLiteral(":COD_LOJA"), cdLoja);
-    ExecOrThrow(contabil);
+    TLinha l;
+    TLinha c;
+    bool temEmpresa = false;
+    bool temContabil = false;
+    QSqlRecord registro;
+    QList<int> daEmpresa;
+    QList<int> doContabil;
+    while ((!temEmpresa || !temContabil) && loja.next()) {
+        if (registro.isEmpty()) {
+            registro = loja.record();
+            const int colunasDaLoja = registro.count() - 7; // loja.*, then the six joined and the active flag
+            for (int i = 0; i < colunasDaLoja + 3; ++i)
+                daEmpresa << i;
+            doContabil = daEmpresa.mid(0, colunasDaLoja);
+            for (int i = colunasDaLoja + 3; i < colunasDaLoja + 6; ++i)
+                doContabil << i;
+        }
+        if (!temContabil) {
+            c = TLinha(loja, registro, doContabil);
+            temContabil = true;
+        }
+        if (!temEmpresa && loja.value(registro.count() - 1).toInt() == 1) {
+            l = TLinha(loja, registro, daEmpresa);
+            temEmpresa = true;
+        }
+    }
 
-    const TLinha l(loja);
     d.NOME_RAZAO_SOCIAL_COMPLETO = l.texto("Razao");
     d.NOME_FANTASIA_COMPLENTO = l.texto("Fantasia");
     d.CNPJ_COMPLETO = platform::CNPJAlfanumerico(l.texto("CGC"));
@@ -214,7 +307,6 @@ TDadosLoja TDM::LeDadosLoja(int codLoja) {
     d.EMAIL_COMPLETO = l.texto("Email");
     d.INSC_ESTADUAL_COMPLETO = l.texto("InscEst");
 
-    const TLinha c(contabil);
     d.CNPJ_SEPARADO_CONTABIL_COMPLETO = platform::CNPJAlfanumerico(c.texto("cont_cnpj"));
     d.RAZAO_SOCIAL_CONTABIL_COMPLETO = c.texto("Cont_nome");
     d.CNPJ_CONTABIL_COMPLETO = platform::OnlyNumber(c.texto("Cont_CPF"));
@@ -229,13 +321,60 @@ TDadosLoja TDM::LeDadosLoja(int codLoja) {
     d.UF_CONTABIL_COMPLETO = c.texto("cont_UF");
     d.COD_MUNICIPIO_CONTABIL_COMPLETO = c.texto("codnfe");
 
-    QSqlQuery empresa = abreEmpresa(codLoja);
-    leConfiguracao(empresa, d);
+    if (!lojaQuorix) {
+        QSqlQuery empresa = abreEmpresa(codLoja);
+        leConfiguracao(empresa, d);
+        return d;
+    }
+    // The store's row (its settings) and the rows of its LOJAQUORIX (which
+    // AtualizadadosEmpresa compares with what it would write) in one read,
+    // each row saying which it is.
+    QSqlQuery empresa = conecta.OpenQuery(
+        QStringLiteral("SELECT sped_empresa.*, CASE WHEN CodLoja =:COD_LOJA THEN 1 ELSE 0 END, CASE WHEN LOJAQUORIX "
+                       "= :LOJAQUORIX THEN 1 ELSE 0 END FROM sped_empresa where CodLoja =:COD_LOJA OR LOJAQUORIX = "
+                       ":LOJAQUORIX"),
+        {{QStringLiteral("COD_LOJA"), codLoja}, {QStringLiteral("LOJAQUORIX"), *lojaQuorix}});
+    TLinha e;
+    TEmpresaLida lida{codLoja, *lojaQuorix, {}, {}};
+    const QSqlRecord campos = empresa.record();
+    const int colunasDaTabela = campos.count() - 2; // sped_empresa.*, then the two flags
+    QList<int> daTabela;
+    for (int i = 0; i < colunasDaTabela; ++i)
+        daTabela << i;
+    QList<int> gravadas;
+    bool completas = true;
+    for (const QString& c : colunasGravadasDaEmpresa()) {
+        const int i = campos.indexOf(c);
+        completas = completas && i >= 0 && i < colunasDaTabela;
+        gravadas << i;
+    }
+    if (completas)
+        lida.Fixas = colunasDeTamanhoFixo(empresa, campos, gravadas);
+    while (empresa.next()) {
+        if (empresa.value(campos.count() - 2).toInt() == 1)
+            e = TLinha(empresa, campos, daTabela);
+        if (completas && empresa.value(campos.count() - 1).toInt() == 1) {
+            QVariantList valores;
+            for (const int i : std::as_const(gravadas))
+                valores << empresa.value(i);
+            lida.Linhas << valores;
+        }
+    }
+    leConfiguracaoDaLinha(e, d);
+    // A table without one of the columns is left to the comparison's own
+    // read, which the engine refuses naming the column.
+    if (completas)
+        m_empresaLida = std::move(lida);
     return d;
 }
 
 void TDM::AtualizadadosEmpresa() {
     using platform::Trim;
+    // The rows the store's load read, when it read them for this store.
+    std::optional<TEmpresaLida> lida = std::exchange(m_empresaLida, std::nullopt);
+    if (lida && (lida->CodLoja != COD_LOJA || lida->LojaQuorix != LOJAQUORIX ||
+                 lida->LojaQuorix.isNull() != LOJAQUORIX.isNull()))
+        lida.reset();
     QVariant codMunContabil(QMetaType::fromType<int>()); // an empty text stores no value
     if (!COD_MUNICIPIO_CONTABIL_COMPLETO.isEmpty()) {
         bool ok = false;
@@ -276,26 +415,37 @@ void TDM::AtualizadadosEmpresa() {
         {QStringLiteral("UF_CONTABIL"), Trim(UF_CONTABIL_COMPLETO)},
         {QStringLiteral("CODMUNICIPIO_CONTABIL"), codMunContabil},
     };
-    QStringList colunas = {QStringLiteral("CODLOJA"), QStringLiteral("LOJAQUORIX")};
+    const QStringList colunas = colunasGravadasDaEmpresa();
     QVariantList valores = {COD_LOJA, LOJAQUORIX};
     Q_ASSERT(daRetaguarda.size() == registers::ColunasDaRetaguarda().size());
-    for (const QString& c : registers::ColunasDaRetaguarda()) {
-        colunas << c;
+    for (const QString& c : registers::ColunasDaRetaguarda())
         valores << daRetaguarda.value(c);
-    }
 
     // The rows of the store as they are: when each holds what would be
     // written, nothing is written.
     bool existente = false;
     bool igual = true;
-    {
+    const auto compara = [&](const QVariantList& linha, const QList<bool>& fixas) {
+        existente = true;
+        for (int i = 0; igual && i < valores.size(); ++i)
+            igual = guardaOValor(linha.at(i), valores.at(i), fixas.value(i));
+    };
+    if (lida) {
+        for (const QVariantList& linha : std::as_const(lida->Linhas))
+            compara(linha, lida->Fixas);
+    } else {
         QSqlQuery atual = conecta.OpenQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                                                 QStringLiteral(" FROM sped_empresa WHERE LOJAQUORIX = :LOJAQUORIX"),
                                             {{QStringLiteral("LOJAQUORIX"), LOJAQUORIX}});
+        QList<int> todas;
+        for (int i = 0; i < colunas.size(); ++i)
+            todas << i;
+        const QList<bool> fixas = colunasDeTamanhoFixo(atual, atual.record(), todas);
         while (atual.next()) {
-            existente = true;
-            for (int i = 0; igual && i < valores.size(); ++i)
-                igual = guardaOValor(atual.value(i), valores.at(i));
+            QVariantList linha;
+            for (const int i : std::as_const(todas))
+                linha << atual.value(i);
+            compara(linha, fixas);
         }
     }
     // The reading transaction (the store's load) ends before the write, which

@@ -5,8 +5,11 @@
 #include "nfse/configuranfse.h"
 #include "nfse/nfsex.h"
 
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 
 namespace app {
 
@@ -137,10 +140,25 @@ public:
     QString sPROVEDOR;
 
 private:
+    // The columns AtualizadadosEmpresa writes (its keys, then the back
+    // office's) of the sped_empresa rows of a store's LOJAQUORIX, as the
+    // store's load read them, and which of them are texts of fixed length.
+    struct TEmpresaLida {
+        int CodLoja = 0;
+        QString LojaQuorix;
+        QList<QVariantList> Linhas;
+        QList<bool> Fixas;
+    };
+
     QSqlQuery abreEmpresa(int codLoja);
+    // LeDadosLoja; with `lojaQuorix`, the rows of that LOJAQUORIX are read
+    // in the same statement as the store's and kept for AtualizadadosEmpresa.
+    TDadosLoja leDadosLoja(int codLoja, const QString* lojaQuorix);
     static void leConfiguracao(QSqlQuery& empresa, TDadosLoja& dados);
     // The accountant warning, when the store has no accountant's name.
     void avisaContador() const;
+
+    std::optional<TEmpresaLida> m_empresaLida;
 };
 
 // The data module of the run; set by the start-up (and by tests).

@@ -23,8 +23,9 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
         MostraExcecao(e);
         return false;
     }
+    // The EFD-Contribuições window, never shown, is made when a command of
+    // the main window's second tab first needs it (ConfiguraTelaPis).
     F_sped_fsical = new TF_sped_fsical;
-    F_sped_pis_cofins = new TF_sped_pis_cofins;
     F_ImportaInventario = new TF_ImportaInventario;
     return true;
 }

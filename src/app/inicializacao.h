@@ -5,14 +5,15 @@
 namespace app {
 
 // Start-up: the data module (its stored connection opens at once), then the
-// main window, the hidden EFD-Contribuições window and the inventory window.
-// When the data module cannot connect, its message is shown, nothing else
-// is created and the result is false.
+// main window and the inventory window; the hidden EFD-Contribuições window
+// is created when a command first needs it. When the data module cannot
+// connect, its message is shown, nothing else is created and the result is
+// false.
 bool CriaProgramaEJanelas(const TConfiguracao& config);
 // The same, reading the settings file first: a missing or unreadable file
 // shows a message naming it and what it must hold, and nothing is created.
 bool CriaProgramaComConfiguracao(const QString& arquivo);
-// Frees the windows and the data module created by the start-up.
+// Frees the windows (those the commands created too) and the data module.
 void LiberaProgramaEJanelas();
 
 // The program's entry: installs the Qt dialogs, reads "quorix_sped.ini",

@@ -11,9 +11,10 @@ class QLabel;
 
 namespace app {
 
-// The EFD-Contribuições window: created at start-up and never shown; the
-// main window's second tab copies its choices into it and runs its handlers
-// on the data module's connection and the main window's log.
+// The EFD-Contribuições window: never shown, created by the main window's
+// second tab when its first command runs (TF_sped_fsical::ConfiguraTelaPis),
+// which copies the tab's choices into it and runs its handlers on the data
+// module's connection and the main window's log.
 class TF_sped_pis_cofins : public QWidget {
     Q_OBJECT
 public:

@@ -74,14 +74,15 @@ QString comMaiuscula(const QString& texto) {
     return texto.isEmpty() ? texto : texto.left(1).toUpper() + texto.mid(1);
 }
 
-int codigoMySql(const QSqlError& erro) {
+// The engine's number of an error: MySQL's code, Firebird's SQLCODE.
+int codigoDoMotor(const QSqlError& erro) {
     return erro.nativeErrorCode().trimmed().toInt();
 }
 
 // The right a refused statement names: MySQL's "ALTER command denied",
 // Firebird's "no permission for ALTER access"; empty for another failure.
 QString direitoRecusado(const QSqlError& erro, const QString& direitoDoPasso) {
-    const int codigo = codigoMySql(erro);
+    const int codigo = codigoDoMotor(erro);
     // 1142: a table's right; 1044/1227: the database's or a global one.
     if (codigo == 1142 || codigo == 1044 || codigo == 1227 ||
         erro.databaseText().contains(QLatin1String("no permission for"), Qt::CaseInsensitive))
@@ -137,7 +138,7 @@ QString sessoesQueSeguram(const QSqlDatabase& db) {
                            "banco a esta versão (%3, uma vez por banco): %4. Dê a ele os direitos ALTER, INDEX e "
                            "CREATE no banco (GRANT ALL os dá) ou %5 uma vez com um usuário que os tenha. %6")
                 .arg(db.userName(), recusado, passo, comando.NadaFeito, comando.Repita, erro.databaseText()));
-    if (!ConexaoFirebird(db) && codigoMySql(erro) == 1205) {
+    if (!ConexaoFirebird(db) && codigoDoMotor(erro) == 1205) {
         const QString sessoes = sessoesQueSeguram(db);
         throw EAtualizacaoDoBanco(
             QStringLiteral("A tabela %1 está em uso por outra sessão do banco de dados%2, e o sistema esperou %3 s "
@@ -342,9 +343,20 @@ void atualizaFirebird(const QSqlDatabase& db, int esperaSegundos, const TComando
 } // namespace
 
 int VersaoDoEsquema(const QSqlDatabase& db) {
-    if (!temTabela(db, tabelaVersao()))
-        return 0;
-    return primeiro(db, QStringLiteral("SELECT Versao FROM %1 WHERE ID = 1").arg(tabelaVersao())).toInt();
+    // One statement: the row, where the table is; the engine refuses it as
+    // naming no table in a database made before the table (Firebird's SQLCODE
+    // -204, MySQL's 1146), and any other refusal goes on as it came.
+    QSqlQuery q(db);
+    QSqlError erro;
+    if (!platform::PreparaEExecuta(q, db, QStringLiteral("SELECT Versao FROM %1 WHERE ID = 1").arg(tabelaVersao()), {},
+                                   erro, true)) {
+        if (codigoDoMotor(erro) == (ConexaoFirebird(db) ? -204 : 1146))
+            return 0;
+        throw platform::EErroSql(erro);
+    }
+    const int versao = platform::ProximaLinha(q) ? q.value(0).toInt() : 0;
+    platform::TerminaVigiado(q);
+    return versao;
 }
 
 void GravaVersaoDoEsquema(const QSqlDatabase& db, int versao) {

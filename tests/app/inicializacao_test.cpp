@@ -63,6 +63,8 @@ TEST_F(InicializacaoTest, BancoDaRetaguardaAcessivelAbreAJanelaPrincipal) {
     EXPECT_EQ(F_sped_fsical->De_InicioPis->date(), F_sped_fsical->DE_Inicio->date());
     EXPECT_EQ(F_sped_fsical->cCaminhoXml, pasta.path());
     EXPECT_EQ(DM->conecta.Param(QStringLiteral("Database")), banco->path());
+    // the hidden EFD-Contribuições window, as the second tab's commands reach it
+    F_sped_fsical->ConfiguraTelaPis();
     ASSERT_NE(F_sped_pis_cofins, nullptr);
     EXPECT_FALSE(F_sped_pis_cofins->isVisible());
     EXPECT_EQ(F_sped_pis_cofins->LB_EMPRESA->text(), QStringLiteral("EMPRESA: Fantasia 001"));
@@ -87,6 +89,7 @@ TEST_F(InicializacaoTest, LojaFixadaEPastaDasNFe) {
     EXPECT_EQ(F_sped_fsical->CbEmpresa->currentText(), QStringLiteral("002 - Loja Dois"));
     EXPECT_EQ(DM->COD_LOJA, 2);
     EXPECT_EQ(F_sped_fsical->cCaminhoXml, QStringLiteral("/xml/entrada"));
+    F_sped_fsical->ConfiguraTelaPis();
     EXPECT_EQ(F_sped_pis_cofins->txt_tipo_regime->currentText(), QStringLiteral("Escrituração Detalhada"));
     // Picking the other store snaps back to the pinned one.
     F_sped_fsical->CbEmpresa->setCurrentText(QStringLiteral("001 - Loja Um"));

@@ -106,6 +106,70 @@ TEST_F(LojaTest, CarregaDadosDaLojaEDoContadorEGravaSpedEmpresa) {
               QStringLiteral("nota"));
 }
 
+// A row that holds the back office's data already is not written again, its
+// CHAR columns (UF, UF_CONTABIL) read back padded with spaces; a column that
+// differs, by a NULL, another text or a space at the end of a VARCHAR, has
+// the row written.
+TEST_F(LojaTest, LinhaDaEmpresaQueJaGuardaOsDadosNaoEReescrita) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    TDM& d = abreDM();
+    AplicaLoja(d, EscolheLoja({QStringLiteral("001 - Loja Um")}, QStringLiteral("001 - Loja Um"), QString()));
+    const auto versao = [&] {
+        return banco->scalar(QStringLiteral("SELECT RDB$RECORD_VERSION FROM sped_empresa WHERE CODLOJA = 1"))
+            .toLongLong();
+    };
+    const qlonglong escrita = versao();
+    d.BUSCAR_DADOS_LOJA_COMPLETO();
+    EXPECT_EQ(versao(), escrita);
+
+    const struct {
+        const char* mudanca;
+        const char* leitura;
+        QString depois;
+    } casos[] = {
+        {"UF = 'GO'", "UF || '|'", QStringLiteral("TO|")},
+        {"UF_CONTABIL = NULL", "UF_CONTABIL || '|'", QStringLiteral("TO|")},
+        {"ENDERECO = 'Rua São João '", "ENDERECO || '|'", QStringLiteral("Rua São João|")},
+        {"CODMUNICIPIO_CONTABIL = 1", "CODMUNICIPIO_CONTABIL", QStringLiteral("1721000")},
+    };
+    for (const auto& c : casos) {
+        banco->exec(QStringLiteral("UPDATE sped_empresa SET ") + QString::fromUtf8(c.mudanca));
+        const qlonglong mudada = versao();
+        d.BUSCAR_DADOS_LOJA_COMPLETO();
+        EXPECT_NE(versao(), mudada) << c.mudanca;
+        EXPECT_EQ(
+            banco->scalar(QStringLiteral("SELECT ") + QLatin1String(c.leitura) + QStringLiteral(" FROM sped_empresa"))
+                .toString(),
+            c.depois)
+            << c.mudanca;
+    }
+}
+
+// The settings are those of the row of the store's code; the company row
+// compared and written is the one of its LOJAQUORIX: a row of that LOJAQUORIX
+// under another code gives no settings, and is written with the store's code
+// and data, its settings kept, which the next load reads.
+TEST_F(LojaTest, ConfiguracaoDoCodigoDaLojaELinhaDoSeuLojaQuorix) {
+    criaCidades();
+    criaLoja(QStringLiteral("001"), QStringLiteral("Loja Um"));
+    banco->exec(QStringLiteral("INSERT INTO sped_empresa (CODLOJA, LOJAQUORIX, TRIBUTACAO, TIPOPERFIL_SPED) VALUES "
+                               "(5, '001', 1, 2)"));
+    TDM& d = abreDM();
+    AplicaLoja(d, EscolheLoja({QStringLiteral("001 - Loja Um")}, QStringLiteral("001 - Loja Um"), QString()));
+    EXPECT_EQ(d.TRIBUTACAO_COMPLETO, 0);
+    EXPECT_EQ(d.TIPO_PERFIL_SPED_COMPLETO, 0);
+    EXPECT_EQ(banco->scalar(QStringLiteral("SELECT COUNT(*) FROM sped_empresa")).toInt(), 1);
+    EXPECT_EQ(banco
+                  ->scalar(QStringLiteral("SELECT CODLOJA || '|' || NOMERAZAOSOCIAL || '|' || TRIBUTACAO FROM "
+                                          "sped_empresa"))
+                  .toString(),
+              QStringLiteral("1|Loja Um|1"));
+    d.BUSCAR_DADOS_LOJA_COMPLETO();
+    EXPECT_EQ(d.TRIBUTACAO_COMPLETO, 1);
+    EXPECT_EQ(d.TIPO_PERFIL_SPED_COMPLETO, 2);
+}
+
 // A store and an accounting office of alphanumeric CNPJ (issued since July
 // 2026), typed formatted and in small letters in the back office: kept with
 // their letters, as capitals, without the punctuation.
@@ -140,6 +204,23 @@ TEST_F(LojaTest, LojaInexistenteGravaCamposVazios) {
     EXPECT_EQ(d.CNPJ_COMPLETO, QString());
     EXPECT_EQ(testsupport::ScriptedUI::current().texts(), QStringList{kAviso});
     EXPECT_EQ(banco->scalar(QStringLiteral("SELECT CODLOJA FROM sped_empresa WHERE LOJAQUORIX = '007'")).toInt(), 7);
+}
+
+// An inactive store has no company data and keeps its accountant's, with
+// the accounting office's own district and city.
+TEST_F(LojaTest, LojaInativaTemSoOsDadosDoContador) {
+    criaCidades();
+    criaLoja(QStringLiteral("003"), QStringLiteral("Loja Inativa"), QStringLiteral("Ana Contadora"),
+             QStringLiteral("I"));
+    const TDadosLoja d = abreDM().LeDadosLoja(3);
+    EXPECT_EQ(d.NOME_RAZAO_SOCIAL_COMPLETO, QString());
+    EXPECT_EQ(d.CNPJ_COMPLETO, QString());
+    EXPECT_EQ(d.BAIRRO_COMPLETO, QString());
+    EXPECT_EQ(d.COD_MUNICIPIO_COMPLETO, QString());
+    EXPECT_EQ(d.RAZAO_SOCIAL_CONTABIL_COMPLETO, QStringLiteral("Ana Contadora"));
+    EXPECT_EQ(d.BAIRRO_CONTABIL_COMPLETO, QStringLiteral("Setor Água Fria"));
+    EXPECT_EQ(d.CIDADE_CONTABIL_COMPLETO, QStringLiteral("Palmas"));
+    EXPECT_EQ(d.COD_MUNICIPIO_CONTABIL_COMPLETO, QStringLiteral("1721000"));
 }
 
 TEST_F(LojaTest, LojaDozeELidaComoDoze) {

@@ -358,6 +358,7 @@ TEST_F(JanelaPis, GerarComAvisosDizQuantosNaLinhaFinalENaCaixa) {
 TEST_F(JanelaPis, GerarSemLeiauteMostraAMensagem) {
     ASSERT_TRUE(CriaProgramaEJanelas(config));
     TF_sped_fsical& w = *F_sped_fsical;
+    w.ConfiguraTelaPis();
     F_sped_pis_cofins->show();
     w.cb_Layout_Pis->setCurrentIndex(-1);
     w.MemoLog->clear();
