@@ -13,6 +13,7 @@
 #include "devolucoes.h"
 #include "empresa.h"
 #include "receitas.h"
+#include "textodastaxas.h"
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
@@ -285,6 +286,8 @@ public:
     platform::TWorkTable cds_0150;
     platform::TWorkTable CdsItensSped_C170;
     platform::TWorkTable CdsItensSped_C175;
+    // the rates of the issued items' group keys, as text
+    TTextoDasTaxas m_textoDasTaxasC;
     platform::TWorkTable CdsItensSped;
     platform::TWorkTable CdsF550; // block F's groups
     platform::TWorkTable Cds1900; // block 1's, of the same columns
