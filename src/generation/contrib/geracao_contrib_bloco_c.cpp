@@ -470,15 +470,17 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
         return;
     CdsItensSped_C175.EmptyDataSet();
     CdsItensSped_C170.EmptyDataSet();
+    const QString numero = QString::number(NFe.Ide.nNF);
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         m_acomp->ProcessaEventos();
         const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
-        const QString& codigo = lida.Itens[static_cast<std::size_t>(i)].Codigo;
+        const TItemLido& item = lida.Itens[static_cast<std::size_t>(i)];
+        const QString& codigo = item.Codigo;
         // every item overwrites it: the last one decides the document's
         C100->IND_OPER = saida && !CfopDevolucao(det.Prod.CFOP) ? contrib::TIndTipoOper::tpSaidaPrestacao
                                                                 : contrib::TIndTipoOper::tpEntradaAquisicao;
         if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
-            AgrupaItemEmitido(NFe, det, codigo, conversoes);
+            AgrupaItemEmitido(NFe, det, item, numero, conversoes);
         else
             EscreveItemRecebido(NFe, det, codigo, C100->CHV_NFE, emitida, conversoes);
     }
@@ -634,7 +636,8 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
 }
 
 void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
-                                          const QString& codigo, const TConversoesBlocoC& conversoes) {
+                                          const TItemLido& lido, const QString& numero,
+                                          const TConversoesBlocoC& conversoes) {
     const auto& prod = det.Prod;
     const auto& imp = det.Imposto;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
@@ -642,12 +645,11 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
     const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
     const double valor = (prod.vProd - prod.vDesc).toDouble();
-    const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
+    const bool semReceita = lido.SemReceita;
     const TTributoLinha tPis =
         TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita, kAliquotaPisSubstituicao);
     const TTributoLinha tCofins = TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins,
                                                  semReceita, kAliquotaCofinsSubstituicao);
-    const QString numero = QString::number(NFe.Ide.nNF);
     const QString taxas = m_textoDasTaxasC.Texto(tPis.Aliquota, tCofins.Aliquota, [](double p, double c) -> QString {
         return QString::number(p) % QLatin1Char('|') % QString::number(c);
     });
@@ -674,7 +676,7 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     if (nfce) {
         PoeSeMudou(grupos, g, c.INFO_COMPL, numero);
     } else {
-        PoeSeMudou(grupos, g, c.CODIGO_ITEM, codigo);
+        PoeSeMudou(grupos, g, c.CODIGO_ITEM, lido.Codigo);
         AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
     }
 }

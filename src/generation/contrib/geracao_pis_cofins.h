@@ -394,8 +394,9 @@ private:
                                                         const QString& cfop);
     // An exit item of an issued document added to its group (CdsItensSped_C175
     // for an NFC-e, CdsItensSped_C170 otherwise): one group per CFOP, codes and rates.
-    void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const QString& codigo,
-                           const TConversoesBlocoC& conversoes);
+    // `lido` is the item as the walk read it, `numero` the document's number as text.
+    void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const TItemLido& lido,
+                           const QString& numero, const TConversoesBlocoC& conversoes);
     // The issued document's group lines (C175 for an NFC-e, C170 otherwise),
     // their receipts added up for block M.
     void EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes);
