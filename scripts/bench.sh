@@ -16,7 +16,10 @@
 # before. The imports' benchmarks run twice, their databases and files in
 # tmpfs (/dev/shm) and on disk (the run's folder), each case's label saying
 # which. Each generation's floor reads on as many threads as its walk takes
-# (fios), beside the processor time of both (razao_cpu_piso) and the same
+# (fios); the generation and its floor run in interleaved rounds
+# (QUORIX_BENCH_RODADAS, default 5), razao_piso the ratio of their minima and
+# razao_med of their medians, beside the processor time of both
+# (razao_cpu_piso) and the same
 # benchmark pinned to one core and to two in processes of their own
 # (razao_piso_1nucleo, razao_piso_2nucleos). QUORIX_BENCH_BUILD names the
 # build folder (default build-bench), QUORIX_BENCH_JOBS its jobs.

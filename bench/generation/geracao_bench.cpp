@@ -1,13 +1,17 @@
 // The month's generation for N stored NFC-e of five items each plus N/20
 // received NF-e on an embedded Firebird database (run with FIREBIRD_LOCK set
-// to a private folder). Reports the run's time and the process's peak memory,
-// and beside it the time of reading the month's stored XML back and streaming
-// each text through libxml2 on as many threads as the generation's walk
-// takes (the floor, `fios` threads), and the ratio of the two (razao_piso);
-// the processor time of both and their ratio (razao_cpu_piso); and the ratio
+// to a private folder). The generation and its floor (the month's stored XML
+// read back and each text streamed through libxml2 on as many threads as the
+// generation's walk takes, `fios`) are measured alike in interleaved rounds
+// in the same process (QUORIX_BENCH_RODADAS, default 5; the first round is
+// the generation's first run in the process): the minimum and the median of
+// each (geracao_min_ms, geracao_med_ms, piso_min_ms, piso_med_ms) and their
+// ratios (razao_min, razao_med); geracao_ms, leitura_fluxo_ms and razao_piso
+// (also geracao_por_fluxo) are the minima and their ratio. Beside them the
+// least processor time of both and their ratio (razao_cpu_piso), razao_piso
 // of the same benchmark run again in a process of its own pinned to one core
 // and to two (razao_piso_1nucleo, razao_piso_2nucleos), where the walk takes
-// the threads those cores give.
+// the threads those cores give, and the process's peak memory.
 
 #include "benchsupport.h"
 #include "fios_da_geracao.h"
@@ -17,9 +21,7 @@
 #include "sped/efd/efdblocos.h"
 #include "support/testdb.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -77,42 +79,21 @@ void BM_GeracaoMes(benchmark::State& state) {
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     icms_ipi::TGeracaoICMSIPI g(db.db());
     const int fios = benchsupport::FiosDaGeracao();
-    // Three rounds, each the generation then the floor on as many threads as
-    // the generation's walk, so that both meet the same load of the machine;
-    // the fastest of each counts, in wall time and in processor time.
-    constexpr int rodadas = 3;
-    double geracao = 0, fluxo = 0, cpuGeracao = 0, cpuFluxo = 0;
-    for (auto _ : state) {
-        for (int r = 0; r < rodadas; ++r) {
-            QElapsedTimer t;
-            t.start();
-            double cpu = benchsupport::CpuDoProcessoMs();
-            if (g.Executa(o, loja) != icms_ipi::TResultadoGeracao::Concluido)
-                state.SkipWithError("a geração falhou");
-            const double ms = t.nsecsElapsed() / 1e6;
-            const double cpuMs = benchsupport::CpuDoProcessoMs() - cpu;
-            geracao = r == 0 ? ms : std::min(geracao, ms);
-            cpuGeracao = r == 0 ? cpuMs : std::min(cpuGeracao, cpuMs);
-            t.restart();
-            cpu = benchsupport::CpuDoProcessoMs();
-            const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA, fios);
-            const double piso = t.nsecsElapsed() / 1e6;
-            const double cpuPiso = benchsupport::CpuDoProcessoMs() - cpu;
-            fluxo = r == 0 ? piso : std::min(fluxo, piso);
-            cpuFluxo = r == 0 ? cpuPiso : std::min(cpuFluxo, cpuPiso);
-            if (lidos != nfce + nfce / 20)
-                state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
-        }
-    }
-    state.counters["geracao_ms"] = geracao;
-    state.counters["leitura_fluxo_ms"] = fluxo;
+    benchsupport::TRodadas medidas;
+    for (auto _ : state)
+        medidas = benchsupport::MedeEmRodadas(
+            benchsupport::VariavelInteira("QUORIX_BENCH_RODADAS", 5),
+            [&] {
+                if (g.Executa(o, loja) != icms_ipi::TResultadoGeracao::Concluido)
+                    state.SkipWithError("a geração falhou");
+            },
+            [&] {
+                if (benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA, fios) != nfce + nfce / 20)
+                    state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
+            });
+    benchsupport::RelataGeracao(state, medidas, "geracao_ms", "leitura_fluxo_ms");
     state.counters["fios"] = fios;
-    state.counters["geracao_por_fluxo"] = fluxo > 0 ? geracao / fluxo : 0;
-    // the ratio against the floor measured in this same run
-    state.counters["razao_piso"] = state.counters["geracao_por_fluxo"];
-    state.counters["cpu_geracao_ms"] = cpuGeracao;
-    state.counters["cpu_piso_ms"] = cpuFluxo;
-    state.counters["razao_cpu_piso"] = cpuFluxo > 0 ? cpuGeracao / cpuFluxo : 0;
+    state.counters["geracao_por_fluxo"] = state.counters["razao_piso"];
     state.counters["documentos"] = nfce + nfce / 20;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
     benchsupport::RelataEmNucleos(state, QStringLiteral("BM_GeracaoMes/%1").arg(nfce));

@@ -2,14 +2,19 @@
 // each, N/10 NFS-e and 500 received NF-e on an embedded Firebird database
 // (run with FIREBIRD_LOCK set to a private folder). The second argument is
 // the bookkeeping regime's index (1 consolidated); a detailed regime is the
-// month of a Lucro Real store (blocks C and A, purchases by item). Reports
-// the run's time, the floor's (the same stored month read back in one query
+// month of a Lucro Real store (blocks C and A, purchases by item). The
+// generation and its floor (the same stored month read back in one query
 // and streamed through libxml2 on as many threads as the generation's walk
-// takes, `fios`, measured in the same process) and their ratio, the
-// processor time of both and their ratio (razao_cpu_piso), the ratio of the
-// same benchmark in a process of its own pinned to one core and to two
-// (razao_piso_1nucleo, razao_piso_2nucleos), and the process's peak memory;
-// run one size per process for its own peak (--benchmark_filter=.../1000/).
+// takes, `fios`) are measured alike in interleaved rounds in the same
+// process (QUORIX_BENCH_RODADAS, default 5; the first round is the
+// generation's first run in the process): the minimum and the median of
+// each (geracao_min_ms, geracao_med_ms, piso_min_ms, piso_med_ms) and their
+// ratios (razao_min, razao_med); geracao_ms, piso_ms and razao_piso are the
+// minima and their ratio. Beside them the least processor time of both and
+// their ratio (razao_cpu_piso), razao_piso of the same benchmark in a
+// process of its own pinned to one core and to two (razao_piso_1nucleo,
+// razao_piso_2nucleos), and the process's peak memory; run one size per
+// process for its own peak (--benchmark_filter=.../1000/).
 
 #include "benchsupport.h"
 #include "fios_da_geracao.h"
@@ -19,7 +24,6 @@
 #include "platform/win1252.h"
 #include "support/testdb.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -101,34 +105,23 @@ void BM_GeracaoPisCofinsMes(benchmark::State& state) {
     loja.COD_MUNICIPIO_CONTABIL_COMPLETO = QStringLiteral("1702109");
     loja.TRIBUTACAO_COMPLETO = detalhado ? 1 : 2; // Lucro Real in the detailed regime
     pis_cofins::TGeracaoPisCofins g(db.db());
-    double geracao = 0, cpuGeracao = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const double cpu = benchsupport::CpuDoProcessoMs();
-        if (g.Executa(o, loja) != pis_cofins::TResultadoGeracaoPisCofins::Concluido ||
-            !QFile::exists(g.CaminhoArquivo()))
-            state.SkipWithError("a geração falhou");
-        geracao = t.nsecsElapsed() / 1e6;
-        cpuGeracao = benchsupport::CpuDoProcessoMs() - cpu;
-    }
     const int documentos = nfce + nfse + entradas;
     const int fios = benchsupport::FiosDaGeracao();
-    QElapsedTimer t;
-    t.start();
-    const double cpu = benchsupport::CpuDoProcessoMs();
-    const int lidos = benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA, fios);
-    const double piso = t.nsecsElapsed() / 1e6;
-    const double cpuPiso = benchsupport::CpuDoProcessoMs() - cpu;
-    if (lidos != documentos)
-        state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
-    state.counters["geracao_ms"] = geracao;
-    state.counters["piso_ms"] = piso;
+    benchsupport::TRodadas medidas;
+    for (auto _ : state)
+        medidas = benchsupport::MedeEmRodadas(
+            benchsupport::VariavelInteira("QUORIX_BENCH_RODADAS", 5),
+            [&] {
+                if (g.Executa(o, loja) != pis_cofins::TResultadoGeracaoPisCofins::Concluido ||
+                    !QFile::exists(g.CaminhoArquivo()))
+                    state.SkipWithError("a geração falhou");
+            },
+            [&] {
+                if (benchsupport::LeMesEmFluxo(db.db(), o.Inicio, o.Final, loja.COD_LOJA, fios) != documentos)
+                    state.SkipWithError("a leitura do XML guardado não leu todos os documentos");
+            });
+    benchsupport::RelataGeracao(state, medidas, "geracao_ms", "piso_ms");
     state.counters["fios"] = fios;
-    state.counters["razao_piso"] = piso > 0 ? geracao / piso : 0;
-    state.counters["cpu_geracao_ms"] = cpuGeracao;
-    state.counters["cpu_piso_ms"] = cpuPiso;
-    state.counters["razao_cpu_piso"] = cpuPiso > 0 ? cpuGeracao / cpuPiso : 0;
     state.counters["documentos"] = documentos;
     state.counters["pico_MB"] = benchsupport::PicoMemoriaMB();
     platform::SetProgramFolder(QString());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -208,6 +209,40 @@ void RelataContraOPiso(benchmark::State& state, const std::string& nome, const s
     state.counters["piso_med_" + unidade] = medPiso;
     state.counters["razao_min"] = minimo / minimoPiso;
     state.counters["razao_med"] = med / medPiso;
+}
+
+TRodadas MedeEmRodadas(int rodadas, const std::function<void()>& passo, const std::function<void()>& piso) {
+    TRodadas r;
+    const auto mede = [](const std::function<void()>& f, std::vector<double>& ms, std::vector<double>& cpu) {
+        QElapsedTimer t;
+        t.start();
+        const double antes = CpuDoProcessoMs();
+        f();
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(CpuDoProcessoMs() - antes);
+    };
+    for (int i = 0; i < rodadas; ++i) {
+        mede(passo, r.passo, r.cpuPasso);
+        mede(piso, r.piso, r.cpuPiso);
+    }
+    return r;
+}
+
+void RelataGeracao(benchmark::State& state, const TRodadas& r, const std::string& contadorPasso,
+                   const std::string& contadorPiso) {
+    if (r.passo.empty())
+        return;
+    RelataContraOPiso(state, "geracao", "ms", r.passo, r.piso);
+    const auto minimo = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const double passo = minimo(r.passo), piso = minimo(r.piso);
+    const double cpuPasso = minimo(r.cpuPasso), cpuPiso = minimo(r.cpuPiso);
+    state.counters[contadorPasso] = passo;
+    state.counters[contadorPiso] = piso;
+    state.counters["razao_piso"] = piso > 0 ? passo / piso : 0;
+    state.counters["cpu_geracao_ms"] = cpuPasso;
+    state.counters["cpu_piso_ms"] = cpuPiso;
+    state.counters["razao_cpu_piso"] = cpuPiso > 0 ? cpuPasso / cpuPiso : 0;
+    state.counters["rodadas"] = static_cast<double>(r.passo.size());
 }
 
 double CpuDoProcessoMs() {

@@ -105,6 +105,23 @@ int VariavelInteira(const char* nome, int padrao);
 void RelataContraOPiso(benchmark::State& state, const std::string& nome, const std::string& unidade,
                        const std::vector<double>& medidas, const std::vector<double>& pisos);
 
+// A step and its floor measured alike: `rodadas` rounds, each the step then
+// the floor, so that both meet the same load of the machine and the same
+// warm caches (the step's first run in the process is its first round). The
+// wall and processor time of each round, in ms.
+struct TRodadas {
+    std::vector<double> passo, piso, cpuPasso, cpuPiso;
+};
+TRodadas MedeEmRodadas(int rodadas, const std::function<void()>& passo, const std::function<void()>& piso);
+
+// The rounds of a generation against its floor: RelataContraOPiso's counters
+// (nome "geracao", in ms), the fastest round of each as `contadorPasso`
+// and `contadorPiso` with razao_piso their ratio, and the least processor
+// time of each as cpu_geracao_ms and cpu_piso_ms with razao_cpu_piso their
+// ratio.
+void RelataGeracao(benchmark::State& state, const TRodadas& r, const std::string& contadorPasso,
+                   const std::string& contadorPiso);
+
 // The process's peak resident memory so far, in MB.
 double PicoMemoriaMB();
 

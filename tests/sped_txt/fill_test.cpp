@@ -1,8 +1,10 @@
+#include "sped/txt/numberformat.h"
 #include "sped/txt/txtclass.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -204,4 +206,42 @@ TEST(RFill, Table) {
         {"question mark", [](TTXTClass& t) { return t.RFill("a b", 5, u'?'); }, "|a?b??"},
         {"trimmed", [](TTXTClass& t) { return t.RFill(" a ", 2, u'x'); }, "|ax", true},
     });
+}
+
+// A count of ten-thousandths is written as its value as a long double is:
+// cases computed by hand, then every count of a spread of magnitudes (and the
+// halves and their neighbours at each place) against the long double's text.
+TEST(FormatTenThousandthsPlain, AsTheLongDouble) {
+    const struct {
+        std::int64_t raw;
+        int decimals;
+        const char* expected;
+    } casos[] = {{26750, 2, "2,68"},  {-1250, 2, "-0,13"},   {-49, 2, "0,00"}, {5, 3, "0,001"},
+                 {4, 3, "0,000"},     {0, 0, "0"},           {-5000, 0, "-1"}, {123456789, 6, "12345,678900"},
+                 {99995, 2, "10,00"}, {-99994, 3, "-9,999"}, {10000, -1, "1"}, {7, 4, "0,0007"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(sped::FormatTenThousandthsPlain(c.raw, c.decimals), QString::fromLatin1(c.expected))
+            << c.raw << " " << c.decimals;
+    std::vector<std::int64_t> contagens;
+    std::int64_t passo = 1;
+    for (int casa = 0; casa <= 18; ++casa) {
+        const std::int64_t bases[] = {passo, 5 * passo, std::int64_t{99999999999999999} / passo * passo};
+        for (const std::int64_t base : bases)
+            for (const std::int64_t v : {base - 1, base, base + 1, base / 2 - 1, base / 2, base / 2 + 1})
+                contagens.insert(contagens.end(), {v, -v});
+        if (casa < 18)
+            passo *= 10;
+    }
+    std::uint64_t x = 88172645463325252ULL; // a fixed sequence of counts up to 2^63
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        contagens.push_back(static_cast<std::int64_t>(x >> (1 + i % 63)) * (i % 2 ? -1 : 1));
+    }
+    contagens.push_back(INT64_MAX);
+    contagens.push_back(INT64_MIN + 1);
+    for (const std::int64_t raw : contagens)
+        for (int d = -1; d <= 8; ++d)
+            ASSERT_EQ(sped::FormatTenThousandthsPlain(raw, d),
+                      sped::FormatDecimalPlain(static_cast<long double>(raw) / 10000.0L, d))
+                << raw << " " << d;
 }

@@ -3,11 +3,14 @@
 // every stored document of the month, and the account.
 
 #include "geracao_pis_cofins.h"
+#include "valordogrupo.h"
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/participante.h"
 #include "platform/funcoes.h"
 #include "platform/strings.h"
+
+#include <QStringBuilder>
 
 namespace pis_cofins {
 
@@ -255,13 +258,13 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
                 (d.Origem == QLatin1String("Saida") && NFeDeCupomFiscal(NFe)))
                 continue;
             for (const TItemLido& prod : NFe.Itens) {
-                const int linha = item(prod.cProd + parte + sufixo + prod.Digitos);
-                Cds_0200.SetValue(linha, cItem, prod.Codigo);
-                Cds_0200.SetValue(linha, cDescricao, TextoCampo(prod.xProd));
-                Cds_0200.SetValue(linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
-                Cds_0200.SetValue(linha, cUnidade, prod.uCom);
-                Cds_0200.SetValue(linha, cTipo, mercadoria);
-                Cds_0200.SetValue(linha, cNcm, prod.NCM);
+                const int linha = item(prod.cProd % parte % sufixo % prod.Digitos);
+                PoeSeMudou(Cds_0200, linha, cItem, prod.Codigo);
+                PoeSeMudou(Cds_0200, linha, cDescricao, TextoCampo(prod.xProd));
+                PoeSeMudou(Cds_0200, linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
+                PoeSeMudou(Cds_0200, linha, cUnidade, prod.uCom);
+                PoeSeMudou(Cds_0200, linha, cTipo, mercadoria);
+                PoeSeMudou(Cds_0200, linha, cNcm, prod.NCM);
                 unidade(linha);
             }
         }

@@ -11,6 +11,7 @@
 #include "devolucoes.h"
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
+#include "valordogrupo.h"
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
@@ -25,6 +26,7 @@
 #include <QPair>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringBuilder>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -468,15 +470,17 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
         return;
     CdsItensSped_C175.EmptyDataSet();
     CdsItensSped_C170.EmptyDataSet();
+    const QString numero = QString::number(NFe.Ide.nNF);
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         m_acomp->ProcessaEventos();
         const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
-        const QString& codigo = lida.Itens[static_cast<std::size_t>(i)].Codigo;
+        const TItemLido& item = lida.Itens[static_cast<std::size_t>(i)];
+        const QString& codigo = item.Codigo;
         // every item overwrites it: the last one decides the document's
         C100->IND_OPER = saida && !CfopDevolucao(det.Prod.CFOP) ? contrib::TIndTipoOper::tpSaidaPrestacao
                                                                 : contrib::TIndTipoOper::tpEntradaAquisicao;
         if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
-            AgrupaItemEmitido(NFe, det, codigo, conversoes);
+            AgrupaItemEmitido(NFe, det, item, numero, conversoes);
         else
             EscreveItemRecebido(NFe, det, codigo, C100->CHV_NFE, emitida, conversoes);
     }
@@ -632,7 +636,8 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
 }
 
 void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
-                                          const QString& codigo, const TConversoesBlocoC& conversoes) {
+                                          const TItemLido& lido, const QString& numero,
+                                          const TConversoesBlocoC& conversoes) {
     const auto& prod = det.Prod;
     const auto& imp = det.Imposto;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
@@ -640,13 +645,15 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
     const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
     const double valor = (prod.vProd - prod.vDesc).toDouble();
-    const bool semReceita = ItemSemReceita(NFe, prod.CFOP);
+    const bool semReceita = lido.SemReceita;
     const TTributoLinha tPis =
         TributoEmitido(pis, imp.PIS.vBC, imp.PIS.pPIS, valor, aliquotas.Pis, semReceita, kAliquotaPisSubstituicao);
     const TTributoLinha tCofins = TributoEmitido(cofins, imp.COFINS.vBC, imp.COFINS.pCOFINS, valor, aliquotas.Cofins,
                                                  semReceita, kAliquotaCofinsSubstituicao);
-    const QString chave = prod.CFOP + QString::number(NFe.Ide.nNF) + QLatin1Char('|') + QString::number(tPis.Aliquota) +
-                          QLatin1Char('|') + QString::number(tCofins.Aliquota) + QLatin1Char('|') + pis + cofins;
+    const QString taxas = m_textoDasTaxasC.Texto(tPis.Aliquota, tCofins.Aliquota, [](double p, double c) -> QString {
+        return QString::number(p) % QLatin1Char('|') % QString::number(c);
+    });
+    const QString chave = prod.CFOP % numero % QLatin1Char('|') % taxas % QLatin1Char('|') % pis % cofins;
     const bool nfce = NFe.Ide.modelo == 65;
     platform::TWorkTable& grupos = nfce ? CdsItensSped_C175 : CdsItensSped_C170;
     const TColunasGrupo& c = nfce ? conversoes.C175 : conversoes.C170;
@@ -655,21 +662,21 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
         g = grupos.Append();
         grupos.SetValue(g, c.CHAVE, chave);
     }
-    grupos.SetValue(g, c.CFOP, prod.CFOP);
+    PoeSeMudou(grupos, g, c.CFOP, prod.CFOP);
     if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-        grupos.SetValue(g, c.CST_PIS, QString::number(*p));
+        PoeSeMudou(grupos, g, c.CST_PIS, QString::number(*p));
     if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-        grupos.SetValue(g, c.CST_COFINS, QString::number(*p));
+        PoeSeMudou(grupos, g, c.CST_COFINS, QString::number(*p));
     SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
     SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
     SomaColuna(grupos, g, c.VALOR, valor);
-    grupos.SetValue(g, c.CONTA, ContaDoRegistro());
-    grupos.SetValue(g, c.ALIQ_PIS, tPis.Aliquota);
-    grupos.SetValue(g, c.ALIQ_COFINS, tCofins.Aliquota);
+    PoeSeMudou(grupos, g, c.CONTA, ContaDoRegistro());
+    PoeSeMudou(grupos, g, c.ALIQ_PIS, tPis.Aliquota);
+    PoeSeMudou(grupos, g, c.ALIQ_COFINS, tCofins.Aliquota);
     if (nfce) {
-        grupos.SetValue(g, c.INFO_COMPL, QString::number(NFe.Ide.nNF));
+        PoeSeMudou(grupos, g, c.INFO_COMPL, numero);
     } else {
-        grupos.SetValue(g, c.CODIGO_ITEM, codigo);
+        PoeSeMudou(grupos, g, c.CODIGO_ITEM, lido.Codigo);
         AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
     }
 }

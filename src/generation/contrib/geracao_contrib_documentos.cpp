@@ -212,15 +212,21 @@ platform::Currency BaseDeCredito(const nfe::TDetCollectionItem& det) {
 void TGeracaoPisCofins::LeDocumentos(const TLeitorNFe& porNFe) {
     m_documentos.clear();
     ConfiguraNFSe();
-    const auto bit = [](const char* condicao, int valor) {
-        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(QLatin1String(condicao)).arg(valor);
-    };
+    // The flags in one expression that compares each column once: an exit's
+    // situation decides between issued and voided, and the cases of one
+    // column exclude each other (a null column sets none of its flags).
     const QString colunas = geracao::ColunasDoMes(
-        bit("Origem = :SAIDA AND Situacao = :AUTORIZADA", Emitida) + QLatin1Char('+') +
-        bit("Origem = :SAIDA AND Situacao IN (:CANCELADA, :DENEGADA)", Anulada) + QLatin1Char('+') +
-        bit("Modelo <> :SERVICO", BlocoC) + QLatin1Char('+') + bit("Modelo = :SERVICO", BlocoA) + QLatin1Char('+') +
-        bit("Origem = :SAIDA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Venda) + QLatin1Char('+') +
-        bit("Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA", Compra));
+        QStringLiteral("CASE WHEN Modelo = :SERVICO THEN %1 WHEN Modelo <> :SERVICO THEN %2 ELSE 0 END + "
+                       "CASE WHEN Origem = :SAIDA THEN "
+                       "CASE WHEN Situacao = :AUTORIZADA THEN %3 + CASE WHEN Modelo = :NFE THEN %4 ELSE 0 END "
+                       "WHEN Situacao IN (:CANCELADA, :DENEGADA) THEN %5 ELSE 0 END "
+                       "WHEN Origem = :ENTRADA AND Modelo = :NFE AND Situacao = :AUTORIZADA THEN %6 ELSE 0 END")
+            .arg(BlocoA)
+            .arg(BlocoC)
+            .arg(Emitida)
+            .arg(Venda)
+            .arg(Anulada)
+            .arg(Compra));
     // A voided number is no document of this file: its row holds the tax
     // authority's answer, not an NF-e.
     const QString filtro = QStringLiteral(" FROM sped_nfe_nfce_nfse_importada WHERE ") + FiltroPeriodo() +

@@ -6,6 +6,7 @@
 
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
+#include "valordogrupo.h"
 
 #include "generation/comum/consultas.h"
 #include "nfe/nfe_conversao.h"
@@ -77,23 +78,23 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
             linha = t.Append();
             t.SetValue(linha, c.CHAVE, p.chave);
         }
-        t.SetValue(linha, c.CST_PIS, p.posPis);
-        t.SetValue(linha, c.CST_COFINS, p.posCofins);
-        t.SetValue(linha, c.COD_MOD, p.modelo);
-        t.SetValue(linha, c.CFOP, p.cfop);
-        t.SetValue(linha, c.COD_CTA, QString());
-        t.SetValue(linha, c.INFO_COMPL, p.info);
-        t.SetValue(linha, c.ALIQ_PIS, p.aliqPis);
-        t.SetValue(linha, c.ALIQ_COFINS, p.aliqCofins);
-        t.SetValue(linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
+        PoeSeMudou(t, linha, c.CST_PIS, p.posPis);
+        PoeSeMudou(t, linha, c.CST_COFINS, p.posCofins);
+        PoeSeMudou(t, linha, c.COD_MOD, p.modelo);
+        PoeSeMudou(t, linha, c.CFOP, p.cfop);
+        PoeSeMudou(t, linha, c.COD_CTA, QString());
+        PoeSeMudou(t, linha, c.INFO_COMPL, p.info);
+        PoeSeMudou(t, linha, c.ALIQ_PIS, p.aliqPis);
+        PoeSeMudou(t, linha, c.ALIQ_COFINS, p.aliqCofins);
+        PoeSeMudou(t, linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
         const auto soma = [&](int coluna, double valor) {
-            t.SetValue(linha, coluna, nova ? valor : Soma(t.AsFloat(linha, coluna), valor));
+            PoeSeMudou(t, linha, coluna, nova ? valor : Soma(t.AsFloat(linha, coluna), valor));
         };
         soma(c.VL_REC_COMP, p.receita);
         if (p.semBase) {
-            t.SetValue(linha, c.VL_DESC, 0.0);
-            t.SetValue(linha, c.VL_BC_PIS, 0.0);
-            t.SetValue(linha, c.VL_BC_COFINS, 0.0);
+            PoeSeMudou(t, linha, c.VL_DESC, 0.0);
+            PoeSeMudou(t, linha, c.VL_BC_PIS, 0.0);
+            PoeSeMudou(t, linha, c.VL_BC_COFINS, 0.0);
         } else {
             soma(c.VL_DESC, p.desconto);
             soma(c.VL_BC_PIS, p.base);
@@ -101,21 +102,22 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
         }
         if (!bloco1)
             return;
-        t.SetValue(linha, c.SERIE, p.serie);
+        PoeSeMudou(t, linha, c.SERIE, p.serie);
         const int qtd = t.Value(linha, c.QTD).toInt();
         if (!p.numero) {
-            t.SetValue(linha, c.QTD, qtd + 1);
+            PoeSeMudou(t, linha, c.QTD, qtd + 1);
             return;
         }
         if (nova || t.Value(linha, c.NrNota).toInt() != *p.numero)
-            t.SetValue(linha, c.QTD, qtd + 1);
-        t.SetValue(linha, c.NrNota, *p.numero);
+            PoeSeMudou(t, linha, c.QTD, qtd + 1);
+        PoeSeMudou(t, linha, c.NrNota, *p.numero);
     };
 
     const auto posicao = [](const char* codigo) {
         return *PosicaoCst(QString::fromLatin1(codigo), CodigosMapeadosF550());
     };
     const QString infoNFe = QStringLiteral("Nota Fiscal de Venda / Devolução");
+    TTextoDasTaxas taxas;
     // The rate F550 states: code 02 the document's own; any other code with
     // a base the basic cumulative rate; code 05 the rate of substitution and
     // any other code without a base the document's, on a base of zero.
@@ -190,7 +192,9 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
                 p.serie = NFe.Serie;
                 p.numero = NFe.Numero;
                 // block F's group also by rate, its codes without a base on none
-                p.chave = grupo + QStringLiteral("|%1|%2").arg(p.aliqPis).arg(p.aliqCofins);
+                p.chave = grupo + taxas.Texto(p.aliqPis, p.aliqCofins, [](double pis, double cofins) {
+                    return QStringLiteral("|%1|%2").arg(pis).arg(cofins);
+                });
                 p.semBase = CodigoSemBase(pis) || CodigoSemBase(cofins);
                 grava(TAgrupamentoF550::BlocoF, p);
                 // block 1's also by series

@@ -13,6 +13,7 @@
 #include "devolucoes.h"
 #include "empresa.h"
 #include "receitas.h"
+#include "textodastaxas.h"
 
 #include "generation/comum/arquivogerado.h"
 #include "generation/comum/consultas.h"
@@ -285,6 +286,8 @@ public:
     platform::TWorkTable cds_0150;
     platform::TWorkTable CdsItensSped_C170;
     platform::TWorkTable CdsItensSped_C175;
+    // the rates of the issued items' group keys, as text
+    TTextoDasTaxas m_textoDasTaxasC;
     platform::TWorkTable CdsItensSped;
     platform::TWorkTable CdsF550; // block F's groups
     platform::TWorkTable Cds1900; // block 1's, of the same columns
@@ -391,8 +394,9 @@ private:
                                                         const QString& cfop);
     // An exit item of an issued document added to its group (CdsItensSped_C175
     // for an NFC-e, CdsItensSped_C170 otherwise): one group per CFOP, codes and rates.
-    void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const QString& codigo,
-                           const TConversoesBlocoC& conversoes);
+    // `lido` is the item as the walk read it, `numero` the document's number as text.
+    void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const TItemLido& lido,
+                           const QString& numero, const TConversoesBlocoC& conversoes);
     // The issued document's group lines (C175 for an NFC-e, C170 otherwise),
     // their receipts added up for block M.
     void EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes);

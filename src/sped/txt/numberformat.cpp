@@ -187,6 +187,46 @@ QString FormatDecimalPlain(long double value, int decimals) {
     return out;
 }
 
+QString FormatTenThousandthsPlain(std::int64_t raw, int decimals) {
+    constexpr std::int64_t kExato = 100000000000000000; // 10^17
+    const int d = decimals > 0 ? decimals : 0;
+    if (raw <= -kExato || raw >= kExato || d > 18)
+        return FormatDecimalPlain(static_cast<long double>(raw) / 10000.0L, decimals);
+    unsigned __int128 q = static_cast<std::uint64_t>(raw < 0 ? -raw : raw);
+    if (d >= 4) {
+        for (int i = 4; i < d; ++i)
+            q *= 10;
+    } else {
+        std::uint64_t div = 1;
+        for (int i = d; i < 4; ++i)
+            div *= 10;
+        const auto resto = static_cast<std::uint64_t>(q % div);
+        q /= div;
+        if (2 * resto >= div)
+            ++q;
+    }
+    // digits of q, least significant first, at least one integer digit
+    char digitos[48];
+    int n = 0;
+    for (; q != 0; q /= 10)
+        digitos[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
+    const bool zero = n == 0;
+    while (n < d + 1)
+        digitos[n++] = '0';
+    QString out;
+    out.reserve(n + 2);
+    if (raw < 0 && !zero)
+        out += QLatin1Char('-');
+    for (int pos = n - 1; pos >= d; --pos)
+        out += QLatin1Char(digitos[pos]);
+    if (d > 0) {
+        out += QLatin1Char(',');
+        for (int pos = d - 1; pos >= 0; --pos)
+            out += QLatin1Char(digitos[pos]);
+    }
+    return out;
+}
+
 std::int64_t ToTenThousandths(long double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15L)
         tooLarge();

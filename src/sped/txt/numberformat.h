@@ -17,6 +17,12 @@ namespace sped {
 // for infinities and NaN.
 QString FormatDecimalPlain(long double value, int decimals);
 
+// FormatDecimalPlain of a count of ten-thousandths (raw / 10000 as a long
+// double), in integers: below 10^17 ten-thousandths the long double's 18
+// significant digits are the count's own, so the text is the count rounded
+// to `decimals` places with an exact half going away from zero.
+QString FormatTenThousandthsPlain(std::int64_t raw, int decimals);
+
 // The value rounded to four decimals (nearest, ties to even, on its exact
 // binary value) as a count of ten-thousandths. Raises platform::EOverflow
 // beyond the 64-bit range.

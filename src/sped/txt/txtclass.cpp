@@ -206,12 +206,14 @@ QString TTXTClass::DFill(double Value, int Decimal, bool Nulo) const {
 QString TTXTClass::DFill(platform::Currency Value, int Decimal, bool Nulo) const {
     if (Nulo && Value.isZero())
         return FDelimitador;
-    return FDelimitador + FormatDecimalPlain(Value.toLongDouble(), Decimal);
+    return FDelimitador + FormatTenThousandthsPlain(Value.raw(), Decimal);
 }
 
 QString TTXTClass::VDFill(const QVariant& Value, int Decimal) const {
     if (isUnassigned(Value))
         return FDelimitador;
+    if (Value.metaType() == QMetaType::fromType<platform::Currency>())
+        return FDelimitador + FormatTenThousandthsPlain(Value.value<platform::Currency>().raw(), Decimal);
     return FDelimitador + FormatDecimalPlain(variantToReal(Value), Decimal);
 }
 
