@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -51,6 +52,32 @@ public:
     const QVariant& Value(int linha, int coluna) const;
     QString AsString(int linha, int coluna) const { return Value(linha, coluna).toString(); }
     double AsFloat(int linha, int coluna) const { return Value(linha, coluna).toDouble(); }
+
+    // SetValue, but a column that already holds the value (the same type, the
+    // same text, the same bits) is left as it is: the rows of a group repeat
+    // what the group's key already gave them. The key column too: set again
+    // to the key it holds, SetValue changes nothing.
+    void SetValueIfChanged(int linha, int coluna, const QString& valor) {
+        const QVariant& atual = Value(linha, coluna);
+        if (atual.typeId() == QMetaType::QString) {
+            const QString& texto = *static_cast<const QString*>(atual.constData());
+            if (texto.isNull() == valor.isNull() && texto == valor)
+                return;
+        }
+        SetValue(linha, coluna, valor);
+    }
+    void SetValueIfChanged(int linha, int coluna, int valor) {
+        const QVariant& atual = Value(linha, coluna);
+        if (atual.typeId() == QMetaType::Int && *static_cast<const int*>(atual.constData()) == valor)
+            return;
+        SetValue(linha, coluna, valor);
+    }
+    void SetValueIfChanged(int linha, int coluna, double valor) {
+        const QVariant& atual = Value(linha, coluna);
+        if (atual.typeId() == QMetaType::Double && std::memcmp(atual.constData(), &valor, sizeof valor) == 0)
+            return;
+        SetValue(linha, coluna, valor);
+    }
 
 private:
     void confereColuna(int coluna) const;

@@ -4,13 +4,12 @@
 // changes, so that the row ends as setting every value would leave it.
 
 #include "generation/contrib/textodastaxas.h"
-#include "generation/contrib/valordogrupo.h"
+#include "platform/worktable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using pis_cofins::PoeSeMudou;
 using pis_cofins::TTextoDasTaxas;
 
 TEST(TextoDasTaxas, PairsKeptAndWrittenAgain) {
@@ -41,21 +40,21 @@ TEST(ValorDoGrupo, RowAsSettingEveryValue) {
                            QStringLiteral("CHAVE"));
     const int linha = t.Append();
     t.SetValue(linha, 0, QStringLiteral("A"));
-    PoeSeMudou(t, linha, 1, QStringLiteral("abcd")); // cut to the width
+    t.SetValueIfChanged(linha, 1, QStringLiteral("abcd")); // cut to the width
     EXPECT_EQ(t.AsString(linha, 1), QStringLiteral("abc"));
-    PoeSeMudou(t, linha, 1, QStringLiteral("abc"));
+    t.SetValueIfChanged(linha, 1, QStringLiteral("abc"));
     EXPECT_EQ(t.AsString(linha, 1), QStringLiteral("abc"));
-    PoeSeMudou(t, linha, 1, QString(QLatin1String("")));
+    t.SetValueIfChanged(linha, 1, QString(QLatin1String("")));
     EXPECT_FALSE(t.AsString(linha, 1).isNull());
-    PoeSeMudou(t, linha, 1, QString()); // the empty text becomes the null one
+    t.SetValueIfChanged(linha, 1, QString()); // the empty text becomes the null one
     EXPECT_TRUE(t.AsString(linha, 1).isNull());
-    PoeSeMudou(t, linha, 2, 7);
-    PoeSeMudou(t, linha, 2, 7);
+    t.SetValueIfChanged(linha, 2, 7);
+    t.SetValueIfChanged(linha, 2, 7);
     EXPECT_EQ(t.Value(linha, 2), QVariant(7));
-    PoeSeMudou(t, linha, 3, 0.0);
-    PoeSeMudou(t, linha, 3, -0.0);
+    t.SetValueIfChanged(linha, 3, 0.0);
+    t.SetValueIfChanged(linha, 3, -0.0);
     EXPECT_TRUE(std::signbit(t.AsFloat(linha, 3)));
-    PoeSeMudou(t, linha, 3, 2.5);
+    t.SetValueIfChanged(linha, 3, 2.5);
     EXPECT_EQ(t.AsFloat(linha, 3), 2.5);
     EXPECT_EQ(t.Locate(QStringLiteral("A")), linha);
 }

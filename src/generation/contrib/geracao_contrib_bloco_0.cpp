@@ -3,7 +3,6 @@
 // every stored document of the month, and the account.
 
 #include "geracao_pis_cofins.h"
-#include "valordogrupo.h"
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/participante.h"
@@ -259,12 +258,12 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
                 continue;
             for (const TItemLido& prod : NFe.Itens) {
                 const int linha = item(prod.cProd % parte % sufixo % prod.Digitos);
-                PoeSeMudou(Cds_0200, linha, cItem, prod.Codigo);
-                PoeSeMudou(Cds_0200, linha, cDescricao, TextoCampo(prod.xProd));
-                PoeSeMudou(Cds_0200, linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
-                PoeSeMudou(Cds_0200, linha, cUnidade, prod.uCom);
-                PoeSeMudou(Cds_0200, linha, cTipo, mercadoria);
-                PoeSeMudou(Cds_0200, linha, cNcm, prod.NCM);
+                Cds_0200.SetValueIfChanged(linha, cItem, prod.Codigo);
+                Cds_0200.SetValueIfChanged(linha, cDescricao, TextoCampo(prod.xProd));
+                Cds_0200.SetValueIfChanged(linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
+                Cds_0200.SetValueIfChanged(linha, cUnidade, prod.uCom);
+                Cds_0200.SetValueIfChanged(linha, cTipo, mercadoria);
+                Cds_0200.SetValueIfChanged(linha, cNcm, prod.NCM);
                 unidade(linha);
             }
         }

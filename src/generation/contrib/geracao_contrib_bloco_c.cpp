@@ -11,7 +11,6 @@
 #include "devolucoes.h"
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
-#include "valordogrupo.h"
 
 #include "generation/comum/consultas.h"
 #include "generation/comum/conversoes.h"
@@ -662,21 +661,21 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
         g = grupos.Append();
         grupos.SetValue(g, c.CHAVE, chave);
     }
-    PoeSeMudou(grupos, g, c.CFOP, prod.CFOP);
+    grupos.SetValueIfChanged(g, c.CFOP, prod.CFOP);
     if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-        PoeSeMudou(grupos, g, c.CST_PIS, QString::number(*p));
+        grupos.SetValueIfChanged(g, c.CST_PIS, QString::number(*p));
     if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-        PoeSeMudou(grupos, g, c.CST_COFINS, QString::number(*p));
+        grupos.SetValueIfChanged(g, c.CST_COFINS, QString::number(*p));
     SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
     SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
     SomaColuna(grupos, g, c.VALOR, valor);
-    PoeSeMudou(grupos, g, c.CONTA, ContaDoRegistro());
-    PoeSeMudou(grupos, g, c.ALIQ_PIS, tPis.Aliquota);
-    PoeSeMudou(grupos, g, c.ALIQ_COFINS, tCofins.Aliquota);
+    grupos.SetValueIfChanged(g, c.CONTA, ContaDoRegistro());
+    grupos.SetValueIfChanged(g, c.ALIQ_PIS, tPis.Aliquota);
+    grupos.SetValueIfChanged(g, c.ALIQ_COFINS, tCofins.Aliquota);
     if (nfce) {
-        PoeSeMudou(grupos, g, c.INFO_COMPL, numero);
+        grupos.SetValueIfChanged(g, c.INFO_COMPL, numero);
     } else {
-        PoeSeMudou(grupos, g, c.CODIGO_ITEM, lido.Codigo);
+        grupos.SetValueIfChanged(g, c.CODIGO_ITEM, lido.Codigo);
         AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
     }
 }

@@ -6,7 +6,6 @@
 
 #include "geracao_pis_cofins.h"
 #include "receitas.h"
-#include "valordogrupo.h"
 
 #include "generation/comum/consultas.h"
 #include "nfe/nfe_conversao.h"
@@ -78,23 +77,23 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
             linha = t.Append();
             t.SetValue(linha, c.CHAVE, p.chave);
         }
-        PoeSeMudou(t, linha, c.CST_PIS, p.posPis);
-        PoeSeMudou(t, linha, c.CST_COFINS, p.posCofins);
-        PoeSeMudou(t, linha, c.COD_MOD, p.modelo);
-        PoeSeMudou(t, linha, c.CFOP, p.cfop);
-        PoeSeMudou(t, linha, c.COD_CTA, QString());
-        PoeSeMudou(t, linha, c.INFO_COMPL, p.info);
-        PoeSeMudou(t, linha, c.ALIQ_PIS, p.aliqPis);
-        PoeSeMudou(t, linha, c.ALIQ_COFINS, p.aliqCofins);
-        PoeSeMudou(t, linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
+        t.SetValueIfChanged(linha, c.CST_PIS, p.posPis);
+        t.SetValueIfChanged(linha, c.CST_COFINS, p.posCofins);
+        t.SetValueIfChanged(linha, c.COD_MOD, p.modelo);
+        t.SetValueIfChanged(linha, c.CFOP, p.cfop);
+        t.SetValueIfChanged(linha, c.COD_CTA, QString());
+        t.SetValueIfChanged(linha, c.INFO_COMPL, p.info);
+        t.SetValueIfChanged(linha, c.ALIQ_PIS, p.aliqPis);
+        t.SetValueIfChanged(linha, c.ALIQ_COFINS, p.aliqCofins);
+        t.SetValueIfChanged(linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
         const auto soma = [&](int coluna, double valor) {
-            PoeSeMudou(t, linha, coluna, nova ? valor : Soma(t.AsFloat(linha, coluna), valor));
+            t.SetValueIfChanged(linha, coluna, nova ? valor : Soma(t.AsFloat(linha, coluna), valor));
         };
         soma(c.VL_REC_COMP, p.receita);
         if (p.semBase) {
-            PoeSeMudou(t, linha, c.VL_DESC, 0.0);
-            PoeSeMudou(t, linha, c.VL_BC_PIS, 0.0);
-            PoeSeMudou(t, linha, c.VL_BC_COFINS, 0.0);
+            t.SetValueIfChanged(linha, c.VL_DESC, 0.0);
+            t.SetValueIfChanged(linha, c.VL_BC_PIS, 0.0);
+            t.SetValueIfChanged(linha, c.VL_BC_COFINS, 0.0);
         } else {
             soma(c.VL_DESC, p.desconto);
             soma(c.VL_BC_PIS, p.base);
@@ -102,15 +101,15 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
         }
         if (!bloco1)
             return;
-        PoeSeMudou(t, linha, c.SERIE, p.serie);
+        t.SetValueIfChanged(linha, c.SERIE, p.serie);
         const int qtd = t.Value(linha, c.QTD).toInt();
         if (!p.numero) {
-            PoeSeMudou(t, linha, c.QTD, qtd + 1);
+            t.SetValueIfChanged(linha, c.QTD, qtd + 1);
             return;
         }
         if (nova || t.Value(linha, c.NrNota).toInt() != *p.numero)
-            PoeSeMudou(t, linha, c.QTD, qtd + 1);
-        PoeSeMudou(t, linha, c.NrNota, *p.numero);
+            t.SetValueIfChanged(linha, c.QTD, qtd + 1);
+        t.SetValueIfChanged(linha, c.NrNota, *p.numero);
     };
 
     const auto posicao = [](const char* codigo) {

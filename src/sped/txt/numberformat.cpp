@@ -39,9 +39,13 @@ QString groupThousands(const QString& integerDigits) {
     return out;
 }
 
-// |raw| (four decimals) rounded to maxDec decimals, ties to even; with four
-// or more decimals it stays as it is.
-unsigned __int128 RoundedMagnitude(std::int64_t raw, int maxDec) {
+// How an exact half rounds: to the even neighbour (the masks) or away from
+// zero (the plain form).
+enum class TEmpate { Par, LongeDoZero };
+
+// |raw| (four decimals) rounded to maxDec decimals, an exact half as
+// `empate` says; with four or more decimals it stays as it is.
+unsigned __int128 RoundedMagnitude(std::int64_t raw, int maxDec, TEmpate empate = TEmpate::Par) {
     const unsigned __int128 mag =
         raw < 0 ? static_cast<unsigned __int128>(-static_cast<__int128>(raw)) : static_cast<unsigned __int128>(raw);
     if (maxDec >= 4)
@@ -51,7 +55,7 @@ unsigned __int128 RoundedMagnitude(std::int64_t raw, int maxDec) {
         unit *= 10;
     unsigned __int128 scaled = mag / unit;
     const unsigned __int128 twice = (mag % unit) * 2;
-    if (twice > unit || (twice == unit && scaled % 2 != 0))
+    if (twice > unit || (twice == unit && (empate == TEmpate::LongeDoZero || scaled % 2 != 0)))
         scaled += 1;
     return scaled;
 }
@@ -105,10 +109,10 @@ const TMascaraSimples& MascaraSimples(const QString& mask) {
 }
 
 // Appends the sign, the integer digits and the decimals after a comma, with
-// the rules of the general walk below.
-void AcrescentaMascaraSimples(std::int64_t raw, const TMascaraSimples& m, QString& out) {
+// the rules of the general walk below (an exact half as `empate` says).
+void AcrescentaMascaraSimples(std::int64_t raw, const TMascaraSimples& m, QString& out, TEmpate empate = TEmpate::Par) {
     const bool negative = raw < 0;
-    const unsigned __int128 scaled = RoundedMagnitude(raw, m.MaxDec);
+    const unsigned __int128 scaled = RoundedMagnitude(raw, m.MaxDec, empate);
     const int haveDec = m.MaxDec < 4 ? m.MaxDec : 4;
     // digits of scaled, least significant first
     char digitos[48];
@@ -192,38 +196,9 @@ QString FormatTenThousandthsPlain(std::int64_t raw, int decimals) {
     const int d = decimals > 0 ? decimals : 0;
     if (raw <= -kExato || raw >= kExato || d > 18)
         return FormatDecimalPlain(static_cast<long double>(raw) / 10000.0L, decimals);
-    unsigned __int128 q = static_cast<std::uint64_t>(raw < 0 ? -raw : raw);
-    if (d >= 4) {
-        for (int i = 4; i < d; ++i)
-            q *= 10;
-    } else {
-        std::uint64_t div = 1;
-        for (int i = d; i < 4; ++i)
-            div *= 10;
-        const auto resto = static_cast<std::uint64_t>(q % div);
-        q /= div;
-        if (2 * resto >= div)
-            ++q;
-    }
-    // digits of q, least significant first, at least one integer digit
-    char digitos[48];
-    int n = 0;
-    for (; q != 0; q /= 10)
-        digitos[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
-    const bool zero = n == 0;
-    while (n < d + 1)
-        digitos[n++] = '0';
+    // the form of a mask of one integer digit and `d` decimals always written
     QString out;
-    out.reserve(n + 2);
-    if (raw < 0 && !zero)
-        out += QLatin1Char('-');
-    for (int pos = n - 1; pos >= d; --pos)
-        out += QLatin1Char(digitos[pos]);
-    if (d > 0) {
-        out += QLatin1Char(',');
-        for (int pos = d - 1; pos >= 0; --pos)
-            out += QLatin1Char(digitos[pos]);
-    }
+    AcrescentaMascaraSimples(raw, TMascaraSimples{true, 1, d, d}, out, TEmpate::LongeDoZero);
     return out;
 }
 
