@@ -69,6 +69,11 @@ int TWorkTable::IndiceColuna(const QString& coluna) const {
     return i;
 }
 
+const TWorkTable::TColuna& TWorkTable::Coluna(int coluna) const {
+    confereColuna(coluna);
+    return m_colunas[coluna];
+}
+
 void TWorkTable::confereColuna(int coluna) const {
     if (coluna < 0 || coluna >= m_colunas.size())
         throw EArgumentOutOfRange(QStringLiteral("Campo %1 não encontrado").arg(coluna));

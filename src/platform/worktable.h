@@ -36,6 +36,8 @@ public:
     // The index of a column, resolved once by a loop that reads or writes
     // it for every row; an unknown column raises EArgumentOutOfRange.
     int IndiceColuna(const QString& coluna) const;
+    // A column's name, type and width; an unknown index raises EArgumentOutOfRange.
+    const TColuna& Coluna(int coluna) const;
 
     // Stores a value converted to the column's type (texts cut to the width).
     // An unknown column or a row outside the table raises EArgumentOutOfRange.

@@ -45,9 +45,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
     Cds1900.EmptyDataSet();
     MostraProgressoDe([](const TDocumentoLido& d) { return d.Emitida; });
 
-    // What one item or NFS-e adds to its group.
-    struct TParcela {
-        QString chave;
+    // The columns a group's row takes from its last item or NFS-e.
+    struct TDoItem {
         int posPis = 0;
         int posCofins = 0;
         QString modelo;
@@ -55,61 +54,101 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
         QString info;
         double aliqPis = 0;
         double aliqCofins = 0;
+        bool exportacao = false;
+        int serie = 0; // block 1's only
+    };
+    // What one item or NFS-e adds to its group.
+    struct TParcela {
+        QString chave;
+        TDoItem item;
         double receita = 0;
         double desconto = 0;
         double base = 0;
         bool semBase = false;
-        bool exportacao = false;
-        int serie = 0;
         std::optional<int> numero; // none for an NFS-e: each one is a document
     };
     // both tables have the same columns
     const TColunasF550 c(CdsF550);
+    // A group as its items leave its row. The groups are summed here and
+    // written to their table once, after the last document, in the order
+    // they first appear: every column ends as the table's own steps left
+    // it, item after item (an amount summed with Soma, the others as the
+    // last item set them), and a key is found as Locate finds it (as stored,
+    // cut to the column's width).
+    struct TGrupo {
+        QString chave;
+        TDoItem ultimo;
+        double receita = 0;
+        double desconto = 0;
+        double basePis = 0;
+        double baseCofins = 0;
+        int qtd = 0;
+        std::optional<int> numero;
+    };
+    struct TGrupos {
+        std::vector<TGrupo> linhas;
+        QHash<QString, int> porChave;
+    };
+    TGrupos gruposF, grupos1;
+    const int larguraChave = CdsF550.Coluna(c.CHAVE).Largura;
     // Every row gets its code positions with each item it takes, and an
     // unmapped code stops the run, so no group is left with a position unset
     // (0 would read as "01").
     const auto grava = [&](TAgrupamentoF550 uso, const TParcela& p) {
         const bool bloco1 = uso == TAgrupamentoF550::Bloco1;
-        platform::TWorkTable& t = bloco1 ? Cds1900 : CdsF550;
-        int linha = t.Locate(p.chave);
+        TGrupos& grupos = bloco1 ? grupos1 : gruposF;
+        int linha = p.chave.size() <= larguraChave ? grupos.porChave.value(p.chave, -1) : -1;
         const bool nova = linha < 0;
         if (nova) {
-            linha = t.Append();
-            t.SetValue(linha, c.CHAVE, p.chave);
+            linha = static_cast<int>(grupos.linhas.size());
+            grupos.linhas.emplace_back().chave = p.chave;
+            const QString guardada = p.chave.left(larguraChave);
+            if (!guardada.isEmpty() && !grupos.porChave.contains(guardada))
+                grupos.porChave.insert(guardada, linha);
         }
-        t.SetValueIfChanged(linha, c.CST_PIS, p.posPis);
-        t.SetValueIfChanged(linha, c.CST_COFINS, p.posCofins);
-        t.SetValueIfChanged(linha, c.COD_MOD, p.modelo);
-        t.SetValueIfChanged(linha, c.CFOP, p.cfop);
-        t.SetValueIfChanged(linha, c.COD_CTA, QString());
-        t.SetValueIfChanged(linha, c.INFO_COMPL, p.info);
-        t.SetValueIfChanged(linha, c.ALIQ_PIS, p.aliqPis);
-        t.SetValueIfChanged(linha, c.ALIQ_COFINS, p.aliqCofins);
-        t.SetValueIfChanged(linha, c.EXPORTACAO, p.exportacao ? 1 : 0);
-        const auto soma = [&](int coluna, double valor) {
-            t.SetValueIfChanged(linha, coluna, nova ? valor : Soma(t.AsFloat(linha, coluna), valor));
-        };
-        soma(c.VL_REC_COMP, p.receita);
+        TGrupo& g = grupos.linhas[static_cast<std::size_t>(linha)];
+        g.ultimo = p.item;
+        const auto soma = [&](double& total, double valor) { total = nova ? valor : Soma(total, valor); };
+        soma(g.receita, p.receita);
         if (p.semBase) {
-            t.SetValueIfChanged(linha, c.VL_DESC, 0.0);
-            t.SetValueIfChanged(linha, c.VL_BC_PIS, 0.0);
-            t.SetValueIfChanged(linha, c.VL_BC_COFINS, 0.0);
+            g.desconto = g.basePis = g.baseCofins = 0.0;
         } else {
-            soma(c.VL_DESC, p.desconto);
-            soma(c.VL_BC_PIS, p.base);
-            soma(c.VL_BC_COFINS, p.base);
+            soma(g.desconto, p.desconto);
+            soma(g.basePis, p.base);
+            soma(g.baseCofins, p.base);
         }
         if (!bloco1)
             return;
-        t.SetValueIfChanged(linha, c.SERIE, p.serie);
-        const int qtd = t.Value(linha, c.QTD).toInt();
-        if (!p.numero) {
-            t.SetValueIfChanged(linha, c.QTD, qtd + 1);
-            return;
+        if (!p.numero || nova || g.numero.value_or(0) != *p.numero)
+            ++g.qtd;
+        if (p.numero)
+            g.numero = p.numero;
+    };
+    const auto escreve = [&](const TGrupos& grupos, platform::TWorkTable& t, bool bloco1) {
+        for (const TGrupo& g : grupos.linhas) {
+            const int linha = t.Append();
+            t.SetValue(linha, c.CHAVE, g.chave);
+            const TDoItem& u = g.ultimo;
+            t.SetValue(linha, c.CST_PIS, u.posPis);
+            t.SetValue(linha, c.CST_COFINS, u.posCofins);
+            t.SetValue(linha, c.COD_MOD, u.modelo);
+            t.SetValue(linha, c.CFOP, u.cfop);
+            t.SetValue(linha, c.COD_CTA, QString());
+            t.SetValue(linha, c.INFO_COMPL, u.info);
+            t.SetValue(linha, c.ALIQ_PIS, u.aliqPis);
+            t.SetValue(linha, c.ALIQ_COFINS, u.aliqCofins);
+            t.SetValue(linha, c.EXPORTACAO, u.exportacao ? 1 : 0);
+            t.SetValue(linha, c.VL_REC_COMP, g.receita);
+            t.SetValue(linha, c.VL_DESC, g.desconto);
+            t.SetValue(linha, c.VL_BC_PIS, g.basePis);
+            t.SetValue(linha, c.VL_BC_COFINS, g.baseCofins);
+            if (!bloco1)
+                continue;
+            t.SetValue(linha, c.SERIE, u.serie);
+            t.SetValue(linha, c.QTD, g.qtd);
+            if (g.numero)
+                t.SetValue(linha, c.NrNota, *g.numero);
         }
-        if (nova || t.Value(linha, c.NrNota).toInt() != *p.numero)
-            t.SetValueIfChanged(linha, c.QTD, qtd + 1);
-        t.SetValueIfChanged(linha, c.NrNota, *p.numero);
     };
 
     const auto posicao = [](const char* codigo) {
@@ -136,19 +175,19 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
             // group of code "08", without a base.
             const TReceitaNFSe& r = d.NotaServico().Receita;
             TParcela p;
-            p.modelo = kModeloNFSe;
-            p.info = kInfoNFSe;
+            p.item.modelo = kModeloNFSe;
+            p.item.info = kInfoNFSe;
             p.receita = r.Servicos;
-            p.exportacao = r.Exportacao;
+            p.item.exportacao = r.Exportacao;
             if (r.Exportacao) {
                 p.chave = kChaveExportacaoNFSe;
-                p.posPis = p.posCofins = posicao("08");
+                p.item.posPis = p.item.posCofins = posicao("08");
                 p.semBase = true;
             } else {
                 p.chave = kChaveNFSe;
-                p.posPis = p.posCofins = posicao("01");
-                p.aliqPis = AliquotaPis;
-                p.aliqCofins = AliquotaCofins;
+                p.item.posPis = p.item.posCofins = posicao("01");
+                p.item.aliqPis = AliquotaPis;
+                p.item.aliqCofins = AliquotaCofins;
                 p.desconto = r.DescontoIncondicionado;
                 p.base = r.Base;
             }
@@ -179,19 +218,19 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
                 }
                 const QString cfop = item.CFOP.trimmed();
                 TParcela p;
-                p.aliqPis = aliquota(pis, item.pPIS, AliquotaPis, kAliquotaPisSubstituicao);
-                p.aliqCofins = aliquota(cofins, item.pCOFINS, AliquotaCofins, kAliquotaCofinsSubstituicao);
+                p.item.aliqPis = aliquota(pis, item.pPIS, AliquotaPis, kAliquotaPisSubstituicao);
+                p.item.aliqCofins = aliquota(cofins, item.pCOFINS, AliquotaCofins, kAliquotaCofinsSubstituicao);
                 const QString grupo = pis + cofins + modelo + cfop;
-                p.posPis = *posPis;
-                p.posCofins = *posCofins;
-                p.modelo = modelo;
-                p.cfop = cfop.toInt();
-                p.info = infoNFe;
+                p.item.posPis = *posPis;
+                p.item.posCofins = *posCofins;
+                p.item.modelo = modelo;
+                p.item.cfop = cfop.toInt();
+                p.item.info = infoNFe;
                 p.receita = p.base = (item.vProd - item.vDesc).toDouble();
-                p.serie = NFe.Serie;
+                p.item.serie = NFe.Serie;
                 p.numero = NFe.Numero;
                 // block F's group also by rate, its codes without a base on none
-                p.chave = grupo + taxas.Texto(p.aliqPis, p.aliqCofins, [](double pis, double cofins) {
+                p.chave = grupo + taxas.Texto(p.item.aliqPis, p.item.aliqCofins, [](double pis, double cofins) {
                     return QStringLiteral("|%1|%2").arg(pis).arg(cofins);
                 });
                 p.semBase = CodigoSemBase(pis) || CodigoSemBase(cofins);
@@ -204,6 +243,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
         }
         m_acomp->AvancaProgresso();
     }
+    escreve(gruposF, CdsF550, false);
+    escreve(grupos1, Cds1900, true);
     m_acomp->EscondeProgresso();
 }
 
