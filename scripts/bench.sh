@@ -13,7 +13,9 @@
 # and 1,000 NFC-e in one file, a lot, against the same NFC-e one per file
 # (razao_lote, goal 1.5) with the lot's growth of peak memory over its size
 # (razao_memoria_lote, goal 4), measured in a process that imported nothing
-# before. The imports' benchmarks run twice, their databases and files in
+# before. The NF-e folder import and its floor run in rounds on fresh
+# databases (QUORIX_BENCH_RODADAS_IMPORTACAO, default 3), razao_piso the
+# ratio of their minima. The imports' benchmarks run twice, their databases and files in
 # tmpfs (/dev/shm) and on disk (the run's folder), each case's label saying
 # which. Each generation's floor reads on as many threads as its walk takes
 # (fios); the generation and its floor run in interleaved rounds

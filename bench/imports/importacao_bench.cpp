@@ -5,9 +5,13 @@
 // (benchsupport::PisoImportacao: each file read, streamed through libxml2
 // and stored as one row committed on its own) runs on a fresh database of
 // its own; the files are taken in parts of 1,000, the import and the floor
-// one part after the other, so that both meet the same load. Reports the
-// ratio of the first import to its floor (razao_piso), files per second of
-// each run and the process's peak memory.
+// one part after the other, so that both meet the same load. The first
+// import and its floor are measured alike in rounds, each on fresh
+// databases (QUORIX_BENCH_RODADAS_IMPORTACAO, default 3): the minimum and
+// the median of each (importacao_min_s, importacao_med_s, piso_min_s,
+// piso_med_s) and their ratios (razao_min, razao_med); razao_piso is the
+// ratio of the minima. Also the files per second of the fastest first
+// import and of the second import, and the process's peak memory.
 //
 // A second case imports 1,000 NFC-e into an empty store and the same files
 // into a store already holding 300,000 rows of other numbers
@@ -49,6 +53,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -102,44 +107,57 @@ std::vector<QString> GravaNfce(const QDir& raiz, int n, int porParte) {
 void BM_ImportaPastaNfce(benchmark::State& state) {
     state.SetLabel(benchsupport::MeioDosTemporarios());
     const int n = benchsupport::VariavelInteira("QUORIX_BENCH_NOTAS", 10000);
+    const int rodadas = benchsupport::VariavelInteira("QUORIX_BENCH_RODADAS_IMPORTACAO", 3);
     QTemporaryDir pasta;
     const std::vector<QString> partes = GravaNfce(QDir(pasta.path()), n, kPorParte);
     for (auto _ : state) {
-        testsupport::FirebirdTestDb banco;
-        testsupport::FirebirdTestDb bancoDoPiso;
-        nfeteste::LogMemoria log;
-        importacao::TImportacaoNFe importacao(banco.db(), log);
-        double primeira = 0, piso = 0;
-        int gravados = 0, noPiso = 0;
-        QElapsedTimer t;
-        for (const QString& parte : partes) {
-            t.start();
-            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
-            primeira += t.nsecsElapsed() / 1e9;
-            gravados += importacao.Gravados();
-            t.restart();
-            const int r = benchsupport::PisoImportacao(bancoDoPiso.db(), parte, QStringLiteral("Saida"), 65);
-            piso += t.nsecsElapsed() / 1e9;
-            if (r < 0)
-                state.SkipWithError("o piso não leu ou não gravou um arquivo");
-            noPiso += r;
-        }
-        if (gravados != n || noPiso != n)
-            state.SkipWithError("nem todas as notas foram gravadas");
+        std::vector<double> primeiras, pisos;
         double segunda = 0;
-        int repetidos = 0;
-        for (const QString& parte : partes) {
-            t.restart();
-            importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
-            segunda += t.nsecsElapsed() / 1e9;
-            repetidos += importacao.Repetidos();
+        for (int rodada = 0; rodada < rodadas; ++rodada) {
+            // each round a first import and its floor, each on a fresh database
+            testsupport::FirebirdTestDb banco;
+            testsupport::FirebirdTestDb bancoDoPiso;
+            nfeteste::LogMemoria log;
+            importacao::TImportacaoNFe importacao(banco.db(), log);
+            double primeira = 0, piso = 0;
+            int gravados = 0, noPiso = 0;
+            QElapsedTimer t;
+            for (const QString& parte : partes) {
+                t.start();
+                importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
+                primeira += t.nsecsElapsed() / 1e9;
+                gravados += importacao.Gravados();
+                t.restart();
+                const int r = benchsupport::PisoImportacao(bancoDoPiso.db(), parte, QStringLiteral("Saida"), 65);
+                piso += t.nsecsElapsed() / 1e9;
+                if (r < 0)
+                    state.SkipWithError("o piso não leu ou não gravou um arquivo");
+                noPiso += r;
+            }
+            if (gravados != n || noPiso != n)
+                state.SkipWithError("nem todas as notas foram gravadas");
+            primeiras.push_back(primeira);
+            pisos.push_back(piso);
+            if (rodada > 0)
+                continue;
+            int repetidos = 0;
+            for (const QString& parte : partes) {
+                t.restart();
+                importacao.ImportaPasta(importacao::TTipoImportacao::Saida, {1, nfeteste::kLoja}, parte);
+                segunda += t.nsecsElapsed() / 1e9;
+                repetidos += importacao.Repetidos();
+            }
+            if (repetidos != n)
+                state.SkipWithError("a segunda importação gravou de novo");
         }
-        if (repetidos != n)
-            state.SkipWithError("a segunda importação gravou de novo");
+        const double primeira = *std::min_element(primeiras.begin(), primeiras.end());
+        const double piso = *std::min_element(pisos.begin(), pisos.end());
         state.SetIterationTime(primeira);
         state.counters["arquivos"] = n;
+        benchsupport::RelataContraOPiso(state, "importacao", "s", primeiras, pisos);
         state.counters["razao_piso"] = primeira / piso;
         state.counters["piso_s"] = piso;
+        state.counters["rodadas"] = rodadas;
         state.counters["arq_por_s_1a"] = n / primeira;
         state.counters["arq_por_s_2a"] = n / segunda;
     }
