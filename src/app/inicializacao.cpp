@@ -7,7 +7,13 @@
 #include "tf_sped_fsical.h"
 #include "tf_sped_pis_cofins.h"
 
+#include <QSqlDriver>
+#include <QThread>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -16,16 +22,80 @@
 
 namespace app {
 
-bool CriaProgramaEJanelas(const TConfiguracao& config) {
-    try {
-        DM = new TDM(config);
-    } catch (const std::exception& e) {
-        MostraExcecao(e);
-        return false;
+namespace {
+
+// The data module made on a thread of its own: opening its connection needs
+// no window, so the main window's widgets are made meanwhile. Before the
+// thread ends it hands the connection's driver to the thread that started
+// it, so that every later use of the connection (QSqlDatabase::database,
+// queries, transactions) is that thread's, as when the data module is made
+// there. What the construction raises is kept and raised again by Toma, on
+// the starting thread. When no thread starts, Toma makes the data module
+// itself.
+class TDMEmParalelo {
+public:
+    explicit TDMEmParalelo(const TConfiguracao& config) : m_config(config), m_destino(QThread::currentThread()) {
+        try {
+            m_fio = std::thread([this] { cria(); });
+        } catch (const std::system_error&) {
+        }
     }
+    ~TDMEmParalelo() {
+        if (m_fio.joinable())
+            m_fio.join();
+    }
+    TDMEmParalelo(const TDMEmParalelo&) = delete;
+    TDMEmParalelo& operator=(const TDMEmParalelo&) = delete;
+
+    std::unique_ptr<TDM> Toma() {
+        if (!m_fio.joinable())
+            return std::make_unique<TDM>(m_config);
+        m_fio.join();
+        if (m_erro)
+            std::rethrow_exception(std::exchange(m_erro, nullptr));
+        return std::move(m_dm);
+    }
+
+private:
+    void cria() {
+        try {
+            auto dm = std::make_unique<TDM>(m_config);
+            if (QSqlDriver* driver = dm->conecta.database().driver())
+                driver->moveToThread(m_destino);
+            m_dm = std::move(dm);
+        } catch (...) {
+            m_erro = std::current_exception();
+        }
+    }
+
+    const TConfiguracao& m_config;
+    QThread* const m_destino;
+    std::unique_ptr<TDM> m_dm;
+    std::exception_ptr m_erro;
+    std::thread m_fio;
+};
+
+} // namespace
+
+bool CriaProgramaEJanelas(const TConfiguracao& config) {
+    std::unique_ptr<TF_sped_fsical> janela;
+    {
+        TDMEmParalelo dm(config);
+        janela = std::make_unique<TF_sped_fsical>(TF_sped_fsical::TSemDados{});
+        try {
+            DM = dm.Toma().release();
+        } catch (const std::exception& e) {
+            // The window, never shown, goes before the message, as if it had
+            // never been made.
+            janela.reset();
+            MostraExcecao(e);
+            return false;
+        }
+    }
+    janela->FormCreate();
+    F_sped_fsical = janela.release();
     // The EFD-Contribuições window, never shown, is made when a command of
     // the main window's second tab first needs it (ConfiguraTelaPis).
-    F_sped_fsical = new TF_sped_fsical;
     F_ImportaInventario = new TF_ImportaInventario;
     return true;
 }
