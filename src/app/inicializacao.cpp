@@ -79,14 +79,23 @@ private:
 
 bool CriaProgramaEJanelas(const TConfiguracao& config) {
     std::unique_ptr<TF_sped_fsical> janela;
+    std::unique_ptr<TF_ImportaInventario> inventario;
     {
         TDMEmParalelo dm(config);
+        // While the connection opens, what needs no data: the main window's
+        // widgets, polished as its showing would polish them, and the
+        // inventory window. The EFD-Contribuições window, never shown, is
+        // made when a command of the main window's second tab first needs it
+        // (ConfiguraTelaPis).
         janela = std::make_unique<TF_sped_fsical>(TF_sped_fsical::TSemDados{});
+        janela->ensurePolished();
+        inventario = std::make_unique<TF_ImportaInventario>();
         try {
             DM = dm.Toma().release();
         } catch (const std::exception& e) {
-            // The window, never shown, goes before the message, as if it had
-            // never been made.
+            // The windows, never shown, go before the message, as if they
+            // had never been made.
+            inventario.reset();
             janela.reset();
             MostraExcecao(e);
             return false;
@@ -94,9 +103,7 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
     }
     janela->FormCreate();
     F_sped_fsical = janela.release();
-    // The EFD-Contribuições window, never shown, is made when a command of
-    // the main window's second tab first needs it (ConfiguraTelaPis).
-    F_ImportaInventario = new TF_ImportaInventario;
+    F_ImportaInventario = inventario.release();
     return true;
 }
 
