@@ -38,6 +38,7 @@ public:
         try {
             m_fio = std::thread([this] { cria(); });
         } catch (const std::system_error&) {
+            // no thread: Toma makes the data module on this one
         }
     }
     ~TDMEmParalelo() {
