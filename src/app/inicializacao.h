@@ -4,11 +4,12 @@
 
 namespace app {
 
-// Start-up: the data module (its stored connection opens at once), then the
-// main window and the inventory window; the hidden EFD-Contribuições window
-// is created when a command first needs it. When the data module cannot
-// connect, its message is shown, nothing else is created and the result is
-// false.
+// Start-up: the data module (its stored connection opens at once, on a
+// thread of its own while the main window's widgets are made), then the main
+// window's creation handler and the inventory window; the hidden
+// EFD-Contribuições window is created when a command first needs it. When
+// the data module cannot connect, its message is shown, no window is left
+// and the result is false.
 bool CriaProgramaEJanelas(const TConfiguracao& config);
 // The same, reading the settings file first: a missing or unreadable file
 // shows a message naming it and what it must hold, and nothing is created.

@@ -94,7 +94,11 @@ QLabel* novoBanner(QWidget* parent, const QString& name, const QString& texto, c
 
 } // namespace
 
-TF_sped_fsical::TF_sped_fsical(QWidget* parent) : QMainWindow(parent) {
+TF_sped_fsical::TF_sped_fsical(QWidget* parent) : TF_sped_fsical(TSemDados{}, parent) {
+    FormCreate();
+}
+
+TF_sped_fsical::TF_sped_fsical(TSemDados, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("F_sped_fsical"));
     setWindowTitle(QStringLiteral("Geração de SPED Fiscal"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -104,7 +108,6 @@ TF_sped_fsical::TF_sped_fsical(QWidget* parent) : QMainWindow(parent) {
     conectaComandos();
     m_log = std::make_unique<TLogJanela>(MemoLog, Gauge1, PageControl1);
     ConectaGeracaoIcmsIpi([this] { Button_GerarClick(Button_Gerar); });
-    FormCreate();
 }
 
 TF_sped_fsical::~TF_sped_fsical() = default;

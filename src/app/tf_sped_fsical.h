@@ -37,6 +37,11 @@ class TF_sped_fsical : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_sped_fsical(QWidget* parent = nullptr);
+    // Its widgets, menus and commands only: the caller runs FormCreate, which
+    // needs the data module, once that is there (the start-up makes them
+    // while the data module opens its connection).
+    struct TSemDados {};
+    explicit TF_sped_fsical(TSemDados, QWidget* parent = nullptr);
     ~TF_sped_fsical() override;
 
     // Top panel

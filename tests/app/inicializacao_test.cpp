@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QThread>
 #include <QTimer>
 
 using namespace app;
@@ -73,6 +75,26 @@ TEST_F(InicializacaoTest, BancoDaRetaguardaAcessivelAbreAJanelaPrincipal) {
     EXPECT_FALSE(F_ImportaInventario->isVisible());
     F_sped_fsical->show();
     EXPECT_TRUE(F_sped_fsical->isVisible());
+}
+
+// The data module opens its connection while the main window is made; once
+// the start ends, the connection is this thread's: found by its name, it runs
+// a transaction's statements, and a start after the windows are freed opens
+// it again.
+TEST_F(InicializacaoTest, ConexaoAbertaNaPartidaServeAoFioDasJanelas) {
+    criaLojaUmComRetaguarda();
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(CriaProgramaEJanelas(config));
+        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("conecta"), false);
+        ASSERT_TRUE(db.isOpen());
+        EXPECT_EQ(db.driver()->thread(), QThread::currentThread());
+        {
+            platform::TTransacao t(DM->conecta);
+            EXPECT_EQ(DM->conecta.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM loja")).toInt(), 1);
+            t.Commit();
+        }
+        LiberaProgramaEJanelas();
+    }
 }
 
 TEST_F(InicializacaoTest, LojaFixadaEPastaDasNFe) {
