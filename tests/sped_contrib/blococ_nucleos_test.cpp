@@ -1,0 +1,273 @@
+// Block C's goods documents when a store has many: the list is formatted on
+// the process's cores, and the file, its counts and a failure come out as
+// when the calling thread, alone on one core, writes it.
+
+#include "preenche_ac_test.h"
+#include "support/verificador.h"
+
+#include <QThread>
+#include <sched.h>
+#include <vector>
+
+using namespace contribtest;
+
+namespace {
+
+// The calling thread on one core while it lives: the block then writes
+// every list on this thread.
+class UmNucleo {
+public:
+    UmNucleo() {
+        sched_getaffinity(0, sizeof m_antes, &m_antes);
+        cpu_set_t um;
+        CPU_ZERO(&um);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &m_antes)) {
+                CPU_SET(c, &um);
+                break;
+            }
+        sched_setaffinity(0, sizeof um, &um);
+    }
+    ~UmNucleo() { sched_setaffinity(0, sizeof m_antes, &m_antes); }
+    UmNucleo(const UmNucleo&) = delete;
+    UmNucleo& operator=(const UmNucleo&) = delete;
+
+private:
+    cpu_set_t m_antes;
+};
+
+// The access key of a document of March 2022 (check digit by modulo 11).
+QString Chave(const QString& ACnpj, const QString& AModelo, int ANumero) {
+    QString chave = QStringLiteral("172203") + ACnpj + AModelo + QStringLiteral("001") +
+                    QStringLiteral("%1").arg(ANumero, 9, 10, QLatin1Char('0')) + QStringLiteral("1") +
+                    QStringLiteral("%1").arg(ANumero, 8, 10, QLatin1Char('0'));
+    int soma = 0;
+    for (int i = 0, peso = 2; i < chave.size(); ++i, peso = peso == 9 ? 2 : peso + 1)
+        soma += chave.at(chave.size() - 1 - i).digitValue() * peso;
+    const int resto = soma % 11;
+    return chave + QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
+// The children the fixture gave a document.
+struct Filhos {
+    int c110 = 0, c111 = 0, c120 = 0, c170 = 0, c175 = 0;
+    int Linhas() const { return 1 + c110 + c111 + c120 + c170 + c175; }
+};
+
+// The children of the documents before ADocumento, and their lines.
+Filhos Antes(const std::vector<Filhos>& ADocumentos, int ADocumento, int* ALinhas = nullptr) {
+    Filhos f;
+    int linhas = 0;
+    for (int n = 0; n < ADocumento; ++n) {
+        const Filhos& d = ADocumentos[n];
+        f.c110 += d.c110, f.c111 += d.c111, f.c120 += d.c120, f.c170 += d.c170, f.c175 += d.c175;
+        linhas += d.Linhas();
+    }
+    if (ALinhas)
+        *ALinhas = linhas;
+    return f;
+}
+
+// ADocumentos goods documents, two by two in one situation after the other
+// of eight (the cancelled, cancelled late, denied and voided ones with no
+// children): the
+// even ones received with one to three items, C110 every fifth, C111 every
+// sixth and C120 every tenth; the odd ones sold with one or two items. The
+// first item of each document in AFalhas holds a base that is no number.
+std::vector<Filhos> PreencheDocumentos(TBloco_C* b, int ADocumentos, const QList<int>& AFalhas = {}) {
+    static const TCodSit situacoes[] = {TCodSit::sdfRegular,      TCodSit::sdfCancelado,    TCodSit::sdfRegular,
+                                        TCodSit::sdfExtCancelado, TCodSit::sdfComplementar, TCodSit::sdfDenegado,
+                                        TCodSit::sdfRegular,      TCodSit::sdfInutilizado};
+    std::vector<Filhos> documentos;
+    for (int n = 0; n < ADocumentos; ++n) {
+        const bool recebida = n % 2 == 0;
+        const TCodSit situacao = situacoes[n / 2 % 8];
+        const bool anulada = situacao == TCodSit::sdfCancelado || situacao == TCodSit::sdfExtCancelado ||
+                             situacao == TCodSit::sdfDenegado || situacao == TCodSit::sdfInutilizado;
+        TRegistroC100* r = b->RegistroC100New();
+        r->IND_OPER = recebida ? TIndTipoOper::tpEntradaAquisicao : TIndTipoOper::tpSaidaPrestacao;
+        r->IND_EMIT = recebida ? TEmitente::edTerceiros : TEmitente::edEmissaoPropria;
+        r->COD_PART = QStringLiteral("F100");
+        r->COD_MOD = recebida ? QStringLiteral("55") : QStringLiteral("65");
+        r->COD_SIT = situacao;
+        r->SER = QStringLiteral("1");
+        r->NUM_DOC = QString::number(1000 + n);
+        r->CHV_NFE =
+            Chave(recebida ? QStringLiteral("11444777000161") : QStringLiteral("11222333000181"), r->COD_MOD, 1000 + n);
+        r->DT_DOC = EncodeDate(2022, 3, 1 + n % 28);
+        r->DT_E_S = r->DT_DOC;
+        r->VL_DOC = Currency::fromRaw(1234567 + 10001 * n);
+        r->IND_PGTO = n % 3 == 0 ? TIndPgto::tpPrazo : TIndPgto::tpVista;
+        r->VL_DESC = Currency::fromRaw(100 * (n % 7));
+        r->VL_MERC = r->VL_DOC;
+        r->IND_FRT = TIndFrt::tfSemCobrancaFrete;
+        r->VL_PIS = Currency::fromRaw(16500 + n);
+        r->VL_COFINS = Currency::fromRaw(76000 + n);
+        Filhos f;
+        if (!anulada && recebida) {
+            if (n % 5 == 0) {
+                TRegistroC110* c110 = b->RegistroC110New();
+                c110->COD_INF = QStringLiteral("INF1");
+                c110->TXT_COMPL = QStringLiteral("  pedido\t%1 ").arg(n);
+                ++f.c110;
+            }
+            if (n % 6 == 0) {
+                b->RegistroC111New()->NUM_PROC = QStringLiteral("PROC%1").arg(n);
+                ++f.c111;
+            }
+            if (n % 10 == 0) {
+                TRegistroC120* c120 = b->RegistroC120New();
+                c120->NUM_DOC__IMP = QStringLiteral("DI%1").arg(n);
+                c120->PIS_IMP = Currency::fromRaw(2000 + n);
+                c120->COFINS_IMP = Currency::fromRaw(9000 + n);
+                ++f.c120;
+            }
+            for (int item = 1; item <= 1 + n % 3; ++item, ++f.c170)
+                ItemRecebido(b, QByteArray::number(item).constData(), item, QByteArray::number(10 + n).constData(),
+                             "1.80", 0.17, 0.76);
+            if (AFalhas.contains(n))
+                r->RegistroC170.First()->VL_BC_PIS = QStringLiteral("x%1").arg(n);
+        } else if (!anulada) {
+            for (int item = 1; item <= 1 + n % 2; ++item, ++f.c175)
+                ItemVendido(b, "5102", 10.0 + item, 0.17, 0.76);
+        }
+        documentos.push_back(f);
+    }
+    return documentos;
+}
+
+// Block C with one establishment and the documents of PreencheDocumentos,
+// written by the block alone: its lines, its counters from C010 to C175,
+// its line count and the message of what the writing raised.
+struct Escrita {
+    QStringList linhas;
+    std::vector<int> contadores;
+    int qtdLinhas = 0;
+    QString erro;
+    std::vector<Filhos> documentos;
+};
+
+Escrita EscreveBlocoC(int ADocumentos, const QList<int>& AFalhas) {
+    Arquivo a(2022, 3);
+    TBloco_C* b = a.sped.Bloco_C();
+    b->RegistroC001New()->IND_MOV = TIndMov::imComDados;
+    b->RegistroC010New()->CNPJ = QStringLiteral("11222333000181");
+    Escrita e;
+    e.documentos = PreencheDocumentos(b, ADocumentos, AFalhas);
+    e.erro = MensagemDe([&] { b->WriteRegistroC001(); });
+    e.linhas = b->Conteudo();
+    e.contadores = {b->RegistroC010Count, b->RegistroC100Count, b->RegistroC110Count, b->RegistroC111Count,
+                    b->RegistroC120Count, b->RegistroC170Count, b->RegistroC175Count};
+    e.qtdLinhas = b->QtdLinhas();
+    return e;
+}
+
+// The whole file of a store whose block C holds those documents, written
+// LinhasBuffer lines at a time; checked by the official layouts' checker
+// when AVerifica.
+QByteArray EscreveArquivo(int ADocumentos, int ALinhasBuffer, bool AVerifica) {
+    Arquivo a(2022, 3);
+    a.sped.SetLinhasBuffer(ALinhasBuffer);
+    PreencheBloco0(a.sped);
+    TRegistro0450* inf = a.sped.Bloco_0()->Registro0450New();
+    inf->COD_INF = QStringLiteral("INF1");
+    inf->TXT = QStringLiteral("PEDIDO DO CLIENTE");
+    TBloco_C* b = a.sped.Bloco_C();
+    b->RegistroC001New()->IND_MOV = TIndMov::imComDados;
+    TRegistroC010* c010 = b->RegistroC010New();
+    c010->CNPJ = QStringLiteral("11222333000181");
+    c010->IND_ESCRI = TIndEscrituracao::IndEscriIndividualizado;
+    PreencheDocumentos(b, ADocumentos);
+    const QByteArray bytes = a.Grava();
+    const testsupport::TVerificador verificador;
+    if (AVerifica && verificador.Presente()) {
+        int codigo = -1;
+        const QString achados = verificador.Verifica(a.Final(), codigo);
+        EXPECT_EQ(codigo, 0) << achados.toStdString();
+        EXPECT_TRUE(achados.contains(QStringLiteral("spedcheck: 0 errors"))) << achados.toStdString();
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(ContribBlocoCNucleos, DocumentosIguaisAosDeUmNucleo) {
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "o processo tem um núcleo só";
+    struct Caso {
+        int documentos;
+        int linhasBuffer;
+    };
+    // from just above the shortest list formatted on several cores to a file
+    // written to disk every few lines
+    const Caso casos[] = {{130, 1000}, {641, 1000}, {641, 0}, {1500, 7}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.documentos);
+        const QByteArray arquivo = EscreveArquivo(c.documentos, c.linhasBuffer, c.documentos == 641);
+        const Escrita e = EscreveBlocoC(c.documentos, {});
+        QByteArray arquivoUmNucleo;
+        Escrita umNucleo;
+        {
+            const UmNucleo pino;
+            EXPECT_EQ(QThread::idealThreadCount(), 1);
+            arquivoUmNucleo = EscreveArquivo(c.documentos, c.linhasBuffer, false);
+            umNucleo = EscreveBlocoC(c.documentos, {});
+        }
+        EXPECT_EQ(arquivo, arquivoUmNucleo);
+        EXPECT_EQ(e.linhas, umNucleo.linhas);
+        EXPECT_EQ(e.contadores, umNucleo.contadores);
+        EXPECT_EQ(e.qtdLinhas, umNucleo.qtdLinhas);
+
+        // the counts from the fixture's documents
+        int linhas = 0;
+        const Filhos f = Antes(e.documentos, c.documentos, &linhas);
+        EXPECT_EQ(e.erro, QStringLiteral("<nada>"));
+        EXPECT_EQ(e.contadores, (std::vector<int>{1, c.documentos, f.c110, f.c111, f.c120, f.c170, f.c175}));
+        EXPECT_EQ(e.qtdLinhas, 2 + linhas);
+        EXPECT_EQ(e.linhas.size(), 2 + linhas);
+        const QList<QString> doArquivo = spedtest::Linhas(arquivo);
+        const std::pair<const char*, int> registros[] = {{"C100", c.documentos}, {"C110", f.c110}, {"C111", f.c111},
+                                                         {"C120", f.c120},       {"C170", f.c170}, {"C175", f.c175}};
+        for (const auto& [reg, qtd] : registros)
+            EXPECT_TRUE(doArquivo.contains(QStringLiteral("|9900|%1|%2|").arg(QLatin1String(reg)).arg(qtd))) << reg;
+        EXPECT_TRUE(doArquivo.contains(QStringLiteral("|C990|%1|").arg(3 + linhas)));
+    }
+}
+
+TEST(ContribBlocoCNucleos, FalhaDoPrimeiroDocumentoNaOrdemDaLista) {
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "o processo tem um núcleo só";
+    struct Caso {
+        QList<int> falhas;
+        int primeira;
+    };
+    // in the first run of documents, in two runs with the later one listed
+    // first, and in the last document
+    const Caso casos[] = {{{4}, 4}, {{500, 300}, 300}, {{640}, 640}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.primeira);
+        const Escrita e = EscreveBlocoC(641, c.falhas);
+        Escrita umNucleo;
+        {
+            const UmNucleo pino;
+            umNucleo = EscreveBlocoC(641, c.falhas);
+        }
+        EXPECT_EQ(e.erro, umNucleo.erro);
+        EXPECT_EQ(e.linhas, umNucleo.linhas);
+        EXPECT_EQ(e.contadores, umNucleo.contadores);
+        EXPECT_EQ(e.qtdLinhas, umNucleo.qtdLinhas);
+
+        // C001, C010, the documents before, the failing one's line and its
+        // children ahead of its items; its lists written before the items
+        // counted, no document counted
+        const int n = c.primeira;
+        int linhas = 0;
+        const Filhos f = Antes(e.documentos, n, &linhas);
+        const Filhos& d = e.documentos[n];
+        EXPECT_EQ(e.erro, QStringLiteral("Não foi possível converter o valor \"x%1\" em número.").arg(n));
+        EXPECT_EQ(e.linhas.size(), 2 + linhas + 1 + d.c110 + d.c111 + d.c120);
+        EXPECT_EQ(e.qtdLinhas, e.linhas.size());
+        EXPECT_EQ(e.contadores,
+                  (std::vector<int>{0, 0, f.c110 + d.c110, f.c111 + d.c111, f.c120 + d.c120, f.c170, f.c175}));
+    }
+}
