@@ -1,6 +1,7 @@
-// Block C's goods documents when a store has many: the list is formatted on
-// the process's cores, and the file, its counts and a failure come out as
-// when the calling thread, alone on one core, writes it.
+// Block C's goods documents and consolidated groups when a store has many:
+// each list is formatted on the process's cores, and the file, its counts and
+// a failure come out as when the calling thread, alone on one core, writes
+// it.
 
 #include "preenche_ac_test.h"
 #include "support/verificador.h"
@@ -136,36 +137,109 @@ std::vector<Filhos> PreencheDocumentos(TBloco_C* b, int ADocumentos, const QList
     return documentos;
 }
 
+// The consolidated sales and purchases of AGrupos items: each C180 with a
+// C181 and a C185 and every fourth a C188; each C190 with a C191 and a C195,
+// every fifth a C198 and every sixth a C199.
+struct Agrupados {
+    int c188 = 0, c198 = 0, c199 = 0;
+};
+
+Agrupados PreencheAgrupados(TBloco_C* b, int AGrupos) {
+    Agrupados a;
+    for (int n = 0; n < AGrupos; ++n) {
+        const Currency valor = Currency::fromRaw(100000 + 37 * n);
+        TRegistroC180* vendas = b->RegistroC180New();
+        vendas->COD_MOD = QStringLiteral("65");
+        vendas->DT_DOC_INI = EncodeDate(2022, 3, 1);
+        vendas->DT_DOC_FIN = EncodeDate(2022, 3, 31);
+        vendas->COD_ITEM = QStringLiteral("1001_C123");
+        vendas->VL_TOT_ITEM = valor;
+        TRegistroC181* c181 = b->RegistroC181New();
+        c181->CFOP = QStringLiteral("5102");
+        c181->VL_ITEM = valor;
+        c181->VL_BC_PIS = valor.toDouble();
+        c181->ALIQ_PIS = 1.65;
+        c181->VL_PIS = 0.17 + n / 100.0;
+        TRegistroC185* c185 = b->RegistroC185New();
+        c185->CFOP = QStringLiteral("5102");
+        c185->VL_ITEM = valor;
+        c185->VL_BC_COFINS = valor.toDouble();
+        c185->ALIQ_COFINS = 7.6;
+        c185->VL_COFINS = 0.76 + n / 100.0;
+        if (n % 4 == 0) {
+            b->RegistroC188New()->NUM_PROC = QStringLiteral("V%1").arg(n);
+            ++a.c188;
+        }
+        TRegistroC190* compras = b->RegistroC190New();
+        compras->COD_MOD = QStringLiteral("55");
+        compras->DT_REF_INI = EncodeDate(2022, 3, 1);
+        compras->DT_REF_FIN = EncodeDate(2022, 3, 31);
+        compras->COD_ITEM = QStringLiteral("1001_C123");
+        compras->VL_TOT_ITEM = valor;
+        TRegistroC191* c191 = b->RegistroC191New();
+        c191->CNPJ_CPF_PART = QStringLiteral("11444777000161");
+        c191->CFOP = 1102;
+        c191->VL_ITEM = valor;
+        c191->VL_BC_PIS = valor.toDouble();
+        c191->ALIQ_PIS = 1.65;
+        c191->VL_PIS = 0.17;
+        TRegistroC195* c195 = b->RegistroC195New();
+        c195->CNPJ_CPF_PART = QStringLiteral("11444777000161");
+        c195->CFOP = 1102;
+        c195->VL_ITEM = valor;
+        c195->VL_BC_COFINS = valor.toDouble();
+        c195->ALIQ_COFINS = 7.6;
+        c195->VL_COFINS = Currency::fromRaw(7600 + n);
+        if (n % 5 == 0) {
+            b->RegistroC198New()->NUM_PROC = QStringLiteral("C%1").arg(n);
+            ++a.c198;
+        }
+        if (n % 6 == 0) {
+            TRegistroC199* c199 = b->RegistroC199New();
+            c199->NUM_DOC__IMP = QStringLiteral("DI%1").arg(n);
+            c199->VL_PIS_IMP = Currency::fromRaw(2000 + n);
+            c199->VL_COFINS_IMP = Currency::fromRaw(9000 + n);
+            ++a.c199;
+        }
+    }
+    return a;
+}
+
 // Block C with one establishment and the documents of PreencheDocumentos,
-// written by the block alone: its lines, its counters from C010 to C175,
-// its line count and the message of what the writing raised.
+// and the consolidated groups of PreencheAgrupados, written by the block
+// alone: its lines, its counters from C010 to C199, its line count and the
+// message of what the writing raised.
 struct Escrita {
     QStringList linhas;
     std::vector<int> contadores;
     int qtdLinhas = 0;
     QString erro;
     std::vector<Filhos> documentos;
+    Agrupados agrupados;
 };
 
-Escrita EscreveBlocoC(int ADocumentos, const QList<int>& AFalhas) {
+Escrita EscreveBlocoC(int ADocumentos, const QList<int>& AFalhas, int AAgrupados = 0) {
     Arquivo a(2022, 3);
     TBloco_C* b = a.sped.Bloco_C();
     b->RegistroC001New()->IND_MOV = TIndMov::imComDados;
     b->RegistroC010New()->CNPJ = QStringLiteral("11222333000181");
     Escrita e;
     e.documentos = PreencheDocumentos(b, ADocumentos, AFalhas);
+    e.agrupados = PreencheAgrupados(b, AAgrupados);
     e.erro = MensagemDe([&] { b->WriteRegistroC001(); });
     e.linhas = b->Conteudo();
     e.contadores = {b->RegistroC010Count, b->RegistroC100Count, b->RegistroC110Count, b->RegistroC111Count,
-                    b->RegistroC120Count, b->RegistroC170Count, b->RegistroC175Count};
+                    b->RegistroC120Count, b->RegistroC170Count, b->RegistroC175Count, b->RegistroC180Count,
+                    b->RegistroC181Count, b->RegistroC185Count, b->RegistroC188Count, b->RegistroC190Count,
+                    b->RegistroC191Count, b->RegistroC195Count, b->RegistroC198Count, b->RegistroC199Count};
     e.qtdLinhas = b->QtdLinhas();
     return e;
 }
 
-// The whole file of a store whose block C holds those documents, written
-// LinhasBuffer lines at a time; checked by the official layouts' checker
-// when AVerifica.
-QByteArray EscreveArquivo(int ADocumentos, int ALinhasBuffer, bool AVerifica) {
+// The whole file of a store whose block C holds those documents and
+// groups, written LinhasBuffer lines at a time; checked by the official
+// layouts' checker when AVerifica.
+QByteArray EscreveArquivo(int ADocumentos, int AAgrupados, int ALinhasBuffer, bool AVerifica) {
     Arquivo a(2022, 3);
     a.sped.SetLinhasBuffer(ALinhasBuffer);
     PreencheBloco0(a.sped);
@@ -178,6 +252,7 @@ QByteArray EscreveArquivo(int ADocumentos, int ALinhasBuffer, bool AVerifica) {
     c010->CNPJ = QStringLiteral("11222333000181");
     c010->IND_ESCRI = TIndEscrituracao::IndEscriIndividualizado;
     PreencheDocumentos(b, ADocumentos);
+    PreencheAgrupados(b, AAgrupados);
     const QByteArray bytes = a.Grava();
     const testsupport::TVerificador verificador;
     if (AVerifica && verificador.Presente()) {
@@ -196,33 +271,39 @@ TEST(ContribBlocoCNucleos, DocumentosIguaisAosDeUmNucleo) {
         GTEST_SKIP() << "o processo tem um núcleo só";
     struct Caso {
         int documentos;
+        int agrupados;
         int linhasBuffer;
     };
-    // from just above the shortest list formatted on several cores to a file
-    // written to disk every few lines
-    const Caso casos[] = {{130, 1000}, {641, 1000}, {641, 0}, {1500, 7}};
+    // from lists just above the shortest one formatted on several cores to
+    // a file written to disk every few lines
+    const Caso casos[] = {{130, 0, 1000}, {641, 129, 1000}, {641, 300, 0}, {1500, 10, 7}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.documentos);
-        const QByteArray arquivo = EscreveArquivo(c.documentos, c.linhasBuffer, c.documentos == 641);
-        const Escrita e = EscreveBlocoC(c.documentos, {});
+        const bool verifica = c.agrupados == 129;
+        const QByteArray arquivo = EscreveArquivo(c.documentos, c.agrupados, c.linhasBuffer, verifica);
+        const Escrita e = EscreveBlocoC(c.documentos, {}, c.agrupados);
         QByteArray arquivoUmNucleo;
         Escrita umNucleo;
         {
             const UmNucleo pino;
             EXPECT_EQ(QThread::idealThreadCount(), 1);
-            arquivoUmNucleo = EscreveArquivo(c.documentos, c.linhasBuffer, false);
-            umNucleo = EscreveBlocoC(c.documentos, {});
+            arquivoUmNucleo = EscreveArquivo(c.documentos, c.agrupados, c.linhasBuffer, false);
+            umNucleo = EscreveBlocoC(c.documentos, {}, c.agrupados);
         }
         EXPECT_EQ(arquivo, arquivoUmNucleo);
         EXPECT_EQ(e.linhas, umNucleo.linhas);
         EXPECT_EQ(e.contadores, umNucleo.contadores);
         EXPECT_EQ(e.qtdLinhas, umNucleo.qtdLinhas);
 
-        // the counts from the fixture's documents
+        // the counts from the fixture's records
         int linhas = 0;
         const Filhos f = Antes(e.documentos, c.documentos, &linhas);
+        const Agrupados& g = e.agrupados;
+        const int n = c.agrupados;
+        linhas += 3 * n + g.c188 + 3 * n + g.c198 + g.c199;
         EXPECT_EQ(e.erro, QStringLiteral("<nada>"));
-        EXPECT_EQ(e.contadores, (std::vector<int>{1, c.documentos, f.c110, f.c111, f.c120, f.c170, f.c175}));
+        EXPECT_EQ(e.contadores, (std::vector<int>{1, c.documentos, f.c110, f.c111, f.c120, f.c170, f.c175, n, n, n,
+                                                  g.c188, n, n, n, g.c198, g.c199}));
         EXPECT_EQ(e.qtdLinhas, 2 + linhas);
         EXPECT_EQ(e.linhas.size(), 2 + linhas);
         const QList<QString> doArquivo = spedtest::Linhas(arquivo);
@@ -259,7 +340,7 @@ TEST(ContribBlocoCNucleos, FalhaDoPrimeiroDocumentoNaOrdemDaLista) {
 
         // C001, C010, the documents before, the failing one's line and its
         // children ahead of its items; its lists written before the items
-        // counted, no document counted
+        // counted, no document and no group after them counted
         const int n = c.primeira;
         int linhas = 0;
         const Filhos f = Antes(e.documentos, n, &linhas);
@@ -267,7 +348,7 @@ TEST(ContribBlocoCNucleos, FalhaDoPrimeiroDocumentoNaOrdemDaLista) {
         EXPECT_EQ(e.erro, QStringLiteral("Não foi possível converter o valor \"x%1\" em número.").arg(n));
         EXPECT_EQ(e.linhas.size(), 2 + linhas + 1 + d.c110 + d.c111 + d.c120);
         EXPECT_EQ(e.qtdLinhas, e.linhas.size());
-        EXPECT_EQ(e.contadores,
-                  (std::vector<int>{0, 0, f.c110 + d.c110, f.c111 + d.c111, f.c120 + d.c120, f.c170, f.c175}));
+        EXPECT_EQ(e.contadores, (std::vector<int>{0, 0, f.c110 + d.c110, f.c111 + d.c111, f.c120 + d.c120, f.c170,
+                                                  f.c175, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     }
 }

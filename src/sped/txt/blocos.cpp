@@ -37,8 +37,9 @@ struct TTrecho {
 // go to the block.
 thread_local std::vector<TPasso>* tPassos = nullptr;
 
-// A list of fewer groups is written on one thread: below that the threads'
-// start costs about what they save.
+// A run holds this many groups at least, and a list of fewer than
+// kTrechosMinimos runs (128 groups) is written on the calling thread alone:
+// below that the threads' start costs about what they save.
 constexpr int kGruposPorTrecho = 32;
 constexpr int kTrechosMinimos = 4;
 // Runs per thread, so that a thread whose groups are longer holds no one up.
@@ -47,7 +48,8 @@ constexpr int kFiosMaximos = 4;
 
 // The threads a list of AGrupos groups is formatted on, the caller's one
 // among them: the cores this process may run on (its affinity), four at
-// most; one for a short list.
+// most; one for a short list, and for a list inside a group that a thread
+// is formatting.
 int FiosDaLista(int AGrupos) {
     if (AGrupos < kGruposPorTrecho * kTrechosMinimos || tPassos)
         return 1;
