@@ -134,8 +134,8 @@ protected:
     // buffer, its writes to the file, QtdLinhas and every counter come out
     // the same. Whatever a group raises is raised here in its turn, after
     // the lines and counts the writer gave before it, and nothing of the
-    // groups after it is added. So AEscreve may be called by several threads
-    // at once: a group's writer changes nothing but its own records, adds
+    // groups after it is added. AEscreve is called by several threads at
+    // once, so a group's writer changes nothing but its own records, adds
     // its lines with AddLinha (a hook is called on the thread that formats
     // the line) and its counts with Conta, and calls no Check. A short list,
     // or a process with one core, is written here group after group.
