@@ -1,7 +1,7 @@
-// Block C's goods documents and consolidated groups when a store has many:
-// each list is formatted on the process's cores, and the file, its counts and
-// a failure come out as when the calling thread, alone on one core, writes
-// it.
+// Block C's goods documents and consolidated groups, and block A's service
+// invoices, when a store has many: each list is formatted on the process's
+// cores, and the file, its counts and a failure come out as when the calling
+// thread, alone on one core, writes it.
 
 #include "preenche_ac_test.h"
 #include "support/verificador.h"
@@ -205,6 +205,41 @@ Agrupados PreencheAgrupados(TBloco_C* b, int AGrupos) {
     return a;
 }
 
+// ANotas service invoices in block A, one item each, every seventh cancelled
+// (its amounts empty fields when zero).
+void PreencheServicos(TSPEDPisCofins& ASped, int ANotas) {
+    TBloco_A* b = ASped.Bloco_A();
+    b->RegistroA001New()->IND_MOV = TIndMov::imComDados;
+    b->RegistroA010New()->CNPJ = QStringLiteral("11222333000181");
+    for (int n = 0; n < ANotas; ++n) {
+        TRegistroA100* nfse = b->RegistroA100New();
+        nfse->IND_OPER = TIndOper::itoPrestado;
+        nfse->COD_PART = QStringLiteral("F100");
+        nfse->COD_SIT = n % 7 == 3 ? TCodSit::sdfCancelado : TCodSit::sdfRegular;
+        nfse->SER = QStringLiteral("1");
+        nfse->NUM_DOC = QString::number(500 + n);
+        nfse->CHV_NFSE = QStringLiteral("NFSE%1").arg(n);
+        nfse->DT_DOC = EncodeDate(2022, 3, 1 + n % 28);
+        nfse->DT_EXE_SERV = nfse->DT_DOC;
+        const double valor = 100.0 + n;
+        nfse->VL_DOC = valor;
+        nfse->VL_BC_PIS = n % 7 == 3 ? 0.0 : valor;
+        nfse->VL_PIS = 0.65;
+        nfse->VL_BC_COFINS = valor;
+        nfse->VL_COFINS = 3.0;
+        TRegistroA170* servico = b->RegistroA170New();
+        servico->NUM_ITEM = 1;
+        servico->COD_ITEM = QStringLiteral("1001_C123");
+        servico->VL_ITEM = valor;
+        servico->VL_BC_PIS = valor;
+        servico->ALIQ_PIS = 0.65;
+        servico->VL_PIS = 0.65;
+        servico->VL_BC_COFINS = valor;
+        servico->ALIQ_COFINS = 3.0;
+        servico->VL_COFINS = 3.0;
+    }
+}
+
 // Block C with one establishment and the documents of PreencheDocumentos,
 // and the consolidated groups of PreencheAgrupados, written by the block
 // alone: its lines, its counters from C010 to C199, its line count and the
@@ -237,12 +272,14 @@ Escrita EscreveBlocoC(int ADocumentos, const QList<int>& AFalhas, int AAgrupados
 }
 
 // The whole file of a store whose block C holds those documents and
-// groups, written LinhasBuffer lines at a time; checked by the official
-// layouts' checker when AVerifica.
-QByteArray EscreveArquivo(int ADocumentos, int AAgrupados, int ALinhasBuffer, bool AVerifica) {
+// groups, and block A those service invoices, written LinhasBuffer lines at
+// a time; checked by the official layouts' checker when AVerifica.
+QByteArray EscreveArquivo(int ADocumentos, int AAgrupados, int AServicos, int ALinhasBuffer, bool AVerifica) {
     Arquivo a(2022, 3);
     a.sped.SetLinhasBuffer(ALinhasBuffer);
     PreencheBloco0(a.sped);
+    if (AServicos > 0)
+        PreencheServicos(a.sped, AServicos);
     TRegistro0450* inf = a.sped.Bloco_0()->Registro0450New();
     inf->COD_INF = QStringLiteral("INF1");
     inf->TXT = QStringLiteral("PEDIDO DO CLIENTE");
@@ -272,22 +309,23 @@ TEST(ContribBlocoCNucleos, DocumentosIguaisAosDeUmNucleo) {
     struct Caso {
         int documentos;
         int agrupados;
+        int servicos;
         int linhasBuffer;
     };
     // from lists just above the shortest one formatted on several cores to
     // a file written to disk every few lines
-    const Caso casos[] = {{130, 0, 1000}, {641, 129, 1000}, {641, 300, 0}, {1500, 10, 7}};
+    const Caso casos[] = {{130, 0, 0, 1000}, {641, 129, 200, 1000}, {641, 300, 130, 0}, {1500, 10, 0, 7}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.documentos);
         const bool verifica = c.agrupados == 129;
-        const QByteArray arquivo = EscreveArquivo(c.documentos, c.agrupados, c.linhasBuffer, verifica);
+        const QByteArray arquivo = EscreveArquivo(c.documentos, c.agrupados, c.servicos, c.linhasBuffer, verifica);
         const Escrita e = EscreveBlocoC(c.documentos, {}, c.agrupados);
         QByteArray arquivoUmNucleo;
         Escrita umNucleo;
         {
             const UmNucleo pino;
             EXPECT_EQ(QThread::idealThreadCount(), 1);
-            arquivoUmNucleo = EscreveArquivo(c.documentos, c.agrupados, c.linhasBuffer, false);
+            arquivoUmNucleo = EscreveArquivo(c.documentos, c.agrupados, c.servicos, c.linhasBuffer, false);
             umNucleo = EscreveBlocoC(c.documentos, {}, c.agrupados);
         }
         EXPECT_EQ(arquivo, arquivoUmNucleo);
@@ -312,6 +350,12 @@ TEST(ContribBlocoCNucleos, DocumentosIguaisAosDeUmNucleo) {
         for (const auto& [reg, qtd] : registros)
             EXPECT_TRUE(doArquivo.contains(QStringLiteral("|9900|%1|%2|").arg(QLatin1String(reg)).arg(qtd))) << reg;
         EXPECT_TRUE(doArquivo.contains(QStringLiteral("|C990|%1|").arg(3 + linhas)));
+        // A001, A010, each invoice's A100 and A170, A990
+        if (c.servicos > 0) {
+            EXPECT_TRUE(doArquivo.contains(QStringLiteral("|9900|A100|%1|").arg(c.servicos)));
+            EXPECT_TRUE(doArquivo.contains(QStringLiteral("|9900|A170|%1|").arg(c.servicos)));
+            EXPECT_TRUE(doArquivo.contains(QStringLiteral("|A990|%1|").arg(3 + 2 * c.servicos)));
+        }
     }
 }
 
