@@ -40,7 +40,8 @@ void TBloco_A::WriteRegistroA010(TRegistroA001* ARegistroA001) {
 }
 
 void TBloco_A::WriteRegistroA100(TRegistroA010& ARegistroA010) {
-    EscreveEsvaziando(ARegistroA010.RegistroA100, RegistroA100Count, [&](TRegistroA100& r) {
+    // A service store's documents, formatted on the cores the process may use.
+    EscreveEsvaziandoNosNucleos(ARegistroA010.RegistroA100, RegistroA100Count, [&](TRegistroA100& r) {
         // Only a cancelled document ("02") drops its key, dates and payment
         // indicator; its amounts are empty fields when zero.
         const bool cancelado = r.COD_SIT == TCodSit::sdfCancelado;

@@ -80,7 +80,10 @@ void TBloco_C::EscreveGruposC010(TRegistroC010& ARegistroC010) {
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC010& ARegistroC010) {
-    EscreveEsvaziando(ARegistroC010.RegistroC100, RegistroC100Count, [&](TRegistroC100& r) {
+    // A store's documents make the longest list of the file, as its
+    // consolidated sales and purchases by item (C180, C190) do in a file of
+    // that kind: each is formatted on the cores the process may use.
+    EscreveEsvaziandoNosNucleos(ARegistroC010.RegistroC100, RegistroC100Count, [&](TRegistroC100& r) {
         const bool anulado = DocumentoAnulado(r.COD_SIT);
         if (anulado)
             AnulaDocumento(r);

@@ -52,7 +52,7 @@ template <typename T> void TBloco_C::EscreveCompraConsolidada(const TRegistroLis
 }
 
 void TBloco_C::WriteRegistroC180(TRegistroC010& ARegistroC010) {
-    EscreveEsvaziando(ARegistroC010.RegistroC180, RegistroC180Count, [&](const TRegistroC180& r) {
+    EscreveEsvaziandoNosNucleos(ARegistroC010.RegistroC180, RegistroC180Count, [&](const TRegistroC180& r) {
         AddLinha(Reg("C180")       //
                  + s(r.COD_MOD, 2) //
                  + d(r.DT_DOC_INI) //
@@ -68,7 +68,7 @@ void TBloco_C::WriteRegistroC180(TRegistroC010& ARegistroC010) {
 }
 
 void TBloco_C::WriteRegistroC190(TRegistroC010& ARegistroC010) {
-    EscreveEsvaziando(ARegistroC010.RegistroC190, RegistroC190Count, [&](const TRegistroC190& r) {
+    EscreveEsvaziandoNosNucleos(ARegistroC010.RegistroC190, RegistroC190Count, [&](const TRegistroC190& r) {
         AddLinha(Reg("C190")       //
                  + s(r.COD_MOD, 2) //
                  + d(r.DT_REF_INI) //

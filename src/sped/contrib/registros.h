@@ -208,7 +208,14 @@ protected:
     template <typename L, typename F> void EscreveLista(const L& ALista, int& AContador, F AEscreve) {
         for (const auto& r : ALista)
             AEscreve(*r);
-        Soma(AContador, ALista.Count());
+        Conta(AContador, ALista.Count());
+    }
+    // The same for a long list of record groups (a record's line and its
+    // children's), formatted on the cores the process may use and added in
+    // list order (EscreveGrupos says what AEscreve may do).
+    template <typename L, typename F> void EscreveListaNosNucleos(const L& ALista, int& AContador, F AEscreve) {
+        EscreveGrupos(ALista.Count(), [&](int k) { AEscreve(*ALista.Items(k)); });
+        Conta(AContador, ALista.Count());
     }
     // A list of process registers (NUM_PROC, IND_PROC) under the code AReg,
     // NUM_PROC as CamposProcesso writes it with ANumProc.
@@ -267,6 +274,11 @@ protected:
     // EscreveLista, then the list emptied (its records and their children freed).
     template <typename L, typename F> void EscreveEsvaziando(L& ALista, int& AContador, F AEscreve) {
         EscreveLista(ALista, AContador, AEscreve);
+        ALista.Clear();
+    }
+    // EscreveListaNosNucleos, then the list emptied.
+    template <typename L, typename F> void EscreveEsvaziandoNosNucleos(L& ALista, int& AContador, F AEscreve) {
+        EscreveListaNosNucleos(ALista, AContador, AEscreve);
         ALista.Clear();
     }
 

@@ -122,6 +122,25 @@ protected:
     // an added line counts in QtdLinhas. Returns whether the line was added.
     bool AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite = {});
 
+    // Adds AValor to the register counter ACont (Soma), as a list writer
+    // counts its records.
+    void Conta(int& ACont, int AValor);
+
+    // Writes the record groups 0 .. AGrupos - 1 in order, AEscreve(k)
+    // writing group k. A long list is formatted on the cores the process may
+    // use (four at most): each thread formats a run of groups into lines and
+    // counter additions of its own, and this thread adds them to the block
+    // run after run, in list order, as the groups' writer would have: the
+    // buffer, its writes to the file, QtdLinhas and every counter come out
+    // the same. Whatever a group raises is raised here in its turn, after
+    // the lines and counts the writer gave before it, and nothing of the
+    // groups after it is added. AEscreve is called by several threads at
+    // once, so a group's writer changes nothing but its own records, adds
+    // its lines with AddLinha (a hook is called on the thread that formats
+    // the line) and its counts with Conta, and calls no Check. A short list,
+    // or a process with one core, is written here group after group.
+    void EscreveGrupos(int AGrupos, const std::function<void(int)>& AEscreve);
+
     // A before or after hook: called with an empty text; a text left in it is
     // added as a line of its own and counts in QtdLinhas (no register counter).
     void AddGancho(const TWriteRegistroEvent& AHook);

@@ -260,6 +260,13 @@ QString TTXTClass::RFill(const QString& Value, int Size, QChar Caracter) const {
 }
 
 int TTXTClass::Add(QString Line, bool AddDelimiter) {
+    QString s = LinhaPronta(std::move(Line), AddDelimiter);
+    if (s.isEmpty())
+        return -1;
+    return AddPronta(std::move(s));
+}
+
+QString TTXTClass::LinhaPronta(QString Line, bool AddDelimiter) const {
     // also the text a hook gives for a whole line
     QString s = std::move(Line);
     if (std::any_of(s.cbegin(), s.cend(), Controle))
@@ -267,10 +274,14 @@ int TTXTClass::Add(QString Line, bool AddDelimiter) {
     if (FTrimString && !s.isEmpty() && (s.front().unicode() <= 32 || s.back().unicode() <= 32))
         s = platform::Trim(s);
     if (s.isEmpty())
-        return -1;
+        return s;
     if (AddDelimiter)
         s += FDelimitador;
-    FConteudo.append(std::move(s));
+    return s;
+}
+
+int TTXTClass::AddPronta(QString Line) {
+    FConteudo.append(std::move(Line));
     const int index = static_cast<int>(FConteudo.size()) - 1;
     if (FLinhasBuffer > 0 && FConteudo.size() >= FLinhasBuffer)
         WriteBuffer();

@@ -121,7 +121,16 @@ public:
     QString RFill(const QString& Value, int Size = 0, QChar Caracter = u' ') const;
 
     // --- buffer and file ---
+    // Adds a line to the buffer (LinhaPronta, then AddPronta); returns its
+    // index, or -1 for a line left empty, which is not added.
     int Add(QString Line, bool AddDelimiter = true);
+    // The line as Add keeps it: control characters made blanks, trimmed as
+    // the settings say, the delimiter appended; empty when Add would add
+    // nothing. Reads only the settings, so any thread may call it.
+    QString LinhaPronta(QString Line, bool AddDelimiter = true) const;
+    // Appends a line LinhaPronta gave (not empty) and writes the buffer when
+    // it holds LinhasBuffer lines; returns the line's index.
+    int AddPronta(QString Line);
     void WriteBuffer();
     void SaveToFile() { WriteBuffer(); }
     void LoadFromFile();
