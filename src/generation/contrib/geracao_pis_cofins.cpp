@@ -17,7 +17,10 @@
 #include "platform/ui.h"
 #include "registers/empresa.h"
 
+#include <QThread>
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace pis_cofins {
 
@@ -350,8 +353,7 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Gera_Bloco_M();
         Define_Tipo_Contribuicao();
         Gera_Registro_0500();
-        std::vector<TDocumentoLido>().swap(m_documentos);
-        m_sped->SaveFileTXT();
+        EscreveArquivoSemDocumentos();
         GravaSaldosDoPeriodo();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro(dynamic_cast<const ETextoXmlIlegivel*>(&e) ? e.message() : QString());
@@ -389,6 +391,24 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
     travas.clear();
     m_registro.MostraConclusao();
     return TResultadoGeracaoPisCofins::Concluido;
+}
+
+void TGeracaoPisCofins::EscreveArquivoSemDocumentos() {
+    // The records no longer read the month's documents: on a machine of
+    // more than one core they are let go on a thread of their own while the
+    // file is written (by the time this returns), else here first.
+    std::vector<TDocumentoLido> documentos;
+    documentos.swap(m_documentos);
+    std::jthread solta;
+    if (QThread::idealThreadCount() > 1) {
+        try {
+            solta = std::jthread([d = std::move(documentos)]() mutable { std::vector<TDocumentoLido>().swap(d); });
+        } catch (const std::system_error&) {
+            // no thread: the documents were let go with the call that failed
+        }
+    }
+    std::vector<TDocumentoLido>().swap(documentos);
+    m_sped->SaveFileTXT();
 }
 
 void TGeracaoPisCofins::GravaSaldosDoPeriodo() {

@@ -579,6 +579,8 @@ private:
     // once its file is written whole (GravaSaldosDoPeriodo).
     QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
     void GravaSaldosDoPeriodo();
+    // Writes the file, the month's documents (m_documentos) let go meanwhile.
+    void EscreveArquivoSemDocumentos();
     // The month's stored rows of the run (LeDocumentos), emptied when it ends.
     std::vector<TDocumentoLido> m_documentos;
     // The received CFOPs of the run without a conversion row (block C).
