@@ -1,14 +1,19 @@
 #include "inicializacao.h"
 
 #include "aplicacao.h"
+#include "conexaoretaguarda.h"
 #include "datamodule.h"
 #include "qtui.h"
 #include "tf_importainventario.h"
 #include "tf_sped_fsical.h"
 #include "tf_sped_pis_cofins.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QThread>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -48,6 +53,16 @@ public:
     TDMEmParalelo(const TDMEmParalelo&) = delete;
     TDMEmParalelo& operator=(const TDMEmParalelo&) = delete;
 
+    // Runs this thread's events (not the user's input: no command runs
+    // before the data module is there) until the connection is open or has
+    // failed.
+    void AguardaComEventos() {
+        if (!m_fio.joinable())
+            return;
+        while (!m_pronto.load(std::memory_order_acquire))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+
     std::unique_ptr<TDM> Toma() {
         if (!m_fio.joinable())
             return std::make_unique<TDM>(m_config);
@@ -67,10 +82,15 @@ private:
         } catch (...) {
             m_erro = std::current_exception();
         }
+        m_pronto.store(true, std::memory_order_release);
+        if (m_despertador)
+            m_despertador->wakeUp();
     }
 
     const TConfiguracao& m_config;
     QThread* const m_destino;
+    QAbstractEventDispatcher* const m_despertador = QAbstractEventDispatcher::instance(m_destino);
+    std::atomic<bool> m_pronto{false};
     std::unique_ptr<TDM> m_dm;
     std::exception_ptr m_erro;
     std::thread m_fio;
@@ -79,30 +99,47 @@ private:
 } // namespace
 
 bool CriaProgramaEJanelas(const TConfiguracao& config) {
+    // The main window is shown while the connection opens (its layout and
+    // first painting done meanwhile, the data filled in as soon as it is
+    // there) when the data comes at once after it: the database is a file
+    // of this machine and the back office's is that same one, so no other
+    // connection, and no box about one, comes between. Else it is shown
+    // with its data, by the caller.
+    const bool mostraJa = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                          QFileInfo(config.BancoPadrao).isFile() && RetaguardaNoBancoPadrao(config);
     std::unique_ptr<TF_sped_fsical> janela;
     std::unique_ptr<TF_ImportaInventario> inventario;
     {
         TDMEmParalelo dm(config);
         // While the connection opens, what needs no data: the main window's
-        // widgets, polished as its showing would polish them, and the
+        // widgets and the first steps of its creation handler, and the
         // inventory window. The EFD-Contribuições window, never shown, is
         // made when a command of the main window's second tab first needs it
         // (ConfiguraTelaPis).
         janela = std::make_unique<TF_sped_fsical>(TF_sped_fsical::TSemDados{});
-        janela->ensurePolished();
+        janela->PreparaSemDados();
+        if (mostraJa)
+            janela->show();
+        else
+            janela->ensurePolished(); // as its showing would polish it
         inventario = std::make_unique<TF_ImportaInventario>();
+        if (mostraJa)
+            dm.AguardaComEventos();
         try {
             DM = dm.Toma().release();
         } catch (const std::exception& e) {
-            // The windows, never shown, go before the message, as if they
-            // had never been made.
+            // The windows go before the message, as if they had never been
+            // made.
             inventario.reset();
+            janela->hide();
             janela.reset();
             MostraExcecao(e);
             return false;
         }
     }
     janela->FormCreate();
+    if (mostraJa)
+        janela->AjustaAosDados();
     F_sped_fsical = janela.release();
     F_ImportaInventario = inventario.release();
     return true;
