@@ -3,6 +3,7 @@
 #include "aplicacao.h"
 #include "conexaoretaguarda.h"
 #include "datamodule.h"
+#include "platform/ui.h"
 #include "qtui.h"
 #include "tf_importainventario.h"
 #include "tf_sped_fsical.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -96,6 +98,65 @@ private:
     std::thread m_fio;
 };
 
+// While the main window, shown before its data, gets it: the first box or
+// dialog (a message of the store's load, say) hides the window first, so
+// that none opens over a window still without its data; the start-up shows
+// it again, with its data, once the creation handler ends.
+class TUIQueEscondeAJanela : public platform::UserInterface {
+public:
+    TUIQueEscondeAJanela(platform::UserInterface& ui, QWidget& janela) : m_ui(ui), m_janela(janela) {}
+    Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
+        esconde();
+        return m_ui.messageBox(text, caption, icon, buttons);
+    }
+    std::unique_ptr<OpenBox> openMessageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,
+                                            std::function<void(Answer)> answered) override {
+        esconde();
+        return m_ui.openMessageBox(text, caption, icon, buttons, std::move(answered));
+    }
+    void showMessage(const QString& text) override {
+        esconde();
+        m_ui.showMessage(text);
+    }
+    QString openFile(const QString& caption, const QString& initialFolder, const QString& filter) override {
+        esconde();
+        return m_ui.openFile(caption, initialFolder, filter);
+    }
+    bool openFolder(const QString& folder) override { return m_ui.openFolder(folder); }
+    void processEvents() override { m_ui.processEvents(); }
+
+    bool Escondeu() const { return m_escondeu; }
+
+private:
+    void esconde() {
+        if (!std::exchange(m_escondeu, true))
+            m_janela.hide();
+    }
+
+    platform::UserInterface& m_ui;
+    QWidget& m_janela;
+    bool m_escondeu = false;
+};
+
+// The main window's creation handler, for a window shown before it: what it
+// shows comes with the window hidden, and the window takes the size its
+// first showing would give it with its data.
+void CompletaJanelaMostrada(TF_sped_fsical& janela) {
+    platform::UserInterface& ui = platform::UI();
+    TUIQueEscondeAJanela guarda(ui, janela);
+    platform::SetUI(&guarda);
+    try {
+        janela.FormCreate();
+    } catch (...) {
+        platform::SetUI(&ui);
+        throw;
+    }
+    platform::SetUI(&ui);
+    janela.AjustaAosDados();
+    if (guarda.Escondeu())
+        janela.show();
+}
+
 } // namespace
 
 bool CriaProgramaEJanelas(const TConfiguracao& config) {
@@ -137,9 +198,10 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
             return false;
         }
     }
-    janela->FormCreate();
     if (mostraJa)
-        janela->AjustaAosDados();
+        CompletaJanelaMostrada(*janela);
+    else
+        janela->FormCreate();
     F_sped_fsical = janela.release();
     F_ImportaInventario = inventario.release();
     return true;

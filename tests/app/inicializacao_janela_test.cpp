@@ -38,9 +38,43 @@ void MostraEExpoe(QWidget& janela) {
         QCoreApplication::processEvents();
 }
 
+// The boxes of the test program, each with whether a window was on screen
+// as it opened.
+class UIQueVeAsJanelas : public testsupport::ScriptedUI {
+public:
+    Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
+        veAsJanelas();
+        return ScriptedUI::messageBox(text, caption, icon, buttons);
+    }
+    void showMessage(const QString& text) override {
+        veAsJanelas();
+        ScriptedUI::showMessage(text);
+    }
+    std::vector<bool> janelaVisivel;
+
+private:
+    void veAsJanelas() {
+        bool alguma = false;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            alguma = alguma || w->isVisible();
+        janelaVisivel.push_back(alguma);
+    }
+};
+
+// Whether a window of that name was shown.
+class VeMostrar : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        mostrada = mostrada || (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_sped_fsical"));
+        return false;
+    }
+    bool mostrada = false;
+};
+
 struct TCasoJanela {
     const char* nome;
     int letrasDaRazao; // the store's name, that many W's: wide ones make the store box wider than its minimum
+    bool comContador;  // without one, the store's load says so in a box
 };
 
 void PrintTo(const TCasoJanela& c, std::ostream* os) {
@@ -65,6 +99,8 @@ TEST_P(JanelaDaPartida, DispostaComoAJanelaFeitaComOsDados) {
     criaLojaUmComRetaguarda();
     banco->exec(
         QStringLiteral("UPDATE loja SET Razao = '%1'").arg(QString(GetParam().letrasDaRazao, QLatin1Char('W'))));
+    if (!GetParam().comContador)
+        banco->exec(QStringLiteral("UPDATE loja SET Cont_nome = ''"));
     TF_sped_fsical::SetHoje(QDate(2024, 3, 31));
 
     QStringList comOsDados;
@@ -77,8 +113,20 @@ TEST_P(JanelaDaPartida, DispostaComoAJanelaFeitaComOsDados) {
     DM = nullptr;
     dm.reset();
 
-    ASSERT_TRUE(CriaProgramaEJanelas(config));
-    EXPECT_TRUE(F_sped_fsical->isVisible()) << "shown by the start-up already";
+    platform::UserInterface& doPrograma = platform::UI();
+    UIQueVeAsJanelas ui;
+    platform::SetUI(&ui);
+    VeMostrar ve;
+    qApp->installEventFilter(&ve);
+    const bool criou = CriaProgramaEJanelas(config);
+    qApp->removeEventFilter(&ve);
+    platform::SetUI(&doPrograma);
+    ASSERT_TRUE(criou);
+    EXPECT_TRUE(ve.mostrada && F_sped_fsical->isVisible()) << "shown by the start-up already";
+    // a box of the store's load opens with no window on screen, as when the window is shown after its data
+    const QString aviso = QStringLiteral("Atenção...você precisa informar os dados do contador no Quorix Retaguarda");
+    EXPECT_EQ(ui.texts(), GetParam().comContador ? QStringList() : QStringList{aviso});
+    EXPECT_EQ(ui.janelaVisivel, std::vector<bool>(GetParam().comContador ? 0 : 1, false));
     MostraEExpoe(*F_sped_fsical);
     const QStringList daPartida = Disposicao(*F_sped_fsical);
     TF_sped_fsical::SetHoje(QDate());
@@ -89,36 +137,13 @@ TEST_P(JanelaDaPartida, DispostaComoAJanelaFeitaComOsDados) {
 }
 
 const TCasoJanela kCasosJanela[] = {
-    {"NomeCurto", 7},
-    {"NomeMaisLargoQueACaixa", 60},
+    {"NomeCurto", 7, true},
+    {"NomeMaisLargoQueACaixa", 60, true},
+    {"SemContador", 7, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, JanelaDaPartida, ::testing::ValuesIn(kCasosJanela),
                          [](const auto& info) { return std::string(info.param.nome); });
-
-// The boxes of the test program, each with whether a window was on screen
-// as it opened.
-class UIQueVeAsJanelas : public testsupport::ScriptedUI {
-public:
-    Answer messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons) override {
-        bool alguma = false;
-        for (const QWidget* w : QApplication::topLevelWidgets())
-            alguma = alguma || w->isVisible();
-        janelaVisivel.push_back(alguma);
-        return ScriptedUI::messageBox(text, caption, icon, buttons);
-    }
-    std::vector<bool> janelaVisivel;
-};
-
-// Whether a window of that name was shown.
-class VeMostrar : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        mostrada = mostrada || (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_sped_fsical"));
-        return false;
-    }
-    bool mostrada = false;
-};
 
 // A default database that is a file but not a database, named by the back
 // office's INI file too: the main window, shown while the connection was
