@@ -179,10 +179,13 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
         // (ConfiguraTelaPis).
         janela = std::make_unique<TF_sped_fsical>(TF_sped_fsical::TSemDados{});
         janela->PreparaSemDados();
-        if (mostraJa)
+        if (mostraJa) {
             janela->show();
-        else
+            // its layout and first painting before the inventory window
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
             janela->ensurePolished(); // as its showing would polish it
+        }
         inventario = std::make_unique<TF_ImportaInventario>();
         if (mostraJa)
             dm.AguardaComEventos();
