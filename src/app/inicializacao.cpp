@@ -9,12 +9,10 @@
 #include "tf_sped_fsical.h"
 #include "tf_sped_pis_cofins.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QThread>
-#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -55,16 +53,6 @@ public:
     TDMEmParalelo(const TDMEmParalelo&) = delete;
     TDMEmParalelo& operator=(const TDMEmParalelo&) = delete;
 
-    // Runs this thread's events (not the user's input: no command runs
-    // before the data module is there) until the connection is open or has
-    // failed.
-    void AguardaComEventos() {
-        if (!m_fio.joinable())
-            return;
-        while (!m_pronto.load(std::memory_order_acquire))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-
     std::unique_ptr<TDM> Toma() {
         if (!m_fio.joinable())
             return std::make_unique<TDM>(m_config);
@@ -84,15 +72,10 @@ private:
         } catch (...) {
             m_erro = std::current_exception();
         }
-        m_pronto.store(true, std::memory_order_release);
-        if (m_despertador)
-            m_despertador->wakeUp();
     }
 
     const TConfiguracao& m_config;
     QThread* const m_destino;
-    QAbstractEventDispatcher* const m_despertador = QAbstractEventDispatcher::instance(m_destino);
-    std::atomic<bool> m_pronto{false};
     std::unique_ptr<TDM> m_dm;
     std::exception_ptr m_erro;
     std::thread m_fio;
@@ -160,12 +143,13 @@ void CompletaJanelaMostrada(TF_sped_fsical& janela) {
 } // namespace
 
 bool CriaProgramaEJanelas(const TConfiguracao& config) {
-    // The main window is shown while the connection opens (its layout and
-    // first painting done meanwhile, the data filled in as soon as it is
-    // there) when the data comes at once after it: the database is a file
-    // of this machine and the back office's is that same one, so no other
-    // connection, and no box about one, comes between. Else it is shown
-    // with its data, by the caller.
+    // The main window is shown while the connection opens (its layout, and
+    // its first painting where the platform shows it at once, done
+    // meanwhile; the data filled in as soon as it is there) when the data
+    // comes at once after it: the database is a file of this machine and
+    // the back office's is that same one, so no other connection, and no
+    // box about one, comes between. Else it is shown with its data, by the
+    // caller.
     const bool mostraJa = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                           QFileInfo(config.BancoPadrao).isFile() && RetaguardaNoBancoPadrao(config);
     std::unique_ptr<TF_sped_fsical> janela;
@@ -181,14 +165,14 @@ bool CriaProgramaEJanelas(const TConfiguracao& config) {
         janela->PreparaSemDados();
         if (mostraJa) {
             janela->show();
-            // its layout and first painting before the inventory window
+            // Its layout, and its first painting when the platform shows it
+            // at once, before the inventory window; no user input yet: no
+            // command runs before the data module is there.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         } else {
             janela->ensurePolished(); // as its showing would polish it
         }
         inventario = std::make_unique<TF_ImportaInventario>();
-        if (mostraJa)
-            dm.AguardaComEventos();
         try {
             DM = dm.Toma().release();
         } catch (const std::exception& e) {
