@@ -87,6 +87,19 @@ protected:
         LiberaProgramaEJanelas();
         apptest::BancoFixture::TearDown();
     }
+    // CriaProgramaEJanelas with its boxes answered by `ui`; `mostrada` says
+    // whether it showed the main window.
+    bool criaVendo(UIQueVeAsJanelas& ui, bool& mostrada) {
+        platform::UserInterface& doPrograma = platform::UI();
+        platform::SetUI(&ui);
+        VeMostrar ve;
+        qApp->installEventFilter(&ve);
+        const bool criou = CriaProgramaEJanelas(config);
+        qApp->removeEventFilter(&ve);
+        platform::SetUI(&doPrograma);
+        mostrada = ve.mostrada;
+        return criou;
+    }
 };
 
 class JanelaDaPartida : public Partida, public ::testing::WithParamInterface<TCasoJanela> {};
@@ -113,16 +126,11 @@ TEST_P(JanelaDaPartida, DispostaComoAJanelaFeitaComOsDados) {
     DM = nullptr;
     dm.reset();
 
-    platform::UserInterface& doPrograma = platform::UI();
     UIQueVeAsJanelas ui;
-    platform::SetUI(&ui);
-    VeMostrar ve;
-    qApp->installEventFilter(&ve);
-    const bool criou = CriaProgramaEJanelas(config);
-    qApp->removeEventFilter(&ve);
-    platform::SetUI(&doPrograma);
+    bool mostrada = false;
+    const bool criou = criaVendo(ui, mostrada);
     ASSERT_TRUE(criou);
-    EXPECT_TRUE(ve.mostrada && F_sped_fsical->isVisible()) << "shown by the start-up already";
+    EXPECT_TRUE(mostrada && F_sped_fsical->isVisible()) << "shown by the start-up already";
     // a box of the store's load opens with no window on screen, as when the window is shown after its data
     const QString aviso = QStringLiteral("Atenção...você precisa informar os dados do contador no Quorix Retaguarda");
     EXPECT_EQ(ui.texts(), GetParam().comContador ? QStringList() : QStringList{aviso});
@@ -155,17 +163,12 @@ TEST_F(Partida, ConexaoQueFalhaTiraAJanelaAntesDaMensagem) {
     config.BancoPadrao = arquivo;
     apptest::escreve(config.IniRetaguarda,
                      (QStringLiteral("[Web]\r\nServidor=\r\ndataBase=") + arquivo + QStringLiteral("\r\n")).toUtf8());
-    platform::UserInterface& doPrograma = platform::UI();
     UIQueVeAsJanelas ui;
-    platform::SetUI(&ui);
-    VeMostrar ve;
-    qApp->installEventFilter(&ve);
-    const bool criou = CriaProgramaEJanelas(config);
-    qApp->removeEventFilter(&ve);
-    platform::SetUI(&doPrograma);
+    bool mostrada = false;
+    const bool criou = criaVendo(ui, mostrada);
 
     EXPECT_FALSE(criou);
-    EXPECT_TRUE(ve.mostrada);
+    EXPECT_TRUE(mostrada);
     EXPECT_EQ(F_sped_fsical, nullptr);
     EXPECT_EQ(DM, nullptr);
     EXPECT_EQ(ui.janelaVisivel, std::vector<bool>{false});
