@@ -29,7 +29,30 @@ const QStringList& chavesWeb() {
     return chaves;
 }
 
+// The back office's connection as section "Web" of its INI file `ini` and
+// the administrator password `senha` describe it.
+void parametrosDaRetaguarda(TConexao& retaguarda, const platform::IniFile& ini, const QString& senha) {
+    const QString web = QStringLiteral("Web");
+    retaguarda.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    retaguarda.SetParam(QStringLiteral("Server"), ini.ReadString(web, QStringLiteral("Servidor"), QString()));
+    retaguarda.SetParam(QStringLiteral("Password"), senha);
+    retaguarda.SetParam(QStringLiteral("Database"), ini.ReadString(web, QStringLiteral("dataBase"), QString()));
+    retaguarda.SetParam(QStringLiteral("User_name"), QStringLiteral("SYSDBA"));
+    retaguarda.SetParam(QStringLiteral("Port"), ini.ReadString(web, QStringLiteral("Porta"), QString()));
+    retaguarda.SetParam(QStringLiteral("Protocol"), ini.ReadString(web, QStringLiteral("protocolo"), QString()));
+}
+
 } // namespace
+
+bool RetaguardaNoBancoPadrao(const TConfiguracao& config) {
+    // the INI file found as ConectaRetaguarda finds it, from the program's folder
+    const platform::IniFile ini(QDir(platform::ProgramFolder()).filePath(config.IniRetaguarda));
+    TConexao retaguarda(QStringLiteral("retaguarda"));
+    parametrosDaRetaguarda(retaguarda, ini, config.SenhaAdministrador);
+    TConexao padrao(QStringLiteral("conecta"));
+    TDM::ParametrosDoBancoPadrao(padrao, config);
+    return destino(padrao) == destino(retaguarda);
+}
 
 QString DiagnosticoRetaguarda(const QString& arquivoIni, const QString& resposta) {
     const QString web = QStringLiteral("Web");
@@ -66,15 +89,8 @@ QString DiagnosticoRetaguarda(const QString& arquivoIni, const QString& resposta
 void ConectaRetaguarda(TDM& dm) {
     QDir::setCurrent(platform::ProgramFolder());
     const platform::IniFile ini(dm.Config.IniRetaguarda);
-    const QString web = QStringLiteral("Web");
     TConexao retaguarda(QStringLiteral("retaguarda"));
-    retaguarda.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    retaguarda.SetParam(QStringLiteral("Server"), ini.ReadString(web, QStringLiteral("Servidor"), QString()));
-    retaguarda.SetParam(QStringLiteral("Password"), dm.Config.SenhaAdministrador);
-    retaguarda.SetParam(QStringLiteral("Database"), ini.ReadString(web, QStringLiteral("dataBase"), QString()));
-    retaguarda.SetParam(QStringLiteral("User_name"), QStringLiteral("SYSDBA"));
-    retaguarda.SetParam(QStringLiteral("Port"), ini.ReadString(web, QStringLiteral("Porta"), QString()));
-    retaguarda.SetParam(QStringLiteral("Protocol"), ini.ReadString(web, QStringLiteral("protocolo"), QString()));
+    parametrosDaRetaguarda(retaguarda, ini, dm.Config.SenhaAdministrador);
     // The default database is most often the back office's own: its open
     // connection serves, without a second attach.
     const bool mesmoBanco =

@@ -5,6 +5,7 @@
 namespace app {
 
 class TDM;
+struct TConfiguracao;
 
 // Points the data module's connection at the back-office Firebird database
 // named in section "Web" of the back-office INI file ("Servidor", "dataBase",
@@ -14,6 +15,10 @@ class TDM;
 // connection opened anew. Throws when the connection fails (also when the INI
 // file is missing: its keys then read as empty).
 void ConectaRetaguarda(TDM& dm);
+// Whether that database, user and password are those the data module opens
+// with `config` (ConectaRetaguarda then keeps its connection). Reads the INI
+// file only.
+bool RetaguardaNoBancoPadrao(const TConfiguracao& config);
 
 // The message shown when that fails, before the settings dialog opens.
 inline QString MensagemFalhaRetaguarda() {

@@ -158,13 +158,17 @@ void leConfiguracaoDaLinha(const TLinha& e, TDadosLoja& d) {
 
 } // namespace
 
+void TDM::ParametrosDoBancoPadrao(TConexao& conexao, const TConfiguracao& config) {
+    conexao.SetParam(QStringLiteral("Database"), config.BancoPadrao);
+    conexao.SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    conexao.SetParam(QStringLiteral("Password"), config.SenhaAdministrador);
+    conexao.SetParam(QStringLiteral("Port"), QStringLiteral("3050"));
+    conexao.SetParam(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+    conexao.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
+}
+
 TDM::TDM(const TConfiguracao& config) : Config(config), conecta(QStringLiteral("conecta")) {
-    conecta.SetParam(QStringLiteral("Database"), Config.BancoPadrao);
-    conecta.SetParam(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    conecta.SetParam(QStringLiteral("Password"), Config.SenhaAdministrador);
-    conecta.SetParam(QStringLiteral("Port"), QStringLiteral("3050"));
-    conecta.SetParam(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
-    conecta.SetParam(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    ParametrosDoBancoPadrao(conecta, Config);
     try {
         conecta.Open();
     } catch (const EDatabaseError& e) {

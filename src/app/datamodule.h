@@ -73,6 +73,8 @@ public:
     // after a sentence naming the setting to check (BancoPadrao, or
     // SenhaAdministrador when the login was refused) and the settings file.
     explicit TDM(const TConfiguracao& config);
+    // Those stored parameters, set on `conexao`.
+    static void ParametrosDoBancoPadrao(TConexao& conexao, const TConfiguracao& config);
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;

@@ -8,8 +8,12 @@ namespace app {
 // thread of its own while the main window's widgets are made), then the main
 // window's creation handler and the inventory window; the hidden
 // EFD-Contribuições window is created when a command first needs it. When
-// the data module cannot connect, its message is shown, no window is left
-// and the result is false.
+// the default database is a file of this machine and the back office's INI
+// file names that same one, the main window is shown while the connection
+// opens and gets its data as soon as it is there (a box the creation handler
+// opens finds it hidden; it is shown again after). When the data module
+// cannot connect, its message is shown, no window is left and the result is
+// false.
 bool CriaProgramaEJanelas(const TConfiguracao& config);
 // The same, reading the settings file first: a missing or unreadable file
 // shows a message naming it and what it must hold, and nothing is created.

@@ -39,6 +39,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 #ifndef QUORIX_FILE_VERSION
 #define QUORIX_FILE_VERSION "1.0.0.0"
@@ -285,13 +287,25 @@ QWidget* TF_sped_fsical::criaAbaPis() {
     return aba;
 }
 
-void TF_sped_fsical::FormCreate() {
+void TF_sped_fsical::PreparaSemDados() {
+    m_preparada = true;
     try {
         DefineTitulo();
         ImageIcms->setFixedHeight(86);
         ImagePis->setFixedHeight(86);
         PageControl1->setCurrentIndex(0);
         DefinePeriodoPadrao();
+    } catch (...) {
+        m_falhaSemDados = std::current_exception();
+    }
+}
+
+void TF_sped_fsical::FormCreate() {
+    try {
+        if (!std::exchange(m_preparada, false))
+            PreparaSemDados();
+        if (m_falhaSemDados)
+            std::rethrow_exception(std::exchange(m_falhaSemDados, nullptr));
         ConectaBancoRetaguarda();
         LeConfiguracaoNFe();
         {
@@ -372,6 +386,15 @@ void TF_sped_fsical::SelecionaEmpresa() {
     const QSignalBlocker block(CbEmpresa);
     CbEmpresa->clear();
     CbEmpresa->addItems(itens);
+    if (CbEmpresa->isVisible()) {
+        // Shown before the stores were there (the start-up shows the window
+        // while the connection opens), the box keeps the size hints it had
+        // then: a change of style makes it compute them anew, with the
+        // stores, as when it is first shown with them.
+        QEvent estilo(QEvent::StyleChange);
+        QCoreApplication::sendEvent(CbEmpresa, &estilo);
+        CbEmpresa->updateGeometry();
+    }
     DM->COD_LOJA = 1;
     DM->LOJAQUORIX = QStringLiteral("001");
     CbEmpresa->setCurrentIndex(itens.isEmpty() ? -1 : 0);
@@ -466,13 +489,26 @@ void TF_sped_fsical::criaMenus() {
 void TF_sped_fsical::showEvent(QShowEvent* event) {
     if (!m_centrada && !event->spontaneous()) {
         m_centrada = true;
-        if (const QScreen* tela = screen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(tela->geometry().center());
-            move(r.topLeft());
-        }
+        centra();
     }
     QMainWindow::showEvent(event);
+}
+
+void TF_sped_fsical::centra() {
+    if (const QScreen* tela = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(tela->geometry().center());
+        move(r.topLeft());
+    }
+}
+
+void TF_sped_fsical::AjustaAosDados() {
+    const QSize antes = size();
+    centralWidget()->layout()->activate(); // its size hint from its widgets' hints, as they are now
+    adjustSize();
+    setAttribute(Qt::WA_Resized, false); // as showing leaves it
+    if (size() != antes)
+        centra();
 }
 
 void TF_sped_fsical::contextMenuEvent(QContextMenuEvent* event) {

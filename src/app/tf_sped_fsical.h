@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -102,6 +103,14 @@ public:
     // Creation handler: the steps below in order; an error is shown by the
     // default handler and skips the remaining steps.
     void FormCreate();
+    // Its first steps, which need no data module (the caption, the banners,
+    // the first tab, the default period): run before FormCreate, they are
+    // not run again by it, and what they raise is shown by it, in their
+    // place.
+    void PreparaSemDados();
+    // Shown before FormCreate filled its data in: the size its first showing
+    // gives it with that data, and centred again when that changed it.
+    void AjustaAosDados();
     void SelecionaEmpresa();
     void CbEmpresaChange(QObject* Sender);
     void Button_SairClick(QObject* Sender);
@@ -217,6 +226,7 @@ private:
     void importa(importacao::TTipoImportacao tipo, const QString& pastaInicial);
     void comandoPis(void (TF_sped_pis_cofins::*manipulador)(QObject*), QObject* Sender, TTrabalho trabalho);
     void mostraBanner(int aba);
+    void centra(); // on its screen
 
     std::unique_ptr<TLogJanela> m_log;
     std::function<void()> m_geracaoIcmsIpi;
@@ -227,6 +237,8 @@ private:
     bool m_fechaAoTerminar = false;                                // "Sair" accepted while it runs
     std::unique_ptr<platform::UserInterface::OpenBox> m_caixaSair; // the box of "Sair" while it is open
     bool m_centrada = false;
+    bool m_preparada = false;           // PreparaSemDados ran, FormCreate not yet
+    std::exception_ptr m_falhaSemDados; // what PreparaSemDados raised, for FormCreate
 };
 
 extern TF_sped_fsical* F_sped_fsical;
