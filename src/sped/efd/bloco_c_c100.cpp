@@ -75,8 +75,13 @@ void TBloco_C::WriteRegistroC100(TRegistroC001* RegC001) {
     auto& list = RegC001->RegistroC100;
     if (SemGanchosC100()) {
         // No veto and no hook: the documents' groups may be formatted on
-        // the cores, each group changing only its own registers.
-        EscreveGrupos(static_cast<int>(list.Count()), [&](int k) { WriteGrupoC100(list.Items(k)); });
+        // the cores, each group changing only its own registers, which the
+        // thread that wrote them frees (nothing reads them again).
+        EscreveGrupos(static_cast<int>(list.Count()), [&](int k) {
+            TRegistroC100* r = list.Items(k);
+            WriteGrupoC100(r);
+            *r = TRegistroC100();
+        });
         Soma(RegistroC100Count, static_cast<int>(list.Count()));
         list.Clear();
         return;
