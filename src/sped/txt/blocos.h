@@ -109,6 +109,14 @@ public:
     // those of RegistrosBloco9 when the opener has data.
     virtual void EntradasBloco9(TEntradasBloco9& AEntradas) const;
 
+    // The engine's Check; inside a group that EscreveGrupos formats on
+    // another thread, a failed condition's message is kept with the group's
+    // lines and given to OnError when the calling thread adds them. (The
+    // format overload gives its message to OnError at once: a group's
+    // writer builds its message and calls this one.)
+    void Check(bool Condicao, const QString& Msg) const;
+    using TTXTClass::Check;
+
 protected:
     // The entries of the registers below the opener (counters above zero
     // only, unless the block says otherwise).
@@ -142,14 +150,6 @@ protected:
     // group's lines). A short list, or a process with one core, is written
     // here group after group.
     void EscreveGrupos(int AGrupos, const std::function<void(int)>& AEscreve);
-
-    // The engine's Check; inside a group that EscreveGrupos formats on
-    // another thread, a failed condition's message is kept with the group's
-    // lines and given to OnError when the calling thread adds them. (The
-    // format overload gives its message to OnError at once: a group's
-    // writer builds its message and calls this one.)
-    void Check(bool Condicao, const QString& Msg) const;
-    using TTXTClass::Check;
 
     // A before or after hook: called with an empty text; a text left in it is
     // added as a line of its own and counts in QtdLinhas (no register counter).
