@@ -4,38 +4,17 @@
 // thread, alone on one core, writes it.
 
 #include "preenche_ac_test.h"
+#include "support/umnucleo.h"
 #include "support/verificador.h"
 
 #include <QThread>
-#include <sched.h>
 #include <vector>
 
 using namespace contribtest;
 
 namespace {
 
-// The calling thread on one core while it lives: the block then writes
-// every list on this thread.
-class UmNucleo {
-public:
-    UmNucleo() {
-        sched_getaffinity(0, sizeof m_antes, &m_antes);
-        cpu_set_t um;
-        CPU_ZERO(&um);
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &m_antes)) {
-                CPU_SET(c, &um);
-                break;
-            }
-        sched_setaffinity(0, sizeof um, &um);
-    }
-    ~UmNucleo() { sched_setaffinity(0, sizeof m_antes, &m_antes); }
-    UmNucleo(const UmNucleo&) = delete;
-    UmNucleo& operator=(const UmNucleo&) = delete;
-
-private:
-    cpu_set_t m_antes;
-};
+using UmNucleo = testsupport::TUmNucleo;
 
 // The access key of a document of March 2022 (check digit by modulo 11).
 QString Chave(const QString& ACnpj, const QString& AModelo, int ANumero) {

@@ -146,7 +146,8 @@ platform::TWorkTable::TColuna ColunaData(const char* nome) {
 }
 
 QString DigitosDescricao(const QString& xProd) {
-    return platform::ConverteLetrasParaNumeros(platform::RemoverTracoEmPe(xProd)).left(3);
+    // each character gives one digit of its own: only the first three are converted
+    return platform::ConverteLetrasParaNumeros(platform::RemoverTracoEmPe(xProd).left(3));
 }
 
 } // namespace geracao

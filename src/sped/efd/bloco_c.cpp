@@ -180,7 +180,9 @@ bool TBloco_C::Perfil(TIndPerfil AValue) const {
 }
 
 bool SituacaoCancelada(TCodSit AValue) {
-    return QStringLiteral("02, 03, 04, 05").contains(CodSitToStr(AValue));
+    // 02, 03, 04 and 05
+    const int codigo = Ord(AValue);
+    return codigo >= Ord(TCodSit::sdCancelado) && codigo <= Ord(TCodSit::sdDoctoNumInutilizada);
 }
 
 QString MensagemPerfil(const char* AReg, const char* AMovimento, const char* APerfil, bool AEspaco) {

@@ -241,7 +241,13 @@ private:
     // The profile of record 0000 is AValue (no block 0: never).
     bool Perfil(TIndPerfil AValue) const;
 
+    // The C100 list: with no veto and no hook of its groups assigned
+    // (SemGanchosC100) the groups are written through EscreveGrupos, else
+    // one after the other on this thread, the veto asked for each.
     void WriteRegistroC100(TRegistroC001* RegC001);
+    bool SemGanchosC100() const;
+    // One document's group: its check, its C100 line and the children's.
+    void WriteGrupoC100(TRegistroC100* r);
     void WriteRegistroC101(TRegistroC100* RegC100);
     void WriteRegistroC105(TRegistroC100* RegC100);
     void WriteRegistroC110(TRegistroC100* RegC100);

@@ -72,8 +72,21 @@ QString IndPgtoText(TIndPgto Value, TDateTime DtIni) {
 }
 
 void TBloco_C::WriteRegistroC100(TRegistroC001* RegC001) {
-    int written = 0;
     auto& list = RegC001->RegistroC100;
+    if (SemGanchosC100()) {
+        // No veto and no hook: the documents' groups may be formatted on
+        // the cores, each group changing only its own registers, which the
+        // thread that wrote them frees (nothing reads them again).
+        EscreveGrupos(static_cast<int>(list.Count()), [&](int k) {
+            TRegistroC100* r = list.Items(k);
+            WriteGrupoC100(r);
+            *r = TRegistroC100();
+        });
+        Soma(RegistroC100Count, static_cast<int>(list.Count()));
+        list.Clear();
+        return;
+    }
+    int written = 0;
     for (int i = 0; i < list.Count(); ++i) {
         TRegistroC100* r = list.Items(i);
 
@@ -82,72 +95,90 @@ void TBloco_C::WriteRegistroC100(TRegistroC001* RegC001) {
         bool abortar = false;
         if (VetaRegistroC100(r, abortar))
             continue;
-
-        // the message is made only for a document that fails the check
-        if (r->COD_MOD == QLatin1String("55") && r->COD_SIT != sdDoctoNumInutilizada && r->CHV_NFE.trimmed().isEmpty())
-            Check(false, QStringLiteral("(C-C100) Nota: %1\r\n         Série: %2\r\n         Emitida no dia: %3\r\n"
-                                        "         Modelo: %4\r\n         ChaveNF: %5\r\n")
-                             .arg(r->NUM_DOC, r->SER, platform::FormatDateTime(QStringLiteral("dd/mm/yyyy"), r->DT_DOC),
-                                  r->COD_MOD, r->CHV_NFE));
-
-        const QString sit = CodSitText(r->COD_SIT);
-        const bool cancelado = SituacaoCancelada(r->COD_SIT);
-        if (cancelado) {
-            r->DT_DOC = 0;
-            r->DT_E_S = 0;
-            r->IND_FRT = tfNenhum;
-            r->IND_PGTO = tpNenhum;
-        }
-        const bool nfce = r->COD_MOD == QLatin1String("65");
-        const bool nuloNfce = nfce || cancelado; // ST and IPI amounts
-
-        AddLinha(Reg("C100") + LFill(Ord(r->IND_OPER)) +     // IND_OPER
-                 LFill(Ord(r->IND_EMIT)) +                   // IND_EMIT
-                 LFill(r->COD_PART) +                        // COD_PART
-                 LFill(r->COD_MOD) +                         // COD_MOD
-                 LFill(sit) +                                // COD_SIT
-                 LFill(r->SER) +                             // SER
-                 LFill(r->NUM_DOC) +                         // NUM_DOC
-                 LFill(r->CHV_NFE) +                         // CHV_NFE
-                 LFillDate(r->DT_DOC) +                      // DT_DOC
-                 LFillDate(r->DT_E_S) +                      // DT_E_S
-                 LFill(r->VL_DOC, 0, 2, cancelado) +         // VL_DOC
-                 LFill(IndPgtoText(r->IND_PGTO, DT_INI())) + // IND_PGTO
-                 LFill(r->VL_DESC, 0, 2, cancelado) +        // VL_DESC
-                 LFill(r->VL_ABAT_NT, 0, 2, cancelado) +     // VL_ABAT_NT
-                 LFill(r->VL_MERC, 0, 2, cancelado) +        // VL_MERC
-                 LFill(IndFrtText(r->IND_FRT, DT_INI())) +   // IND_FRT
-                 LFill(r->VL_FRT, 0, 2, cancelado) +         // VL_FRT
-                 LFill(r->VL_SEG, 0, 2, cancelado) +         // VL_SEG
-                 LFill(r->VL_OUT_DA, 0, 2, cancelado) +      // VL_OUT_DA
-                 LFill(r->VL_BC_ICMS, 0, 2, cancelado) +     // VL_BC_ICMS
-                 LFill(r->VL_ICMS, 0, 2, cancelado) +        // VL_ICMS
-                 LFill(r->VL_BC_ICMS_ST, 0, 2, nuloNfce) +   // VL_BC_ICMS_ST
-                 LFill(r->VL_ICMS_ST, 0, 2, nuloNfce) +      // VL_ICMS_ST
-                 LFill(r->VL_IPI, 0, 2, nuloNfce) +          // VL_IPI
-                 LFill(r->VL_PIS, 0, 2, true) +              // VL_PIS
-                 LFill(r->VL_COFINS, 0, 2, true) +           // VL_COFINS
-                 LFill(r->VL_PIS_ST, 0, 2, true) +           // VL_PIS_ST
-                 LFill(r->VL_COFINS_ST, 0, 2, true));        // VL_COFINS_ST
-
-        WriteRegistroC101(r);
-        WriteRegistroC105(r);
-        WriteRegistroC110(r);
-        WriteRegistroC120(r);
-        WriteRegistroC130(r);
-        WriteRegistroC140(r);
-        WriteRegistroC160(r);
-        WriteRegistroC165(r);
-        WriteRegistroC170(r);
-        WriteRegistroC185(r);
-        WriteRegistroC186(r);
-        WriteRegistroC190(r);
-        WriteRegistroC195(r);
-
+        WriteGrupoC100(r);
         ++written;
     }
     Soma(RegistroC100Count, written);
     list.Clear();
+}
+
+bool TBloco_C::SemGanchosC100() const {
+    const TChecksBloco_C* checks = ChecksBloco_C();
+    if (checks && checks->OnCheckRegistroC100())
+        return false;
+    const TEventsBloco_C* ev = EventsBloco_C();
+    if (!ev)
+        return true;
+    for (const TWriteRegistroEvent* h :
+         {&ev->OnBeforeWriteRegistroC111(), &ev->OnWriteRegistroC111(), &ev->OnAfterWriteRegistroC111(),
+          &ev->OnBeforeWriteRegistroC120(), &ev->OnWriteRegistroC120(), &ev->OnAfterWriteRegistroC120(),
+          &ev->OnBeforeWriteRegistroC170(), &ev->OnWriteRegistroC170(), &ev->OnAfterWriteRegistroC170()})
+        if (*h)
+            return false;
+    return true;
+}
+
+void TBloco_C::WriteGrupoC100(TRegistroC100* r) {
+    // the message is made only for a document that fails the check
+    if (r->COD_MOD == QLatin1String("55") && r->COD_SIT != sdDoctoNumInutilizada && r->CHV_NFE.trimmed().isEmpty())
+        Check(false, QStringLiteral("(C-C100) Nota: %1\r\n         Série: %2\r\n         Emitida no dia: %3\r\n"
+                                    "         Modelo: %4\r\n         ChaveNF: %5\r\n")
+                         .arg(r->NUM_DOC, r->SER, platform::FormatDateTime(QStringLiteral("dd/mm/yyyy"), r->DT_DOC),
+                              r->COD_MOD, r->CHV_NFE));
+
+    const QString sit = CodSitText(r->COD_SIT);
+    const bool cancelado = SituacaoCancelada(r->COD_SIT);
+    if (cancelado) {
+        r->DT_DOC = 0;
+        r->DT_E_S = 0;
+        r->IND_FRT = tfNenhum;
+        r->IND_PGTO = tpNenhum;
+    }
+    const bool nfce = r->COD_MOD == QLatin1String("65");
+    const bool nuloNfce = nfce || cancelado; // ST and IPI amounts
+
+    AddLinha(Reg("C100") + LFill(Ord(r->IND_OPER)) +     // IND_OPER
+             LFill(Ord(r->IND_EMIT)) +                   // IND_EMIT
+             LFill(r->COD_PART) +                        // COD_PART
+             LFill(r->COD_MOD) +                         // COD_MOD
+             LFill(sit) +                                // COD_SIT
+             LFill(r->SER) +                             // SER
+             LFill(r->NUM_DOC) +                         // NUM_DOC
+             LFill(r->CHV_NFE) +                         // CHV_NFE
+             LFillDate(r->DT_DOC) +                      // DT_DOC
+             LFillDate(r->DT_E_S) +                      // DT_E_S
+             LFill(r->VL_DOC, 0, 2, cancelado) +         // VL_DOC
+             LFill(IndPgtoText(r->IND_PGTO, DT_INI())) + // IND_PGTO
+             LFill(r->VL_DESC, 0, 2, cancelado) +        // VL_DESC
+             LFill(r->VL_ABAT_NT, 0, 2, cancelado) +     // VL_ABAT_NT
+             LFill(r->VL_MERC, 0, 2, cancelado) +        // VL_MERC
+             LFill(IndFrtText(r->IND_FRT, DT_INI())) +   // IND_FRT
+             LFill(r->VL_FRT, 0, 2, cancelado) +         // VL_FRT
+             LFill(r->VL_SEG, 0, 2, cancelado) +         // VL_SEG
+             LFill(r->VL_OUT_DA, 0, 2, cancelado) +      // VL_OUT_DA
+             LFill(r->VL_BC_ICMS, 0, 2, cancelado) +     // VL_BC_ICMS
+             LFill(r->VL_ICMS, 0, 2, cancelado) +        // VL_ICMS
+             LFill(r->VL_BC_ICMS_ST, 0, 2, nuloNfce) +   // VL_BC_ICMS_ST
+             LFill(r->VL_ICMS_ST, 0, 2, nuloNfce) +      // VL_ICMS_ST
+             LFill(r->VL_IPI, 0, 2, nuloNfce) +          // VL_IPI
+             LFill(r->VL_PIS, 0, 2, true) +              // VL_PIS
+             LFill(r->VL_COFINS, 0, 2, true) +           // VL_COFINS
+             LFill(r->VL_PIS_ST, 0, 2, true) +           // VL_PIS_ST
+             LFill(r->VL_COFINS_ST, 0, 2, true));        // VL_COFINS_ST
+
+    WriteRegistroC101(r);
+    WriteRegistroC105(r);
+    WriteRegistroC110(r);
+    WriteRegistroC120(r);
+    WriteRegistroC130(r);
+    WriteRegistroC140(r);
+    WriteRegistroC160(r);
+    WriteRegistroC165(r);
+    WriteRegistroC170(r);
+    WriteRegistroC185(r);
+    WriteRegistroC186(r);
+    WriteRegistroC190(r);
+    WriteRegistroC195(r);
 }
 
 void TBloco_C::WriteRegistroC101(TRegistroC100* RegC100) {
@@ -156,7 +187,7 @@ void TBloco_C::WriteRegistroC101(TRegistroC100* RegC100) {
                  LFill(r->VL_ICMS_UF_DEST) +              // VL_ICMS_UF_DEST
                  LFill(r->VL_ICMS_UF_REM));               // VL_ICMS_UF_REM
     }
-    Soma(RegistroC101Count, RegC100->RegistroC101.Count());
+    Conta(RegistroC101Count, RegC100->RegistroC101.Count());
 }
 
 void TBloco_C::WriteRegistroC105(TRegistroC100* RegC100) {
@@ -166,7 +197,7 @@ void TBloco_C::WriteRegistroC105(TRegistroC100* RegC100) {
         AddLinha(Reg("C105") + LFill(r->OPER == toLeasingVeiculos ? QStringLiteral("1") : QStringLiteral("0")) + // OPER
                  LFill(r->UF));                                                                                  // UF
     }
-    Soma(RegistroC105Count, RegC100->RegistroC105.Count());
+    Conta(RegistroC105Count, RegC100->RegistroC105.Count());
 }
 
 void TBloco_C::WriteRegistroC110(TRegistroC100* RegC100) {
@@ -180,7 +211,7 @@ void TBloco_C::WriteRegistroC110(TRegistroC100* RegC100) {
         WriteRegistroC115(r.get());
         WriteRegistroC116(r.get());
     }
-    Soma(RegistroC110Count, RegC100->RegistroC110.Count());
+    Conta(RegistroC110Count, RegC100->RegistroC110.Count());
 }
 
 void TBloco_C::WriteRegistroC111(TRegistroC110* RegC110) {
@@ -195,7 +226,7 @@ void TBloco_C::WriteRegistroC111(TRegistroC110* RegC110) {
             ++n;
     }
     AddGancho(ev ? ev->OnAfterWriteRegistroC111() : TWriteRegistroEvent());
-    Soma(RegistroC111Count, n);
+    Conta(RegistroC111Count, n);
 }
 
 void TBloco_C::WriteRegistroC112(TRegistroC110* RegC110) {
@@ -208,7 +239,7 @@ void TBloco_C::WriteRegistroC112(TRegistroC110* RegC110) {
                  LFillDate(r->DT_VCTO) +               // DT_VCTO
                  LFillDate(r->DT_PGTO));               // DT_PGTO
     }
-    Soma(RegistroC112Count, RegC110->RegistroC112.Count());
+    Conta(RegistroC112Count, RegC110->RegistroC112.Count());
 }
 
 void TBloco_C::WriteRegistroC113(TRegistroC110* RegC110) {
@@ -225,7 +256,7 @@ void TBloco_C::WriteRegistroC113(TRegistroC110* RegC110) {
             linha += LFill(r->CHV_DOCe); // CHV_DOCe (from layout 011)
         AddLinha(linha);
     }
-    Soma(RegistroC113Count, RegC110->RegistroC113.Count());
+    Conta(RegistroC113Count, RegC110->RegistroC113.Count());
 }
 
 void TBloco_C::WriteRegistroC114(TRegistroC110* RegC110) {
@@ -236,7 +267,7 @@ void TBloco_C::WriteRegistroC114(TRegistroC110* RegC110) {
                  LFill(r->NUM_DOC) +               // NUM_DOC
                  LFillDate(r->DT_DOC));            // DT_DOC
     }
-    Soma(RegistroC114Count, RegC110->RegistroC114.Count());
+    Conta(RegistroC114Count, RegC110->RegistroC114.Count());
 }
 
 void TBloco_C::WriteRegistroC115(TRegistroC110* RegC110) {
@@ -252,7 +283,7 @@ void TBloco_C::WriteRegistroC115(TRegistroC110* RegC110) {
                  LFill(r->CPF_ENTG) +         // CPF_ENTG
                  LFill(r->COD_MUN_ENTG));     // COD_MUN_ENTG
     }
-    Soma(RegistroC115Count, RegC110->RegistroC115.Count());
+    Conta(RegistroC115Count, RegC110->RegistroC115.Count());
 }
 
 void TBloco_C::WriteRegistroC116(TRegistroC110* RegC110) {
@@ -263,7 +294,7 @@ void TBloco_C::WriteRegistroC116(TRegistroC110* RegC110) {
                  LFill(r->NUM_CFE) +               // NUM_CFE
                  LFillDate(r->DT_DOC));            // DT_DOC
     }
-    Soma(RegistroC116Count, RegC110->RegistroC116.Count());
+    Conta(RegistroC116Count, RegC110->RegistroC116.Count());
 }
 
 void TBloco_C::WriteRegistroC120(TRegistroC100* RegC100) {
@@ -285,7 +316,7 @@ void TBloco_C::WriteRegistroC120(TRegistroC100* RegC100) {
             ++n;
     }
     AddGancho(ev ? ev->OnAfterWriteRegistroC120() : TWriteRegistroEvent());
-    Soma(RegistroC120Count, n);
+    Conta(RegistroC120Count, n);
 }
 
 namespace {
@@ -308,7 +339,7 @@ void TBloco_C::WriteRegistroC130(TRegistroC100* RegC100) {
                  LFill(r->VL_BC_PREV) +               // VL_BC_PREV
                  LFill(r->VL_PREV));                  // VL_PREV
     }
-    Soma(RegistroC130Count, RegC100->RegistroC130.Count());
+    Conta(RegistroC130Count, RegC100->RegistroC130.Count());
 }
 
 void TBloco_C::WriteRegistroC140(TRegistroC100* RegC100) {
@@ -322,7 +353,7 @@ void TBloco_C::WriteRegistroC140(TRegistroC100* RegC100) {
                  LFill(r->VL_TIT));                                     // VL_TIT
         WriteRegistroC141(r.get());
     }
-    Soma(RegistroC140Count, RegC100->RegistroC140.Count());
+    Conta(RegistroC140Count, RegC100->RegistroC140.Count());
 }
 
 void TBloco_C::WriteRegistroC141(TRegistroC140* RegC140) {
@@ -331,7 +362,7 @@ void TBloco_C::WriteRegistroC141(TRegistroC140* RegC140) {
                  LFillDate(r->DT_VCTO) +            // DT_VCTO
                  LFill(r->VL_PARC));                // VL_PARC
     }
-    Soma(RegistroC141Count, RegC140->RegistroC141.Count());
+    Conta(RegistroC141Count, RegC140->RegistroC141.Count());
 }
 
 void TBloco_C::WriteRegistroC160(TRegistroC100* RegC100) {
@@ -345,7 +376,7 @@ void TBloco_C::WriteRegistroC160(TRegistroC100* RegC100) {
                  LFill(r->PESO_LIQ) +               // PESO_LIQ
                  LFill(r->UF_ID));                  // UF_ID
     }
-    Soma(RegistroC160Count, RegC100->RegistroC160.Count());
+    Conta(RegistroC160Count, RegC100->RegistroC160.Count());
 }
 
 void TBloco_C::WriteRegistroC165(TRegistroC100* RegC100) {
@@ -365,7 +396,7 @@ void TBloco_C::WriteRegistroC165(TRegistroC100* RegC100) {
                  LFill(r->CPF) +                    // CPF
                  LFill(r->UF_ID));                  // UF_ID
     }
-    Soma(RegistroC165Count, RegC100->RegistroC165.Count());
+    Conta(RegistroC165Count, RegC100->RegistroC165.Count());
 }
 
 } // namespace efd

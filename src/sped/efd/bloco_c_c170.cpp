@@ -102,7 +102,7 @@ void TBloco_C::WriteRegistroC170(TRegistroC100* RegC100) {
         WriteRegistroC181(RegC100, r.get());
     }
     AddGancho(ev ? ev->OnAfterWriteRegistroC170() : TWriteRegistroEvent());
-    Soma(RegistroC170Count, n);
+    Conta(RegistroC170Count, n);
 }
 
 void TBloco_C::WriteRegistroC171(TRegistroC170* RegC170) {
@@ -110,7 +110,7 @@ void TBloco_C::WriteRegistroC171(TRegistroC170* RegC170) {
         AddLinha(Reg("C171") + LFill(r->NUM_TANQUE, 3) + // NUM_TANQUE
                  DFill(r->QTDE, 3));                     // QTDE
     }
-    Soma(RegistroC171Count, RegC170->RegistroC171.Count());
+    Conta(RegistroC171Count, RegC170->RegistroC171.Count());
 }
 
 void TBloco_C::WriteRegistroC172(TRegistroC170* RegC170) {
@@ -119,7 +119,7 @@ void TBloco_C::WriteRegistroC172(TRegistroC170* RegC170) {
                  LFill(r->ALIQ_ISSQN) +                // ALIQ_ISSQN
                  LFill(r->VL_ISSQN));                  // VL_ISSQN
     }
-    Soma(RegistroC172Count, RegC170->RegistroC172.Count());
+    Conta(RegistroC172Count, RegC170->RegistroC172.Count());
 }
 
 void TBloco_C::WriteRegistroC173(TRegistroC170* RegC170) {
@@ -132,7 +132,7 @@ void TBloco_C::WriteRegistroC173(TRegistroC170* RegC170) {
                  LFill(Ord(r->TP_PROD)) +           // TP_PROD
                  LFill(r->VL_TAB_MAX));             // VL_TAB_MAX
     }
-    Soma(RegistroC173Count, RegC170->RegistroC173.Count());
+    Conta(RegistroC173Count, RegC170->RegistroC173.Count());
 }
 
 void TBloco_C::WriteRegistroC174(TRegistroC170* RegC170) {
@@ -141,7 +141,7 @@ void TBloco_C::WriteRegistroC174(TRegistroC170* RegC170) {
                  LFill(r->NUM_ARM) +                    // NUM_ARM
                  LFill(r->DESCR_COMPL));                // DESCR_COMPL
     }
-    Soma(RegistroC174Count, RegC170->RegistroC174.Count());
+    Conta(RegistroC174Count, RegC170->RegistroC174.Count());
 }
 
 void TBloco_C::WriteRegistroC175(TRegistroC170* RegC170) {
@@ -152,7 +152,7 @@ void TBloco_C::WriteRegistroC175(TRegistroC170* RegC170) {
                  LFill(r->UF) +              // UF
                  LFill(r->CHASSI_VEIC));     // CHASSI_VEIC
     }
-    Soma(RegistroC175Count, RegC170->RegistroC175.Count());
+    Conta(RegistroC175Count, RegC170->RegistroC175.Count());
 }
 
 void TBloco_C::WriteRegistroC176(TRegistroC170* RegC170) {
@@ -189,7 +189,7 @@ void TBloco_C::WriteRegistroC176(TRegistroC170* RegC170) {
         }
         AddLinha(linha);
     }
-    Soma(RegistroC176Count, RegC170->RegistroC176.Count());
+    Conta(RegistroC176Count, RegC170->RegistroC176.Count());
 }
 
 void TBloco_C::WriteRegistroC177(TRegistroC170* RegC170) {
@@ -200,7 +200,7 @@ void TBloco_C::WriteRegistroC177(TRegistroC170* RegC170) {
             AddLinha(Reg("C177") + LFill(r->COD_SELO_IPI) + // COD_SELO_IPI
                      LFill(r->QT_SELO_IPI, 0, 0));          // QT_SELO_IPI
     }
-    Soma(RegistroC177Count, RegC170->RegistroC177.Count());
+    Conta(RegistroC177Count, RegC170->RegistroC177.Count());
 }
 
 void TBloco_C::WriteRegistroC178(TRegistroC170* RegC170) {
@@ -209,7 +209,7 @@ void TBloco_C::WriteRegistroC178(TRegistroC170* RegC170) {
                  LFill(r->VL_UNID) +              // VL_UNID
                  DFill(r->QUANT_PAD, 3));         // QUANT_PAD
     }
-    Soma(RegistroC178Count, RegC170->RegistroC178.Count());
+    Conta(RegistroC178Count, RegC170->RegistroC178.Count());
 }
 
 void TBloco_C::WriteRegistroC179(TRegistroC170* RegC170) {
@@ -220,7 +220,7 @@ void TBloco_C::WriteRegistroC179(TRegistroC170* RegC170) {
                  LFill(r->BC_RET) +                        // BC_RET
                  LFill(r->ICMS_RET));                      // ICMS_RET
     }
-    Soma(RegistroC179Count, RegC170->RegistroC179.Count());
+    Conta(RegistroC179Count, RegC170->RegistroC179.Count());
 }
 
 namespace {
@@ -247,7 +247,7 @@ void TBloco_C::WriteRegistroC180(TRegistroC100* RegC100, TRegistroC170* RegC170)
                  LFill(r->COD_DA) +                     // COD_DA
                  LFill(r->NUM_DA));                     // NUM_DA
     }
-    Soma(RegistroC180Count, RegC170->RegistroC180.Count());
+    Conta(RegistroC180Count, RegC170->RegistroC180.Count());
 }
 
 void TBloco_C::WriteRegistroC181(TRegistroC100* RegC100, TRegistroC170* RegC170) {
@@ -276,7 +276,7 @@ void TBloco_C::WriteRegistroC181(TRegistroC100* RegC100, TRegistroC170* RegC170)
                  VDFill(r->VL_UNIT_ICMS_ST_CONV_COMPL, 6) +             // VL_UNIT_ICMS_ST_CONV_COMPL
                  VDFill(r->VL_UNIT_FCP_ST_CONV_COMPL, 6));              // VL_UNIT_FCP_ST_CONV_COMPL
     }
-    Soma(RegistroC181Count, RegC170->RegistroC181.Count());
+    Conta(RegistroC181Count, RegC170->RegistroC181.Count());
 }
 
 void TBloco_C::WriteRegistroC185(TRegistroC100* RegC100) {
@@ -299,7 +299,7 @@ void TBloco_C::WriteRegistroC185(TRegistroC100* RegC100) {
                  VDFill(r->VL_UNIT_ICMS_ST_CONV_COMPL, 6) +       // VL_UNIT_ICMS_ST_CONV_COMPL
                  VDFill(r->VL_UNIT_FCP_ST_CONV_COMPL, 6));        // VL_UNIT_FCP_ST_CONV_COMPL
     }
-    Soma(RegistroC185Count, RegC100->RegistroC185.Count());
+    Conta(RegistroC185Count, RegC100->RegistroC185.Count());
 }
 
 void TBloco_C::WriteRegistroC186(TRegistroC100* RegC100) {
@@ -323,7 +323,7 @@ void TBloco_C::WriteRegistroC186(TRegistroC100* RegC100) {
                  DFill(r->VL_UNIT_ICMS_ST_CONV_ENTRADA, 6) +    // VL_UNIT_ICMS_ST_CONV_ENTRADA
                  DFill(r->VL_UNIT_FCP_ST_CONV_ENTRADA, 6));     // VL_UNIT_FCP_ST_CONV_ENTRADA
     }
-    Soma(RegistroC186Count, RegC100->RegistroC186.Count());
+    Conta(RegistroC186Count, RegC100->RegistroC186.Count());
 }
 
 void TBloco_C::WriteRegistroC190(TRegistroC100* RegC100) {
@@ -342,7 +342,7 @@ void TBloco_C::WriteRegistroC190(TRegistroC100* RegC100) {
         if (DesdeLeiaute(vlVersao112))
             WriteRegistroC191(r.get());
     }
-    Soma(RegistroC190Count, RegC100->RegistroC190.Count());
+    Conta(RegistroC190Count, RegC100->RegistroC190.Count());
 }
 
 void TBloco_C::WriteRegistroC191(TRegistroC190* RegC190) {
@@ -351,7 +351,7 @@ void TBloco_C::WriteRegistroC191(TRegistroC190* RegC190) {
                  LFill(r->VL_FCP_ST) +               // VL_FCP_ST
                  LFill(r->VL_FCP_RET));              // VL_FCP_RET
     }
-    Soma(RegistroC191Count, RegC190->RegistroC191.Count());
+    Conta(RegistroC191Count, RegC190->RegistroC191.Count());
 }
 
 void TBloco_C::WriteRegistroC195(TRegistroC100* RegC100) {
@@ -359,14 +359,14 @@ void TBloco_C::WriteRegistroC195(TRegistroC100* RegC100) {
         AddLinha(Reg("C195") + CamposObservacao(*this, *r));
         WriteRegistroC197(r.get());
     }
-    Soma(RegistroC195Count, RegC100->RegistroC195.Count());
+    Conta(RegistroC195Count, RegC100->RegistroC195.Count());
 }
 
 void TBloco_C::WriteRegistroC197(TRegistroC195* RegC195) {
     for (auto& r : RegC195->RegistroC197) {
         AddLinha(Reg("C197") + CamposAjuste(*this, *r));
     }
-    Soma(RegistroC197Count, RegC195->RegistroC197.Count());
+    Conta(RegistroC197Count, RegC195->RegistroC197.Count());
 }
 
 } // namespace efd

@@ -16,11 +16,13 @@ namespace sped {
 namespace {
 
 // A step of a run of groups formatted on a thread: a line ready for the
-// buffer (LinhaPronta), or, with a counter, an addition to it.
+// buffer (LinhaPronta), with a counter an addition to it, or the message of
+// a failed check.
 struct TPasso {
     QString linha;
     int* contador = nullptr;
     int valor = 0;
+    bool checagem = false;
 };
 
 // A run of groups: its steps in the order its writer gave them, and what it
@@ -104,6 +106,15 @@ void TBlocoSPED::Conta(int& ACont, int AValor) {
         tPassos->push_back({QString(), &ACont, AValor});
     else
         Soma(ACont, AValor);
+}
+
+void TBlocoSPED::Check(bool Condicao, const QString& Msg) const {
+    if (Condicao)
+        return;
+    if (tPassos)
+        tPassos->push_back({Msg, nullptr, 0, true});
+    else
+        TTXTClass::Check(false, Msg);
 }
 
 void TBlocoSPED::EscreveGrupos(int AGrupos, const std::function<void(int)>& AEscreve) {
@@ -204,6 +215,8 @@ void TBlocoSPED::EscreveGrupos(int AGrupos, const std::function<void(int)>& AEsc
         for (TPasso& p : r.passos) {
             if (p.contador) {
                 Soma(*p.contador, p.valor);
+            } else if (p.checagem) {
+                TTXTClass::Check(false, p.linha);
             } else {
                 AddPronta(std::move(p.linha));
                 Soma(QtdLinhas(), 1);

@@ -109,6 +109,14 @@ public:
     // those of RegistrosBloco9 when the opener has data.
     virtual void EntradasBloco9(TEntradasBloco9& AEntradas) const;
 
+    // The engine's Check; inside a group that EscreveGrupos formats on
+    // another thread, a failed condition's message is kept with the group's
+    // lines and given to OnError when the calling thread adds them. (The
+    // format overload gives its message to OnError at once: a group's
+    // writer builds its message and calls this one.)
+    void Check(bool Condicao, const QString& Msg) const;
+    using TTXTClass::Check;
+
 protected:
     // The entries of the registers below the opener (counters above zero
     // only, unless the block says otherwise).
@@ -137,8 +145,10 @@ protected:
     // groups after it is added. AEscreve is called by several threads at
     // once, so a group's writer changes nothing but its own records, adds
     // its lines with AddLinha (a hook is called on the thread that formats
-    // the line) and its counts with Conta, and calls no Check. A short list,
-    // or a process with one core, is written here group after group.
+    // the line), its counts with Conta and its findings with Check (their
+    // messages reach OnError on this thread, in their turn among the
+    // group's lines). A short list, or a process with one core, is written
+    // here group after group.
     void EscreveGrupos(int AGrupos, const std::function<void(int)>& AEscreve);
 
     // A before or after hook: called with an empty text; a text left in it is
