@@ -13,23 +13,23 @@ namespace nfe {
 
 TNFeR::TNFeR(TNFe* AOwner) : NFe(AOwner) {}
 
-QString TNFeR::str(const char* tag) {
-    return Leitor.rCampo(tcStr, QLatin1String(tag)).AsString();
+QString TNFeR::str(QLatin1String tag) {
+    return Leitor.rCampo(tcStr, tag).AsString();
 }
-QString TNFeR::esp(const char* tag) {
-    return Leitor.rCampo(tcEsp, QLatin1String(tag)).AsString();
+QString TNFeR::esp(QLatin1String tag) {
+    return Leitor.rCampo(tcEsp, tag).AsString();
 }
-int TNFeR::inteiro(const char* tag) {
-    return Leitor.rCampo(tcInt, QLatin1String(tag)).AsInteger();
+int TNFeR::inteiro(QLatin1String tag) {
+    return Leitor.rCampo(tcInt, tag).AsInteger();
 }
-Currency TNFeR::dec(const char* tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, QLatin1String(tag)).AsCurrency();
+Currency TNFeR::dec(QLatin1String tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampo(tipo, tag).AsCurrency();
 }
-double TNFeR::real(const char* tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, QLatin1String(tag)).AsFloat();
+double TNFeR::real(QLatin1String tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampo(tipo, tag).AsFloat();
 }
-TDateTime TNFeR::data(const char* tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, QLatin1String(tag)).AsDateTime();
+TDateTime TNFeR::data(QLatin1String tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampo(tipo, tag).AsDateTime();
 }
 
 namespace {
