@@ -296,30 +296,30 @@ TValorCampo lerCampoDecimal(QStringView c) {
         negativo = c.front() == u'-';
         ++i;
     }
-    qsizetype separador = -1;
-    for (qsizetype k = i; k < c.size(); ++k) {
-        const char16_t u = c[k].unicode();
-        if (u == '.' || u == ',')
-            separador = k;
-        else if (u < '0' || u > '9')
-            separador = -2;
-        if (separador == -2)
-            break;
-    }
+    // one pass: the digits as one integer, and how many follow the last
+    // separator
     std::uint64_t m = 0;
     int digitos = 0, decimais = 0;
-    bool simples = separador != -2;
-    for (qsizetype k = i; simples && k < c.size(); ++k) {
+    bool separado = false, simples = true;
+    for (qsizetype k = i; k < c.size(); ++k) {
         const char16_t u = c[k].unicode();
-        if (u == '.' || u == ',')
+        if (u == '.' || u == ',') {
+            separado = true;
+            decimais = 0;
             continue;
+        }
+        if (u < '0' || u > '9' || m >= (std::uint64_t(1) << 53)) {
+            simples = false;
+            break;
+        }
         m = m * 10 + (u - '0');
         ++digitos;
-        if (k > separador && separador >= 0)
-            ++decimais;
-        if (m >= (std::uint64_t(1) << 53) || decimais > 22)
-            simples = false;
+        ++decimais;
     }
+    if (!separado)
+        decimais = 0;
+    if (m >= (std::uint64_t(1) << 53) || decimais > 22)
+        simples = false;
     if (!simples || (negativo && m == 0)) {
         double v = 0;
         if (!LerDecimal(c.toString(), v))
