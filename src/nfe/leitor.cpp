@@ -657,7 +657,7 @@ inline std::size_t vagaDoNome(const void* chave, qsizetype tamanho, std::size_t 
 } // namespace
 
 template <typename Nome>
-const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1) {
+const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1, bool fixo) {
     // slots in sets of four, so that names whose slots coincide are all kept
     constexpr std::size_t kVagas = 1024;
     constexpr std::size_t kVias = 4;
@@ -673,7 +673,7 @@ const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas
     for (std::size_t k = 0; k < kVias && achado == nullptr; ++k) {
         TNomeGuardado& c = conjunto[k];
         if (c.chave == nome.data() && c.tamanho == n && c.latin1 == latin1 &&
-            std::memcmp(c.bytes.data(), nome.data(), bytes) == 0)
+            (fixo || std::memcmp(c.bytes.data(), nome.data(), bytes) == 0))
             achado = &c;
     }
     if (achado == nullptr) {
@@ -881,10 +881,18 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QStrin
     return campo(Tipo, aparado(TAG), aparado(TAGparada), nullptr, trechoDoCampo());
 }
 
+TValorCampo TLeitor::rCampoFixo(TpcnTipoCampo Tipo, TTagFixa TAG) {
+    return campoDoNome(Tipo, QLatin1String(TAG.dados, TAG.tamanho), true);
+}
+
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
+    return campoDoNome(Tipo, TAG, false);
+}
+
+TValorCampo TLeitor::campoDoNome(TpcnTipoCampo Tipo, QLatin1String TAG, bool fixo) {
     const TTrecho* g = trechoDoCampo();
     if (g != nullptr)
-        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG)) {
+        if (const TNomeGuardado* ids = idsGuardados(*g->marcas, TAG, true, fixo)) {
             // A name the text never holds as a start or an end tag reads as
             // an absent field, wherever the group stands.
             if (ids->abre < 0 && ids->fecha < 0)

@@ -13,23 +13,23 @@ namespace nfe {
 
 TNFeR::TNFeR(TNFe* AOwner) : NFe(AOwner) {}
 
-QString TNFeR::str(QLatin1String tag) {
-    return Leitor.rCampo(tcStr, tag).AsString();
+QString TNFeR::str(TTag tag) {
+    return Leitor.rCampoFixo(tcStr, tag).AsString();
 }
-QString TNFeR::esp(QLatin1String tag) {
-    return Leitor.rCampo(tcEsp, tag).AsString();
+QString TNFeR::esp(TTag tag) {
+    return Leitor.rCampoFixo(tcEsp, tag).AsString();
 }
-int TNFeR::inteiro(QLatin1String tag) {
-    return Leitor.rCampo(tcInt, tag).AsInteger();
+int TNFeR::inteiro(TTag tag) {
+    return Leitor.rCampoFixo(tcInt, tag).AsInteger();
 }
-Currency TNFeR::dec(QLatin1String tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, tag).AsCurrency();
+Currency TNFeR::dec(TTag tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampoFixo(tipo, tag).AsCurrency();
 }
-double TNFeR::real(QLatin1String tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, tag).AsFloat();
+double TNFeR::real(TTag tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampoFixo(tipo, tag).AsFloat();
 }
-TDateTime TNFeR::data(QLatin1String tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, tag).AsDateTime();
+TDateTime TNFeR::data(TTag tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampoFixo(tipo, tag).AsDateTime();
 }
 
 namespace {

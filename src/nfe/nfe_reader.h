@@ -8,9 +8,6 @@
 #include "nfe/nfe_model.h"
 
 #include <QHash>
-#include <QLatin1String>
-
-#include <cstddef>
 
 namespace nfe {
 
@@ -31,27 +28,16 @@ public:
     TNFe* NFe;
 
 private:
-    // field reads from the scanner's current group; a tag written in the
-    // call is read with its length known, without counting its characters
-    template <std::size_t N> QString str(const char (&tag)[N]) { return str(QLatin1String(tag, N - 1)); }
-    template <std::size_t N> QString esp(const char (&tag)[N]) { return esp(QLatin1String(tag, N - 1)); }
-    template <std::size_t N> int inteiro(const char (&tag)[N]) { return inteiro(QLatin1String(tag, N - 1)); }
-    template <std::size_t N> Currency dec(const char (&tag)[N], TpcnTipoCampo tipo = tcDe2) {
-        return dec(QLatin1String(tag, N - 1), tipo);
-    }
-    template <std::size_t N> double real(const char (&tag)[N], TpcnTipoCampo tipo = tcDe10) {
-        return real(QLatin1String(tag, N - 1), tipo);
-    }
-    template <std::size_t N> TDateTime data(const char (&tag)[N], TpcnTipoCampo tipo = tcDat) {
-        return data(QLatin1String(tag, N - 1), tipo);
-    }
-    QString str(QLatin1String tag);
-    QString esp(QLatin1String tag);
-    int inteiro(QLatin1String tag);
-    Currency dec(QLatin1String tag, TpcnTipoCampo tipo);
-    double real(QLatin1String tag, TpcnTipoCampo tipo);
-    TDateTime data(QLatin1String tag, TpcnTipoCampo tipo);
-    template <typename Conv, std::size_t N> auto cod(Conv conversao, const char (&tag)[N]) {
+    // field reads from the scanner's current group, of a tag written in
+    // the call
+    using TTag = TLeitor::TTagFixa;
+    QString str(TTag tag);
+    QString esp(TTag tag);
+    int inteiro(TTag tag);
+    Currency dec(TTag tag, TpcnTipoCampo tipo = tcDe2);
+    double real(TTag tag, TpcnTipoCampo tipo = tcDe10);
+    TDateTime data(TTag tag, TpcnTipoCampo tipo = tcDat);
+    template <typename Conv> auto cod(Conv conversao, TTag tag) {
         bool ok = false;
         return conversao(ok, str(tag));
     }
