@@ -296,30 +296,30 @@ TValorCampo lerCampoDecimal(QStringView c) {
         negativo = c.front() == u'-';
         ++i;
     }
-    qsizetype separador = -1;
-    for (qsizetype k = i; k < c.size(); ++k) {
-        const char16_t u = c[k].unicode();
-        if (u == '.' || u == ',')
-            separador = k;
-        else if (u < '0' || u > '9')
-            separador = -2;
-        if (separador == -2)
-            break;
-    }
+    // one pass: the digits as one integer, and how many follow the last
+    // separator
     std::uint64_t m = 0;
     int digitos = 0, decimais = 0;
-    bool simples = separador != -2;
-    for (qsizetype k = i; simples && k < c.size(); ++k) {
+    bool separado = false, simples = true;
+    for (qsizetype k = i; k < c.size(); ++k) {
         const char16_t u = c[k].unicode();
-        if (u == '.' || u == ',')
+        if (u == '.' || u == ',') {
+            separado = true;
+            decimais = 0;
             continue;
+        }
+        if (u < '0' || u > '9' || m >= (std::uint64_t(1) << 53)) {
+            simples = false;
+            break;
+        }
         m = m * 10 + (u - '0');
         ++digitos;
-        if (k > separador && separador >= 0)
-            ++decimais;
-        if (m >= (std::uint64_t(1) << 53) || decimais > 22)
-            simples = false;
+        ++decimais;
     }
+    if (!separado)
+        decimais = 0;
+    if (m >= (std::uint64_t(1) << 53) || decimais > 22)
+        simples = false;
     if (!simples || (negativo && m == 0)) {
         double v = 0;
         if (!LerDecimal(c.toString(), v))
@@ -336,6 +336,33 @@ TValorCampo lerCampoDecimal(QStringView c) {
         return TValorCampo::Decimal(v, negativo ? -bruto : bruto);
     }
     return TValorCampo::Real(v);
+}
+
+TValorCampo converter(TpcnTipoCampo tipo, QStringView tag, QStringView c);
+
+// What converter gives a field that is absent (a null value), without the
+// general conversions for the types that need none.
+TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
+    switch (tipo) {
+    case tcStr:
+    case tcEsp:
+        return TValorCampo::Texto(QString());
+    case tcInt:
+        return TValorCampo::Inteiro(0);
+    case tcInt64:
+        return TValorCampo::Inteiro64(0);
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10:
+        return TValorCampo::Decimal(0, 0);
+    default:
+        return converter(tipo, tag, QStringView());
+    }
 }
 
 // `tag` is the field's tag as asked; errors name it in upper case.
@@ -630,17 +657,33 @@ inline std::size_t vagaDoNome(const void* chave, qsizetype tamanho, std::size_t 
 } // namespace
 
 template <typename Nome>
-const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1) {
-    constexpr std::size_t kVagas = 512;
+const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1, bool fixo) {
+    // slots in sets of four, so that names whose slots coincide are all kept
+    constexpr std::size_t kVagas = 1024;
+    constexpr std::size_t kVias = 4;
     const qsizetype n = nome.size();
     if (n == 0 || n > static_cast<qsizetype>(std::tuple_size_v<decltype(TNomeGuardado::nome)>))
         return nullptr;
     thread_local std::vector<TNomeGuardado> guardados(kVagas);
-    TNomeGuardado& g = guardados[vagaDoNome(nome.data(), n, kVagas)];
+    thread_local std::size_t substituida = 0;
+    TNomeGuardado* const conjunto = guardados.data() + (vagaDoNome(nome.data(), n, kVagas) & ~(kVias - 1));
     // the name's characters as they are held, one byte or two each
     const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(*nome.data());
-    if (g.chave != nome.data() || g.tamanho != n || g.latin1 != latin1 ||
-        std::memcmp(g.bytes.data(), nome.data(), bytes) != 0) {
+    TNomeGuardado* achado = nullptr;
+    for (std::size_t k = 0; k < kVias && achado == nullptr; ++k) {
+        TNomeGuardado& c = conjunto[k];
+        if (c.chave == nome.data() && c.tamanho == n && c.latin1 == latin1 &&
+            (fixo || std::memcmp(c.bytes.data(), nome.data(), bytes) == 0))
+            achado = &c;
+    }
+    if (achado == nullptr) {
+        // a free slot of the set, else each one in turn
+        for (std::size_t k = 0; k < kVias && achado == nullptr; ++k)
+            if (conjunto[k].chave == nullptr)
+                achado = &conjunto[k];
+        if (achado == nullptr)
+            achado = &conjunto[substituida++ % kVias];
+        TNomeGuardado& g = *achado;
         g.chave = nome.data();
         g.tamanho = n;
         g.latin1 = latin1;
@@ -654,6 +697,7 @@ const TLeitor::TNomeGuardado* TLeitor::idsGuardados(const TMarcasDoTexto& marcas
         TMarcasDoTexto::HashesDoNome(aparadoDoNome, g.hash, g.hashBarra);
         g.serie = 0;
     }
+    TNomeGuardado& g = *achado;
     if (!g.simples)
         return nullptr;
     if (g.serie != marcas.Serie()) {
@@ -683,16 +727,32 @@ struct TBuscaGrupo {
     std::int32_t idInicio;
     std::int32_t idFim;
 
-    qsizetype buscaNoTexto(QStringView marca, qsizetype de, qsizetype ate) const {
-        return indexOfExato(texto.left(ate), marca, de);
+    // First `prefixo`, `nome` and `terminador` one after the other at or
+    // after de, wholly before ate, searched in the text itself without
+    // joining them.
+    qsizetype buscaNoTexto(QStringView prefixo, QStringView nome, char16_t terminador, qsizetype de,
+                           qsizetype ate) const {
+        const QStringView ateFim = texto.left(ate);
+        const qsizetype k = prefixo.size();
+        if (nome.isEmpty()) {
+            const QString marca = prefixo.toString() + QChar(terminador);
+            return indexOfExato(ateFim, marca, de);
+        }
+        for (qsizetype q = indexOfExato(ateFim, nome, de + k); q >= 0; q = indexOfExato(ateFim, nome, q + 1)) {
+            const qsizetype fimNome = q + nome.size();
+            if (fimNome >= ateFim.size())
+                return -1;
+            if (ateFim[fimNome] == QChar(terminador) && ateFim.sliced(q - k, k) == prefixo)
+                return q - k;
+        }
+        return -1;
     }
 
     // First "</fim" + terminador at or after de, wholly before ate.
     qsizetype fechamento(char16_t terminador, qsizetype de, qsizetype ate) const {
         if (fimSimples)
             return marcas.PrimeiraDoId(idFim, true, fim, terminador, de, ate, false);
-        const QString marca = QLatin1String("</") + fim.toString() + QChar(terminador);
-        return buscaNoTexto(marca, de, ate);
+        return buscaNoTexto(u"</", fim, terminador, de, ate);
     }
 
     // The closing tag as the scanner takes it: "</fim>", else "</fim:".
@@ -710,8 +770,7 @@ struct TBuscaGrupo {
             if (inicioSimples) {
                 p = marcas.PrimeiraDoId(idInicio, false, inicio, terminador, de, ate, false);
             } else {
-                const QString marca = QLatin1Char('<') + inicio.toString() + QChar(terminador);
-                p = buscaNoTexto(marca, de, ate);
+                p = buscaNoTexto(u"<", inicio, terminador, de, ate);
             }
             if (p >= 0)
                 return p;
@@ -761,6 +820,9 @@ bool TLeitor::Extrai(int nivel, QStringView TagInicio, QStringView TagFim, int i
     bool inicioSimples = false, fimSimples = false;
     std::int32_t idInicio = -1, idFim = -1, naoUsado = -1;
     ids(inicio, inicioSimples, idInicio, naoUsado);
+    // a simple name that the level's text never holds as a start tag: none
+    if (inicioSimples && idInicio < 0)
+        return false;
     if (fim.data() == inicio.data() && fim.size() == inicio.size()) {
         fimSimples = inicioSimples;
         idFim = naoUsado;
@@ -819,14 +881,22 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QStrin
     return campo(Tipo, aparado(TAG), aparado(TAGparada), nullptr, trechoDoCampo());
 }
 
+TValorCampo TLeitor::rCampoFixo(TpcnTipoCampo Tipo, TTagFixa TAG) {
+    return campoDoNome(Tipo, QLatin1String(TAG.dados, TAG.tamanho), true);
+}
+
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
+    return campoDoNome(Tipo, TAG, false);
+}
+
+TValorCampo TLeitor::campoDoNome(TpcnTipoCampo Tipo, QLatin1String TAG, bool fixo) {
     const TTrecho* g = trechoDoCampo();
     if (g != nullptr)
-        if (const TNomeGuardado* ids = idsDe(*g->marcas, TAG)) {
+        if (const TNomeGuardado* ids = idsGuardados(*g->marcas, TAG, true, fixo)) {
             // A name the text never holds as a start or an end tag reads as
             // an absent field, wherever the group stands.
             if (ids->abre < 0 && ids->fecha < 0)
-                return converter(Tipo, ids->Nome(), QStringView());
+                return valorAusente(Tipo, ids->Nome());
             return campo(Tipo, ids->Nome(), QStringView(), ids, g);
         }
     char16_t caracteres[64];
@@ -840,7 +910,7 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, QLatin1String TAG) {
 TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada, const TNomeGuardado* ids,
                            const TTrecho* trecho) {
     if (trecho == nullptr)
-        return converter(Tipo, T, QStringView());
+        return valorAusente(Tipo, T);
     const TTrecho& g = *trecho;
     const QStringView grupo = QStringView(g.marcas->Texto()).mid(g.inicio, g.fim - g.inicio);
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -127,6 +128,14 @@ public:
     // One field of Grupo (tags compared without case), converted by Tipo.
     TValorCampo rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QString& TAGparada = QString());
     TValorCampo rCampo(TpcnTipoCampo Tipo, QLatin1String TAG);
+    // A tag written in the program's text: its characters never change, so
+    // the scanner knows it again by where they are held and how many.
+    struct TTagFixa {
+        template <std::size_t N> consteval TTagFixa(const char (&tag)[N]) : dados(tag), tamanho(N - 1) {}
+        const char* dados;
+        qsizetype tamanho;
+    };
+    TValorCampo rCampoFixo(TpcnTipoCampo Tipo, TTagFixa TAG);
 
     // The field CNPJ, or CPF when that is blank.
     QString rCampoCNPJCPF(const QString& TAGparada = QString());
@@ -180,6 +189,8 @@ private:
         QStringView Nome() const { return QStringView(nome.data() + inicio, fim - inicio); }
     };
 
+    // rCampo of a name, `fixo` when it is a TTagFixa's.
+    TValorCampo campoDoNome(TpcnTipoCampo Tipo, QLatin1String TAG, bool fixo);
     TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada, const TNomeGuardado* ids,
                       const TTrecho* trecho);
     std::shared_ptr<const TMarcasDoTexto> marcasDe(const QString& texto);
@@ -193,7 +204,7 @@ private:
     // time; null when the name is not simple or too long to keep. The slot
     // may be reused by the next call.
     template <typename Nome>
-    static const TNomeGuardado* idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1);
+    static const TNomeGuardado* idsGuardados(const TMarcasDoTexto& marcas, Nome nome, bool latin1, bool fixo = false);
     static const TNomeGuardado* idsDe(const TMarcasDoTexto& marcas, QStringView nome) {
         return idsGuardados(marcas, nome, false);
     }

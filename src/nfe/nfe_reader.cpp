@@ -13,23 +13,23 @@ namespace nfe {
 
 TNFeR::TNFeR(TNFe* AOwner) : NFe(AOwner) {}
 
-QString TNFeR::str(const char* tag) {
-    return Leitor.rCampo(tcStr, QLatin1String(tag)).AsString();
+QString TNFeR::str(TTag tag) {
+    return Leitor.rCampoFixo(tcStr, tag).AsString();
 }
-QString TNFeR::esp(const char* tag) {
-    return Leitor.rCampo(tcEsp, QLatin1String(tag)).AsString();
+QString TNFeR::esp(TTag tag) {
+    return Leitor.rCampoFixo(tcEsp, tag).AsString();
 }
-int TNFeR::inteiro(const char* tag) {
-    return Leitor.rCampo(tcInt, QLatin1String(tag)).AsInteger();
+int TNFeR::inteiro(TTag tag) {
+    return Leitor.rCampoFixo(tcInt, tag).AsInteger();
 }
-Currency TNFeR::dec(const char* tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, QLatin1String(tag)).AsCurrency();
+Currency TNFeR::dec(TTag tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampoFixo(tipo, tag).AsCurrency();
 }
-double TNFeR::real(const char* tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, QLatin1String(tag)).AsFloat();
+double TNFeR::real(TTag tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampoFixo(tipo, tag).AsFloat();
 }
-TDateTime TNFeR::data(const char* tag, TpcnTipoCampo tipo) {
-    return Leitor.rCampo(tipo, QLatin1String(tag)).AsDateTime();
+TDateTime TNFeR::data(TTag tag, TpcnTipoCampo tipo) {
+    return Leitor.rCampoFixo(tipo, tag).AsDateTime();
 }
 
 namespace {

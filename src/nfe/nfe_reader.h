@@ -28,14 +28,16 @@ public:
     TNFe* NFe;
 
 private:
-    // field reads from the scanner's current group
-    QString str(const char* tag);
-    QString esp(const char* tag);
-    int inteiro(const char* tag);
-    Currency dec(const char* tag, TpcnTipoCampo tipo = tcDe2);
-    double real(const char* tag, TpcnTipoCampo tipo = tcDe10);
-    TDateTime data(const char* tag, TpcnTipoCampo tipo = tcDat);
-    template <typename Conv> auto cod(Conv conversao, const char* tag) {
+    // field reads from the scanner's current group, of a tag written in
+    // the call
+    using TTag = TLeitor::TTagFixa;
+    QString str(TTag tag);
+    QString esp(TTag tag);
+    int inteiro(TTag tag);
+    Currency dec(TTag tag, TpcnTipoCampo tipo = tcDe2);
+    double real(TTag tag, TpcnTipoCampo tipo = tcDe10);
+    TDateTime data(TTag tag, TpcnTipoCampo tipo = tcDat);
+    template <typename Conv> auto cod(Conv conversao, TTag tag) {
         bool ok = false;
         return conversao(ok, str(tag));
     }
