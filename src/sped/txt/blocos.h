@@ -110,11 +110,10 @@ public:
     virtual void EntradasBloco9(TEntradasBloco9& AEntradas) const;
 
     // The engine's Check; inside a group that EscreveGrupos formats on
-    // another thread, a failed condition's message is kept with the group's
-    // lines and given to OnError when the calling thread adds them. (The
-    // format overload gives its message to OnError at once: a group's
-    // writer builds its message and calls this one.)
-    void Check(bool Condicao, const QString& Msg) const;
+    // another thread, a failed condition's message (also one the format
+    // overload built) is kept with the group's lines and given to OnError
+    // when the calling thread adds them.
+    void Check(bool Condicao, const QString& Msg) const override;
     using TTXTClass::Check;
 
 protected:

@@ -137,9 +137,10 @@ public:
     void Reset();
 
     // --- checks ---
-    void Check(bool Condicao, const QString& Msg) const;
+    // A false condition gives Msg to OnError (a block may keep it for later).
+    virtual void Check(bool Condicao, const QString& Msg) const;
     // The message is built from the format with QString::arg ("%1", "%2" ...)
-    // whatever the condition.
+    // whatever the condition, and given to the Check above.
     template <typename... Args>
     requires(sizeof...(Args) > 0) void Check(bool Condicao, const QString& Format, const Args&... Arguments) const {
         QString msg = Format;
