@@ -181,7 +181,7 @@ TEST_P(LeituraAdiante, CaminhadaDeixadaNoMeioTerminaSemEsperarAsOutrasLinhas) {
         ASSERT_TRUE(leitura.Proxima());
         relogio.start();
     }
-    // the rows after the third were neither fetched nor parsed
+    // the rows past the first run fetched were neither fetched nor parsed
     EXPECT_LT(relogio.elapsed(), 2000);
 }
 

@@ -26,6 +26,13 @@ int TrabalhadoresDaMaquina() {
 // a millisecond.
 constexpr double kEsperaMinimaNs = 20'000;
 constexpr double kEsperaSemMedidaNs = 1'000'000;
+// Rows are fetched in runs: once fewer than m_adiante rows are ahead of the
+// walk, this many more, or fewer when their XML comes to kBytesPorRajada
+// (a run always takes one). Fetched one by one between the walk's readings,
+// each fetch found the database's code and pages gone from the processor's
+// caches and took about twice as long as in a run.
+constexpr std::size_t kLinhasPorRajada = 16;
+constexpr qsizetype kBytesPorRajada = 1 << 20;
 // The rows a thread found behind the walk first waits to be handed rows again.
 constexpr std::size_t kPausaMinima = 16;
 // Over so many rows handed to them, the threads ran beside the walk when
@@ -70,9 +77,9 @@ TLinhasAdiante::TLinhasAdiante(QSqlQuery& consulta, int colunaXml, TLer ler, int
             break; // the system gives no more threads: the walk reads what they do not
         }
     }
-    // Without threads a row is fetched when the walk reaches it, as a
-    // generation fetching its rows itself does; with them, enough rows
-    // ahead to keep each thread busy while the walk treats one.
+    // Without threads a run is fetched when the walk reaches its last row;
+    // with them, once fewer rows are ahead than keep each thread busy while
+    // the walk treats one.
     m_adiante = m_threads.empty() ? 1 : m_threads.size() * 4;
 }
 
@@ -168,7 +175,11 @@ void TLinhasAdiante::trabalha(int fio) {
 }
 
 void TLinhasAdiante::busca() {
-    while (!m_fim && m_linhas.size() < m_adiante) {
+    if (m_fim || m_linhas.size() >= m_adiante)
+        return;
+    const std::size_t ate = m_adiante + kLinhasPorRajada;
+    qsizetype bytes = 0;
+    while (!m_fim && m_linhas.size() < ate && bytes < kBytesPorRajada) {
         auto linha = std::make_shared<TLinha>();
         try {
             if (!platform::ProximaLinha(m_consulta)) {
@@ -188,8 +199,9 @@ void TLinhasAdiante::busca() {
         for (int i = 0; i < m_colunas; ++i)
             linha->valores.append(m_consulta.value(i));
         linha->ler = m_ler(linha->valores);
+        linha->bytes = BytesDoXml(linha->valores.at(m_colunaXml));
+        bytes += linha->bytes;
         if ((linha->ler || m_leitores) && !m_threads.empty() && m_passadas >= m_comFios) {
-            linha->bytes = BytesDoXml(linha->valores.at(m_colunaXml));
             linha->entregue = true;
             TFio* acordar = nullptr;
             {
