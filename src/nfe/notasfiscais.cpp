@@ -197,17 +197,6 @@ bool declaraUTF8(const QString& texto) {
     return declaracaoEm(texto, 0) && XmlEhUTF8(texto);
 }
 
-// The text as the code page keeps it: itself (no copy) when every character
-// has a Windows-1252 form, else narrowed.
-QString comoWin1252(const QString& texto) {
-    const char16_t* d = QStringView(texto).utf16();
-    const qsizetype n = texto.size();
-    for (qsizetype p = ProximoForaDoAscii(d, 0, n); p < n; p = ProximoForaDoAscii(d, p + 1, n))
-        if (!platform::hasWin1252Form(QChar(d[p])))
-            return platform::narrowToWin1252(texto);
-    return texto;
-}
-
 // The text without the NF-e namespace declarations, copied once when it
 // has any.
 QString semNamespace(const QString& texto) {
@@ -701,7 +690,7 @@ bool NotaFiscal::LerXML(const QString& AXML, const QString& ParaOLeitor, bool gu
     if (declaraUTF8(AXML)) {
         texto = platform::narrowToWin1252(QString::fromUtf8(platform::toWin1252(doLeitor)));
     } else {
-        texto = comoWin1252(doLeitor);
+        texto = ComoWin1252(doLeitor);
     }
     Leitor.Leitor.Arquivo = semNamespace(texto);
     Leitor.Leitor.DecodificarValores = true;
