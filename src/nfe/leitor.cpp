@@ -32,6 +32,8 @@ QString maiusculasAscii(const QString& s) {
 
 // The text without the characters up to the blank at both ends.
 QStringView aparado(QStringView s) {
+    if (s.isEmpty() || (s.front().unicode() > 32 && s.back().unicode() > 32))
+        return s;
     qsizetype a = 0, b = s.size();
     while (a < b && s[a].unicode() <= 32)
         ++a;
@@ -349,9 +351,11 @@ TValorCampo lerCampoDecimal(QStringView c) {
 
 TValorCampo converter(TpcnTipoCampo tipo, QStringView tag, QStringView c);
 
+TValorCampo converterAusente(TpcnTipoCampo tipo, QStringView tag);
+
 // What converter gives a field that is absent (a null value), without the
 // general conversions for the types that need none.
-TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
+inline TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
     switch (tipo) {
     case tcStr:
     case tcEsp:
@@ -370,8 +374,12 @@ TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
     case tcDe10:
         return TValorCampo::Decimal(0, 0);
     default:
-        return converter(tipo, tag, QStringView());
+        return converterAusente(tipo, tag);
     }
+}
+
+TValorCampo converterAusente(TpcnTipoCampo tipo, QStringView tag) {
+    return converter(tipo, tag, QStringView());
 }
 
 // `tag` is the field's tag as asked; errors name it in upper case.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace nfe {
 
@@ -31,8 +32,19 @@ inline bool fimDeNome(char16_t c) {
     return c < 64 && ((kFimDeNome >> c) & 1u) != 0;
 }
 
+inline std::uint64_t quatroEm(const char16_t* d) {
+    std::uint64_t w;
+    std::memcpy(&w, d, sizeof w);
+    return w;
+}
+
+// Whether the n characters at a and at b are the same, four at a time.
 inline bool mesmosCaracteres(const char16_t* a, const char16_t* b, std::int32_t n) {
-    for (std::int32_t k = 0; k < n; ++k)
+    std::int32_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        if (quatroEm(a + k) != quatroEm(b + k))
+            return false;
+    for (; k < n; ++k)
         if (a[k] != b[k])
             return false;
     return true;
@@ -198,10 +210,20 @@ std::int32_t TMarcasDoTexto::idDoNome(bool barra, QStringView nome) const {
 
 std::int32_t TMarcasDoTexto::idDoHash(std::uint32_t h, bool barra, QStringView nome) const {
     const std::size_t mascara = m_tabela.size() - 1;
+    const std::int32_t tamanho = static_cast<std::int32_t>(nome.size()) + (barra ? 1 : 0);
     for (std::size_t s = h & mascara; m_tabela[s] >= 0; s = (s + 1) & mascara) {
         const std::int32_t id = m_tabela[s];
-        if (m_hashId[static_cast<std::size_t>(id)] == h &&
-            nomeIgual(m_exemplo[static_cast<std::size_t>(id)], barra, nome, true))
+        if (m_hashId[static_cast<std::size_t>(id)] != h)
+            continue;
+        const Marca& exemplo = m_exemplo[static_cast<std::size_t>(id)];
+        if (exemplo.tamanho != tamanho)
+            continue;
+        // most often written as asked: compared exactly first
+        const char16_t* d = QStringView(m_texto).utf16() + exemplo.pos + 1;
+        if ((!barra || *d == u'/') &&
+            mesmosCaracteres(d + (barra ? 1 : 0), nome.utf16(), static_cast<std::int32_t>(nome.size())))
+            return id;
+        if (nomeIgual(exemplo, barra, nome, true))
             return id;
     }
     return -1;
@@ -262,7 +284,14 @@ qsizetype TMarcasDoTexto::primeiraDoId(std::int32_t id, bool barra, QStringView 
         // "<", the name and its terminator must all stand before `ate`
         if (m.pos + m.tamanho + 2 > ate)
             return -1;
-        if (m.terminador == terminador && (semCaixa || nomeIgual(m, barra, nome, false)))
+        if (m.terminador != terminador)
+            continue;
+        if (semCaixa)
+            return m.pos;
+        // the name exactly as asked
+        const char16_t* d = QStringView(m_texto).utf16() + m.pos + 1;
+        if (m.tamanho == nome.size() + (barra ? 1 : 0) && (!barra || *d == u'/') &&
+            mesmosCaracteres(d + (barra ? 1 : 0), nome.utf16(), static_cast<std::int32_t>(nome.size())))
             return m.pos;
     }
     return -1;

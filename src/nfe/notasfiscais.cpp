@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -558,17 +559,38 @@ bool contemAssinatura(const QByteArray& xml) {
     static constexpr char kResto[] = "ignature";
     const char* d = xml.constData();
     const qsizetype n = xml.size();
-    for (qsizetype p = 0; p + 10 <= n; ++p) {
+    const auto assinaturaEm = [d](qsizetype p) {
+        qsizetype k = 0;
+        while (k < 8 && (d[p + 2 + k] | 0x20) == kResto[k])
+            ++k;
+        return k == 8;
+    };
+    qsizetype p = 0;
+#if defined(__SSE2__)
+    // sixteen places at a time, where "<" and then "s" or "S" stand
+    const __m128i menor = _mm_set1_epi8('<');
+    const __m128i s = _mm_set1_epi8('s');
+    const __m128i caixa = _mm_set1_epi8(0x20);
+    for (; p + 17 <= n; p += 16) {
+        const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+        const __m128i seguinte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + 1));
+        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(aqui, menor), _mm_cmpeq_epi8(_mm_or_si128(seguinte, caixa), s))));
+        for (; m != 0; m &= m - 1) {
+            const qsizetype q = p + std::countr_zero(m);
+            if (q + 10 <= n && assinaturaEm(q))
+                return true;
+        }
+    }
+#endif
+    for (; p + 10 <= n; ++p) {
         const void* menor = std::memchr(d + p, '<', static_cast<std::size_t>(n - 9 - p));
         if (menor == nullptr)
             return false;
         p = static_cast<const char*>(menor) - d;
         if ((d[p + 1] | 0x20) != 's')
             continue;
-        qsizetype k = 0;
-        while (k < 8 && (d[p + 2 + k] | 0x20) == kResto[k])
-            ++k;
-        if (k == 8)
+        if (assinaturaEm(p))
             return true;
     }
     return false;
