@@ -66,16 +66,31 @@ namespace {
 // The lists of a listing gone, kept by its thread for the next one, so that
 // listing text after text allocates only when a text holds more than any
 // before it.
+struct TListasGuardadas;
+
+// Whether this thread's kept lists were never made, stand, or are gone (a
+// listing freed while the thread ends keeps its lists to itself).
+enum class TEstadoDasListas : std::uint8_t { Nunca, Vivas, Idas };
+thread_local TEstadoDasListas estadoDasListas = TEstadoDasListas::Nunca;
+
 struct TListasGuardadas {
+    TListasGuardadas() { estadoDasListas = TEstadoDasListas::Vivas; }
+    ~TListasGuardadas() { estadoDasListas = TEstadoDasListas::Idas; }
+    TListasGuardadas(const TListasGuardadas&) = delete;
+    TListasGuardadas& operator=(const TListasGuardadas&) = delete;
+
     bool cheias = false;
     std::vector<TMarcasDoTexto::Marca> porNome, exemplo;
     std::vector<std::int32_t> inicioNome, tabela, ultima;
     std::vector<std::uint32_t> hashId;
 };
 
-TListasGuardadas& listasGuardadas() {
+// This thread's kept lists; null once gone, or when never made and not `criar`.
+TListasGuardadas* listasGuardadas(bool criar) {
+    if (estadoDasListas == TEstadoDasListas::Idas || (estadoDasListas == TEstadoDasListas::Nunca && !criar))
+        return nullptr;
     thread_local TListasGuardadas listas;
-    return listas;
+    return &listas;
 }
 
 } // namespace
@@ -83,14 +98,14 @@ TListasGuardadas& listasGuardadas() {
 TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     static std::atomic<std::uint64_t> series{0};
     m_serie = ++series;
-    if (TListasGuardadas& guardadas = listasGuardadas(); guardadas.cheias) {
-        m_porNome.swap(guardadas.porNome);
-        m_exemplo.swap(guardadas.exemplo);
-        m_inicioNome.swap(guardadas.inicioNome);
-        m_tabela.swap(guardadas.tabela);
-        m_ultima.swap(guardadas.ultima);
-        m_hashId.swap(guardadas.hashId);
-        guardadas.cheias = false;
+    if (TListasGuardadas* guardadas = listasGuardadas(true); guardadas != nullptr && guardadas->cheias) {
+        m_porNome.swap(guardadas->porNome);
+        m_exemplo.swap(guardadas->exemplo);
+        m_inicioNome.swap(guardadas->inicioNome);
+        m_tabela.swap(guardadas->tabela);
+        m_ultima.swap(guardadas->ultima);
+        m_hashId.swap(guardadas->hashId);
+        guardadas->cheias = false;
         m_exemplo.clear();
         m_hashId.clear();
     }
@@ -167,16 +182,16 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
 }
 
 TMarcasDoTexto::~TMarcasDoTexto() {
-    TListasGuardadas& guardadas = listasGuardadas();
-    if (guardadas.cheias)
+    TListasGuardadas* guardadas = listasGuardadas(false);
+    if (guardadas == nullptr || guardadas->cheias)
         return;
-    m_porNome.swap(guardadas.porNome);
-    m_exemplo.swap(guardadas.exemplo);
-    m_inicioNome.swap(guardadas.inicioNome);
-    m_tabela.swap(guardadas.tabela);
-    m_ultima.swap(guardadas.ultima);
-    m_hashId.swap(guardadas.hashId);
-    guardadas.cheias = true;
+    m_porNome.swap(guardadas->porNome);
+    m_exemplo.swap(guardadas->exemplo);
+    m_inicioNome.swap(guardadas->inicioNome);
+    m_tabela.swap(guardadas->tabela);
+    m_ultima.swap(guardadas->ultima);
+    m_hashId.swap(guardadas->hashId);
+    guardadas->cheias = true;
 }
 
 bool TMarcasDoTexto::nomeIgual(const Marca& m, bool barra, QStringView nome, bool semCaixa) const {
