@@ -32,6 +32,8 @@ QString maiusculasAscii(const QString& s) {
 
 // The text without the characters up to the blank at both ends.
 QStringView aparado(QStringView s) {
+    if (s.isEmpty() || (s.front().unicode() > 32 && s.back().unicode() > 32))
+        return s;
     qsizetype a = 0, b = s.size();
     while (a < b && s[a].unicode() <= 32)
         ++a;
@@ -190,8 +192,17 @@ namespace {
 
 // A date or time part cut at a fixed 1-based position.
 int parte(const QString& texto, int inicio, int tamanho) {
-    const QString p = texto.mid(inicio - 1, tamanho);
-    const std::int32_t v = StrToInt(p);
+    const QStringView p = QStringView(texto).mid(inicio - 1, tamanho);
+    // digits alone, the most common, read here as StrToInt reads them
+    std::int32_t v = 0;
+    bool algarismos = !p.isEmpty() && p.size() <= 9;
+    for (qsizetype k = 0; algarismos && k < p.size(); ++k) {
+        const char16_t u = p[k].unicode();
+        algarismos = u >= '0' && u <= '9';
+        v = v * 10 + (u - '0');
+    }
+    if (!algarismos)
+        v = StrToInt(p.toString());
     if (v < 0 || v > 65535)
         throw EArgumentOutOfRange(QStringLiteral("Valor fora do intervalo: %1").arg(v));
     return v;
@@ -340,9 +351,11 @@ TValorCampo lerCampoDecimal(QStringView c) {
 
 TValorCampo converter(TpcnTipoCampo tipo, QStringView tag, QStringView c);
 
+TValorCampo converterAusente(TpcnTipoCampo tipo, QStringView tag);
+
 // What converter gives a field that is absent (a null value), without the
 // general conversions for the types that need none.
-TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
+inline TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
     switch (tipo) {
     case tcStr:
     case tcEsp:
@@ -361,8 +374,12 @@ TValorCampo valorAusente(TpcnTipoCampo tipo, QStringView tag) {
     case tcDe10:
         return TValorCampo::Decimal(0, 0);
     default:
-        return converter(tipo, tag, QStringView());
+        return converterAusente(tipo, tag);
     }
+}
+
+TValorCampo converterAusente(TpcnTipoCampo tipo, QStringView tag) {
+    return converter(tipo, tag, QStringView());
 }
 
 // `tag` is the field's tag as asked; errors name it in upper case.
@@ -449,7 +466,13 @@ TValorCampo TValorCampo::DataHora(platform::TDateTime valor) {
     return v;
 }
 
-QString TValorCampo::AsString() const {
+QString TValorCampo::AsString() && {
+    if (m_tipo == Tipo::Texto)
+        return std::move(m_texto);
+    return static_cast<const TValorCampo&>(*this).AsString();
+}
+
+QString TValorCampo::AsString() const& {
     switch (m_tipo) {
     case Tipo::Texto:
         return m_texto;
@@ -604,19 +627,6 @@ const TLeitor::TTrecho& TLeitor::trechoDoGrupo() {
         m_tamanhoGrupo = Grupo.size();
     }
     return m_trechoGrupo;
-}
-
-bool TLeitor::grupoNoTrecho() const {
-    // Grupo set from outside after Extrai holds a text of its own.
-    return m_grupoNoTrecho && Grupo.isNull();
-}
-
-const TLeitor::TTrecho* TLeitor::trechoDoCampo() {
-    if (grupoNoTrecho())
-        return m_trechoGrupo.marcas ? &m_trechoGrupo : nullptr;
-    if (Grupo.isEmpty())
-        return nullptr;
-    return &trechoDoGrupo();
 }
 
 QStringView TLeitor::grupoAtual() {
@@ -881,7 +891,69 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const QString& TAG, const QStrin
     return campo(Tipo, aparado(TAG), aparado(TAGparada), nullptr, trechoDoCampo());
 }
 
+namespace {
+
+// slots in sets of four, so that names whose slots coincide are all kept
+constexpr std::size_t kVagasFixas = 1024;
+constexpr std::size_t kViasFixas = 4;
+
+} // namespace
+
+inline const TLeitor::TFixoGuardado* TLeitor::idsDoFixo(const TMarcasDoTexto& marcas, TTagFixa tag) {
+    thread_local std::vector<TFixoGuardado> guardados(kVagasFixas);
+    TFixoGuardado* const conjunto =
+        guardados.data() + (vagaDoNome(tag.dados, tag.tamanho, kVagasFixas) & ~(kViasFixas - 1));
+    TFixoGuardado* f = nullptr;
+    for (std::size_t k = 0; k < kViasFixas; ++k)
+        if (conjunto[k].chave == tag.dados && conjunto[k].tamanho == tag.tamanho) {
+            f = &conjunto[k];
+            break;
+        }
+    if (f == nullptr)
+        return guardaFixo(marcas, tag, conjunto);
+    if (f->serie != marcas.Serie()) {
+        marcas.IdsDosHashes(f->Nome(), f->hash, f->hashBarra, f->ids[0], f->ids[1]);
+        f->serie = marcas.Serie();
+    }
+    return f;
+}
+
+TLeitor::TFixoGuardado* TLeitor::guardaFixo(const TMarcasDoTexto& marcas, TTagFixa tag, TFixoGuardado* conjunto) {
+    thread_local std::size_t substituida = 0;
+    // the name as the general path keeps it, with its ids in `marcas`: not
+    // kept here unless simple
+    const TNomeGuardado* g = idsGuardados(marcas, QLatin1String(tag.dados, tag.tamanho), true, true);
+    if (g == nullptr)
+        return nullptr;
+    TFixoGuardado* achado = nullptr;
+    for (std::size_t k = 0; k < kViasFixas && achado == nullptr; ++k)
+        if (conjunto[k].chave == nullptr)
+            achado = &conjunto[k];
+    if (achado == nullptr)
+        achado = &conjunto[substituida++ % kViasFixas];
+    TFixoGuardado& f = *achado;
+    f.chave = tag.dados;
+    f.tamanho = tag.tamanho;
+    f.nome = g->nome;
+    f.inicio = static_cast<std::int32_t>(g->inicio);
+    f.fim = static_cast<std::int32_t>(g->fim);
+    f.hash = g->hash;
+    f.hashBarra = g->hashBarra;
+    f.serie = g->serie;
+    f.ids = {g->abre, g->fecha};
+    return achado;
+}
+
 TValorCampo TLeitor::rCampoFixo(TpcnTipoCampo Tipo, TTagFixa TAG) {
+    const TTrecho* g = trechoDoCampo();
+    if (g != nullptr)
+        if (const TFixoGuardado* f = idsDoFixo(*g->marcas, TAG)) {
+            // A name the text never holds as a start or an end tag reads as
+            // an absent field, wherever the group stands.
+            if (f->ids[0] < 0 && f->ids[1] < 0)
+                return valorAusente(Tipo, f->Nome());
+            return campo(Tipo, f->Nome(), QStringView(), f->ids.data(), g);
+        }
     return campoDoNome(Tipo, QLatin1String(TAG.dados, TAG.tamanho), true);
 }
 
@@ -897,7 +969,8 @@ TValorCampo TLeitor::campoDoNome(TpcnTipoCampo Tipo, QLatin1String TAG, bool fix
             // an absent field, wherever the group stands.
             if (ids->abre < 0 && ids->fecha < 0)
                 return valorAusente(Tipo, ids->Nome());
-            return campo(Tipo, ids->Nome(), QStringView(), ids, g);
+            const std::int32_t idsDoNome[2] = {ids->abre, ids->fecha};
+            return campo(Tipo, ids->Nome(), QStringView(), idsDoNome, g);
         }
     char16_t caracteres[64];
     if (TAG.size() > 64)
@@ -907,7 +980,7 @@ TValorCampo TLeitor::campoDoNome(TpcnTipoCampo Tipo, QLatin1String TAG, bool fix
     return campo(Tipo, aparado(QStringView(caracteres, TAG.size())), QStringView(), nullptr, g);
 }
 
-TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada, const TNomeGuardado* ids,
+TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada, const std::int32_t* ids,
                            const TTrecho* trecho) {
     if (trecho == nullptr)
         return valorAusente(Tipo, T);
@@ -918,7 +991,7 @@ TValorCampo TLeitor::campo(TpcnTipoCampo Tipo, QStringView T, QStringView parada
     qsizetype abre = -1, fecha = -1;
     if (ids != nullptr || TMarcasDoTexto::NomeSimples(T)) {
         if (ids != nullptr)
-            g.marcas->PrimeirasDosIds(ids->abre, ids->fecha, g.inicio, g.fim, abre, fecha);
+            g.marcas->PrimeirasDosIds(ids[0], ids[1], g.inicio, g.fim, abre, fecha);
         else
             g.marcas->PrimeirasDoCampo(T, g.inicio, g.fim, abre, fecha);
         if (abre >= 0)

@@ -69,7 +69,9 @@ public:
 
     // Integers as their decimal digits, numbers as their shortest decimal
     // text (1.0 gives "1").
-    QString AsString() const;
+    QString AsString() const&;
+    // The same, a text handed over without copying it.
+    QString AsString() &&;
     // A text that is empty or no integer raises EConvertError.
     std::int32_t AsInteger() const;
     std::int64_t AsInt64() const;
@@ -189,15 +191,47 @@ private:
         QStringView Nome() const { return QStringView(nome.data() + inicio, fim - inicio); }
     };
 
+    // A TTagFixa's name, kept in this thread by where its characters are
+    // held: the name as a TNomeGuardado holds it, and its ids in the listing
+    // searched last.
+    struct TFixoGuardado {
+        const char* chave = nullptr;
+        qsizetype tamanho = -1;
+        std::uint64_t serie = 0;                 // of the listing that the ids belong to
+        std::array<std::int32_t, 2> ids{-1, -1}; // of "<nome" and "</nome"
+        std::uint32_t hash = 0;
+        std::uint32_t hashBarra = 0;
+        std::int32_t inicio = 0; // the name without its blanks: [inicio, fim) of `nome`
+        std::int32_t fim = 0;
+        std::array<char16_t, 32> nome{};
+        QStringView Nome() const { return QStringView(nome.data() + inicio, fim - inicio); }
+    };
+    // The ids of a TTagFixa's name in `marcas`; null when the name is not
+    // simple or too long to keep.
+    static const TFixoGuardado* idsDoFixo(const TMarcasDoTexto& marcas, TTagFixa tag);
+    // idsDoFixo of a name not kept in its set of slots.
+    static TFixoGuardado* guardaFixo(const TMarcasDoTexto& marcas, TTagFixa tag, TFixoGuardado* conjunto);
+
     // rCampo of a name, `fixo` when it is a TTagFixa's.
     TValorCampo campoDoNome(TpcnTipoCampo Tipo, QLatin1String TAG, bool fixo);
-    TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada, const TNomeGuardado* ids,
+    // `ids` the ids of "<tag" and "</tag" in the listing of `trecho`, when
+    // the tag is simple and known.
+    TValorCampo campo(TpcnTipoCampo Tipo, QStringView tag, QStringView parada, const std::int32_t* ids,
                       const TTrecho* trecho);
     std::shared_ptr<const TMarcasDoTexto> marcasDe(const QString& texto);
     const TTrecho& trechoDoGrupo();
-    bool grupoNoTrecho() const;
+    bool grupoNoTrecho() const {
+        // Grupo set from outside after Extrai holds a text of its own.
+        return m_grupoNoTrecho && Grupo.isNull();
+    }
     // Where the fields are read; null when the group is empty.
-    const TTrecho* trechoDoCampo();
+    const TTrecho* trechoDoCampo() {
+        if (grupoNoTrecho())
+            return m_trechoGrupo.marcas ? &m_trechoGrupo : nullptr;
+        if (Grupo.isEmpty())
+            return nullptr;
+        return &trechoDoGrupo();
+    }
     // The text of the group found last (Grupo itself when it is set).
     QStringView grupoAtual();
     // The ids of a simple name in `marcas`, kept in this thread for the next

@@ -10,19 +10,44 @@ namespace nfe {
 
 namespace {
 
-constexpr std::uint32_t kBase = 2166136261u;
-constexpr std::uint32_t kPrimo = 16777619u;
-
 inline char16_t maiuscula(char16_t c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char16_t>(c - 32) : c;
 }
 
+constexpr std::uint32_t kBase = 2166136261u;
+constexpr std::uint32_t kPrimo = 16777619u;
+
+// Letters of either case hash alike: the bit that tells them apart is left
+// out of every character (names that differ elsewhere in that bit alone hash
+// alike too, and are told apart when compared).
 inline std::uint32_t passo(std::uint32_t h, char16_t c) {
-    return (h ^ maiuscula(c)) * kPrimo;
+    return (h ^ (c & 0xFFDFu)) * kPrimo;
 }
 
+// ">", " ", ":" and "<", as bits of the characters below 64
+constexpr std::uint64_t kFimDeNome =
+    (std::uint64_t(1) << '>') | (std::uint64_t(1) << ' ') | (std::uint64_t(1) << ':') | (std::uint64_t(1) << '<');
+
 inline bool fimDeNome(char16_t c) {
-    return c == '>' || c == ' ' || c == ':' || c == '<';
+    return c < 64 && ((kFimDeNome >> c) & 1u) != 0;
+}
+
+inline std::uint64_t quatroEm(const char16_t* d) {
+    std::uint64_t w;
+    std::memcpy(&w, d, sizeof w);
+    return w;
+}
+
+// Whether the n characters at a and at b are the same, four at a time.
+inline bool mesmosCaracteres(const char16_t* a, const char16_t* b, std::int32_t n) {
+    std::int32_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        if (quatroEm(a + k) != quatroEm(b + k))
+            return false;
+    for (; k < n; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -36,21 +61,66 @@ bool TMarcasDoTexto::NomeSimples(QStringView nome) {
     return true;
 }
 
+namespace {
+
+// The lists of a listing gone, kept by its thread for the next one, so that
+// listing text after text allocates only when a text holds more than any
+// before it.
+struct TListasGuardadas;
+
+// Whether this thread's kept lists were never made, stand, or are gone (a
+// listing freed while the thread ends keeps its lists to itself).
+enum class TEstadoDasListas : std::uint8_t { Nunca, Vivas, Idas };
+thread_local TEstadoDasListas estadoDasListas = TEstadoDasListas::Nunca;
+
+struct TListasGuardadas {
+    TListasGuardadas() { estadoDasListas = TEstadoDasListas::Vivas; }
+    ~TListasGuardadas() { estadoDasListas = TEstadoDasListas::Idas; }
+    TListasGuardadas(const TListasGuardadas&) = delete;
+    TListasGuardadas& operator=(const TListasGuardadas&) = delete;
+
+    bool cheias = false;
+    std::vector<TMarcasDoTexto::Marca> porNome, exemplo;
+    std::vector<std::int32_t> inicioNome, tabela, ultima;
+    std::vector<std::uint32_t> hashId;
+};
+
+// This thread's kept lists; null once gone, or when never made and not `criar`.
+TListasGuardadas* listasGuardadas(bool criar) {
+    if (estadoDasListas == TEstadoDasListas::Idas || (estadoDasListas == TEstadoDasListas::Nunca && !criar))
+        return nullptr;
+    thread_local TListasGuardadas listas;
+    return &listas;
+}
+
+} // namespace
+
 TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     static std::atomic<std::uint64_t> series{0};
     m_serie = ++series;
+    if (TListasGuardadas* guardadas = listasGuardadas(true); guardadas != nullptr && guardadas->cheias) {
+        m_porNome.swap(guardadas->porNome);
+        m_exemplo.swap(guardadas->exemplo);
+        m_inicioNome.swap(guardadas->inicioNome);
+        m_tabela.swap(guardadas->tabela);
+        m_ultima.swap(guardadas->ultima);
+        m_hashId.swap(guardadas->hashId);
+        guardadas->cheias = false;
+        m_exemplo.clear();
+        m_hashId.clear();
+    }
     const QStringView v(m_texto);
     const char16_t* d = v.utf16();
     const qsizetype n = v.size();
     // working lists, kept from text to text of this thread
     thread_local std::vector<Marca> marcas;
-    thread_local std::vector<std::int32_t> idDe, quantos, proximo;
+    thread_local std::vector<std::int32_t> idDe, quantos;
     marcas.clear();
     idDe.clear();
     quantos.clear();
     // A text holds few distinct names: the table starts small and doubles
     // when half full.
-    m_tabela.assign(256, -1);
+    m_tabela.assign(n > 4096 ? 512 : 256, -1);
     std::size_t mascara = m_tabela.size() - 1;
     for (qsizetype p = ProximoDe(d, 0, n, u'<', u'<'); p < n; p = ProximoDe(d, p + 1, n, u'<', u'<')) {
         qsizetype q = p + 1;
@@ -58,17 +128,15 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         while (q < n && !fimDeNome(d[q]))
             h = passo(h, d[q++]);
         const Marca marca{static_cast<std::int32_t>(p), static_cast<std::int32_t>(q - p - 1), q < n ? d[q] : u'\0'};
-        const QStringView nome = v.mid(p + 1, marca.tamanho);
         std::size_t s = h & mascara;
         std::int32_t id = -1;
         for (; m_tabela[s] >= 0; s = (s + 1) & mascara) {
             const std::int32_t candidato = m_tabela[s];
             const Marca& exemplo = m_exemplo[static_cast<std::size_t>(candidato)];
-            // most often written as its example is: compared as bytes first
+            // most often written as its example is: compared exactly first
             if (m_hashId[static_cast<std::size_t>(candidato)] == h && exemplo.tamanho == marca.tamanho &&
-                (std::memcmp(d + exemplo.pos + 1, d + p + 1,
-                             sizeof(char16_t) * static_cast<std::size_t>(marca.tamanho)) == 0 ||
-                 nomeIgual(exemplo, false, nome, true))) {
+                (mesmosCaracteres(d + exemplo.pos + 1, d + p + 1, marca.tamanho) ||
+                 nomeIgual(exemplo, false, v.mid(p + 1, marca.tamanho), true))) {
                 id = candidato;
                 break;
             }
@@ -96,14 +164,34 @@ TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
         p = q - 1; // the name holds no "<"
     }
 
-    m_inicioNome.assign(quantos.size() + 1, 0);
-    for (std::size_t k = 0; k < quantos.size(); ++k)
-        m_inicioNome[k + 1] = m_inicioNome[k] + quantos[k];
-    proximo.assign(m_inicioNome.begin(), m_inicioNome.end() - 1);
-    m_ultima = proximo;
+    // the marks grouped by name, each name's in text order
+    m_inicioNome.resize(quantos.size() + 1);
+    m_ultima.resize(quantos.size());
+    std::int32_t inicio = 0;
+    for (std::size_t k = 0; k < quantos.size(); ++k) {
+        m_inicioNome[k] = inicio;
+        m_ultima[k] = inicio;
+        inicio += quantos[k];
+    }
+    m_inicioNome[quantos.size()] = inicio;
     m_porNome.resize(marcas.size());
+    // quantos becomes where the next mark of each name goes
+    std::copy(m_ultima.begin(), m_ultima.end(), quantos.begin());
     for (std::size_t i = 0; i < marcas.size(); ++i)
-        m_porNome[static_cast<std::size_t>(proximo[static_cast<std::size_t>(idDe[i])]++)] = marcas[i];
+        m_porNome[static_cast<std::size_t>(quantos[static_cast<std::size_t>(idDe[i])]++)] = marcas[i];
+}
+
+TMarcasDoTexto::~TMarcasDoTexto() {
+    TListasGuardadas* guardadas = listasGuardadas(false);
+    if (guardadas == nullptr || guardadas->cheias)
+        return;
+    m_porNome.swap(guardadas->porNome);
+    m_exemplo.swap(guardadas->exemplo);
+    m_inicioNome.swap(guardadas->inicioNome);
+    m_tabela.swap(guardadas->tabela);
+    m_ultima.swap(guardadas->ultima);
+    m_hashId.swap(guardadas->hashId);
+    guardadas->cheias = true;
 }
 
 bool TMarcasDoTexto::nomeIgual(const Marca& m, bool barra, QStringView nome, bool semCaixa) const {
@@ -137,10 +225,20 @@ std::int32_t TMarcasDoTexto::idDoNome(bool barra, QStringView nome) const {
 
 std::int32_t TMarcasDoTexto::idDoHash(std::uint32_t h, bool barra, QStringView nome) const {
     const std::size_t mascara = m_tabela.size() - 1;
+    const std::int32_t tamanho = static_cast<std::int32_t>(nome.size()) + (barra ? 1 : 0);
     for (std::size_t s = h & mascara; m_tabela[s] >= 0; s = (s + 1) & mascara) {
         const std::int32_t id = m_tabela[s];
-        if (m_hashId[static_cast<std::size_t>(id)] == h &&
-            nomeIgual(m_exemplo[static_cast<std::size_t>(id)], barra, nome, true))
+        if (m_hashId[static_cast<std::size_t>(id)] != h)
+            continue;
+        const Marca& exemplo = m_exemplo[static_cast<std::size_t>(id)];
+        if (exemplo.tamanho != tamanho)
+            continue;
+        // most often written as asked: compared exactly first
+        const char16_t* d = QStringView(m_texto).utf16() + exemplo.pos + 1;
+        if ((!barra || *d == u'/') &&
+            mesmosCaracteres(d + (barra ? 1 : 0), nome.utf16(), static_cast<std::int32_t>(nome.size())))
+            return id;
+        if (nomeIgual(exemplo, barra, nome, true))
             return id;
     }
     return -1;
@@ -201,7 +299,14 @@ qsizetype TMarcasDoTexto::primeiraDoId(std::int32_t id, bool barra, QStringView 
         // "<", the name and its terminator must all stand before `ate`
         if (m.pos + m.tamanho + 2 > ate)
             return -1;
-        if (m.terminador == terminador && (semCaixa || nomeIgual(m, barra, nome, false)))
+        if (m.terminador != terminador)
+            continue;
+        if (semCaixa)
+            return m.pos;
+        // the name exactly as asked
+        const char16_t* d = QStringView(m_texto).utf16() + m.pos + 1;
+        if (m.tamanho == nome.size() + (barra ? 1 : 0) && (!barra || *d == u'/') &&
+            mesmosCaracteres(d + (barra ? 1 : 0), nome.utf16(), static_cast<std::int32_t>(nome.size())))
             return m.pos;
     }
     return -1;

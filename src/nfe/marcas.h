@@ -15,6 +15,9 @@ namespace nfe {
 class TMarcasDoTexto {
 public:
     explicit TMarcasDoTexto(QString texto);
+    ~TMarcasDoTexto();
+    TMarcasDoTexto(const TMarcasDoTexto&) = delete;
+    TMarcasDoTexto& operator=(const TMarcasDoTexto&) = delete;
 
     const QString& Texto() const { return m_texto; }
 
@@ -60,13 +63,13 @@ public:
     // Tells one listing from every other one of the process.
     std::uint64_t Serie() const { return m_serie; }
 
-private:
     struct Marca {
         std::int32_t pos;     // of the "<"
         std::int32_t tamanho; // of the name after it
         char16_t terminador;  // the character after the name, 0 at the end
     };
 
+private:
     std::int32_t idDoNome(bool barra, QStringView nome) const;
     std::int32_t idDoHash(std::uint32_t hash, bool barra, QStringView nome) const;
     qsizetype primeiraDoId(std::int32_t id, bool barra, QStringView nome, char16_t terminador, qsizetype de,

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -195,17 +196,6 @@ bool decodificar(const QByteArray& dados, TBytesForaDoUTF8& lidos, QString& text
 // its first characters say of UTF-8 (a comment, say).
 bool declaraUTF8(const QString& texto) {
     return declaracaoEm(texto, 0) && XmlEhUTF8(texto);
-}
-
-// The text as the code page keeps it: itself (no copy) when every character
-// has a Windows-1252 form, else narrowed.
-QString comoWin1252(const QString& texto) {
-    const char16_t* d = QStringView(texto).utf16();
-    const qsizetype n = texto.size();
-    for (qsizetype p = ProximoForaDoAscii(d, 0, n); p < n; p = ProximoForaDoAscii(d, p + 1, n))
-        if (!platform::hasWin1252Form(QChar(d[p])))
-            return platform::narrowToWin1252(texto);
-    return texto;
 }
 
 // The text without the NF-e namespace declarations, copied once when it
@@ -569,17 +559,38 @@ bool contemAssinatura(const QByteArray& xml) {
     static constexpr char kResto[] = "ignature";
     const char* d = xml.constData();
     const qsizetype n = xml.size();
-    for (qsizetype p = 0; p + 10 <= n; ++p) {
+    const auto assinaturaEm = [d](qsizetype p) {
+        qsizetype k = 0;
+        while (k < 8 && (d[p + 2 + k] | 0x20) == kResto[k])
+            ++k;
+        return k == 8;
+    };
+    qsizetype p = 0;
+#if defined(__SSE2__)
+    // sixteen places at a time, where "<" and then "s" or "S" stand
+    const __m128i menor = _mm_set1_epi8('<');
+    const __m128i s = _mm_set1_epi8('s');
+    const __m128i caixa = _mm_set1_epi8(0x20);
+    for (; p + 17 <= n; p += 16) {
+        const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+        const __m128i seguinte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + 1));
+        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(aqui, menor), _mm_cmpeq_epi8(_mm_or_si128(seguinte, caixa), s))));
+        for (; m != 0; m &= m - 1) {
+            const qsizetype q = p + std::countr_zero(m);
+            if (q + 10 <= n && assinaturaEm(q))
+                return true;
+        }
+    }
+#endif
+    for (; p + 10 <= n; ++p) {
         const void* menor = std::memchr(d + p, '<', static_cast<std::size_t>(n - 9 - p));
         if (menor == nullptr)
             return false;
         p = static_cast<const char*>(menor) - d;
         if ((d[p + 1] | 0x20) != 's')
             continue;
-        qsizetype k = 0;
-        while (k < 8 && (d[p + 2 + k] | 0x20) == kResto[k])
-            ++k;
-        if (k == 8)
+        if (assinaturaEm(p))
             return true;
     }
     return false;
@@ -701,7 +712,7 @@ bool NotaFiscal::LerXML(const QString& AXML, const QString& ParaOLeitor, bool gu
     if (declaraUTF8(AXML)) {
         texto = platform::narrowToWin1252(QString::fromUtf8(platform::toWin1252(doLeitor)));
     } else {
-        texto = comoWin1252(doLeitor);
+        texto = ComoWin1252(doLeitor);
     }
     Leitor.Leitor.Arquivo = semNamespace(texto);
     Leitor.Leitor.DecodificarValores = true;

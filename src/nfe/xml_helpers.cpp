@@ -1,5 +1,7 @@
 #include "nfe/xml_helpers.h"
 
+#include "nfe/busca.h"
+
 #include "platform/strings.h"
 #include "platform/textoxml.h"
 #include "platform/win1252.h"
@@ -264,12 +266,21 @@ QString ReverterFiltroTextoXML(const QString& ATexto) {
     return platform::Trim(texto);
 }
 
+QString ComoWin1252(const QString& texto) {
+    const char16_t* d = QStringView(texto).utf16();
+    const qsizetype n = texto.size();
+    for (qsizetype p = ProximoForaDoAscii(d, 0, n); p < n; p = ProximoForaDoAscii(d, p + 1, n))
+        if (!platform::hasWin1252Form(QChar(d[p])))
+            return platform::narrowToWin1252(texto);
+    return texto;
+}
+
 QString DecodificarValor(QStringView valor, bool aTexto) {
     QString saida;
     saida.reserve(valor.size());
     if (!aTexto || !valor.contains(QLatin1Char('<'))) {
         decodificarTrecho(valor, aTexto, saida);
-        return platform::Trim(platform::narrowToWin1252(saida));
+        return platform::Trim(saida.isEmpty() ? platform::narrowToWin1252(saida) : ComoWin1252(saida));
     }
     // Between the sections, decoded; inside each, the text as written.
     qsizetype de = 0;
@@ -287,7 +298,7 @@ QString DecodificarValor(QStringView valor, bool aTexto) {
         de = fim + kFimCDATA.size();
     }
     decodificarTrecho(valor.mid(de), true, saida);
-    return platform::Trim(platform::narrowToWin1252(saida));
+    return platform::Trim(saida.isEmpty() ? platform::narrowToWin1252(saida) : ComoWin1252(saida));
 }
 
 int RetornarPosEx(const QString& SubStr, const QString& S, unsigned Offset) {

@@ -72,6 +72,10 @@ QString ReverterFiltroTextoXML(const QString& ATexto);
 // value. Narrowed to Windows-1252 and trimmed.
 QString DecodificarValor(QStringView valor, bool aTexto);
 
+// The text as the code page keeps it: itself (no copy) when every character
+// has a Windows-1252 form, else narrowed (each character it lacks as "?").
+QString ComoWin1252(const QString& texto);
+
 // 1-based position of SubStr in S at or after Offset; 0 when absent.
 int RetornarPosEx(const QString& SubStr, const QString& S, unsigned Offset = 1);
 

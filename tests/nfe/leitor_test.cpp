@@ -75,6 +75,19 @@ TEST(Leitor, CampoSemCaixaEFormas) {
     EXPECT_EQ(parada.rCampo(tcStr, "a", "b").AsString(), "1");
 }
 
+// Letters of a tag match in any case; other characters only as written,
+// also those that differ from a letter's case in the same way.
+TEST(Leitor, CampoDeNomesQuaseIguais) {
+    TLeitor l = comGrupo(QStringLiteral("<g><v[>1</v[><v{>2</v{><x_>3</x_><x\u007f>4</x\u007f><a-b>5</a-b>"
+                                        "<a\rb>6</a\rb><vAbc>7</vAbc></g>"));
+    const struct {
+        QString tag, valor;
+    } casos[] = {{"v[", "1"},  {"v{", "2"},   {"x_", "3"},  {QStringLiteral("x\u007f"), "4"},
+                 {"a-b", "5"}, {"a\rb", "6"}, {"VABC", "7"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(l.rCampo(tcStr, c.tag).AsString(), c.valor) << c.tag.toStdString();
+}
+
 TEST(Leitor, ConversoesNumericas) {
     struct Caso {
         TpcnTipoCampo tipo;
