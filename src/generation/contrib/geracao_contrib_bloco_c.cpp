@@ -28,6 +28,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -189,6 +190,20 @@ const QStringList& CodigosDosGrupos() {
     return codigos;
 }
 
+// A group's position (TGeracaoPisCofins::PosicaoCst of one of
+// CodigosDosGrupos) as its column keeps it.
+QString TextoDaPosicao(int posicao) {
+    static const QHash<int, QString> textos = [] {
+        QHash<int, QString> t;
+        for (const QString& codigo : CodigosDosGrupos())
+            if (const auto p = TGeracaoPisCofins::PosicaoCst(codigo, CodigosDosGrupos()))
+                t.insert(*p, QString::number(*p));
+        return t;
+    }();
+    const auto t = textos.constFind(posicao);
+    return t != textos.constEnd() ? *t : QString::number(posicao);
+}
+
 QVariant Numero(const Currency& v) {
     return QVariant::fromValue(v);
 }
@@ -226,11 +241,30 @@ struct TCompra {
     QString COD_CTA;
 };
 
+// The text of the last number given, written again only for another
+// number: an item's CFOP and rates repeat from item to item.
+template <typename N> class TTextoDoNumero {
+public:
+    const QString& Texto(N n) {
+        if (m_texto.isNull() || std::memcmp(&n, &m_numero, sizeof n) != 0) {
+            m_numero = n;
+            m_texto = QString::number(n);
+        }
+        return m_texto;
+    }
+
+private:
+    N m_numero{};
+    QString m_texto;
+};
+
 class TComprasDoProduto {
 public:
-    TCompra& Grupo(const QString& cnpj, const QString& cst, int cfop, double aliq) {
-        const QString chave = cnpj + QLatin1Char('|') + cst + QLatin1Char('|') + QString::number(cfop) +
-                              QLatin1Char('|') + QString::number(aliq);
+    // `cfopTexto` and `aliqTexto` are QString::number of `cfop` and `aliq`.
+    TCompra& Grupo(const QString& cnpj, const QString& cst, int cfop, const QString& cfopTexto, double aliq,
+                   const QString& aliqTexto) {
+        const QString chave =
+            cnpj % QLatin1Char('|') % cst % QLatin1Char('|') % cfopTexto % QLatin1Char('|') % aliqTexto;
         auto it = m_indices.constFind(chave);
         if (it != m_indices.constEnd())
             return m_grupos[*it];
@@ -464,7 +498,7 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
     if (saida && NFeDeCupomFiscal(lida))
         return;
-    contrib::TRegistroC100* C100 = CabecalhoC100(NFe, situacao, emitida);
+    contrib::TRegistroC100* C100 = CabecalhoC100(NFe, lida.Chave, situacao, emitida);
     if (situacao != kAutorizada)
         return;
     CdsItensSped_C175.EmptyDataSet();
@@ -474,21 +508,21 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
         m_acomp->ProcessaEventos();
         const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
         const TItemLido& item = lida.Itens[static_cast<std::size_t>(i)];
-        const QString& codigo = item.Codigo;
         // every item overwrites it: the last one decides the document's
-        C100->IND_OPER = saida && !CfopDevolucao(det.Prod.CFOP) ? contrib::TIndTipoOper::tpSaidaPrestacao
-                                                                : contrib::TIndTipoOper::tpEntradaAquisicao;
+        C100->IND_OPER = saida && !item.CfopDeDevolucao ? contrib::TIndTipoOper::tpSaidaPrestacao
+                                                        : contrib::TIndTipoOper::tpEntradaAquisicao;
         if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
             AgrupaItemEmitido(NFe, det, item, numero, conversoes);
         else
-            EscreveItemRecebido(NFe, det, codigo, C100->CHV_NFE, emitida, conversoes);
+            EscreveItemRecebido(NFe, det, item, C100->CHV_NFE, emitida, conversoes);
     }
     // an issued document whose last item is an exit writes its groups
     if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
         EscreveGruposEmitidos(NFe, conversoes);
 }
 
-contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, const QString& situacao, bool emitida) {
+contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, const QString& chave,
+                                                         const QString& situacao, bool emitida) {
     contrib::TRegistroC100* C100 = m_sped->Bloco_C()->RegistroC100New();
     const int modelo = NFe.Ide.modelo;
     if (situacao != kAutorizada) {
@@ -498,7 +532,7 @@ contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, c
         C100->COD_SIT = contrib::StrToCodSit(situacao == kDenegada ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = contrib::TEmitente::edEmissaoPropria;
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-        C100->CHV_NFE = geracao::ChaveNFe(NFe);
+        C100->CHV_NFE = chave;
         C100->IND_OPER = contrib::TIndTipoOper::tpSaidaPrestacao;
         return C100;
     }
@@ -516,7 +550,7 @@ contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, c
     C100->COD_SIT = contrib::StrToCodSit(situacaoDoc);
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-    C100->CHV_NFE = geracao::ChaveNFe(NFe);
+    C100->CHV_NFE = chave;
     C100->DT_DOC = NFe.Ide.dEmi;
     C100->DT_E_S = NFe.Ide.dSaiEnt > 0 ? NFe.Ide.dSaiEnt : NFe.Ide.dEmi;
     const auto& tot = NFe.Total.ICMSTot;
@@ -562,7 +596,7 @@ std::optional<TLinhaDevolucao> TGeracaoPisCofins::LinhaDoItemDevolvido(const nfe
 }
 
 void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
-                                            const QString& codigo, const QString& chave, bool emitida,
+                                            const TItemLido& lido, const QString& chave, bool emitida,
                                             const TConversoesBlocoC& conversoes) {
     const auto& prod = det.Prod;
     const auto& imp = det.Imposto;
@@ -581,10 +615,10 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
     const auto& icms = imp.ICMS;
     contrib::TRegistroC170* C170 = m_sped->Bloco_C()->RegistroC170New();
     C170->NUM_ITEM = QString::number(prod.nItem);
-    C170->COD_ITEM = codigo;
-    C170->DESCR_COMPL = TextoCampo(prod.xProd);
+    C170->COD_ITEM = lido.Codigo;
+    C170->DESCR_COMPL = lido.Descricao;
     C170->QTD = prod.qCom.toDouble();
-    C170->UNID = prod.uCom.toUpper(); // as its 0190
+    C170->UNID = lido.Unidade; // as its 0190
     C170->VL_ITEM = prod.vProd;
     C170->VL_DESC = prod.vDesc;
     C170->IND_MOV = contrib::TIndMovFisica::mfSim;
@@ -663,9 +697,9 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     }
     grupos.SetValueIfChanged(g, c.CFOP, prod.CFOP);
     if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-        grupos.SetValueIfChanged(g, c.CST_PIS, QString::number(*p));
+        grupos.SetValueIfChanged(g, c.CST_PIS, TextoDaPosicao(*p));
     if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-        grupos.SetValueIfChanged(g, c.CST_COFINS, QString::number(*p));
+        grupos.SetValueIfChanged(g, c.CST_COFINS, TextoDaPosicao(*p));
     SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
     SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
     SomaColuna(grupos, g, c.VALOR, valor);
@@ -785,6 +819,9 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
     const auto coluna = [&](const char* nome) { return CdsItensSped.IndiceColuna(QString::fromLatin1(nome)); };
     const int cItem = coluna("COD_ITEM"), cModelo = coluna("COD_MOD"), cInicio = coluna("DT_REF_INI"),
               cFim = coluna("DT_REF_FIN"), cNcm = coluna("COD_NCM"), cTotal = coluna("VL_TOT_ITEM");
+    const QString modelo = QStringLiteral("55");
+    TTextoDoNumero<int> textoCfop;
+    TTextoDoNumero<double> textoAliqPis, textoAliqCofins;
     for (const TDocumentoLido& d : m_documentos) {
         if (!d.Compra)
             continue;
@@ -806,11 +843,11 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 if (linha < 0) {
                     linha = CdsItensSped.Append();
                     CdsItensSped.SetValue(linha, cItem, item);
+                    CdsItensSped.SetValue(linha, cModelo, modelo);
+                    CdsItensSped.SetValue(linha, cInicio, m_opcoes.Inicio);
+                    CdsItensSped.SetValue(linha, cFim, m_opcoes.Final);
                 }
-                CdsItensSped.SetValue(linha, cModelo, QStringLiteral("55"));
-                CdsItensSped.SetValue(linha, cInicio, m_opcoes.Inicio);
-                CdsItensSped.SetValue(linha, cFim, m_opcoes.Final);
-                CdsItensSped.SetValue(linha, cNcm, prod.NCM);
+                CdsItensSped.SetValueIfChanged(linha, cNcm, prod.NCM);
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 AdicionaColuna(CdsItensSped, linha, cTotal, valor);
                 // purchases only exist for the non-cumulative store
@@ -823,8 +860,10 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 Currency basePis = prod.BaseCredito;
                 Currency baseCofins = prod.BaseCredito;
                 // a customer's sale return: the line its C170 got
-                if (const auto dev =
-                        m_devolucoesDeClientes.constFind(NFe.Chave + QLatin1Char('|') + QString::number(prod.nItem));
+                if (const auto dev = m_devolucoesDeClientes.isEmpty()
+                                         ? m_devolucoesDeClientes.cend()
+                                         : m_devolucoesDeClientes.constFind(NFe.Chave % QLatin1Char('|') %
+                                                                            QString::number(prod.nItem));
                     dev != m_devolucoesDeClientes.cend()) {
                     cstPis = dev->CstPis;
                     cstCofins = dev->CstCofins;
@@ -835,10 +874,13 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const TTributoLinha tCofins = TributoRecebido(cstCofins, baseCofins, aliquotas.Cofins);
                 // the items' value as C170 has it (vProd), the discount apart
                 const double vProd = prod.vProd.toDouble();
-                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), vProd,
-                           prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
-                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), vProd,
-                           prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
+                const QString& cfopTexto = textoCfop.Texto(cfop);
+                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, cfopTexto, tPis.Aliquota,
+                                                  textoAliqPis.Texto(tPis.Aliquota)),
+                           vProd, prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
+                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, cfopTexto, tCofins.Aliquota,
+                                                     textoAliqCofins.Texto(tCofins.Aliquota)),
+                           vProd, prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }
         m_acomp->AvancaProgresso();

@@ -124,6 +124,10 @@ struct TItemLido {
     platform::Currency vProd;
     platform::Currency vDesc;
     QString Digitos;                // geracao::DigitosDescricao of xProd
+    QString Descricao;              // TGeracaoPisCofins::TextoCampo of xProd
+    QString CodigoBarras;           // geracao::CodigoDeBarras of cEAN
+    QString Unidade;                // uCom upper-cased (0190, C170)
+    bool CfopDeDevolucao = false;   // CfopDevolucao of CFOP
     QString Codigo;                 // TGeracaoPisCofins::CodigoItem
     platform::Currency BaseCredito; // see BaseDeCredito
     platform::Currency vBCPis;
@@ -379,11 +383,13 @@ private:
     // The document's C100: for a cancelled or denied one its identification
     // alone; else the whole header, its participant in 0150 (but for an
     // NFC-e) and IND_OPER an entry until the items decide it.
-    contrib::TRegistroC100* CabecalhoC100(const nfe::TNFe& NFe, const QString& situacao, bool emitida);
+    // `chave` is the document's key (geracao::ChaveNFe).
+    contrib::TRegistroC100* CabecalhoC100(const nfe::TNFe& NFe, const QString& chave, const QString& situacao,
+                                          bool emitida);
     // The C170 of a received item (or of an entry the store issued), its
-    // credit added up for block M. `codigo` is its item code, `chave` the
-    // document's key.
-    void EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const QString& codigo,
+    // credit added up for block M. `lido` is the item as the walk read it,
+    // `chave` the document's key.
+    void EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const TItemLido& lido,
                              const QString& chave, bool emitida, const TConversoesBlocoC& conversoes);
     // The line a received item of a sale return takes instead of its own
     // codes (DevolucaoPropria, DevolucaoDoCliente, or the 98 line of a
@@ -575,6 +581,14 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account
+    // ContaDoRegistro's answer for the account field it was worked out from:
+    // the blocks ask for it at every line.
+    struct TContaDoRegistro {
+        QString Campo;
+        QString Conta;
+        bool Dispensa = false;
+    };
+    std::optional<TContaDoRegistro> m_contaDoRegistro;
     // The PIS/COFINS credit balances this month leaves (block M), stored
     // once its file is written whole (GravaSaldosDoPeriodo).
     QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
