@@ -288,8 +288,9 @@ public:
 
     // Working tables (the blocks empty and refill them).
     platform::TWorkTable cds_0150;
-    platform::TWorkTable CdsItensSped_C170;
-    platform::TWorkTable CdsItensSped_C175;
+    // The groups of the issued document being written (AgrupaItemEmitido).
+    struct TGruposEmitidos;
+    std::shared_ptr<TGruposEmitidos> m_gruposEmitidos;
     // the rates of the issued items' group keys, as text
     TTextoDasTaxas m_textoDasTaxasC;
     platform::TWorkTable CdsItensSped;
@@ -398,14 +399,14 @@ private:
     std::optional<TLinhaDevolucao> LinhaDoItemDevolvido(const nfe::TNFe& NFe, const QString& chave,
                                                         const nfe::TDetCollectionItem& det, bool emitida,
                                                         const QString& cfop);
-    // An exit item of an issued document added to its group (CdsItensSped_C175
-    // for an NFC-e, CdsItensSped_C170 otherwise): one group per CFOP, codes and rates.
+    // An exit item of an issued document added to its group (m_gruposEmitidos,
+    // of C175 for an NFC-e, of C170 otherwise): one group per CFOP, codes and rates.
     // `lido` is the item as the walk read it, `numero` the document's number as text.
     void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const TItemLido& lido,
-                           const QString& numero, const TConversoesBlocoC& conversoes);
+                           const QString& numero);
     // The issued document's group lines (C175 for an NFC-e, C170 otherwise),
     // their receipts added up for block M.
-    void EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes);
+    void EscreveGruposEmitidos(const nfe::TNFe& NFe);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
     // A received NF-e (of a row of `origem`, issued by `emitente`) that the
