@@ -665,8 +665,8 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
     // store's own return entry is: by the sale, not by the conversion of the
     // customer's codes.
     const bool comCredito = aliquotas.NaoCumulativo && !emitida;
-    QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
-    QString cstCofins = CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
+    QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(lido.CodigoPis), comCredito);
+    QString cstCofins = CodigoRecebido(conversoes.CstCofins.Valor(lido.CodigoCofins), comCredito);
     Currency baseDeCredito = BaseDeCredito(det);
     Currency baseDeCreditoCofins = baseDeCredito;
     contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
@@ -695,8 +695,8 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     const auto& imp = det.Imposto;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     // the item's group of the issued document: one per CFOP, codes and rates
-    const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
-    const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
+    const QString& pis = lido.CodigoPis;
+    const QString& cofins = lido.CodigoCofins;
     const double valor = (prod.vProd - prod.vDesc).toDouble();
     const bool semReceita = lido.SemReceita;
     const TTributoLinha tPis =
@@ -796,11 +796,11 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                     continue; // sold by its NFC-e
                 // the consolidation repeats the documents' items: block M does not add them again
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
-                const TTributoLinha tPis = TributoEmitido(nfe::CSTPISToStr(prod.CstPis), prod.vBCPis, prod.pPIS, valor,
-                                                          aliquotas.Pis, prod.SemReceita, kAliquotaPisSubstituicao);
+                const TTributoLinha tPis = TributoEmitido(prod.CodigoPis, prod.vBCPis, prod.pPIS, valor, aliquotas.Pis,
+                                                          prod.SemReceita, kAliquotaPisSubstituicao);
                 const TTributoLinha tCofins =
-                    TributoEmitido(nfe::CSTCOFINSToStr(prod.CstCofins), prod.vBCCofins, prod.pCOFINS, valor,
-                                   aliquotas.Cofins, prod.SemReceita, kAliquotaCofinsSubstituicao);
+                    TributoEmitido(prod.CodigoCofins, prod.vBCCofins, prod.pCOFINS, valor, aliquotas.Cofins,
+                                   prod.SemReceita, kAliquotaCofinsSubstituicao);
                 contrib::TRegistroC180* C180 = bloco.RegistroC180New();
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;
@@ -875,12 +875,10 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 AdicionaColuna(CdsItensSped, linha, cTotal, valor);
                 // purchases only exist for the non-cumulative store
-                QString cstPis = especial
-                                     ? QStringLiteral("99")
-                                     : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(prod.CstPis)), true);
-                QString cstCofins =
-                    especial ? QStringLiteral("99")
-                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(prod.CstCofins)), true);
+                QString cstPis =
+                    especial ? QStringLiteral("99") : CodigoRecebido(conversoes.CstPis.Valor(prod.CodigoPis), true);
+                QString cstCofins = especial ? QStringLiteral("99")
+                                             : CodigoRecebido(conversoes.CstCofins.Valor(prod.CodigoCofins), true);
                 Currency basePis = prod.BaseCredito;
                 Currency baseCofins = prod.BaseCredito;
                 // a customer's sale return: the line its C170 got

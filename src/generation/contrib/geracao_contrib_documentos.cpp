@@ -14,6 +14,7 @@
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/chavexml.h"
+#include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/configuranfse.h"
 #include "nfse/nfse_model.h"
@@ -71,6 +72,8 @@ TNFeLida NFeLida(const nfe::TNFe& NFe, TDescricoesLidas& descricoes) {
         item.CfopDeDevolucao = CfopDevolucao(prod.CFOP);
         item.CstPis = det.Imposto.PIS.CST;
         item.CstCofins = det.Imposto.COFINS.CST;
+        item.CodigoPis = nfe::CSTPISToStr(item.CstPis);
+        item.CodigoCofins = nfe::CSTCOFINSToStr(item.CstCofins);
         item.vProd = prod.vProd;
         item.vDesc = prod.vDesc;
         item.BaseCredito = BaseDeCredito(det);

@@ -121,6 +121,8 @@ struct TItemLido {
     QString CFOP;
     nfe::TpcnCstPis CstPis = nfe::TpcnCstPis::pis01;
     nfe::TpcnCstCofins CstCofins = nfe::TpcnCstCofins::cof01;
+    QString CodigoPis;    // nfe::CSTPISToStr of CstPis
+    QString CodigoCofins; // nfe::CSTCOFINSToStr of CstCofins
     platform::Currency vProd;
     platform::Currency vDesc;
     QString Digitos;                // geracao::DigitosDescricao of xProd
