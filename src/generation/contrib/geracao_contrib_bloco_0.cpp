@@ -161,12 +161,16 @@ void TGeracaoPisCofins::Gera_Estabelecimento() {
 }
 
 QString TGeracaoPisCofins::ContaDoRegistro() {
-    const QString conta = m_loja.CODCONTA_CONTABIL_COMPLETO.trimmed();
-    if (DispensaDeEcd(conta))
-        return TextoDispensaEcd();
-    if (!conta.isEmpty())
+    const QString& campo = m_loja.CODCONTA_CONTABIL_COMPLETO;
+    if (!m_contaDoRegistro || m_contaDoRegistro->Campo.isNull() != campo.isNull() ||
+        m_contaDoRegistro->Campo != campo) {
+        const QString conta = campo.trimmed();
+        const bool dispensa = DispensaDeEcd(conta);
+        m_contaDoRegistro = TContaDoRegistro{campo, dispensa ? TextoDispensaEcd() : conta, dispensa};
+    }
+    if (!m_contaDoRegistro->Dispensa && !m_contaDoRegistro->Conta.isEmpty())
         m_contaNomeada = true;
-    return conta;
+    return m_contaDoRegistro->Conta;
 }
 
 void TGeracaoPisCofins::Define_Tipo_Contribuicao() {
@@ -225,11 +229,13 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
         }
         return linha;
     };
-    const auto unidade = [&](int linha) {
-        const QString un = Cds_0200.AsString(linha, cUnidade).toUpper();
+    // A unit of 0190: the row's, upper-cased.
+    const auto unidade = [&](const QString& un) {
         if (Cds_190.Locate(un) < 0)
             Cds_190.SetValue(Cds_190.Append(), cUn, un);
     };
+    // an item's unit is kept whole when it fits the column
+    const int larguraUnidade = Cds_0200.Coluna(cUnidade).Largura;
     const QString servicos = QStringLiteral("09 -  SERVIÇOS");
     const QString mercadoria = QStringLiteral("00 -  MERCADORIA PARA REVENDA");
     const QString un = QStringLiteral("UN");
@@ -245,7 +251,7 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
             Cds_0200.SetValue(linha, cUnidade, un);
             Cds_0200.SetValue(linha, cTipo, servicos);
             Cds_0200.SetValue(linha, cNcm, QString());
-            unidade(linha);
+            unidade(un);
             m_acomp->AvancaProgresso();
             continue;
         }
@@ -259,12 +265,13 @@ void TGeracaoPisCofins::Gera_Registro_0200_190() {
             for (const TItemLido& prod : NFe.Itens) {
                 const int linha = item(prod.cProd % parte % sufixo % prod.Digitos);
                 Cds_0200.SetValueIfChanged(linha, cItem, prod.Codigo);
-                Cds_0200.SetValueIfChanged(linha, cDescricao, TextoCampo(prod.xProd));
-                Cds_0200.SetValueIfChanged(linha, cBarra, geracao::CodigoDeBarras(prod.cEAN));
+                Cds_0200.SetValueIfChanged(linha, cDescricao, prod.Descricao);
+                Cds_0200.SetValueIfChanged(linha, cBarra, prod.CodigoBarras);
                 Cds_0200.SetValueIfChanged(linha, cUnidade, prod.uCom);
                 Cds_0200.SetValueIfChanged(linha, cTipo, mercadoria);
                 Cds_0200.SetValueIfChanged(linha, cNcm, prod.NCM);
-                unidade(linha);
+                unidade(prod.uCom.size() <= larguraUnidade ? prod.Unidade
+                                                           : Cds_0200.AsString(linha, cUnidade).toUpper());
             }
         }
         m_acomp->AvancaProgresso();

@@ -28,6 +28,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -39,38 +40,57 @@ using platform::Currency;
 
 namespace {
 
-// The columns of a group table of an issued document (C175 for an NFC-e,
-// C170 otherwise), found once; -1 for a column the table does not have.
-struct TColunasGrupo {
-    TColunasGrupo() = default;
-    TColunasGrupo(const platform::TWorkTable& t, bool nfce)
-        : CHAVE(t.IndiceColuna(QStringLiteral("CHAVE"))), CFOP(t.IndiceColuna(QStringLiteral("CFOP"))),
-          CST_PIS(t.IndiceColuna(QStringLiteral("CST_PIS"))), CST_COFINS(t.IndiceColuna(QStringLiteral("CST_COFINS"))),
-          VL_BC_PIS(t.IndiceColuna(QStringLiteral("VL_BC_PIS"))),
-          VL_BC_COFINS(t.IndiceColuna(QStringLiteral("VL_BC_COFINS"))),
-          VALOR(t.IndiceColuna(nfce ? QStringLiteral("VALOR_OPERACAO") : QStringLiteral("VALOR_TOTAL"))),
-          ALIQ_PIS(t.IndiceColuna(nfce ? QStringLiteral("ALIQ_PIS") : QStringLiteral("ALIQ_PIS_PERC"))),
-          ALIQ_COFINS(t.IndiceColuna(nfce ? QStringLiteral("ALIQ_COFINS") : QStringLiteral("ALIQ_COFINS_PERC"))),
-          CONTA(t.IndiceColuna(nfce ? QStringLiteral("COD_CTA") : QStringLiteral("CODIGO_CONTA_ANALITICA"))),
-          INFO_COMPL(nfce ? t.IndiceColuna(QStringLiteral("INFO_COMPL")) : -1),
-          CODIGO_ITEM(nfce ? -1 : t.IndiceColuna(QStringLiteral("CODIGO_ITEM"))),
-          QTD(nfce ? -1 : t.IndiceColuna(QStringLiteral("QTD"))) {}
-    int CHAVE = -1, CFOP = -1, CST_PIS = -1, CST_COFINS = -1, VL_BC_PIS = -1, VL_BC_COFINS = -1, VALOR = -1,
-        ALIQ_PIS = -1, ALIQ_COFINS = -1, CONTA = -1, INFO_COMPL = -1, CODIGO_ITEM = -1, QTD = -1;
+// An issued document's group (C175 for an NFC-e, C170 otherwise): its texts
+// cut to the widths of their fields, its sums.
+struct TGrupoEmitido {
+    QString Chave;
+    QString Cfop;
+    QString CstPis; // PosicaoCst as text, empty until an item gives one
+    QString CstCofins;
+    QString Conta;
+    QString InfoCompl;  // C175
+    QString CodigoItem; // C170
+    double VlBcPis = 0;
+    double VlBcCofins = 0;
+    double Valor = 0;
+    double AliqPis = 0;
+    double AliqCofins = 0;
+    double Qtd = 0; // C170
 };
+
+// The widths of a group's texts (C175 for an NFC-e, C170 otherwise).
+struct TLargurasGrupo {
+    int Chave, Cfop, Cst, Conta, InfoCompl, CodigoItem;
+};
+constexpr TLargurasGrupo kLargurasC170{80, 20, 50, 100, 50, 50};
+constexpr TLargurasGrupo kLargurasC175{100, 20, 50, 50, 50, 50};
 
 } // namespace
 
 // What the block finds once per run: the four look-ups, read from the
 // database (the entry CFOP of an exit CFOP, empty for a null one, and each
-// entry code by its exit code alone), and the group tables' columns.
+// entry code by its exit code alone).
 struct TGeracaoPisCofins::TConversoesBlocoC {
     geracao::TMapaConversao<> Cfop;
     geracao::TMapaConversao<> CstIpi;
     geracao::TMapaConversao<> CstPis;
     geracao::TMapaConversao<> CstCofins;
-    TColunasGrupo C170;
-    TColunasGrupo C175;
+};
+
+// The groups of one issued document, in the order their first items come.
+// A group is found by its whole key and known by the key cut to its width
+// (the earliest group of a cut key is the one found), and each text keeps
+// the last item's value cut to its width.
+struct TGeracaoPisCofins::TGruposEmitidos {
+    std::vector<TGrupoEmitido> Grupos;
+    QHash<QString, int> PorChave;
+    // the position of each PIS and COFINS code of the items (PosicaoCst)
+    QHash<int, std::optional<int>> PosicoesPis;
+    QHash<int, std::optional<int>> PosicoesCofins;
+    void Limpa() {
+        Grupos.clear();
+        PorChave.clear();
+    }
 };
 
 namespace {
@@ -189,29 +209,46 @@ const QStringList& CodigosDosGrupos() {
     return codigos;
 }
 
+// A group's position (TGeracaoPisCofins::PosicaoCst of one of
+// CodigosDosGrupos) as its column keeps it.
+QString TextoDaPosicao(int posicao) {
+    static const QHash<int, QString> textos = [] {
+        QHash<int, QString> t;
+        for (const QString& codigo : CodigosDosGrupos())
+            if (const auto p = TGeracaoPisCofins::PosicaoCst(codigo, CodigosDosGrupos()))
+                t.insert(*p, QString::number(*p));
+        return t;
+    }();
+    const auto t = textos.constFind(posicao);
+    return t != textos.constEnd() ? *t : QString::number(posicao);
+}
+
 QVariant Numero(const Currency& v) {
     return QVariant::fromValue(v);
 }
 
-// A group row's column, added to or set.
+// A purchase row's column, added to.
 void AdicionaColuna(platform::TWorkTable& t, int linha, int c, double v) {
     t.SetValue(linha, c, t.AsFloat(linha, c) + v);
 }
-// An amount added to a group row's column, the sum rounded to the cent.
-void SomaColuna(platform::TWorkTable& t, int linha, int c, double v) {
-    t.SetValue(linha, c, TGeracaoPisCofins::Soma(t.AsFloat(linha, c), v));
-}
 
-// The position kept in a group row, or a failure naming the group's codes.
-int PosicaoDoGrupo(const platform::TWorkTable& t, const TColunasGrupo& c, int linha, int coluna) {
-    const QString texto = t.AsString(linha, coluna);
-    if (texto.isEmpty()) {
-        const QString chave = t.AsString(linha, c.CHAVE);
+// The position kept in a group, or a failure naming the group's codes.
+int PosicaoDoGrupo(const TGrupoEmitido& g, const QString& texto) {
+    if (texto.isEmpty())
         throw platform::Exception(
             QStringLiteral("o grupo do CFOP %1 tem os códigos PIS %2 e COFINS %3, que não formam grupo no bloco C")
-                .arg(t.AsString(linha, c.CFOP), chave.mid(chave.size() - 4, 2), chave.right(2)));
-    }
+                .arg(g.Cfop, g.Chave.mid(g.Chave.size() - 4, 2), g.Chave.right(2)));
     return texto.toInt();
+}
+
+// The position of `cst`'s code among CodigosDosGrupos, found once per code.
+template <typename E>
+std::optional<int> PosicaoDoCodigo(QHash<int, std::optional<int>>& posicoes, E cst, const QString& codigo) {
+    const int chave = static_cast<int>(cst);
+    auto p = posicoes.constFind(chave);
+    if (p == posicoes.constEnd())
+        p = posicoes.insert(chave, TGeracaoPisCofins::PosicaoCst(codigo, CodigosDosGrupos()));
+    return *p;
 }
 
 // One C191 or C195: a supplier's purchases of a product under one code, CFOP and rate.
@@ -226,11 +263,30 @@ struct TCompra {
     QString COD_CTA;
 };
 
+// The text of the last number given, written again only for another
+// number: an item's CFOP and rates repeat from item to item.
+template <typename N> class TTextoDoNumero {
+public:
+    const QString& Texto(N n) {
+        if (m_texto.isNull() || std::memcmp(&n, &m_numero, sizeof n) != 0) {
+            m_numero = n;
+            m_texto = QString::number(n);
+        }
+        return m_texto;
+    }
+
+private:
+    N m_numero{};
+    QString m_texto;
+};
+
 class TComprasDoProduto {
 public:
-    TCompra& Grupo(const QString& cnpj, const QString& cst, int cfop, double aliq) {
-        const QString chave = cnpj + QLatin1Char('|') + cst + QLatin1Char('|') + QString::number(cfop) +
-                              QLatin1Char('|') + QString::number(aliq);
+    // `cfopTexto` and `aliqTexto` are QString::number of `cfop` and `aliq`.
+    TCompra& Grupo(const QString& cnpj, const QString& cst, int cfop, const QString& cfopTexto, double aliq,
+                   const QString& aliqTexto) {
+        const QString chave =
+            cnpj % QLatin1Char('|') % cst % QLatin1Char('|') % cfopTexto % QLatin1Char('|') % aliqTexto;
         auto it = m_indices.constFind(chave);
         if (it != m_indices.constEnd())
             return m_grupos[*it];
@@ -292,8 +348,6 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
             lidas->CstPis.Adiciona(texto(2), texto(3));
             lidas->CstCofins.Adiciona(texto(4), texto(5));
         }
-        lidas->C170 = TColunasGrupo(CdsItensSped_C170, false);
-        lidas->C175 = TColunasGrupo(CdsItensSped_C175, true);
         m_conversoes = std::move(lidas);
         m_devolucoesDeClientes.clear();
         m_outrosParticipantes.clear();
@@ -306,6 +360,8 @@ void TGeracaoPisCofins::Gera_Bloco_C() {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     bloco.RegistroC001New()->IND_MOV = contrib::TIndMov::imComDados;
     m_abertoC = false;
+    if (!m_gruposEmitidos)
+        m_gruposEmitidos = std::make_shared<TGruposEmitidos>();
     CdsItensSped.EmptyDataSet();
     m_semConversao.Limpa();
     // Block C writes its documents as the month is read.
@@ -464,31 +520,30 @@ void TGeracaoPisCofins::trataDocumentoC(const nfe::TNFe& NFe, const TNFeLida& li
     const bool emitida = saida || NFe.Emit.CNPJCPF == m_loja.CNPJ_COMPLETO;
     if (saida && NFeDeCupomFiscal(lida))
         return;
-    contrib::TRegistroC100* C100 = CabecalhoC100(NFe, situacao, emitida);
+    contrib::TRegistroC100* C100 = CabecalhoC100(NFe, lida.Chave, situacao, emitida);
     if (situacao != kAutorizada)
         return;
-    CdsItensSped_C175.EmptyDataSet();
-    CdsItensSped_C170.EmptyDataSet();
+    m_gruposEmitidos->Limpa();
     const QString numero = QString::number(NFe.Ide.nNF);
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         m_acomp->ProcessaEventos();
         const nfe::TDetCollectionItem& det = *NFe.Det.GetItem(i);
         const TItemLido& item = lida.Itens[static_cast<std::size_t>(i)];
-        const QString& codigo = item.Codigo;
         // every item overwrites it: the last one decides the document's
-        C100->IND_OPER = saida && !CfopDevolucao(det.Prod.CFOP) ? contrib::TIndTipoOper::tpSaidaPrestacao
-                                                                : contrib::TIndTipoOper::tpEntradaAquisicao;
+        C100->IND_OPER = saida && !item.CfopDeDevolucao ? contrib::TIndTipoOper::tpSaidaPrestacao
+                                                        : contrib::TIndTipoOper::tpEntradaAquisicao;
         if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
-            AgrupaItemEmitido(NFe, det, item, numero, conversoes);
+            AgrupaItemEmitido(NFe, det, item, numero);
         else
-            EscreveItemRecebido(NFe, det, codigo, C100->CHV_NFE, emitida, conversoes);
+            EscreveItemRecebido(NFe, det, item, C100->CHV_NFE, emitida, conversoes);
     }
     // an issued document whose last item is an exit writes its groups
     if (C100->IND_OPER == contrib::TIndTipoOper::tpSaidaPrestacao)
-        EscreveGruposEmitidos(NFe, conversoes);
+        EscreveGruposEmitidos(NFe);
 }
 
-contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, const QString& situacao, bool emitida) {
+contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, const QString& chave,
+                                                         const QString& situacao, bool emitida) {
     contrib::TRegistroC100* C100 = m_sped->Bloco_C()->RegistroC100New();
     const int modelo = NFe.Ide.modelo;
     if (situacao != kAutorizada) {
@@ -498,7 +553,7 @@ contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, c
         C100->COD_SIT = contrib::StrToCodSit(situacao == kDenegada ? QStringLiteral("04") : QStringLiteral("02"));
         C100->IND_EMIT = contrib::TEmitente::edEmissaoPropria;
         C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-        C100->CHV_NFE = geracao::ChaveNFe(NFe);
+        C100->CHV_NFE = chave;
         C100->IND_OPER = contrib::TIndTipoOper::tpSaidaPrestacao;
         return C100;
     }
@@ -516,7 +571,7 @@ contrib::TRegistroC100* TGeracaoPisCofins::CabecalhoC100(const nfe::TNFe& NFe, c
     C100->COD_SIT = contrib::StrToCodSit(situacaoDoc);
     C100->SER = QString::number(NFe.Ide.serie);
     C100->NUM_DOC = QString::number(NFe.Ide.nNF);
-    C100->CHV_NFE = geracao::ChaveNFe(NFe);
+    C100->CHV_NFE = chave;
     C100->DT_DOC = NFe.Ide.dEmi;
     C100->DT_E_S = NFe.Ide.dSaiEnt > 0 ? NFe.Ide.dSaiEnt : NFe.Ide.dEmi;
     const auto& tot = NFe.Total.ICMSTot;
@@ -562,7 +617,7 @@ std::optional<TLinhaDevolucao> TGeracaoPisCofins::LinhaDoItemDevolvido(const nfe
 }
 
 void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
-                                            const QString& codigo, const QString& chave, bool emitida,
+                                            const TItemLido& lido, const QString& chave, bool emitida,
                                             const TConversoesBlocoC& conversoes) {
     const auto& prod = det.Prod;
     const auto& imp = det.Imposto;
@@ -581,10 +636,10 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
     const auto& icms = imp.ICMS;
     contrib::TRegistroC170* C170 = m_sped->Bloco_C()->RegistroC170New();
     C170->NUM_ITEM = QString::number(prod.nItem);
-    C170->COD_ITEM = codigo;
-    C170->DESCR_COMPL = TextoCampo(prod.xProd);
+    C170->COD_ITEM = lido.Codigo;
+    C170->DESCR_COMPL = lido.Descricao;
     C170->QTD = prod.qCom.toDouble();
-    C170->UNID = prod.uCom.toUpper(); // as its 0190
+    C170->UNID = lido.Unidade; // as its 0190
     C170->VL_ITEM = prod.vProd;
     C170->VL_DESC = prod.vDesc;
     C170->IND_MOV = contrib::TIndMovFisica::mfSim;
@@ -610,8 +665,8 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
     // store's own return entry is: by the sale, not by the conversion of the
     // customer's codes.
     const bool comCredito = aliquotas.NaoCumulativo && !emitida;
-    QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(imp.PIS.CST)), comCredito);
-    QString cstCofins = CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(imp.COFINS.CST)), comCredito);
+    QString cstPis = CodigoRecebido(conversoes.CstPis.Valor(lido.CodigoPis), comCredito);
+    QString cstCofins = CodigoRecebido(conversoes.CstCofins.Valor(lido.CodigoCofins), comCredito);
     Currency baseDeCredito = BaseDeCredito(det);
     Currency baseDeCreditoCofins = baseDeCredito;
     contrib::TNatBcCred natureza = NaturezaDoCredito(cfop);
@@ -635,14 +690,13 @@ void TGeracaoPisCofins::EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDe
 }
 
 void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det,
-                                          const TItemLido& lido, const QString& numero,
-                                          const TConversoesBlocoC& conversoes) {
+                                          const TItemLido& lido, const QString& numero) {
     const auto& prod = det.Prod;
     const auto& imp = det.Imposto;
     const TAliquotasRegime aliquotas = AliquotasDoRegime(m_loja.TRIBUTACAO_COMPLETO);
     // the item's group of the issued document: one per CFOP, codes and rates
-    const QString pis = nfe::CSTPISToStr(imp.PIS.CST);
-    const QString cofins = nfe::CSTCOFINSToStr(imp.COFINS.CST);
+    const QString& pis = lido.CodigoPis;
+    const QString& cofins = lido.CodigoCofins;
     const double valor = (prod.vProd - prod.vDesc).toDouble();
     const bool semReceita = lido.SemReceita;
     const TTributoLinha tPis =
@@ -654,48 +708,52 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     });
     const QString chave = prod.CFOP % numero % QLatin1Char('|') % taxas % QLatin1Char('|') % pis % cofins;
     const bool nfce = NFe.Ide.modelo == 65;
-    platform::TWorkTable& grupos = nfce ? CdsItensSped_C175 : CdsItensSped_C170;
-    const TColunasGrupo& c = nfce ? conversoes.C175 : conversoes.C170;
-    int g = grupos.Locate(chave);
+    const TLargurasGrupo& largura = nfce ? kLargurasC175 : kLargurasC170;
+    TGruposEmitidos& grupos = *m_gruposEmitidos;
+    int g = grupos.PorChave.value(chave, -1);
     if (g < 0) {
-        g = grupos.Append();
-        grupos.SetValue(g, c.CHAVE, chave);
+        g = static_cast<int>(grupos.Grupos.size());
+        TGrupoEmitido& novo = grupos.Grupos.emplace_back();
+        novo.Chave = chave.left(largura.Chave);
+        if (!grupos.PorChave.contains(novo.Chave))
+            grupos.PorChave.insert(novo.Chave, g);
     }
-    grupos.SetValueIfChanged(g, c.CFOP, prod.CFOP);
-    if (const auto p = PosicaoCst(pis, CodigosDosGrupos()))
-        grupos.SetValueIfChanged(g, c.CST_PIS, QString::number(*p));
-    if (const auto p = PosicaoCst(cofins, CodigosDosGrupos()))
-        grupos.SetValueIfChanged(g, c.CST_COFINS, QString::number(*p));
-    SomaColuna(grupos, g, c.VL_BC_PIS, tPis.Base);
-    SomaColuna(grupos, g, c.VL_BC_COFINS, tCofins.Base);
-    SomaColuna(grupos, g, c.VALOR, valor);
-    grupos.SetValueIfChanged(g, c.CONTA, ContaDoRegistro());
-    grupos.SetValueIfChanged(g, c.ALIQ_PIS, tPis.Aliquota);
-    grupos.SetValueIfChanged(g, c.ALIQ_COFINS, tCofins.Aliquota);
+    TGrupoEmitido& grupo = grupos.Grupos[static_cast<std::size_t>(g)];
+    grupo.Cfop = prod.CFOP.left(largura.Cfop);
+    if (const auto p = PosicaoDoCodigo(grupos.PosicoesPis, imp.PIS.CST, pis))
+        grupo.CstPis = TextoDaPosicao(*p).left(largura.Cst);
+    if (const auto p = PosicaoDoCodigo(grupos.PosicoesCofins, imp.COFINS.CST, cofins))
+        grupo.CstCofins = TextoDaPosicao(*p).left(largura.Cst);
+    grupo.VlBcPis = Soma(grupo.VlBcPis, tPis.Base);
+    grupo.VlBcCofins = Soma(grupo.VlBcCofins, tCofins.Base);
+    grupo.Valor = Soma(grupo.Valor, valor);
+    grupo.Conta = ContaDoRegistro().left(largura.Conta);
+    grupo.AliqPis = tPis.Aliquota;
+    grupo.AliqCofins = tCofins.Aliquota;
     if (nfce) {
-        grupos.SetValueIfChanged(g, c.INFO_COMPL, numero);
+        grupo.InfoCompl = numero.left(largura.InfoCompl);
     } else {
-        grupos.SetValueIfChanged(g, c.CODIGO_ITEM, lido.Codigo);
-        AdicionaColuna(grupos, g, c.QTD, prod.qCom.toDouble());
+        grupo.CodigoItem = lido.Codigo.left(largura.CodigoItem);
+        grupo.Qtd += prod.qCom.toDouble();
     }
 }
 
-void TGeracaoPisCofins::EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes) {
+void TGeracaoPisCofins::EscreveGruposEmitidos(const nfe::TNFe& NFe) {
     contrib::TBloco_C& bloco = *m_sped->Bloco_C();
     const bool nfce = NFe.Ide.modelo == 65;
-    const platform::TWorkTable& t = nfce ? CdsItensSped_C175 : CdsItensSped_C170;
-    const TColunasGrupo& c = nfce ? conversoes.C175 : conversoes.C170;
-    for (int g = 0; g < t.RecordCount(); ++g) {
+    const std::vector<TGrupoEmitido>& grupos = m_gruposEmitidos->Grupos;
+    for (std::size_t g = 0; g < grupos.size(); ++g) {
+        const TGrupoEmitido& grupo = grupos[g];
         // A group's line: its contribution on the summed base, and its
         // receipt added up for block M unless its items bear no receipt.
-        const double valor = t.AsFloat(g, c.VALOR);
-        const contrib::TCstPis cstPis = CstPisDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_PIS));
-        const contrib::TCstCofins cstCofins = CstCofinsDaPosicao(PosicaoDoGrupo(t, c, g, c.CST_COFINS));
+        const double valor = grupo.Valor;
+        const contrib::TCstPis cstPis = CstPisDaPosicao(PosicaoDoGrupo(grupo, grupo.CstPis));
+        const contrib::TCstCofins cstCofins = CstCofinsDaPosicao(PosicaoDoGrupo(grupo, grupo.CstCofins));
         const QString pis = contrib::CstPisToStr(cstPis);
         const QString cofins = contrib::CstCofinsToStr(cstCofins);
-        const TTributoLinha tPis = TributoLinha(pis, t.AsFloat(g, c.VL_BC_PIS), t.AsFloat(g, c.ALIQ_PIS));
-        const TTributoLinha tCofins = TributoLinha(cofins, t.AsFloat(g, c.VL_BC_COFINS), t.AsFloat(g, c.ALIQ_COFINS));
-        const QString cfop = t.AsString(g, c.CFOP);
+        const TTributoLinha tPis = TributoLinha(pis, grupo.VlBcPis, grupo.AliqPis);
+        const TTributoLinha tCofins = TributoLinha(cofins, grupo.VlBcCofins, grupo.AliqCofins);
+        const QString& cfop = grupo.Cfop;
         if (!ItemSemReceita(NFe, cfop)) {
             const bool exportacao = cfop.startsWith(QLatin1Char('7'));
             ApuracaoDetalhada.Pis.SomaReceita(pis, tPis, valor, {}, exportacao);
@@ -703,20 +761,20 @@ void TGeracaoPisCofins::EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConve
         }
         if (nfce) {
             contrib::TRegistroC175* C175 = bloco.RegistroC175New();
-            PreencheTributos(*C175, cstPis, cstCofins, tPis, tCofins, t.AsString(g, c.CONTA));
+            PreencheTributos(*C175, cstPis, cstCofins, tPis, tCofins, grupo.Conta);
             C175->CFOP = cfop;
             C175->VL_OPR = Numero(Valor(valor));
             C175->ALIQ_PIS = Numero(Valor(tPis.Aliquota));
             C175->ALIQ_COFINS = Numero(Valor(tCofins.Aliquota));
-            C175->INFO_COMPL = t.AsString(g, c.INFO_COMPL);
+            C175->INFO_COMPL = grupo.InfoCompl;
         } else {
             contrib::TRegistroC170* C170 = bloco.RegistroC170New();
-            PreencheTributos(*C170, cstPis, cstCofins, tPis, tCofins, t.AsString(g, c.CONTA));
+            PreencheTributos(*C170, cstPis, cstCofins, tPis, tCofins, grupo.Conta);
             C170->NUM_ITEM = QString::number(g + 1);
-            C170->COD_ITEM = t.AsString(g, c.CODIGO_ITEM);
+            C170->COD_ITEM = grupo.CodigoItem;
             C170->CFOP = cfop;
             C170->VL_ITEM = Valor(valor);
-            C170->QTD = t.AsFloat(g, c.QTD);
+            C170->QTD = grupo.Qtd;
             C170->ALIQ_PIS_PERC = Numero(Valor(tPis.Aliquota));
             C170->ALIQ_COFINS_PERC = Numero(Valor(tCofins.Aliquota));
         }
@@ -738,11 +796,11 @@ void TGeracaoPisCofins::Gera_Vendas_Por_Item() {
                     continue; // sold by its NFC-e
                 // the consolidation repeats the documents' items: block M does not add them again
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
-                const TTributoLinha tPis = TributoEmitido(nfe::CSTPISToStr(prod.CstPis), prod.vBCPis, prod.pPIS, valor,
-                                                          aliquotas.Pis, prod.SemReceita, kAliquotaPisSubstituicao);
+                const TTributoLinha tPis = TributoEmitido(prod.CodigoPis, prod.vBCPis, prod.pPIS, valor, aliquotas.Pis,
+                                                          prod.SemReceita, kAliquotaPisSubstituicao);
                 const TTributoLinha tCofins =
-                    TributoEmitido(nfe::CSTCOFINSToStr(prod.CstCofins), prod.vBCCofins, prod.pCOFINS, valor,
-                                   aliquotas.Cofins, prod.SemReceita, kAliquotaCofinsSubstituicao);
+                    TributoEmitido(prod.CodigoCofins, prod.vBCCofins, prod.pCOFINS, valor, aliquotas.Cofins,
+                                   prod.SemReceita, kAliquotaCofinsSubstituicao);
                 contrib::TRegistroC180* C180 = bloco.RegistroC180New();
                 C180->COD_MOD = QStringLiteral("55");
                 C180->DT_DOC_INI = m_dtIni;
@@ -785,6 +843,9 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
     const auto coluna = [&](const char* nome) { return CdsItensSped.IndiceColuna(QString::fromLatin1(nome)); };
     const int cItem = coluna("COD_ITEM"), cModelo = coluna("COD_MOD"), cInicio = coluna("DT_REF_INI"),
               cFim = coluna("DT_REF_FIN"), cNcm = coluna("COD_NCM"), cTotal = coluna("VL_TOT_ITEM");
+    const QString modelo = QStringLiteral("55");
+    TTextoDoNumero<int> textoCfop;
+    TTextoDoNumero<double> textoAliqPis, textoAliqCofins;
     for (const TDocumentoLido& d : m_documentos) {
         if (!d.Compra)
             continue;
@@ -806,25 +867,25 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 if (linha < 0) {
                     linha = CdsItensSped.Append();
                     CdsItensSped.SetValue(linha, cItem, item);
+                    CdsItensSped.SetValue(linha, cModelo, modelo);
+                    CdsItensSped.SetValue(linha, cInicio, m_opcoes.Inicio);
+                    CdsItensSped.SetValue(linha, cFim, m_opcoes.Final);
                 }
-                CdsItensSped.SetValue(linha, cModelo, QStringLiteral("55"));
-                CdsItensSped.SetValue(linha, cInicio, m_opcoes.Inicio);
-                CdsItensSped.SetValue(linha, cFim, m_opcoes.Final);
-                CdsItensSped.SetValue(linha, cNcm, prod.NCM);
+                CdsItensSped.SetValueIfChanged(linha, cNcm, prod.NCM);
                 const double valor = (prod.vProd - prod.vDesc).toDouble();
                 AdicionaColuna(CdsItensSped, linha, cTotal, valor);
                 // purchases only exist for the non-cumulative store
-                QString cstPis = especial
-                                     ? QStringLiteral("99")
-                                     : CodigoRecebido(conversoes.CstPis.Valor(nfe::CSTPISToStr(prod.CstPis)), true);
-                QString cstCofins =
-                    especial ? QStringLiteral("99")
-                             : CodigoRecebido(conversoes.CstCofins.Valor(nfe::CSTCOFINSToStr(prod.CstCofins)), true);
+                QString cstPis =
+                    especial ? QStringLiteral("99") : CodigoRecebido(conversoes.CstPis.Valor(prod.CodigoPis), true);
+                QString cstCofins = especial ? QStringLiteral("99")
+                                             : CodigoRecebido(conversoes.CstCofins.Valor(prod.CodigoCofins), true);
                 Currency basePis = prod.BaseCredito;
                 Currency baseCofins = prod.BaseCredito;
                 // a customer's sale return: the line its C170 got
-                if (const auto dev =
-                        m_devolucoesDeClientes.constFind(NFe.Chave + QLatin1Char('|') + QString::number(prod.nItem));
+                if (const auto dev = m_devolucoesDeClientes.isEmpty()
+                                         ? m_devolucoesDeClientes.cend()
+                                         : m_devolucoesDeClientes.constFind(NFe.Chave % QLatin1Char('|') %
+                                                                            QString::number(prod.nItem));
                     dev != m_devolucoesDeClientes.cend()) {
                     cstPis = dev->CstPis;
                     cstCofins = dev->CstCofins;
@@ -835,10 +896,13 @@ void TGeracaoPisCofins::Gera_Compras_Por_Item(const TConversoesBlocoC& conversoe
                 const TTributoLinha tCofins = TributoRecebido(cstCofins, baseCofins, aliquotas.Cofins);
                 // the items' value as C170 has it (vProd), the discount apart
                 const double vProd = prod.vProd.toDouble();
-                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, tPis.Aliquota), vProd,
-                           prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
-                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, tCofins.Aliquota), vProd,
-                           prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
+                const QString& cfopTexto = textoCfop.Texto(cfop);
+                SomaCompra(comprasPis[item].Grupo(NFe.Emitente, cstPis, cfop, cfopTexto, tPis.Aliquota,
+                                                  textoAliqPis.Texto(tPis.Aliquota)),
+                           vProd, prod.vDesc.toDouble(), tPis.Base, ContaDoRegistro());
+                SomaCompra(comprasCofins[item].Grupo(NFe.Emitente, cstCofins, cfop, cfopTexto, tCofins.Aliquota,
+                                                     textoAliqCofins.Texto(tCofins.Aliquota)),
+                           vProd, prod.vDesc.toDouble(), tCofins.Base, ContaDoRegistro());
             }
         }
         m_acomp->AvancaProgresso();

@@ -14,6 +14,7 @@
 #include "generation/comum/participante.h"
 #include "imports/tabelaimportada.h"
 #include "nfe/chavexml.h"
+#include "nfe/nfe_conversao.h"
 #include "nfe/notasfiscais.h"
 #include "nfse/configuranfse.h"
 #include "nfse/nfse_model.h"
@@ -30,11 +31,16 @@ namespace {
 
 const QString kModeloNFSe = QStringLiteral("98");
 
-// The digits of the descriptions already seen in the run: a product's
-// description repeats from document to document.
-using TDigitosLidos = QHash<QString, QString>;
+// What the records take from a product's description, for the descriptions
+// already seen in the run: a product's description repeats from document to
+// document.
+struct TDescricaoLida {
+    QString Digitos;   // geracao::DigitosDescricao
+    QString Descricao; // TGeracaoPisCofins::TextoCampo
+};
+using TDescricoesLidas = QHash<QString, TDescricaoLida>;
 
-TNFeLida NFeLida(const nfe::TNFe& NFe, TDigitosLidos& digitos) {
+TNFeLida NFeLida(const nfe::TNFe& NFe, TDescricoesLidas& descricoes) {
     TNFeLida l;
     l.Modelo = NFe.Ide.modelo;
     l.Serie = NFe.Ide.serie;
@@ -52,15 +58,22 @@ TNFeLida NFeLida(const nfe::TNFe& NFe, TDigitosLidos& digitos) {
         item.xProd = prod.xProd;
         item.cEAN = prod.cEAN;
         item.uCom = prod.uCom;
+        item.Unidade = prod.uCom.toUpper();
+        item.CodigoBarras = geracao::CodigoDeBarras(prod.cEAN);
         item.NCM = prod.NCM;
-        auto d = digitos.constFind(prod.xProd);
-        if (d == digitos.constEnd())
-            d = digitos.insert(prod.xProd, geracao::DigitosDescricao(prod.xProd));
-        item.Digitos = *d;
+        auto d = descricoes.constFind(prod.xProd);
+        if (d == descricoes.constEnd())
+            d = descricoes.insert(prod.xProd,
+                                  {geracao::DigitosDescricao(prod.xProd), TGeracaoPisCofins::TextoCampo(prod.xProd)});
+        item.Digitos = d->Digitos;
+        item.Descricao = d->Descricao;
         item.Codigo = TGeracaoPisCofins::CodigoItemDosDigitos(prod.cProd, item.Digitos);
         item.CFOP = prod.CFOP;
+        item.CfopDeDevolucao = CfopDevolucao(prod.CFOP);
         item.CstPis = det.Imposto.PIS.CST;
         item.CstCofins = det.Imposto.COFINS.CST;
+        item.CodigoPis = nfe::CSTPISToStr(item.CstPis);
+        item.CodigoCofins = nfe::CSTCOFINSToStr(item.CstCofins);
         item.vProd = prod.vProd;
         item.vDesc = prod.vDesc;
         item.BaseCredito = BaseDeCredito(det);
@@ -143,7 +156,7 @@ const nfse::TNFSe& CarregaNFSe(nfse::TNFSeX& componente, const QVariant& xml, co
 
 // The reader of a reading thread: an NFS-e component of its own, set up at
 // its first NFS-e as the run's is (a set-up that raises leaves none, and the
-// next NFS-e sets one up again), and its own digits of descriptions.
+// next NFS-e sets one up again), and its own descriptions read.
 class TLeitorDocumento {
 public:
     explicit TLeitorDocumento(const nfse::TAjustesNFSe& ajustes) : m_ajustes(ajustes) {}
@@ -166,7 +179,7 @@ public:
         if (lista && lista->Count() > 0) {
             l.NFe.reserve(static_cast<std::size_t>(lista->Count()));
             for (int i = 0; i < lista->Count(); ++i)
-                l.NFe.push_back(NFeLida(lista->GetItem(i)->NFe, m_digitos));
+                l.NFe.push_back(NFeLida(lista->GetItem(i)->NFe, m_descricoes));
         }
         return l;
     }
@@ -174,7 +187,7 @@ public:
 private:
     const nfse::TAjustesNFSe& m_ajustes;
     std::unique_ptr<nfse::TNFSeX> m_nfse;
-    TDigitosLidos m_digitos;
+    TDescricoesLidas m_descricoes;
 };
 
 } // namespace

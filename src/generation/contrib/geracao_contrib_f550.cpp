@@ -202,8 +202,8 @@ void TGeracaoPisCofins::AgrupaDocumentosEmitidos() {
                 m_acomp->ProcessaEventos();
                 if (item.SemReceita)
                     continue;
-                const QString pis = nfe::CSTPISToStr(item.CstPis);
-                const QString cofins = nfe::CSTCOFINSToStr(item.CstCofins);
+                const QString& pis = item.CodigoPis;
+                const QString& cofins = item.CodigoCofins;
                 const std::optional<int> posPis = PosicaoCst(pis, CodigosMapeadosF550());
                 const std::optional<int> posCofins = PosicaoCst(cofins, CodigosMapeadosF550());
                 if (!posPis || !posCofins) {

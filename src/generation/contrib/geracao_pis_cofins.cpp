@@ -49,15 +49,6 @@ QList<TWorkTable::TColuna> ColunasF550() {
 TGeracaoPisCofins::TGeracaoPisCofins(QSqlDatabase conexao, TAcompanhamentoGeracao* acompanhamento,
                                      nfse::TAjustesNFSe ajustes)
     : cds_0150(geracao::ColunasParticipante(), QStringLiteral("CHAVE")),
-      CdsItensSped_C170({Texto("CODIGO_ITEM", 50), Texto("CFOP", 20), Real("QTD"), Real("VALOR_TOTAL"),
-                         Texto("CST_PIS", 50), Texto("CST_COFINS", 50), Texto("CODIGO_CONTA_ANALITICA", 100),
-                         Texto("CHAVE", 80), Real("ALIQ_PIS_PERC"), Real("ALIQ_COFINS_PERC"), Real("VL_BC_PIS"),
-                         Real("VL_BC_COFINS"), Real("VL_PIS"), Real("VL_COFINS")},
-                        QStringLiteral("CHAVE")),
-      CdsItensSped_C175({Texto("CFOP", 20), Real("VALOR_OPERACAO"), Texto("CST_PIS", 50), Texto("CST_COFINS", 50),
-                         Texto("COD_CTA", 50), Texto("INFO_COMPL", 50), Texto("CHAVE", 100), Real("ALIQ_PIS"),
-                         Real("ALIQ_COFINS"), Real("VL_BC_PIS"), Real("VL_BC_COFINS")},
-                        QStringLiteral("CHAVE")),
       // The item code holds up to 25 characters and the account code the
       // store's whole account: both are kept whole, as in the other tables.
       CdsItensSped({Texto("COD_MOD", 20),
@@ -164,8 +155,7 @@ void TGeracaoPisCofins::Configura_SPEDPisCofins() {
 
 void TGeracaoPisCofins::CancelaGeracao() {
     m_sped->LimpaRegistros();
-    for (TWorkTable* t :
-         {&cds_0150, &CdsItensSped_C170, &CdsItensSped_C175, &CdsItensSped, &CdsF550, &Cds1900, &Cds_0200, &Cds_190})
+    for (TWorkTable* t : {&cds_0150, &CdsItensSped, &CdsF550, &Cds1900, &Cds_0200, &Cds_190})
         t->EmptyDataSet();
     std::vector<TDocumentoLido>().swap(m_documentos);
     ZeraTotais();

@@ -121,9 +121,15 @@ struct TItemLido {
     QString CFOP;
     nfe::TpcnCstPis CstPis = nfe::TpcnCstPis::pis01;
     nfe::TpcnCstCofins CstCofins = nfe::TpcnCstCofins::cof01;
+    QString CodigoPis;    // nfe::CSTPISToStr of CstPis
+    QString CodigoCofins; // nfe::CSTCOFINSToStr of CstCofins
     platform::Currency vProd;
     platform::Currency vDesc;
     QString Digitos;                // geracao::DigitosDescricao of xProd
+    QString Descricao;              // TGeracaoPisCofins::TextoCampo of xProd
+    QString CodigoBarras;           // geracao::CodigoDeBarras of cEAN
+    QString Unidade;                // uCom upper-cased (0190, C170)
+    bool CfopDeDevolucao = false;   // CfopDevolucao of CFOP
     QString Codigo;                 // TGeracaoPisCofins::CodigoItem
     platform::Currency BaseCredito; // see BaseDeCredito
     platform::Currency vBCPis;
@@ -284,8 +290,9 @@ public:
 
     // Working tables (the blocks empty and refill them).
     platform::TWorkTable cds_0150;
-    platform::TWorkTable CdsItensSped_C170;
-    platform::TWorkTable CdsItensSped_C175;
+    // The groups of the issued document being written (AgrupaItemEmitido).
+    struct TGruposEmitidos;
+    std::shared_ptr<TGruposEmitidos> m_gruposEmitidos;
     // the rates of the issued items' group keys, as text
     TTextoDasTaxas m_textoDasTaxasC;
     platform::TWorkTable CdsItensSped;
@@ -379,11 +386,13 @@ private:
     // The document's C100: for a cancelled or denied one its identification
     // alone; else the whole header, its participant in 0150 (but for an
     // NFC-e) and IND_OPER an entry until the items decide it.
-    contrib::TRegistroC100* CabecalhoC100(const nfe::TNFe& NFe, const QString& situacao, bool emitida);
+    // `chave` is the document's key (geracao::ChaveNFe).
+    contrib::TRegistroC100* CabecalhoC100(const nfe::TNFe& NFe, const QString& chave, const QString& situacao,
+                                          bool emitida);
     // The C170 of a received item (or of an entry the store issued), its
-    // credit added up for block M. `codigo` is its item code, `chave` the
-    // document's key.
-    void EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const QString& codigo,
+    // credit added up for block M. `lido` is the item as the walk read it,
+    // `chave` the document's key.
+    void EscreveItemRecebido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const TItemLido& lido,
                              const QString& chave, bool emitida, const TConversoesBlocoC& conversoes);
     // The line a received item of a sale return takes instead of its own
     // codes (DevolucaoPropria, DevolucaoDoCliente, or the 98 line of a
@@ -392,14 +401,14 @@ private:
     std::optional<TLinhaDevolucao> LinhaDoItemDevolvido(const nfe::TNFe& NFe, const QString& chave,
                                                         const nfe::TDetCollectionItem& det, bool emitida,
                                                         const QString& cfop);
-    // An exit item of an issued document added to its group (CdsItensSped_C175
-    // for an NFC-e, CdsItensSped_C170 otherwise): one group per CFOP, codes and rates.
+    // An exit item of an issued document added to its group (m_gruposEmitidos,
+    // of C175 for an NFC-e, of C170 otherwise): one group per CFOP, codes and rates.
     // `lido` is the item as the walk read it, `numero` the document's number as text.
     void AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetCollectionItem& det, const TItemLido& lido,
-                           const QString& numero, const TConversoesBlocoC& conversoes);
+                           const QString& numero);
     // The issued document's group lines (C175 for an NFC-e, C170 otherwise),
     // their receipts added up for block M.
-    void EscreveGruposEmitidos(const nfe::TNFe& NFe, const TConversoesBlocoC& conversoes);
+    void EscreveGruposEmitidos(const nfe::TNFe& NFe);
     void Gera_Vendas_Por_Item();
     void Gera_Compras_Por_Item(const TConversoesBlocoC& conversoes);
     // A received NF-e (of a row of `origem`, issued by `emitente`) that the
@@ -575,6 +584,14 @@ private:
     platform::TDateTime m_dtIni = 0;
     platform::TDateTime m_dtFin = 0;
     bool m_contaNomeada = false; // a record of this run named the store's account
+    // ContaDoRegistro's answer for the account field it was worked out from:
+    // the blocks ask for it at every line.
+    struct TContaDoRegistro {
+        QString Campo;
+        QString Conta;
+        bool Dispensa = false;
+    };
+    std::optional<TContaDoRegistro> m_contaDoRegistro;
     // The PIS/COFINS credit balances this month leaves (block M), stored
     // once its file is written whole (GravaSaldosDoPeriodo).
     QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
