@@ -154,23 +154,29 @@ QString fromWin1252(const QByteArray& bytes) {
     return out;
 }
 
-QByteArray toWin1252(const QString& text) {
-    const QChar* p = text.constData();
+char* toWin1252(QStringView text, char* out) {
+    const QChar* p = text.data();
     const qsizetype n = text.size();
-    QByteArray out(n, Qt::Uninitialized);
-    char* dst = out.data();
-    qsizetype o = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
+        if (u < 0x80) {
+            *out++ = static_cast<char>(u);
+            continue;
+        }
         if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
-            dst[o++] = '?'; // one character outside the code page
+            *out++ = '?'; // one character outside the code page
             ++i;
             continue;
         }
         const int b = encodeOne(u);
-        dst[o++] = b < 0 ? '?' : static_cast<char>(b);
+        *out++ = b < 0 ? '?' : static_cast<char>(b);
     }
-    out.truncate(o);
+    return out;
+}
+
+QByteArray toWin1252(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.truncate(toWin1252(QStringView(text), out.data()) - out.constData());
     return out;
 }
 

@@ -11,6 +11,9 @@ namespace platform {
 // A character with no Windows-1252 form is encoded as '?'.
 QString fromWin1252(const QByteArray& bytes);
 QByteArray toWin1252(const QString& text);
+// The same bytes written at `out`, which has room for text.size() bytes;
+// returns the end of what was written.
+char* toWin1252(QStringView text, char* out);
 
 // The character as it survives a trip through the code page: itself when the
 // code page holds it, '?' otherwise. Narrows a whole text the same way.

@@ -8,6 +8,7 @@
 #include "support/verificador.h"
 
 #include <QThread>
+#include <optional>
 #include <vector>
 
 using namespace contribtest;
@@ -373,5 +374,37 @@ TEST(ContribBlocoCNucleos, FalhaDoPrimeiroDocumentoNaOrdemDaLista) {
         EXPECT_EQ(e.qtdLinhas, e.linhas.size());
         EXPECT_EQ(e.contadores, (std::vector<int>{0, 0, f.c110 + d.c110, f.c111 + d.c111, f.c120 + d.c120, f.c170,
                                                   f.c175, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+// The documents written before a failing one are freed as they are written;
+// the failing one and those not yet freed stay in the list, in order (all of
+// them on one core).
+TEST(ContribBlocoCNucleos, FalhaDeixaNaListaOsDocumentosNaoLiberados) {
+    for (const bool umNucleo : {false, true}) {
+        SCOPED_TRACE(umNucleo);
+        std::optional<UmNucleo> pino;
+        if (umNucleo)
+            pino.emplace();
+        Arquivo a(2022, 3);
+        TBloco_C* b = a.sped.Bloco_C();
+        b->RegistroC001New()->IND_MOV = TIndMov::imComDados;
+        TRegistroC010* c010 = b->RegistroC010New();
+        c010->CNPJ = QStringLiteral("11222333000181");
+        PreencheDocumentos(b, 641, {300});
+        EXPECT_EQ(MensagemDe([&] { b->WriteRegistroC001(); }),
+                  QStringLiteral("Não foi possível converter o valor \"x300\" em número."));
+        const auto& lista = c010->RegistroC100;
+        ASSERT_GT(lista.Count(), 0);
+        EXPECT_EQ(lista.Items(0)->NUM_DOC, QStringLiteral("1300"));
+        int anterior = 1299;
+        for (const auto& r : lista) {
+            ASSERT_NE(r, nullptr);
+            EXPECT_GT(r->NUM_DOC.toInt(), anterior);
+            anterior = r->NUM_DOC.toInt();
+        }
+        if (umNucleo) {
+            EXPECT_EQ(lista.Count(), 641 - 300);
+        }
     }
 }

@@ -69,6 +69,21 @@ TEST(Buffer, LinhasBufferZeroKeepsLines) {
     EXPECT_EQ(readAll(e.path), QByteArray("|A|\r\n|A|\r\n"));
 }
 
+// Lines changed in the buffer by its holder are written as they stand then.
+TEST(Buffer, WritesTheLinesAsChangedInTheBuffer) {
+    Engine e;
+    e.t.SetLinhasBuffer(3);
+    e.t.Add("|A");
+    e.t.Add("|B");
+    e.t.Conteudo()[1] = QStringLiteral("|Ç|");
+    e.t.Add("|C"); // the third line: the buffer is written
+    e.t.Add("|D");
+    e.t.Add("|E");
+    e.t.Conteudo().removeFirst();
+    e.t.WriteBuffer();
+    EXPECT_EQ(readAll(e.path), QByteArray("|A|\r\n|\xC7|\r\n|C|\r\n|E|\r\n"));
+}
+
 TEST(Buffer, EmptyBufferCreatesEmptyFile) {
     Engine e;
     e.t.WriteBuffer();

@@ -245,3 +245,35 @@ TEST(FormatTenThousandthsPlain, AsTheLongDouble) {
                       sped::FormatDecimalPlain(static_cast<long double>(raw) / 10000.0L, d))
                 << raw << " " << d;
 }
+
+// Amounts are written from their exact binary values: the 18 significant
+// digits round a tie to the even digit, the decimals then round a half away
+// from zero; ten-thousandths round a tie to the even count.
+TEST(FormatDecimalPlain, ExactBinaryValue) {
+    const struct {
+        long double value;
+        int decimals;
+        const char* expected;
+    } casos[] = {{100000000000000000.5L, 0, "100000000000000000"},
+                 {100000000000000001.5L, 0, "100000000000000002"},
+                 {-100000000000000001.5L, 0, "-100000000000000002"},
+                 {0.5L, 0, "1"},
+                 {2.5L, 0, "3"},
+                 {-0.5L, 0, "-1"},
+                 {-0.0L, 2, "0,00"},
+                 {0.03125L, 4, "0,0313"},
+                 {9.999999999999998, 2, "10,00"},
+                 {9.999999999999998, 15, "9,999999999999998"},
+                 {9.999999999999998, 16, "9,9999999999999982"},
+                 {1e-5, 5, "0,00001"},
+                 {1.0L / 3.0L, 17, "0,33333333333333333"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(sped::FormatDecimalPlain(c.value, c.decimals), QString::fromLatin1(c.expected))
+            << c.expected << " " << c.decimals;
+    const struct {
+        long double value;
+        std::int64_t raw;
+    } decimos[] = {{0.03125L, 312}, {0.09375L, 938}, {-0.03125L, -312}, {0.00005, 1}, {0.00015, 1}, {-0.0L, 0}};
+    for (const auto& c : decimos)
+        EXPECT_EQ(sped::ToTenThousandths(c.value), c.raw) << c.raw;
+}

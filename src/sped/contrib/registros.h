@@ -142,49 +142,53 @@ protected:
 
     // --- one helper per field mark ---
     // s: the text (trimmed, delimiter removed, as the settings say).
-    QString s(const QString& AValor) const { return LFill(AValor); }
+    sped::TCampo s(const QString& AValor) const { return CampoTexto(AValor); }
     // s:N: cut to N characters or left-padded with "0" to N.
-    QString s(const QString& AValor, int N) const { return LFill(AValor, N); }
+    sped::TCampo s(const QString& AValor, int N) const { return CampoTexto(AValor, N); }
     // s:N?: an empty field when the stored text is empty, otherwise s:N.
-    QString sOpc(const QString& AValor, int N) const { return AValor.isEmpty() ? Delimitador() : LFill(AValor, N); }
+    sped::TCampo sOpc(const QString& AValor, int N) const {
+        return AValor.isEmpty() ? CampoVazio() : CampoTexto(AValor, N);
+    }
     // At least N characters: left-padded with "0" when shorter, a longer text kept whole.
     QString sMin(const QString& AValor, int N) const;
     // sMin, an empty field when the stored text is empty.
     QString sMinOpc(const QString& AValor, int N) const { return AValor.isEmpty() ? Delimitador() : sMin(AValor, N); }
     // i, i:N (left-padded with "0" to N, cut to N when longer).
-    QString i(std::int64_t AValor, int N = 0) const { return LFillInt(AValor, N); }
+    sped::TCampo i(std::int64_t AValor, int N = 0) const { return CampoInt(AValor, N); }
     // i?, i:N?: an empty field when zero.
-    QString iOpc(std::int64_t AValor, int N = 0) const { return LFillInt(AValor, N, true); }
+    sped::TCampo iOpc(std::int64_t AValor, int N = 0) const { return CampoInt(AValor, N, true); }
     // m: an amount with CurMascara; m"mask": with that mask.
-    QString m(Currency AValor) const { return LFill(AValor); }
-    QString m(Currency AValor, const QString& AMascara) const { return LFill(AValor, 0, 2, false, u'0', AMascara); }
+    sped::TCampo m(Currency AValor) const { return CampoMoeda(AValor); }
+    sped::TCampo m(Currency AValor, const QString& AMascara) const {
+        return CampoMoeda(AValor, 0, 2, false, u'0', AMascara);
+    }
     // m?: an empty field when zero.
-    QString mOpc(Currency AValor) const { return LFill(AValor, 0, 2, true); }
+    sped::TCampo mOpc(Currency AValor) const { return CampoMoeda(AValor, 0, 2, true); }
     // v: an optional number written like m (empty when unset or Null; a
     // value that is not numeric raises).
-    QString v(const QVariant& AValor) const { return VLFill(AValor); }
+    sped::TCampo v(const QVariant& AValor) const { return CampoVL(AValor); }
     // v with D decimals (and N digits, left-padded with "0") under the "#" mask.
-    QString v(const QVariant& AValor, int D, int N = 0) const { return VLFill(AValor, N, D); }
+    sped::TCampo v(const QVariant& AValor, int D, int N = 0) const { return CampoVL(AValor, N, D); }
     // m of an optional number, an unset value written as zero; D decimals under the "#" mask.
-    QString mVar(const QVariant& AValor, int D = 2) const { return LFill(Moeda(AValor), 0, D); }
+    sped::TCampo mVar(const QVariant& AValor, int D = 2) const { return CampoMoeda(Moeda(AValor), 0, D); }
     // m? of an optional number: an empty field when unset or zero.
-    QString mOpcVar(const QVariant& AValor) const { return mOpc(Moeda(AValor)); }
+    sped::TCampo mOpcVar(const QVariant& AValor) const { return mOpc(Moeda(AValor)); }
     // f:D: exactly D decimals with a comma; f:D?: an empty field when zero.
-    QString f(Currency AValor, int D) const { return DFill(AValor, D); }
-    QString f(double AValor, int D) const { return DFill(AValor, D); }
-    QString fOpc(Currency AValor, int D) const { return DFill(AValor, D, true); }
+    sped::TCampo f(Currency AValor, int D) const { return CampoFixo(AValor, D); }
+    sped::TCampo f(double AValor, int D) const { return CampoFixo(AValor, D); }
+    sped::TCampo fOpc(Currency AValor, int D) const { return CampoFixo(AValor, D, true); }
     // vf:D: an optional number with exactly D decimals, empty when unset or Null.
-    QString vf(const QVariant& AValor, int D) const { return VDFill(AValor, D); }
+    sped::TCampo vf(const QVariant& AValor, int D) const { return CampoVD(AValor, D); }
     // d: "ddmmyyyy", an empty field when zero; d!: always written.
-    QString d(TDateTime AValor) const { return LFill(AValor, QStringLiteral("ddmmyyyy"), true); }
-    QString dSempre(TDateTime AValor) const { return LFill(AValor, QStringLiteral("ddmmyyyy"), false); }
+    sped::TCampo d(TDateTime AValor) const { return CampoData(AValor, QStringLiteral("ddmmyyyy"), true); }
+    sped::TCampo dSempre(TDateTime AValor) const { return CampoData(AValor, QStringLiteral("ddmmyyyy"), false); }
     // e: the code a mapping gives an enumeration member.
-    QString e(const QString& ACodigo) const { return LFill(ACodigo); }
+    sped::TCampo e(const QString& ACodigo) const { return CampoTexto(ACodigo); }
     // e by a table with one code per member, in member order; a member
     // beyond the table raises "Valor informado inválido para ser convertido
     // em <ATipo>".
     template <std::size_t N, typename E>
-    QString eTabela(const char* const (&ACodigos)[N], E AValor, const char* ATipo) const {
+    sped::TCampo eTabela(const char* const (&ACodigos)[N], E AValor, const char* ATipo) const {
         const auto n = static_cast<std::size_t>(Ord(AValor));
         if (n >= N)
             throw sped::ESPEDException(
@@ -192,7 +196,7 @@ protected:
         return e(QString::fromLatin1(ACodigos[n]));
     }
     // :empty — a field left empty whatever the record holds.
-    QString vazio() const { return Delimitador(); }
+    sped::TCampo vazio() const { return CampoVazio(); }
 
     // An optional number as an amount: unset or Null is zero; a value that is
     // not numeric raises as v does.
@@ -200,7 +204,7 @@ protected:
 
     // NUM_PROC:s IND_PROC:e; with ANumProc above 0, NUM_PROC:s:ANumProc.
     QString CamposProcesso(const TRegistroProcesso& ARegistro, int ANumProc = 0) const {
-        return s(ARegistro.NUM_PROC, ANumProc) + e(OrigemProcessoToStr(ARegistro.IND_PROC));
+        return s(ARegistro.NUM_PROC, ANumProc) % e(OrigemProcessoToStr(ARegistro.IND_PROC));
     }
 
     // The list writer's loop: AEscreve for every record, in list order, then
@@ -276,9 +280,23 @@ protected:
         EscreveLista(ALista, AContador, AEscreve);
         ALista.Clear();
     }
-    // EscreveListaNosNucleos, then the list emptied.
+    // EscreveListaNosNucleos, then the list emptied. Each record (and its
+    // children) is freed as soon as its group is written, by the thread that
+    // wrote it, so that the freeing too is spread over the cores. When a
+    // group raises, the records not yet freed stay in the list, in order.
     template <typename L, typename F> void EscreveEsvaziandoNosNucleos(L& ALista, int& AContador, F AEscreve) {
-        EscreveListaNosNucleos(ALista, AContador, AEscreve);
+        try {
+            EscreveGrupos(ALista.Count(), [&](int k) {
+                AEscreve(*ALista.Items(k));
+                ALista.SetItem(k, nullptr);
+            });
+        } catch (...) {
+            for (int k = ALista.Count() - 1; k >= 0; --k)
+                if (!ALista.Items(k))
+                    ALista.Delete(k);
+            throw;
+        }
+        Conta(AContador, ALista.Count());
         ALista.Clear();
     }
 

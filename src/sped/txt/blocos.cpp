@@ -16,28 +16,31 @@ namespace sped {
 namespace {
 
 // A step of a run of groups formatted on a thread: a line ready for the
-// buffer (LinhaPronta), with a counter an addition to it, or the message of
-// a failed check.
+// buffer (LinhaPronta) and where its bytes end in the run's, with a counter
+// an addition to it, or the message of a failed check.
 struct TPasso {
     QString linha;
     int* contador = nullptr;
     int valor = 0;
     bool checagem = false;
+    qsizetype fimBytes = 0;
 };
 
-// A run of groups: its steps in the order its writer gave them, and what it
-// raised (its last step comes before that).
+// A run of groups: its steps in the order its writer gave them, its lines'
+// bytes as the file gets them (made on the thread that formats it), and
+// what it raised (its last step comes before that).
 struct TTrecho {
     int inicio = 0;
     int fim = 0;
     std::vector<TPasso> passos;
+    QByteArray bytes;
     std::exception_ptr erro;
     bool pronto = false;
 };
 
-// The steps of the run the calling thread is formatting; null when its lines
-// go to the block.
-thread_local std::vector<TPasso>* tPassos = nullptr;
+// The run the calling thread is formatting; null when its lines go to the
+// block.
+thread_local TTrecho* tTrecho = nullptr;
 
 // A run holds this many groups at least, and a list of fewer than
 // kTrechosMinimos runs (128 groups) is written on the calling thread alone:
@@ -53,7 +56,7 @@ constexpr int kFiosMaximos = 4;
 // most; one for a short list, and for a list inside a group that a thread
 // is formatting.
 int FiosDaLista(int AGrupos) {
-    if (AGrupos < kGruposPorTrecho * kTrechosMinimos || tPassos)
+    if (AGrupos < kGruposPorTrecho * kTrechosMinimos || tTrecho)
         return 1;
     return std::clamp(QThread::idealThreadCount(), 1, kFiosMaximos);
 }
@@ -81,18 +84,28 @@ void TBlocoSPED::EntradasBloco9(TEntradasBloco9& AEntradas) const {
         RegistrosBloco9(AEntradas);
 }
 
-QString TBlocoSPED::Reg(const char* ACodigo) const {
-    return Delimitador() + QString::fromLatin1(ACodigo);
+TCampo TBlocoSPED::Reg(const char* ACodigo) const {
+    TCampo campo(Delimitador());
+    char16_t* p = campo.Escrita();
+    qsizetype n = 0;
+    for (; ACodigo[n] != '\0'; ++n) {
+        if (n == TCampo::kCurto)
+            return TCampo(Delimitador(), QString::fromLatin1(ACodigo));
+        p[n] = static_cast<unsigned char>(ACodigo[n]);
+    }
+    campo.Escritos(n);
+    return campo;
 }
 
 bool TBlocoSPED::AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite) {
     if (AOnWrite)
         AOnWrite(ALinha);
-    if (tPassos) {
+    if (tTrecho) {
         QString pronta = LinhaPronta(std::move(ALinha));
         if (pronta.isEmpty())
             return false;
-        tPassos->push_back({std::move(pronta)});
+        LinhaEmBytes(pronta, tTrecho->bytes);
+        tTrecho->passos.push_back({std::move(pronta), nullptr, 0, false, tTrecho->bytes.size()});
         return true;
     }
     if (Add(std::move(ALinha)) < 0)
@@ -102,8 +115,8 @@ bool TBlocoSPED::AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite) {
 }
 
 void TBlocoSPED::Conta(int& ACont, int AValor) {
-    if (tPassos)
-        tPassos->push_back({QString(), &ACont, AValor});
+    if (tTrecho)
+        tTrecho->passos.push_back({QString(), &ACont, AValor});
     else
         Soma(ACont, AValor);
 }
@@ -111,8 +124,8 @@ void TBlocoSPED::Conta(int& ACont, int AValor) {
 void TBlocoSPED::Check(bool Condicao, const QString& Msg) const {
     if (Condicao)
         return;
-    if (tPassos)
-        tPassos->push_back({Msg, nullptr, 0, true});
+    if (tTrecho)
+        tTrecho->passos.push_back({Msg, nullptr, 0, true});
     else
         TTXTClass::Check(false, Msg);
 }
@@ -145,14 +158,14 @@ void TBlocoSPED::EscreveGrupos(int AGrupos, const std::function<void(int)>& AEsc
     // Formats a run into its steps, keeping what it raised.
     const auto formata = [&](int t) {
         TTrecho& r = trecho[t];
-        tPassos = &r.passos;
+        tTrecho = &r;
         try {
             for (int k = r.inicio; k < r.fim; ++k)
                 AEscreve(k);
         } catch (...) {
             r.erro = std::current_exception();
         }
-        tPassos = nullptr;
+        tTrecho = nullptr;
         {
             const std::lock_guard trava(mutex);
             r.pronto = true;
@@ -212,17 +225,20 @@ void TBlocoSPED::EscreveGrupos(int AGrupos, const std::function<void(int)>& AEsc
             }
             pronto.wait(trava, [&] { return r.pronto; });
         }
+        qsizetype inicioBytes = 0;
         for (TPasso& p : r.passos) {
             if (p.contador) {
                 Soma(*p.contador, p.valor);
             } else if (p.checagem) {
                 TTXTClass::Check(false, p.linha);
             } else {
-                AddPronta(std::move(p.linha));
+                AddPronta(std::move(p.linha), QByteArrayView(r.bytes).sliced(inicioBytes, p.fimBytes - inicioBytes));
+                inicioBytes = p.fimBytes;
                 Soma(QtdLinhas(), 1);
             }
         }
         std::vector<TPasso>().swap(r.passos);
+        QByteArray().swap(r.bytes);
         if (r.erro)
             std::rethrow_exception(r.erro);
     }
@@ -239,7 +255,7 @@ void TBlocoSPED::AddGancho(const TWriteRegistroEvent& AHook) {
 void TBlocoSPED::AddEncerramento(const char* ACodigo, const TWriteRegistroEvent& AOnWrite) {
     int& qtd = QtdLinhas();
     Soma(qtd, 1);
-    QString linha = Reg(ACodigo) + LFill(qtd);
+    QString linha = Reg(ACodigo) % CampoInt(qtd);
     if (AOnWrite)
         AOnWrite(linha);
     if (Add(linha) < 0)

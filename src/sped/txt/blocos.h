@@ -122,12 +122,21 @@ protected:
     virtual void RegistrosBloco9(TEntradasBloco9& AEntradas) const = 0;
 
     // Delimiter + record code: the start of every line.
-    QString Reg(const char* ACodigo) const;
+    TCampo Reg(const char* ACodigo) const;
 
     // Passes the built line through the on-write hook (when assigned) and adds
     // it. A line that is empty after the hook is not added and not counted;
     // an added line counts in QtdLinhas. Returns whether the line was added.
     bool AddLinha(QString ALinha, const TWriteRegistroEvent& AOnWrite = {});
+    // The same for a line still to be joined from its fields: made with room
+    // for the delimiter that ends it.
+    template <typename A, typename B>
+    bool AddLinha(const QStringBuilder<A, B>& ALinha, const TWriteRegistroEvent& AOnWrite = {}) {
+        QString linha;
+        linha.reserve(ALinha.size() + Delimitador().size());
+        linha += ALinha;
+        return AddLinha(std::move(linha), AOnWrite);
+    }
 
     // Adds AValor to the register counter ACont (Soma), as a list writer
     // counts its records.
@@ -135,8 +144,8 @@ protected:
 
     // Writes the record groups 0 .. AGrupos - 1 in order, AEscreve(k)
     // writing group k. A long list is formatted on the cores the process may
-    // use (four at most): each thread formats a run of groups into lines and
-    // counter additions of its own, and this thread adds them to the block
+    // use (four at most): each thread formats a run of groups into lines (and
+    // their bytes for the file) and counter additions of its own, and this thread adds them to the block
     // run after run, in list order, as the groups' writer would have: the
     // buffer, its writes to the file, QtdLinhas and every counter come out
     // the same. Whatever a group raises is raised here in its turn, after

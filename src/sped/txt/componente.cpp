@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace sped {
 
@@ -153,7 +154,7 @@ void TComponenteSPED::DescartaParcial() {
 }
 
 void TComponenteSPED::FechaEscrita(TBlocoSPED* ABloco, bool AGravado) {
-    if (!ABloco->Conteudo().isEmpty())
+    if (!std::as_const(*ABloco).Conteudo().isEmpty())
         ABloco->WriteBuffer();
     ABloco->Conteudo().clear();
     ABloco->SetGravado(AGravado);

@@ -100,7 +100,9 @@ const TMascaraSimples& MascaraSimples(const QString& mask) {
     thread_local QString lida;
     thread_local TMascaraSimples m;
     thread_local bool temLida = false;
-    if (!temLida || mask != lida) {
+    // the same text is very often the very same string
+    const bool mesma = temLida && mask.constData() == lida.constData() && mask.size() == lida.size();
+    if (!mesma && (!temLida || mask != lida)) {
         m = LeMascaraSimples(mask);
         lida = mask;
         temLida = true;
@@ -108,9 +110,18 @@ const TMascaraSimples& MascaraSimples(const QString& mask) {
     return m;
 }
 
-// Appends the sign, the integer digits and the decimals after a comma, with
-// the rules of the general walk below (an exact half as `empate` says).
-void AcrescentaMascaraSimples(std::int64_t raw, const TMascaraSimples& m, QString& out, TEmpate empate = TEmpate::Par) {
+// Characters EscreveMascaraSimples may write for the mask: a sign, the
+// integer digits (twenty at most for a 64-bit count, more when the mask
+// requires them), a comma and the decimals.
+qsizetype TamanhoMascaraSimples(const TMascaraSimples& m) {
+    return 2 + std::max(m.MinInt, 20) + m.MaxDec;
+}
+
+// Writes the sign, the integer digits and the decimals after a comma at
+// `out` (room for TamanhoMascaraSimples characters), with the rules of the
+// general walk below (an exact half as `empate` says); returns how many.
+qsizetype EscreveMascaraSimples(std::int64_t raw, const TMascaraSimples& m, char16_t* out,
+                                TEmpate empate = TEmpate::Par) {
     const bool negative = raw < 0;
     const unsigned __int128 scaled = RoundedMagnitude(raw, m.MaxDec, empate);
     const int haveDec = m.MaxDec < 4 ? m.MaxDec : 4;
@@ -120,25 +131,179 @@ void AcrescentaMascaraSimples(std::int64_t raw, const TMascaraSimples& m, QStrin
     // the magnitude of a 64-bit count, rounded, fits 64 unsigned bits
     for (auto v = static_cast<std::uint64_t>(scaled); v != 0; v /= 10)
         digitos[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
-    const auto digito = [&](int pos) { return pos < n ? digitos[pos] : '0'; };
+    const auto digito = [&](int pos) { return static_cast<char16_t>(pos < n ? digitos[pos] : '0'); };
     // decimals: the four kept (or fewer), then zeros, trailing zeros dropped down to the required ones
     int decimais = m.MaxDec;
-    while (decimais > m.MinDec && (decimais > haveDec || digito(haveDec - decimais) == '0'))
+    while (decimais > m.MinDec && (decimais > haveDec || digito(haveDec - decimais) == u'0'))
         --decimais;
     const int inteiros = std::max(n - haveDec, m.MinInt);
-    out.reserve(out.size() + inteiros + decimais + 2);
+    char16_t* p = out;
     if (negative && scaled != 0)
-        out += QLatin1Char('-');
+        *p++ = u'-';
     for (int pos = haveDec + inteiros - 1; pos >= haveDec; --pos)
-        out += QLatin1Char(digito(pos));
+        *p++ = digito(pos);
     if (decimais > 0) {
-        out += QLatin1Char(',');
+        *p++ = u',';
         for (int k = 1; k <= decimais; ++k)
-            out += QLatin1Char(k <= haveDec ? digito(haveDec - k) : '0');
+            *p++ = k <= haveDec ? digito(haveDec - k) : u'0';
     }
+    return p - out;
+}
+
+// The same appended to a text.
+void AcrescentaMascaraSimples(std::int64_t raw, const TMascaraSimples& m, QString& out, TEmpate empate = TEmpate::Par) {
+    const qsizetype antes = out.size();
+    out.resize(antes + TamanhoMascaraSimples(m));
+    const qsizetype escritos = EscreveMascaraSimples(raw, m, reinterpret_cast<char16_t*>(out.data()) + antes, empate);
+    out.truncate(antes + escritos);
+}
+
+// The form of FormatTenThousandthsPlain written in integers, for a count
+// below 10^17 ten-thousandths and at most 18 decimals.
+bool PlainEmInteiros(std::int64_t raw, int decimals) {
+    constexpr std::int64_t kExato = 100000000000000000; // 10^17
+    return raw > -kExato && raw < kExato && decimals <= 18;
+}
+
+// A mask of one integer digit and `d` decimals always written.
+TMascaraSimples MascaraPlain(int decimals) {
+    const int d = decimals > 0 ? decimals : 0;
+    return TMascaraSimples{true, 1, d, d};
 }
 
 QString FormatMaskGeral(std::int64_t raw, const QString& maskText);
+
+// A positive finite value as an odd M (or any M for an integer value)
+// times 2^-K, K >= 0; false for a value with more bits than this works in
+// integers (below 2^-100, say).
+bool BinarioExato(long double a, std::uint64_t& M, int& K) {
+    int expoente = 0;
+    const long double fracao = std::frexp(a, &expoente);    // a = fracao * 2^expoente, fracao in [0.5, 1)
+    M = static_cast<std::uint64_t>(std::ldexp(fracao, 64)); // the 64 bits of the long double's mantissa
+    int e = expoente - 64;
+    while (e < 0 && (M & 1) == 0) {
+        M >>= 1;
+        ++e;
+    }
+    if (e >= 0) {
+        if (e > 63 || (M >> (63 - e)) != 0)
+            return false;
+        M <<= e;
+        e = 0;
+    }
+    K = -e;
+    return K <= 120;
+}
+
+constexpr unsigned __int128 Potencia10(int n) {
+    unsigned __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// M * 10^n / 2^K, its integer part and whether the rest is below, at or
+// above one half (-1, 0, 1); false when M * 10^n does not fit 128 bits.
+bool Escala(std::uint64_t M, int K, int n, unsigned __int128& inteiro, int& resto) {
+    unsigned __int128 produto = 0;
+    if (n > 38 || __builtin_mul_overflow(static_cast<unsigned __int128>(M), Potencia10(n), &produto))
+        return false;
+    inteiro = produto >> K;
+    if (K == 0) {
+        resto = -1;
+        return true;
+    }
+    const unsigned __int128 sobra = produto - (inteiro << K);
+    const unsigned __int128 metade = static_cast<unsigned __int128>(1) << (K - 1);
+    resto = sobra < metade ? -1 : (sobra == metade ? 0 : 1);
+    if (sobra == 0)
+        resto = -2; // nothing left at all
+    return true;
+}
+
+// FormatDecimalPlain worked out in integers, for the values whose exact
+// binary form fits them (every amount of a file); false for the others,
+// which take the general route.
+bool DecimalEmInteiros(long double value, int d, QString& out) {
+    if (d > 17)
+        return false;
+    const bool negative = std::signbit(value);
+    unsigned __int128 arredondado = 0; // value * 10^d rounded
+    if (value != 0) {
+        std::uint64_t M = 0;
+        int K = 0;
+        if (!BinarioExato(std::fabs(value), M, K))
+            return false;
+        // 18 significant digits: N = value * 10^s rounded to the nearest, a
+        // tie to the even one, with 10^17 <= value * 10^s < 10^18.
+        int E = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        unsigned __int128 N = 0;
+        int resto = 0;
+        int s = 0;
+        for (int tentativa = 0;; ++tentativa) {
+            s = 17 - E;
+            if (s < 0 || tentativa == 3 || !Escala(M, K, s, N, resto))
+                return false;
+            if (N < Potencia10(17))
+                ++s, --E;
+            else if (N >= Potencia10(18))
+                --s, ++E;
+            else
+                break;
+        }
+        if (resto == 1 || (resto == 0 && (N & 1) != 0))
+            ++N;
+        // N / 10^s rounded to d decimals, a half away from zero.
+        if (s >= d) {
+            const unsigned __int128 unidade = Potencia10(s - d);
+            arredondado = N / unidade;
+            if ((N % unidade) * 2 >= unidade && unidade > 1)
+                ++arredondado;
+        } else {
+            arredondado = N * Potencia10(d - s);
+        }
+    }
+    char texto[64];
+    char* fim = texto + sizeof texto;
+    char* p = fim;
+    unsigned __int128 v = arredondado;
+    const auto digito = [&] {
+        *--p = static_cast<char>('0' + static_cast<int>(v % 10));
+        v /= 10;
+    };
+    for (int casa = 0; casa < d; ++casa)
+        digito();
+    if (d > 0)
+        *--p = ',';
+    do
+        digito();
+    while (v != 0);
+    if (negative && arredondado != 0)
+        *--p = '-';
+    out = QString::fromLatin1(p, fim - p);
+    return true;
+}
+
+// ToTenThousandths in integers: the exact value times 10^4 rounded to the
+// nearest, a tie to the even one; false when it does not fit them.
+bool DecimosDeMilesimoEmInteiros(long double value, std::int64_t& raw) {
+    if (value == 0) {
+        raw = 0;
+        return true;
+    }
+    std::uint64_t M = 0;
+    int K = 0;
+    unsigned __int128 inteiro = 0;
+    int resto = 0;
+    if (!BinarioExato(std::fabs(value), M, K) || !Escala(M, K, 4, inteiro, resto))
+        return false;
+    if (resto == 1 || (resto == 0 && (inteiro & 1) != 0))
+        ++inteiro;
+    if (inteiro > static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()))
+        return false;
+    raw = std::signbit(value) ? -static_cast<std::int64_t>(inteiro) : static_cast<std::int64_t>(inteiro);
+    return true;
+}
 
 } // namespace
 
@@ -146,6 +311,8 @@ QString FormatDecimalPlain(long double value, int decimals) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e18L)
         tooLarge();
     const int d = decimals > 0 ? decimals : 0;
+    if (QString inteiros; DecimalEmInteiros(value, d, inteiros))
+        return inteiros;
     const bool negative = std::signbit(value);
     // 18 significant digits, correctly rounded from the exact binary value.
     char buf[64];
@@ -192,19 +359,27 @@ QString FormatDecimalPlain(long double value, int decimals) {
 }
 
 QString FormatTenThousandthsPlain(std::int64_t raw, int decimals) {
-    constexpr std::int64_t kExato = 100000000000000000; // 10^17
-    const int d = decimals > 0 ? decimals : 0;
-    if (raw <= -kExato || raw >= kExato || d > 18)
+    if (!PlainEmInteiros(raw, decimals))
         return FormatDecimalPlain(static_cast<long double>(raw) / 10000.0L, decimals);
-    // the form of a mask of one integer digit and `d` decimals always written
     QString out;
-    AcrescentaMascaraSimples(raw, TMascaraSimples{true, 1, d, d}, out, TEmpate::LongeDoZero);
+    AcrescentaMascaraSimples(raw, MascaraPlain(decimals), out, TEmpate::LongeDoZero);
     return out;
+}
+
+qsizetype WriteTenThousandthsPlain(std::int64_t raw, int decimals, char16_t* out, qsizetype capacity) {
+    if (!PlainEmInteiros(raw, decimals))
+        return -1;
+    const TMascaraSimples m = MascaraPlain(decimals);
+    if (TamanhoMascaraSimples(m) > capacity)
+        return -1;
+    return EscreveMascaraSimples(raw, m, out, TEmpate::LongeDoZero);
 }
 
 std::int64_t ToTenThousandths(long double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15L)
         tooLarge();
+    if (std::int64_t inteiros = 0; DecimosDeMilesimoEmInteiros(value, inteiros))
+        return inteiros;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4Lf", value);
     __int128 raw = 0;
@@ -234,6 +409,13 @@ void AppendMaskTenThousandths(std::int64_t raw, const QString& maskText, QString
         AcrescentaMascaraSimples(raw, simples, out);
     else
         out += FormatMaskGeral(raw, maskText);
+}
+
+qsizetype WriteMaskTenThousandths(std::int64_t raw, const QString& maskText, char16_t* out, qsizetype capacity) {
+    const TMascaraSimples& simples = MascaraSimples(maskText);
+    if (!simples.Simples || TamanhoMascaraSimples(simples) > capacity)
+        return -1;
+    return EscreveMascaraSimples(raw, simples, out);
 }
 
 namespace {

@@ -22,6 +22,10 @@ QString FormatDecimalPlain(long double value, int decimals);
 // significant digits are the count's own, so the text is the count rounded
 // to `decimals` places with an exact half going away from zero.
 QString FormatTenThousandthsPlain(std::int64_t raw, int decimals);
+// The same written at `out`, which has room for `capacity` characters;
+// returns how many, or -1 (nothing written) when it is not written in
+// integers or needs more room.
+qsizetype WriteTenThousandthsPlain(std::int64_t raw, int decimals, char16_t* out, qsizetype capacity);
 
 // The value rounded to four decimals (nearest, ties to even, on its exact
 // binary value) as a count of ten-thousandths. Raises platform::EOverflow
@@ -36,5 +40,9 @@ std::int64_t ToTenThousandths(long double value);
 QString FormatMaskTenThousandths(std::int64_t raw, const QString& mask);
 // The same appended to `out` (after a field's delimiter, say).
 void AppendMaskTenThousandths(std::int64_t raw, const QString& mask, QString& out);
+// The same written at `out` (room for `capacity` characters) for a mask of
+// placeholders only ("#0.00"): returns how many, or -1 (nothing written) for
+// another mask or a text that needs more room.
+qsizetype WriteMaskTenThousandths(std::int64_t raw, const QString& mask, char16_t* out, qsizetype capacity);
 
 } // namespace sped

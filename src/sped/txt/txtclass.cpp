@@ -101,19 +101,28 @@ void TTXTClass::SetLinhasBuffer(int Value) {
 // Whether a text is a field as it stands: no control character, no
 // delimiter to drop, no blank to trim at either end.
 bool TTXTClass::CampoPronto(QStringView Value) const {
-    for (const QChar c : Value)
-        if (Controle(c))
+    const bool semDelimitador = FReplaceDelimitador && !FDelimitador.isEmpty();
+    if (semDelimitador && FDelimitador.size() == 1) {
+        // one pass for the usual one-character delimiter
+        const char16_t delimitador = FDelimitador.front().unicode();
+        for (const QChar c : Value)
+            if (Controle(c) || c.unicode() == delimitador)
+                return false;
+    } else {
+        for (const QChar c : Value)
+            if (Controle(c))
+                return false;
+        if (semDelimitador && Value.contains(FDelimitador))
             return false;
-    if (FReplaceDelimitador && !FDelimitador.isEmpty() && Value.contains(FDelimitador))
-        return false;
+    }
     return !FTrimString || Value.isEmpty() || (Value.front().unicode() > 32 && Value.back().unicode() > 32);
 }
 
-QString TTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const {
+TCampo TTXTClass::CampoTexto(const QString& Value, int Size, bool Nulo, QChar Caracter) const {
     if (Nulo && Value.isEmpty())
-        return FDelimitador;
+        return CampoVazio();
     if ((Size <= 0 || Value.size() == Size) && CampoPronto(Value))
-        return FDelimitador + Value;
+        return TCampo(FDelimitador, Value);
     QString v = SemCaracteresDeControle(Value);
     if (FReplaceDelimitador && !FDelimitador.isEmpty())
         v.remove(FDelimitador);
@@ -125,16 +134,25 @@ QString TTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caract
         else if (v.size() < Size)
             v.prepend(QString(Size - v.size(), Caracter));
     }
-    return FDelimitador + v;
+    return TCampo(FDelimitador, std::move(v));
 }
 
-QString TTXTClass::LFill(long double Value, int Size, int Decimal, bool Nulo, QChar Caracter,
-                         const QString& Mascara) const {
-    const QString mask = Mascara.isEmpty() ? FCurMascara : Mascara;
+TCampo TTXTClass::CampoMascara(std::int64_t TenThousandths, const QString& Mascara) const {
+    TCampo campo(FDelimitador);
+    const qsizetype escritos = WriteMaskTenThousandths(TenThousandths, Mascara, campo.Escrita(), TCampo::kCurto);
+    if (escritos < 0)
+        return TCampo(FDelimitador, FormatMaskTenThousandths(TenThousandths, Mascara));
+    campo.Escritos(escritos);
+    return campo;
+}
+
+TCampo TTXTClass::CampoReal(long double Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                            const QString& Mascara) const {
+    const QString& mask = Mascara.isEmpty() ? FCurMascara : Mascara;
     if (Nulo && Value == 0)
-        return FDelimitador;
+        return CampoVazio();
     if (!mask.isEmpty() && mask != QLatin1String("#"))
-        return FDelimitador + FormatMaskTenThousandths(ToTenThousandths(Value), mask);
+        return CampoMascara(ToTenThousandths(Value), mask);
 
     QString digits = FormatDecimalPlain(Value, Decimal);
     if (Decimal > 0)
@@ -144,41 +162,55 @@ QString TTXTClass::LFill(long double Value, int Size, int Decimal, bool Nulo, QC
         const qint64 n = digits.toLongLong(&ok);
         if (!ok)
             throw platform::EConvertError(QStringLiteral("\"%1\" não é um número inteiro válido").arg(digits));
-        return LFillInt(n, Size, Nulo, Caracter);
+        return CampoInt(n, Size, Nulo, Caracter);
     }
-    return LFill(digits, Size, false, Caracter);
+    return CampoTexto(digits, Size, false, Caracter);
 }
 
-QString TTXTClass::LFill(platform::Currency Value, int Size, int Decimal, bool Nulo, QChar Caracter,
-                         const QString& Mascara) const {
-    const QString mask = Mascara.isEmpty() ? FCurMascara : Mascara;
+TCampo TTXTClass::CampoMoeda(platform::Currency Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                             const QString& Mascara) const {
+    const QString& mask = Mascara.isEmpty() ? FCurMascara : Mascara;
     if (!mask.isEmpty() && mask != QLatin1String("#")) {
         if (Nulo && Value.isZero())
-            return FDelimitador;
-        QString campo;
-        campo.reserve(FDelimitador.size() + 24);
-        campo += FDelimitador;
-        AppendMaskTenThousandths(Value.raw(), mask, campo);
-        return campo;
+            return CampoVazio();
+        return CampoMascara(Value.raw(), mask);
     }
-    return LFill(Value.toLongDouble(), Size, Decimal, Nulo, Caracter, Mascara);
+    return CampoReal(Value.toLongDouble(), Size, Decimal, Nulo, Caracter, Mascara);
 }
 
-QString TTXTClass::LFillInt(std::int64_t Value, int Size, bool Nulo, QChar Caracter) const {
+TCampo TTXTClass::CampoInt(std::int64_t Value, int Size, bool Nulo, QChar Caracter) const {
     if (Nulo && Value == 0)
-        return FDelimitador;
-    return LFill(QString::number(Value), Size, false, Caracter);
+        return CampoVazio();
+    // the decimal digits, a "-" in front of a negative number
+    char16_t digitos[20];
+    int n = 0;
+    std::uint64_t magnitude = Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+    do {
+        digitos[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    TCampo campo(FDelimitador);
+    char16_t* p = campo.Escrita();
+    if (Value < 0)
+        *p++ = u'-';
+    while (n > 0)
+        *p++ = digitos[--n];
+    campo.Escritos(p - campo.Escrita());
+    if ((Size <= 0 || campo.Texto().size() == Size) && CampoPronto(campo.Texto()))
+        return campo;
+    return CampoTexto(campo.Texto().toString(), Size, false, Caracter);
 }
 
-QString TTXTClass::LFill(platform::TDateTime Value, const QString& Mascara, bool Nulo) const {
+TCampo TTXTClass::CampoData(platform::TDateTime Value, const QString& Mascara, bool Nulo) const {
     if (Nulo && Value == 0)
-        return FDelimitador;
+        return CampoVazio();
     const platform::TDateTime dia = platform::DateOf(Value);
     // the day, month and four-digit year of the file's dates, written directly
     if (dia != 0 && Mascara.compare(QLatin1String("ddmmyyyy"), Qt::CaseInsensitive) == 0) {
         const QDate d = platform::QDateFromDateTime(dia);
         if (d.year() >= 1000 && d.year() <= 9999) {
-            char16_t texto[8];
+            TCampo campo(FDelimitador);
+            char16_t* texto = campo.Escrita();
             const auto doisDigitos = [&](int pos, int v) {
                 texto[pos] = static_cast<char16_t>(u'0' + v / 10);
                 texto[pos + 1] = static_cast<char16_t>(u'0' + v % 10);
@@ -187,10 +219,68 @@ QString TTXTClass::LFill(platform::TDateTime Value, const QString& Mascara, bool
             doisDigitos(2, d.month());
             doisDigitos(4, d.year() / 100);
             doisDigitos(6, d.year() % 100);
-            return FDelimitador + QString(reinterpret_cast<const QChar*>(texto), 8);
+            campo.Escritos(8);
+            return campo;
         }
     }
-    return FDelimitador + platform::FormatDateTime(Mascara, dia);
+    return TCampo(FDelimitador, platform::FormatDateTime(Mascara, dia));
+}
+
+TCampo TTXTClass::CampoFixo(double Value, int Decimal, bool Nulo) const {
+    if (Nulo && Value == 0)
+        return CampoVazio();
+    return TCampo(FDelimitador, FormatDecimalPlain(static_cast<long double>(Value), Decimal));
+}
+
+TCampo TTXTClass::CampoFixo(platform::Currency Value, int Decimal, bool Nulo) const {
+    if (Nulo && Value.isZero())
+        return CampoVazio();
+    TCampo campo(FDelimitador);
+    const qsizetype escritos = WriteTenThousandthsPlain(Value.raw(), Decimal, campo.Escrita(), TCampo::kCurto);
+    if (escritos < 0)
+        return TCampo(FDelimitador, FormatTenThousandthsPlain(Value.raw(), Decimal));
+    campo.Escritos(escritos);
+    return campo;
+}
+
+TCampo TTXTClass::CampoVD(const QVariant& Value, int Decimal) const {
+    if (isUnassigned(Value))
+        return CampoVazio();
+    if (Value.metaType() == QMetaType::fromType<platform::Currency>())
+        return CampoFixo(Value.value<platform::Currency>(), Decimal, false);
+    return TCampo(FDelimitador, FormatDecimalPlain(variantToReal(Value), Decimal));
+}
+
+TCampo TTXTClass::CampoVL(const QVariant& Value, int Size, int Decimal, QChar Caracter, const QString& Mascara) const {
+    if (isUnassigned(Value))
+        return CampoVazio();
+    if (!isNumericVariant(Value))
+        throw ETXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
+    if (Value.metaType() == QMetaType::fromType<platform::Currency>())
+        return CampoMoeda(Value.value<platform::Currency>(), Size, Decimal, false, Caracter, Mascara);
+    return CampoReal(variantToReal(Value), Size, Decimal, false, Caracter, Mascara);
+}
+
+QString TTXTClass::LFill(const QString& Value, int Size, bool Nulo, QChar Caracter) const {
+    return CampoTexto(Value, Size, Nulo, Caracter);
+}
+
+QString TTXTClass::LFill(long double Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                         const QString& Mascara) const {
+    return CampoReal(Value, Size, Decimal, Nulo, Caracter, Mascara);
+}
+
+QString TTXTClass::LFill(platform::Currency Value, int Size, int Decimal, bool Nulo, QChar Caracter,
+                         const QString& Mascara) const {
+    return CampoMoeda(Value, Size, Decimal, Nulo, Caracter, Mascara);
+}
+
+QString TTXTClass::LFillInt(std::int64_t Value, int Size, bool Nulo, QChar Caracter) const {
+    return CampoInt(Value, Size, Nulo, Caracter);
+}
+
+QString TTXTClass::LFill(platform::TDateTime Value, const QString& Mascara, bool Nulo) const {
+    return CampoData(Value, Mascara, Nulo);
 }
 
 QString TTXTClass::LFill(const QDate& Value, const QString& Mascara, bool Nulo) const {
@@ -198,23 +288,15 @@ QString TTXTClass::LFill(const QDate& Value, const QString& Mascara, bool Nulo) 
 }
 
 QString TTXTClass::DFill(double Value, int Decimal, bool Nulo) const {
-    if (Nulo && Value == 0)
-        return FDelimitador;
-    return FDelimitador + FormatDecimalPlain(static_cast<long double>(Value), Decimal);
+    return CampoFixo(Value, Decimal, Nulo);
 }
 
 QString TTXTClass::DFill(platform::Currency Value, int Decimal, bool Nulo) const {
-    if (Nulo && Value.isZero())
-        return FDelimitador;
-    return FDelimitador + FormatTenThousandthsPlain(Value.raw(), Decimal);
+    return CampoFixo(Value, Decimal, Nulo);
 }
 
 QString TTXTClass::VDFill(const QVariant& Value, int Decimal) const {
-    if (isUnassigned(Value))
-        return FDelimitador;
-    if (Value.metaType() == QMetaType::fromType<platform::Currency>())
-        return FDelimitador + FormatTenThousandthsPlain(Value.value<platform::Currency>().raw(), Decimal);
-    return FDelimitador + FormatDecimalPlain(variantToReal(Value), Decimal);
+    return CampoVD(Value, Decimal);
 }
 
 QString TTXTClass::VDFill(const std::optional<double>& Value, int Decimal) const {
@@ -226,13 +308,7 @@ QString TTXTClass::VDFill(const std::optional<platform::Currency>& Value, int De
 }
 
 QString TTXTClass::VLFill(const QVariant& Value, int Size, int Decimal, QChar Caracter, const QString& Mascara) const {
-    if (isUnassigned(Value))
-        return FDelimitador;
-    if (!isNumericVariant(Value))
-        throw ETXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
-    if (Value.metaType() == QMetaType::fromType<platform::Currency>())
-        return LFill(Value.value<platform::Currency>(), Size, Decimal, false, Caracter, Mascara);
-    return LFill(variantToReal(Value), Size, Decimal, false, Caracter, Mascara);
+    return CampoVL(Value, Size, Decimal, Caracter, Mascara);
 }
 
 QString TTXTClass::VLFill(const std::optional<double>& Value, int Size, int Decimal, QChar Caracter,
@@ -280,7 +356,40 @@ QString TTXTClass::LinhaPronta(QString Line, bool AddDelimiter) const {
     return s;
 }
 
+void TTXTClass::LinhaEmBytes(QStringView Line, QByteArray& Bytes) {
+    const qsizetype antes = Bytes.size();
+    Bytes.resize(antes + Line.size() + 2);
+    char* fim = platform::toWin1252(Line, Bytes.data() + antes);
+    *fim++ = '\r';
+    *fim++ = '\n';
+    Bytes.truncate(fim - Bytes.constData());
+}
+
+bool TTXTClass::BytesAcompanham() {
+    if (FLinhasEmBytes < 0 && FConteudo.isEmpty()) {
+        FBytes.resize(0);
+        FLinhasEmBytes = 0;
+    }
+    return FLinhasEmBytes == FConteudo.size();
+}
+
+int TTXTClass::AddPronta(QString Line, QByteArrayView Bytes) {
+    if (BytesAcompanham()) {
+        FBytes.append(Bytes);
+        ++FLinhasEmBytes;
+    }
+    return Acrescenta(std::move(Line));
+}
+
 int TTXTClass::AddPronta(QString Line) {
+    if (BytesAcompanham()) {
+        LinhaEmBytes(Line, FBytes);
+        ++FLinhasEmBytes;
+    }
+    return Acrescenta(std::move(Line));
+}
+
+int TTXTClass::Acrescenta(QString Line) {
     FConteudo.append(std::move(Line));
     const int index = static_cast<int>(FConteudo.size()) - 1;
     if (FLinhasBuffer > 0 && FConteudo.size() >= FLinhasBuffer)
@@ -292,11 +401,17 @@ void TTXTClass::WriteBuffer() {
     if (FNomeArquivo.isEmpty())
         throw ETXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
 
-    QByteArray bytes;
-    for (const QString& line : std::as_const(FConteudo)) {
-        bytes += platform::toWin1252(line);
-        bytes += "\r\n";
+    // The bytes made as the lines were added, or every line's made now.
+    QByteArray refeitos;
+    if (FLinhasEmBytes != FConteudo.size()) {
+        qsizetype tamanho = 0;
+        for (const QString& line : std::as_const(FConteudo))
+            tamanho += line.size() + 2;
+        refeitos.reserve(tamanho);
+        for (const QString& line : std::as_const(FConteudo))
+            LinhaEmBytes(line, refeitos);
     }
+    const QByteArray& bytes = FLinhasEmBytes == FConteudo.size() ? FBytes : refeitos;
 
     const QFileInfo info(FNomeArquivo);
     if (!info.absoluteDir().exists())
@@ -316,8 +431,11 @@ void TTXTClass::WriteBuffer() {
                 .arg(FNomeArquivo));
     file.close();
 
-    if (FLinhasBuffer > 0)
+    if (FLinhasBuffer > 0) {
         FConteudo.clear();
+        FBytes.resize(0);
+        FLinhasEmBytes = 0;
+    }
 }
 
 void TTXTClass::LoadFromFile() {
@@ -335,10 +453,12 @@ void TTXTClass::LoadFromFile() {
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     FConteudo = lines;
+    FLinhasEmBytes = -1;
 }
 
 void TTXTClass::Reset() {
     FConteudo.clear();
+    FLinhasEmBytes = -1;
     if (!FNomeArquivo.isEmpty() && QFile::exists(FNomeArquivo))
         QFile::remove(FNomeArquivo);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "campo.h"
+
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -66,7 +70,10 @@ public:
     bool ReplaceDelimitador() const { return FReplaceDelimitador; }
     void SetReplaceDelimitador(bool Value) { FReplaceDelimitador = Value; }
     // The line buffer (the list itself may be emptied by the owner).
-    QStringList& Conteudo() { return FConteudo; }
+    QStringList& Conteudo() {
+        FLinhasEmBytes = -1; // the list may change: its bytes are made again when written
+        return FConteudo;
+    }
     const QStringList& Conteudo() const { return FConteudo; }
 
     // --- text ---
@@ -117,6 +124,23 @@ public:
     QString VLFill(const std::optional<platform::Currency>& Value, int Size = 0, int Decimal = 2, QChar Caracter = u'0',
                    const QString& Mascara = QString()) const;
 
+    // The fields of LFill, DFill, VDFill and VLFill as a line's builder
+    // joins them (TCampo): the same texts, none of them made a QString.
+    TCampo CampoTexto(const QString& Value, int Size = 0, bool Nulo = false, QChar Caracter = u'0') const;
+    TCampo CampoReal(long double Value, int Size = 0, int Decimal = 2, bool Nulo = false, QChar Caracter = u'0',
+                     const QString& Mascara = QString()) const;
+    TCampo CampoMoeda(platform::Currency Value, int Size = 0, int Decimal = 2, bool Nulo = false, QChar Caracter = u'0',
+                      const QString& Mascara = QString()) const;
+    TCampo CampoInt(std::int64_t Value, int Size = 0, bool Nulo = false, QChar Caracter = u'0') const;
+    TCampo CampoData(platform::TDateTime Value, const QString& Mascara, bool Nulo = true) const;
+    TCampo CampoFixo(double Value, int Decimal = 2, bool Nulo = false) const;
+    TCampo CampoFixo(platform::Currency Value, int Decimal = 2, bool Nulo = false) const;
+    TCampo CampoVD(const QVariant& Value, int Decimal = 2) const;
+    TCampo CampoVL(const QVariant& Value, int Size = 0, int Decimal = 2, QChar Caracter = u'0',
+                   const QString& Mascara = QString()) const;
+    // The delimiter alone: an empty field.
+    TCampo CampoVazio() const { return TCampo(FDelimitador); }
+
     // Fills on the right.
     QString RFill(const QString& Value, int Size = 0, QChar Caracter = u' ') const;
 
@@ -131,6 +155,11 @@ public:
     // Appends a line LinhaPronta gave (not empty) and writes the buffer when
     // it holds LinhasBuffer lines; returns the line's index.
     int AddPronta(QString Line);
+    // The same with the line's bytes as LinhaEmBytes gave them (CR LF
+    // included), made beforehand on any thread.
+    int AddPronta(QString Line, QByteArrayView Bytes);
+    // Appends the Windows-1252 bytes of a line, then CR LF, as the file holds it.
+    static void LinhaEmBytes(QStringView Line, QByteArray& Bytes);
     void WriteBuffer();
     void SaveToFile() { WriteBuffer(); }
     void LoadFromFile();
@@ -150,6 +179,8 @@ public:
 
 private:
     bool CampoPronto(QStringView Value) const;
+    // An amount's field under a mask other than "#".
+    TCampo CampoMascara(std::int64_t TenThousandths, const QString& Mascara) const;
 
     int FLinhasBuffer = 0;
     QString FNomeArquivo;
@@ -159,6 +190,15 @@ private:
     QString FCurMascara;
     bool FReplaceDelimitador = false;
     QStringList FConteudo;
+    // The bytes of the first FLinhasEmBytes lines of FConteudo, as the file
+    // gets them; -1 when FConteudo was handed out and may have changed.
+    QByteArray FBytes;
+    qsizetype FLinhasEmBytes = 0;
+    // Makes the bytes follow the lines again once the buffer is empty; whether
+    // they follow them.
+    bool BytesAcompanham();
+    // Appends a line whose bytes are taken care of; writes the buffer when full.
+    int Acrescenta(QString Line);
 };
 
 // Base of every block object: the engine plus the period and the written flag.
