@@ -344,7 +344,6 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
         Define_Tipo_Contribuicao();
         Gera_Registro_0500();
         EscreveArquivoSemDocumentos();
-        GravaSaldosDoPeriodo();
     } catch (const EDocumentoGeracao& e) {
         encerraComErro(dynamic_cast<const ETextoXmlIlegivel*>(&e) ? e.message() : QString());
         platform::ShowMessage(e.message());
@@ -384,11 +383,14 @@ TResultadoGeracaoPisCofins TGeracaoPisCofins::Executa(const TOpcoesGeracaoPisCof
 }
 
 void TGeracaoPisCofins::EscreveArquivoSemDocumentos() {
-    // The records no longer read the month's documents: on a machine of
-    // more than one core they are let go on a thread of their own while the
-    // file is written (by the time this returns), else here first.
+    // The records no longer read the month's documents: they are let go
+    // once the file is written, on a machine of more than one core on a
+    // thread of their own while the period's balances are stored (by the
+    // time this returns), else here. Let go while the file is written, they
+    // took a core from the threads that format its lines.
     std::vector<TDocumentoLido> documentos;
     documentos.swap(m_documentos);
+    m_sped->SaveFileTXT();
     std::jthread solta;
     if (QThread::idealThreadCount() > 1) {
         try {
@@ -398,7 +400,7 @@ void TGeracaoPisCofins::EscreveArquivoSemDocumentos() {
         }
     }
     std::vector<TDocumentoLido>().swap(documentos);
-    m_sped->SaveFileTXT();
+    GravaSaldosDoPeriodo();
 }
 
 void TGeracaoPisCofins::GravaSaldosDoPeriodo() {

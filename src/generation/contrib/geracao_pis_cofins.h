@@ -596,7 +596,8 @@ private:
     // once its file is written whole (GravaSaldosDoPeriodo).
     QList<registers::TSaldoPeriodo> m_saldosDoPeriodo;
     void GravaSaldosDoPeriodo();
-    // Writes the file, the month's documents (m_documentos) let go meanwhile.
+    // Writes the file, then lets the month's documents (m_documentos) go
+    // while the period's balances are stored (GravaSaldosDoPeriodo).
     void EscreveArquivoSemDocumentos();
     // The month's stored rows of the run (LeDocumentos), emptied when it ends.
     std::vector<TDocumentoLido> m_documentos;
