@@ -95,16 +95,20 @@ TListasGuardadas* listasGuardadas(bool criar) {
 
 } // namespace
 
+template <typename TGuardadas> void TMarcasDoTexto::trocaListas(TGuardadas& guardadas) {
+    m_porNome.swap(guardadas.porNome);
+    m_exemplo.swap(guardadas.exemplo);
+    m_inicioNome.swap(guardadas.inicioNome);
+    m_tabela.swap(guardadas.tabela);
+    m_ultima.swap(guardadas.ultima);
+    m_hashId.swap(guardadas.hashId);
+}
+
 TMarcasDoTexto::TMarcasDoTexto(QString texto) : m_texto(std::move(texto)) {
     static std::atomic<std::uint64_t> series{0};
     m_serie = ++series;
     if (TListasGuardadas* guardadas = listasGuardadas(true); guardadas != nullptr && guardadas->cheias) {
-        m_porNome.swap(guardadas->porNome);
-        m_exemplo.swap(guardadas->exemplo);
-        m_inicioNome.swap(guardadas->inicioNome);
-        m_tabela.swap(guardadas->tabela);
-        m_ultima.swap(guardadas->ultima);
-        m_hashId.swap(guardadas->hashId);
+        trocaListas(*guardadas);
         guardadas->cheias = false;
         m_exemplo.clear();
         m_hashId.clear();
@@ -185,12 +189,7 @@ TMarcasDoTexto::~TMarcasDoTexto() {
     TListasGuardadas* guardadas = listasGuardadas(false);
     if (guardadas == nullptr || guardadas->cheias)
         return;
-    m_porNome.swap(guardadas->porNome);
-    m_exemplo.swap(guardadas->exemplo);
-    m_inicioNome.swap(guardadas->inicioNome);
-    m_tabela.swap(guardadas->tabela);
-    m_ultima.swap(guardadas->ultima);
-    m_hashId.swap(guardadas->hashId);
+    trocaListas(*guardadas);
     guardadas->cheias = true;
 }
 

@@ -70,6 +70,8 @@ public:
     };
 
 private:
+    // Swaps this listing's lists with those a thread keeps (marcas.cpp).
+    template <typename TGuardadas> void trocaListas(TGuardadas& guardadas);
     std::int32_t idDoNome(bool barra, QStringView nome) const;
     std::int32_t idDoHash(std::uint32_t hash, bool barra, QStringView nome) const;
     qsizetype primeiraDoId(std::int32_t id, bool barra, QStringView nome, char16_t terminador, qsizetype de,
