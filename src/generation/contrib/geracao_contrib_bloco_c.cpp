@@ -45,8 +45,8 @@ namespace {
 struct TGrupoEmitido {
     QString Chave;
     QString Cfop;
-    QString CstPis; // PosicaoCst as text, empty until an item gives one
-    QString CstCofins;
+    std::optional<int> CstPis; // PosicaoCst, none until an item gives one
+    std::optional<int> CstCofins;
     QString Conta;
     QString InfoCompl;  // C175
     QString CodigoItem; // C170
@@ -60,10 +60,10 @@ struct TGrupoEmitido {
 
 // The widths of a group's texts (C175 for an NFC-e, C170 otherwise).
 struct TLargurasGrupo {
-    int Chave, Cfop, Cst, Conta, InfoCompl, CodigoItem;
+    int Chave, Cfop, Conta, InfoCompl, CodigoItem;
 };
-constexpr TLargurasGrupo kLargurasC170{80, 20, 50, 100, 50, 50};
-constexpr TLargurasGrupo kLargurasC175{100, 20, 50, 50, 50, 50};
+constexpr TLargurasGrupo kLargurasC170{80, 20, 100, 50, 50};
+constexpr TLargurasGrupo kLargurasC175{100, 20, 50, 50, 50};
 
 } // namespace
 
@@ -209,20 +209,6 @@ const QStringList& CodigosDosGrupos() {
     return codigos;
 }
 
-// A group's position (TGeracaoPisCofins::PosicaoCst of one of
-// CodigosDosGrupos) as its column keeps it.
-QString TextoDaPosicao(int posicao) {
-    static const QHash<int, QString> textos = [] {
-        QHash<int, QString> t;
-        for (const QString& codigo : CodigosDosGrupos())
-            if (const auto p = TGeracaoPisCofins::PosicaoCst(codigo, CodigosDosGrupos()))
-                t.insert(*p, QString::number(*p));
-        return t;
-    }();
-    const auto t = textos.constFind(posicao);
-    return t != textos.constEnd() ? *t : QString::number(posicao);
-}
-
 QVariant Numero(const Currency& v) {
     return QVariant::fromValue(v);
 }
@@ -233,12 +219,12 @@ void AdicionaColuna(platform::TWorkTable& t, int linha, int c, double v) {
 }
 
 // The position kept in a group, or a failure naming the group's codes.
-int PosicaoDoGrupo(const TGrupoEmitido& g, const QString& texto) {
-    if (texto.isEmpty())
+int PosicaoDoGrupo(const TGrupoEmitido& g, const std::optional<int>& posicao) {
+    if (!posicao)
         throw platform::Exception(
             QStringLiteral("o grupo do CFOP %1 tem os códigos PIS %2 e COFINS %3, que não formam grupo no bloco C")
                 .arg(g.Cfop, g.Chave.mid(g.Chave.size() - 4, 2), g.Chave.right(2)));
-    return texto.toInt();
+    return *posicao;
 }
 
 // The position of `cst`'s code among CodigosDosGrupos, found once per code.
@@ -721,9 +707,9 @@ void TGeracaoPisCofins::AgrupaItemEmitido(const nfe::TNFe& NFe, const nfe::TDetC
     TGrupoEmitido& grupo = grupos.Grupos[static_cast<std::size_t>(g)];
     grupo.Cfop = prod.CFOP.left(largura.Cfop);
     if (const auto p = PosicaoDoCodigo(grupos.PosicoesPis, imp.PIS.CST, pis))
-        grupo.CstPis = TextoDaPosicao(*p).left(largura.Cst);
+        grupo.CstPis = p;
     if (const auto p = PosicaoDoCodigo(grupos.PosicoesCofins, imp.COFINS.CST, cofins))
-        grupo.CstCofins = TextoDaPosicao(*p).left(largura.Cst);
+        grupo.CstCofins = p;
     grupo.VlBcPis = Soma(grupo.VlBcPis, tPis.Base);
     grupo.VlBcCofins = Soma(grupo.VlBcCofins, tCofins.Base);
     grupo.Valor = Soma(grupo.Valor, valor);

@@ -280,23 +280,12 @@ protected:
         EscreveLista(ALista, AContador, AEscreve);
         ALista.Clear();
     }
-    // EscreveListaNosNucleos, then the list emptied. Each record (and its
-    // children) is freed as soon as its group is written, by the thread that
-    // wrote it, so that the freeing too is spread over the cores. When a
-    // group raises, the records not yet freed stay in the list, in order.
+    // EscreveListaNosNucleos, then the list emptied, each record freed by
+    // the thread that wrote its group (EscreveGruposLiberando).
     template <typename L, typename F> void EscreveEsvaziandoNosNucleos(L& ALista, int& AContador, F AEscreve) {
-        try {
-            EscreveGrupos(ALista.Count(), [&](int k) {
-                AEscreve(*ALista.Items(k));
-                ALista.SetItem(k, nullptr);
-            });
-        } catch (...) {
-            for (int k = ALista.Count() - 1; k >= 0; --k)
-                if (!ALista.Items(k))
-                    ALista.Delete(k);
-            throw;
-        }
-        Conta(AContador, ALista.Count());
+        const int escritos = ALista.Count();
+        EscreveGruposLiberando(ALista, AEscreve);
+        Conta(AContador, escritos);
         ALista.Clear();
     }
 

@@ -77,12 +77,9 @@ void TBloco_C::WriteRegistroC100(TRegistroC001* RegC001) {
         // No veto and no hook: the documents' groups may be formatted on
         // the cores, each group changing only its own registers, which the
         // thread that wrote them frees (nothing reads them again).
-        EscreveGrupos(static_cast<int>(list.Count()), [&](int k) {
-            TRegistroC100* r = list.Items(k);
-            WriteGrupoC100(r);
-            *r = TRegistroC100();
-        });
-        Soma(RegistroC100Count, static_cast<int>(list.Count()));
+        const int escritos = list.Count();
+        EscreveGruposLiberando(list, [&](TRegistroC100& r) { WriteGrupoC100(&r); });
+        Soma(RegistroC100Count, escritos);
         list.Clear();
         return;
     }

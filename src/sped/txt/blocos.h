@@ -158,6 +158,24 @@ protected:
     // group's lines). A short list, or a process with one core, is written
     // here group after group.
     void EscreveGrupos(int AGrupos, const std::function<void(int)>& AEscreve);
+    // EscreveGrupos over a list's records, AEscreve(record) writing one's
+    // group; each record (and its children) is freed as soon as its group is
+    // written, by the thread that wrote it, so that the freeing too is spread
+    // over the cores. When a group raises, the records not yet freed stay in
+    // the list, in order; otherwise the list is left with none.
+    template <typename T, typename F> void EscreveGruposLiberando(TRegistroList<T>& ALista, F AEscreve) {
+        try {
+            EscreveGrupos(ALista.Count(), [&](int k) {
+                AEscreve(*ALista.Items(k));
+                ALista.SetItem(k, nullptr);
+            });
+        } catch (...) {
+            for (int k = ALista.Count() - 1; k >= 0; --k)
+                if (!ALista.Items(k))
+                    ALista.Delete(k);
+            throw;
+        }
+    }
 
     // A before or after hook: called with an empty text; a text left in it is
     // added as a line of its own and counts in QtdLinhas (no register counter).
